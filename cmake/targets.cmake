@@ -1,0 +1,35 @@
+# How a folder becomes a library, and how libraries share precompiled headers.
+
+# nexo_precompile(<name> LINK <library>... HEADERS <header>...)
+# Compiles the headers once, for all targets that link the same Qt modules.
+function(nexo_precompile name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;HEADERS")
+    file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+    add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${arg_LINK})
+    list(TRANSFORM arg_HEADERS REPLACE "(.+)" "<\\1>")
+    target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
+
+# nexo_sources(<variable> <folder>): all sources below the folder, but for a program's main.cpp.
+function(nexo_sources variable folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.qrc)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# nexo_library(<folder> PRECOMPILED <name> LINK <library>...): the static library nexo_<folder>.
+function(nexo_library folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "LINK")
+    nexo_sources(sources ${folder})
+    if(NOT sources)
+        add_library(nexo_${folder} INTERFACE)
+        target_link_libraries(nexo_${folder} INTERFACE ${arg_LINK})
+        return()
+    endif()
+    add_library(nexo_${folder} STATIC ${sources})
+    set_target_properties(nexo_${folder} PROPERTIES AUTOMOC ON)
+    target_include_directories(nexo_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(nexo_${folder} PUBLIC ${arg_LINK})
+    target_precompile_headers(nexo_${folder} REUSE_FROM ${arg_PRECOMPILED})
+endfunction()
