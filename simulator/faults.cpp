@@ -1,0 +1,77 @@
+#include "simulator/faults.h"
+
+namespace nexo::sim {
+namespace {
+
+Chunks Split(const Bytes& frame, int gapMs) {
+    // The cuts fall between the sync bytes, after the length, and before the sum.
+    return {{0, From(frame, 0, 1)},
+            {gapMs, From(frame, 1, 2)},
+            {gapMs, From(frame, 3, frame.size() - 4)},
+            {gapMs, {frame.back()}}};
+}
+
+void SpoilData(Fault fault, Bytes& data) {
+    if (fault == Fault::BadCrc && !data.empty())
+        data.back() ^= 0x5A;
+    if (fault == Fault::OversizeCount && data.size() > 1)
+        data[1] = 255;
+    if (fault == Fault::OversizeLength)
+        data.resize(200 - 4);
+}
+
+}  // namespace
+
+Rule& Rule::On(Match match) {
+    match_ = std::move(match);
+    return *this;
+}
+
+Rule& Rule::Times(int count) {
+    times_ = count;
+    return *this;
+}
+
+Rule& Rule::After(int count) {
+    after_ = count;
+    return *this;
+}
+
+Rule& Rule::Status(int status) {
+    status_ = status;
+    return *this;
+}
+
+Rule& Rule::DelayMs(int delayMs) {
+    delayMs_ = delayMs;
+    return *this;
+}
+
+bool Rule::Takes(const Request& request) {
+    if (hits_ >= times_ || !match_.Accepts(request))
+        return false;
+    if (after_ > 0) {
+        --after_;
+        return false;
+    }
+    ++hits_;
+    return true;
+}
+
+Chunks Spoil(Fault fault, const Request& request, Reply reply, std::optional<int> delayMs) {
+    SpoilData(fault, reply.data);
+    Bytes frame = EncodeReply(request, reply);
+    switch (fault) {
+    case Fault::LostReply: return {};
+    case Fault::SplitReply: return Split(frame, delayMs.value_or(20));
+    case Fault::LateReply: return {{delayMs.value_or(8000), frame}};
+    case Fault::Noise: frame = Packer().Add(FromHex("13 55 AA 07 FF AA")).Add(frame).Done(); break;
+    case Fault::TrailingNoise: frame = Packer().Add(frame).Add(FromHex("13 AA 07")).Done(); break;
+    case Fault::ShortReply: frame = From(frame, 0, frame.size() - 2); break;
+    case Fault::BadSum: ++frame.back(); break;
+    default: break;
+    }
+    return {{0, frame}};
+}
+
+}  // namespace nexo::sim
