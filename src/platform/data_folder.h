@@ -8,6 +8,7 @@ namespace nexo {
 class DataFolder {
 public:
     static constexpr auto kSatelliteFolder = "Satelliten";
+    static constexpr auto kImportFolder = "Kobo_Import";  // projects from archives and the bus controller
 
     // $NEXO_HOME, else the user's application data folder.
     static QString DefaultRoot();

@@ -46,6 +46,18 @@ private:
 using Le16 = LittleEndian<std::uint16_t>;
 using Le32 = LittleEndian<std::int32_t>;
 
+// A word stored high byte first, as devices send it.
+class Be16 {
+public:
+    constexpr Be16() = default;
+    constexpr Be16(std::uint16_t value) : high_(HighByte(value)), low_(LowByte(value)) {}
+    constexpr operator std::uint16_t() const { return MakeWord(high_, low_); }
+
+private:
+    Byte high_ = 0;
+    Byte low_ = 0;
+};
+
 // Named bits: the enumerators of Flag are masks, and its underlying type gives the width. An enumerator
 // of several bits names a small number, read and written with Field and SetField.
 template <typename Flag>

@@ -77,8 +77,9 @@ enum class TcDecoderFlag : std::uint32_t {
 };
 
 // The switches of TcDecoderOptionRecord::testLines, in the same order.
-constexpr std::array kTcTestLineFlags{TcDecoderFlag::Ccir17,  TcDecoderFlag::Ccir18, TcDecoderFlag::Ccir330,
-                                      TcDecoderFlag::Ccir331, TcDecoderFlag::Ramp,   TcDecoderFlag::SinXx};
+inline constexpr std::array kTcTestLineFlags{TcDecoderFlag::Ccir17,  TcDecoderFlag::Ccir18,
+                                             TcDecoderFlag::Ccir330, TcDecoderFlag::Ccir331,
+                                             TcDecoderFlag::Ramp,    TcDecoderFlag::SinXx};
 
 enum class TcPictureField : Byte {
     Wss = 0x0F,         // a TcWssMode
@@ -104,9 +105,9 @@ struct TcTickerTime {
 enum TcTickerLayer { kTickerText, kTickerBorder, kTickerBackground };
 
 // What the card gets for the indexes that the record holds.
-constexpr std::array kTickerPositions{31, 149, 268, 385, 504};  // lines of a 4:3 picture
-constexpr std::array kTickerColours{0x000000, 0x666666, 0xCCCCCC, 0xCC0000, 0xCCCC00,
-                                    0x00CC00, 0x00CCCC, 0x0000CC, 0xCC00CC};
+inline constexpr std::array kTickerPositions{31, 149, 268, 385, 504};  // lines of a 4:3 picture
+inline constexpr std::array kTickerColours{0x000000, 0x666666, 0xCCCCCC, 0xCC0000, 0xCCCC00,
+                                           0x00CC00, 0x00CCCC, 0x0000CC, 0xCC00CC};
 constexpr std::array<std::array<int, 5>, 3> kTickerAlphas{{
     {1, 64, 128, 192, 255},  // text
     {8, 63, 127, 191, 254},  // border

@@ -1,0 +1,39 @@
+// The installer's preferences on this PC, whatever the project, and their file Karten.cfg.
+#pragma once
+
+#include <QStringList>
+
+#include <bitset>
+
+#include "core/project/card_types.h"
+#include "core/project/fields.h"
+#include "platform/data_folder.h"
+
+namespace nexo {
+
+enum class CardSetupFlag : Byte {
+    OperatorIdProcessing = 0x01,
+    DifferentOutputParameters = 0x02,
+    AdaptiveSymbolRate = 0x04,
+    OutputSegments = 0x08,
+};
+
+struct Settings {
+    std::bitset<kCardTypeCount> favoured{1};  // by index in CardTypes(); the unknown card always is
+    Flags<CardSetupFlag> cardSetupFlags;
+    QString projectDir;
+    bool vx12FilePresent = false;
+    QStringList recentProjects;
+
+    // For this run only.
+    bool allowCiExpansionInType0 = false;
+    bool passiveFtp = false;
+    bool channelConflictWarnings = true;
+    bool reportProgramDuplicates = true;
+};
+
+// A missing or foreign file gives the defaults.
+void ReadCardsConfig(const DataFolder& folder, Settings& settings);
+bool WriteCardsConfig(const DataFolder& folder, const Settings& settings);
+
+}  // namespace nexo

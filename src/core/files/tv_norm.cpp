@@ -1,0 +1,111 @@
+#include "core/files/tv_norm.h"
+
+#include <QFileInfo>
+
+#include "core/byte_writer.h"
+#include "core/files/sections.h"
+#include "core/project/number_text.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+constexpr auto kNormFileName = "NORM_TV.CFG";
+constexpr auto kNormHeading = "[TV_Norm]";
+constexpr std::size_t kNormFieldWidth = 21;
+constexpr std::size_t kChannelFieldWidth = 6;
+constexpr int kHighestFrequency = 9999;  // what four BCD digits hold
+
+std::optional<int> ParseFrequency(const QString& megahertz) {
+    const std::optional<int> tenths = ParseDecimal(megahertz, 1);
+    return tenths >= 0 && tenths <= kHighestFrequency ? tenths : std::nullopt;
+}
+
+std::optional<ChannelSpacing> ReadSpacing(ByteReader file) {
+    if (!SeekFileSection(file, "[Channel-Spacing]"))
+        return ChannelSpacing();
+
+    const auto field = [&](std::size_t width) {
+        if (AsChars(file.Rest()).starts_with('\n'))  // The values may stand on lines of their own.
+            file.Skip(1);
+        return ParseFrequency(FromCp1252(ReadCfgField(file, width)));
+    };
+    const auto lowerStep = field(5), threshold = field(6), upperStep = field(5);
+    if (!lowerStep || !threshold || !upperStep)
+        return std::nullopt;
+    return ChannelSpacing{*lowerStep, *threshold, *upperStep};
+}
+
+// One line: name#frequency#alternative name#frequency. A column without a channel has dashes for a name.
+std::optional<ChannelTableEntry> ParseChannel(const std::string& line) {
+    ByteReader fields(AsBytes(line));
+    ChannelTableEntry entry;
+    for (auto* field : {&entry.name, &entry.frequency1Text, &entry.altName, &entry.frequency2Text})
+        field->SetBytes(ReadCfgField(fields, kChannelFieldWidth));
+
+    const auto frequency = [](const auto& name, const auto& text) {
+        const std::optional<int> value = ParseFrequency(text.Text());
+        return name.View().starts_with('-') ? value.value_or(0) : value;
+    };
+    const auto first = frequency(entry.name, entry.frequency1Text);
+    const auto second = frequency(entry.altName, entry.frequency2Text);
+    if (!first || !second)
+        return std::nullopt;
+    entry.frequency1Bcd = Bcd4::FromInt(*first);
+    entry.frequency2Bcd = Bcd4::FromInt(*second);
+    return entry;
+}
+
+}  // namespace
+
+QString ReadTvNormConfig(const DataFolder& folder) {
+    const Bytes bytes = ReadWholeFile(folder.Path(kNormFileName)).value_or(Bytes());
+    ByteReader file(bytes);
+    if (!SeekFileSection(file, kNormHeading))
+        return kDefaultTvNorm;
+    const QString name = FromCp1252(ReadCfgField(file, kNormFieldWidth)).left(kNormFieldWidth - 1);
+    return IsPlainFileName(name) ? name : kDefaultTvNorm;
+}
+
+bool WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName) {
+    return WriteWholeFile(folder.Path(kNormFileName),
+                          ByteWriter().Line(kNormHeading).Line(ToCp1252(tvNormName)).View());
+}
+
+std::optional<ChannelPlan> ReadChannelRaster(ByteView contents) {
+    ByteReader file(contents);
+    const std::optional<ChannelSpacing> spacing = ReadSpacing(file);
+    if (!spacing || !SeekFileSection(file, "[RF-Channels]"))
+        return std::nullopt;
+
+    ChannelPlan plan{.channelSpacing = *spacing};
+    while (const std::optional<std::string> line = ReadTextLine(file)) {
+        if (line->empty())
+            continue;
+        const std::optional<ChannelTableEntry> entry = ParseChannel(*line);
+        if (!entry)
+            return std::nullopt;
+        plan.channelTable.push_back(*entry);
+        if (plan.ChannelCount() > ChannelPlan::kMaxChannels)
+            break;
+    }
+    if (plan.ChannelCount() < 2)
+        return std::nullopt;
+    plan.channelTable.pop_back();  // The last record only marks the end.
+    return plan;
+}
+
+QString RasterPath(const DataFolder& folder, const ProjectData& project) {
+    if (!IsPlainFileName(project.tvNormName))
+        return {};
+    const QString name = project.tvNormName + kRasterSuffix;
+    const QString imported = PathIgnoringCase(folder.Path(DataFolder::kImportFolder), name);
+    return project.importedProjectActive && QFileInfo::exists(imported) ? imported : folder.Path(name);
+}
+
+void LoadTvNormAndRaster(const DataFolder& folder, ProjectData& project) {
+    const Bytes bytes = ReadWholeFile(RasterPath(folder, project)).value_or(Bytes());
+    project.channelPlan = ReadChannelRaster(bytes).value_or(ChannelPlan::BuiltIn());
+}
+
+}  // namespace nexo

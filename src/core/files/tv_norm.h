@@ -1,0 +1,25 @@
+// The selected TV norm (NORM_TV.CFG) and the raster file that holds its channel plan (<norm>.TVN).
+#pragma once
+
+#include <optional>
+
+#include "core/project/project_data.h"
+#include "platform/data_folder.h"
+
+namespace nexo {
+
+constexpr auto kRasterSuffix = ".TVN";
+
+QString ReadTvNormConfig(const DataFolder& folder);
+[[nodiscard]] bool WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName);
+
+// Nothing when the file has no channels or is damaged.
+std::optional<ChannelPlan> ReadChannelRaster(ByteView contents);
+
+// The raster file of the project's norm: its own if it was imported with one. Empty for an unusable name.
+QString RasterPath(const DataFolder& folder, const ProjectData& project);
+
+// Gives the project the channel plan of its tvNormName, or the built-in one.
+void LoadTvNormAndRaster(const DataFolder& folder, ProjectData& project);
+
+}  // namespace nexo

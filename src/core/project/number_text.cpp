@@ -1,0 +1,106 @@
+#include "core/project/number_text.h"
+
+#include <QRegularExpression>
+
+namespace nexo {
+namespace {
+
+constexpr CardTypeSet HasRevisionLetter{92,         98,         102, {104, 108}, {110, 113}, {120, 124},
+                                        {128, 132}, {144, 156}, 162, {192, 196}, {198, 206}, {208, 231},
+                                        242,        245,        246, {248, 252}};
+constexpr Byte kFirstRevision = 'A';
+constexpr Byte kLastRevision = 144;
+
+constexpr int kHighestShortenedFm = 800;  // 108,00 MHz
+constexpr int kHundredMegahertzFm = 10000;
+
+QString WithComma(Bcd4 digits, int position) {
+    return BcdToAscii(digits).insert(position, ',');
+}
+
+}  // namespace
+
+QString BcdToAscii(Bcd4 digits) {
+    QString text;
+    for (const int shift : {12, 8, 4, 0})
+        text += QChar('0' + (digits.Word() >> shift & 0x0F));
+    return text;
+}
+
+Bcd4 PackBcd4(const QString& text) {
+    const QString four = (text.size() == 3 ? '0' + text : text).leftJustified(4, '0', true);
+    int value = 0;
+    for (const QChar c : four)
+        value = value * 10 + (c >= '0' && c <= '9' ? c.digitValue() : 0);
+    return Bcd4::FromInt(value);
+}
+
+QString FormatHex4(unsigned value) {
+    return QString::asprintf("%.4X", value);
+}
+
+std::optional<std::uint16_t> ParseHexWord(const QString& text) {
+    static const QRegularExpression kHex(R"(^\s*(?:0[xX])?([0-9A-Fa-f]+))");
+    const QRegularExpressionMatch match = kHex.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).right(4).toUShort(nullptr, 16);
+}
+
+QString FormatDecimal(int value, int decimals, QChar mark) {
+    QString text = QString::number(std::abs(qint64{value})).rightJustified(decimals + 1, '0');
+    if (decimals > 0)
+        text.insert(text.size() - decimals, mark);
+    return value < 0 ? '-' + text : text;
+}
+
+std::optional<int> ParseDecimal(const QString& text, int decimals) {
+    static const QRegularExpression kDecimal(R"(^\s*([+-]?)(?=[,.]?[0-9])([0-9]*)[,.]?([0-9]*)\s*$)");
+    const QRegularExpressionMatch match = kDecimal.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+
+    const QString fraction = match.captured(3).leftJustified(decimals, '0', true);
+    bool fits = false;
+    const int value = (match.captured(1) + '0' + match.captured(2) + fraction).toInt(&fits);
+    return fits ? std::optional(value) : std::nullopt;
+}
+
+int LeadingInt(const QString& text) {
+    static const QRegularExpression kInteger(R"(^\s*([+-]?[0-9]+))");
+    return kInteger.match(text).captured(1).toInt();
+}
+
+QString FormatBcdFrequency(Bcd4 frequency, FrequencyForm form) {
+    if (form == FrequencyForm::Tv)
+        return WithComma(frequency, 3);
+    return frequency.ToInt() > kHighestShortenedFm ? WithComma(frequency, 2)
+                                                   : FormatDecimal(FmFrequency(frequency), 2);
+}
+
+int FmFrequency(Bcd4 stored) {
+    return stored.ToInt() + (stored.ToInt() > kHighestShortenedFm ? 0 : kHundredMegahertzFm);
+}
+
+QString GetCardBcdText(Bcd4 inputFrequency) {
+    const QString digits = BcdToAscii(inputFrequency);
+    return inputFrequency != Bcd4() && digits.startsWith('0') ? digits.mid(1) : digits;
+}
+
+QString FormatSymbolRate(Bcd4 inputSymbolRate, std::optional<int> fifthDigit) {
+    const QString text = WithComma(inputSymbolRate, 2);
+    return fifthDigit ? text + QChar('0' + *fifthDigit) : text;
+}
+
+QString FormatOutputSymbolRate(Bcd4 outputSymbolRate) {
+    return WithComma(outputSymbolRate, 1);
+}
+
+QString FormatCardVersion(CardTypeCode type, const SlotInfoEntry& info) {
+    const QString version = BcdToAscii({info.firmwareMajor, info.firmwareMinor}).insert(2, '.');
+    if (!HasRevisionLetter(type) || info.revision < kFirstRevision || info.revision > kLastRevision)
+        return version;
+    return version + FromCp1252(AsChars({&info.revision, 1}));
+}
+
+}  // namespace nexo

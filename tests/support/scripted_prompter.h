@@ -1,0 +1,77 @@
+// Stands in for the user: gives the answers that a test lined up, and records what was shown.
+#pragma once
+
+#include <QStringList>
+
+#include <deque>
+#include <ostream>
+#include <vector>
+
+#include "core/progress.h"
+#include "core/prompter.h"
+
+// Lets GoogleTest print texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace nexo {
+
+class ScriptedPrompter : public Prompter {
+public:
+    // A box with only OK takes no answer. Once the lines run out, the user declines everything.
+    Answer Show(const Message& message) override {
+        messages.push_back(message);
+        if (message.buttons == Buttons::Ok)
+            return Answer::Ok;
+        return Next(answers).value_or(message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+    }
+    std::optional<QString> AskText(const TextRequest& request) override {
+        textRequests.push_back(request);
+        return Next(texts);
+    }
+    std::optional<QString> ChooseFile(const FileRequest& request) override {
+        fileRequests.push_back(request);
+        return Next(files);
+    }
+
+    // The texts of all message boxes so far, and how many of them hold `part`.
+    QStringList Shown() const {
+        QStringList shown;
+        for (const Message& message : messages)
+            shown << message.text;
+        return shown;
+    }
+    qsizetype Count(const QString& part) const { return Shown().filter(part).size(); }
+
+    std::deque<Answer> answers;
+    std::deque<QString> texts;
+    std::deque<QString> files;
+
+    std::vector<Message> messages;
+    std::vector<TextRequest> textRequests;
+    std::vector<FileRequest> fileRequests;
+
+private:
+    template <typename T>
+    static std::optional<T> Next(std::deque<T>& line) {
+        if (line.empty())
+            return std::nullopt;
+        const T next = line.front();
+        line.pop_front();
+        return next;
+    }
+};
+
+class RecordedProgress : public Progress {
+public:
+    QStringList texts;  // each status text once, in order
+
+protected:
+    void Changed() override {
+        if (Text() != (texts.isEmpty() ? QString() : texts.last()))
+            texts << Text();
+    }
+};
+
+}  // namespace nexo
