@@ -19,11 +19,16 @@ enum class CardSetupFlag : Byte {
 };
 
 struct Settings {
+    static constexpr int kMaxRecentProjects = 10;
+
     std::bitset<kCardTypeCount> favoured{1};  // by index in CardTypes(); the unknown card always is
     Flags<CardSetupFlag> cardSetupFlags;
     QString projectDir;
     bool vx12FilePresent = false;
-    QStringList recentProjects;
+
+    // Kept in nexo_pc.cfg.
+    QString savedInterface = "COM1";  // the command line may choose another for one run
+    QStringList recentProjects;       // the latest first
 
     // For this run only.
     bool allowCiExpansionInType0 = false;

@@ -1,0 +1,61 @@
+#include "core/files/pc_settings.h"
+
+#include <QRegularExpression>
+
+#include "core/byte_writer.h"
+#include "core/files/sections.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+constexpr auto kSetupHeading = "[SETUP-PC]";
+using InterfaceField = FixedText<6>;
+
+std::string ProjectHeading(int index) {
+    return "[PROJECT_" + std::to_string(index + 1) + "]";
+}
+
+}  // namespace
+
+void ReadPcSettings(const DataFolder& folder, Settings& settings) {
+    const std::optional<Bytes> bytes = ReadWholeFile(folder.Path(kPcSettingsFileName));
+    if (!bytes)
+        return;
+
+    ByteReader file(*bytes);
+    if (SeekFileSection(file, kSetupHeading)) {
+        static const QRegularExpression kInterface("^(USB|COM[1-9][0-9]?)");
+        if (const auto match = kInterface.match(file.Read<InterfaceField>().Text()); match.hasMatch())
+            settings.savedInterface = match.captured();
+    }
+
+    settings.recentProjects.clear();
+    for (int i = 0; i < Settings::kMaxRecentProjects; ++i) {
+        if (!SeekFileSection(file, ProjectHeading(i)))
+            continue;
+        if (const std::string path = ReadTextLine(file).value_or(""); !path.empty())
+            settings.recentProjects << QString::fromStdString(path);
+    }
+}
+
+bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
+    InterfaceField name;
+    name.Set(settings.savedInterface);
+
+    ByteWriter file;
+    file.Line(kSetupHeading).Write(name).Line();
+    for (int i = 0; i < settings.recentProjects.size(); ++i)
+        file.Line(ProjectHeading(i)).Text(settings.recentProjects[i].toStdString()).Text("\n");
+    return WriteWholeFile(folder.Path(kPcSettingsFileName), file.View());
+}
+
+void NoteRecentProject(Settings& settings, const QString& path) {
+    if (path.isEmpty())
+        return;
+    QStringList others = settings.recentProjects;
+    others.removeAll(path);
+    settings.recentProjects = QStringList(path) + others.mid(0, Settings::kMaxRecentProjects - 1);
+}
+
+}  // namespace nexo
