@@ -74,7 +74,7 @@ public:
 
     constexpr int Field(Flag field) const { return (Raw() & Mask(field)) / LowestBit(field); }
     constexpr void SetField(Flag field, int value) {
-        SetRaw((Raw() & ~Mask(field)) | (value * LowestBit(field) & Mask(field)));
+        SetRaw((Raw() & ~Mask(field)) | (static_cast<Bits>(value) * LowestBit(field) & Mask(field)));
     }
 
     constexpr bool operator==(const Flags& other) const { return Raw() == other.Raw(); }

@@ -3,6 +3,7 @@
 
 #include "core/project/live_stream_info.h"
 #include "core/project/stream_settings.h"
+#include "core/project/transcoder_readings.h"
 
 namespace nexo {
 
@@ -93,6 +94,9 @@ struct LiveReadings {
     std::array<CamRoutingRecord, 2> liveCamServices{};
     PerInput<RateMeasurementList> dataRateLists;
     PerOutput<PerInput<PidRemapRecord>> livePidRemaps{};  // those in force, the card's own included
+
+    CardHardwareInfo cardHardwareInfo;
+    PerInput<TcStreamInfoRecord> tcStreamInfo;
 
     std::vector<LogbookEntryRecord> logbook;  // the entries of the last reply
 };

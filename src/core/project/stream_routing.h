@@ -151,7 +151,8 @@ struct CamRoutingRecord {
     Le16 tsId;
     Le16 onId;
     Byte count;
-    Reserved<261> spare2;
+    FixedText<260> moduleName;  // only in what a transcoder reports
+    Reserved<1> spare2;
     std::array<CamServiceEntry, 32> entry;
 
     auto InUse() const { return FirstEntries(entry, count); }

@@ -4,11 +4,21 @@
 
 #include <bit>
 
+#include "core/project/card_type_set.h"
 #include "core/project/fields.h"
 
 namespace nexo {
 
-constexpr int kTcOutputs = 4;  // A1, A2, B1, B2; the two-output types use the first two as A and B
+inline constexpr int kTcOutputs = 4;  // A1, A2, B1, B2; the two-output types use the first two as A and B
+
+// Where CardRecord::levels holds each output's attenuation, in 0.5 dB.
+inline constexpr std::array kTcLevelIndexes{0, 1, 5, 6};
+
+// These also have the two CAM slots and the 16:9 conversion.
+inline constexpr CardTypeSet IsTwoOutputTcCard{{202, 205}};
+inline constexpr CardTypeSet IsFourInputTcCard{200, 201};
+inline constexpr CardTypeSet IsMultiStandardTcCard{204, 205};  // DVB-C, -T and -T2 in place of satellite
+inline constexpr CardTypeSet HasTcRfFilter{199, 201, 203, 205};
 
 // An IEEE double stored low byte first.
 class LeDouble {
@@ -108,14 +118,14 @@ enum TcTickerLayer { kTickerText, kTickerBorder, kTickerBackground };
 inline constexpr std::array kTickerPositions{31, 149, 268, 385, 504};  // lines of a 4:3 picture
 inline constexpr std::array kTickerColours{0x000000, 0x666666, 0xCCCCCC, 0xCC0000, 0xCCCC00,
                                            0x00CC00, 0x00CCCC, 0x0000CC, 0xCC00CC};
-constexpr std::array<std::array<int, 5>, 3> kTickerAlphas{{
+inline constexpr std::array<std::array<int, 5>, 3> kTickerAlphas{{
     {1, 64, 128, 192, 255},  // text
     {8, 63, 127, 191, 254},  // border
     {0, 62, 126, 190, 253},  // background
 }};
 
-constexpr std::string_view kNoAudioLanguage = "   ";
-constexpr std::string_view kAnyAudioLanguage = "???";
+inline constexpr std::string_view kNoAudioLanguage = "   ";
+inline constexpr std::string_view kAnyAudioLanguage = "???";
 
 struct TcAudioChoice {
     FixedText<4> language;  // three letters, kNoAudioLanguage or kAnyAudioLanguage

@@ -1,0 +1,93 @@
+#include "core/exchange/xml/xml_fields.h"
+
+namespace nexo::xml {
+
+Cell At(Bcd4& digits, int step) {
+    return {[&digits, step] { return digits.ToInt() * step; },
+            [&digits, step](Cell::Value value) {
+                digits = Bcd4::FromInt(static_cast<int>(std::max(value / step, 0LL) % 10000));
+            }};
+}
+
+Cell Plus(Cell cell, int offset) {
+    return {
+        [get = cell.get, offset] { return get() + offset; },
+        [set = cell.set, offset](Cell::Value value) { set(static_cast<int>(value) - Cell::Value{offset}); }};
+}
+
+Cell Inverted(Cell flag) {
+    return {[get = flag.get] { return get() == 0; }, [set = flag.set](Cell::Value on) { set(on == 0); }};
+}
+
+std::string_view WordFor(Words words, Cell::Value value, std::string_view otherwise) {
+    const auto found = std::ranges::find(words, value, &Word::value);
+    return found == words.end() ? otherwise : found->text;
+}
+
+int ValueOf(Words words, std::string_view text, int otherwise) {
+    const auto found = std::ranges::find(words, text, &Word::text);
+    return found == words.end() ? otherwise : found->value;
+}
+
+void Fields::Group(std::string_view name, const Contents& contents) {
+    if (Writing())
+        return WriteGroup(name, "", contents);
+    Fields inner(element_->Child(name));
+    contents(inner);
+}
+
+void Fields::Group(std::string_view name, std::string_view attribute, int number, const Contents& contents) {
+    const std::string value = std::to_string(number);
+    if (Writing())
+        return WriteGroup(name, ' ' + std::string(attribute) + "=\"" + value + '"', contents);
+    Fields inner(element_->ChildWith(name, attribute, value));
+    contents(inner);
+}
+
+void Fields::WriteGroup(std::string_view name, std::string_view attributes, const Contents& contents) {
+    text_->append("<").append(name).append(attributes).append(">\n");
+    contents(*this);
+    text_->append("</").append(name).append(">\n");
+}
+
+void Fields::Put(std::string_view name, std::string_view value) {
+    if (Writing())
+        text_->append("<").append(name).append(">").append(value).append("</").append(name).append(">\n");
+}
+
+std::optional<std::string_view> Fields::Get(std::string_view name) const {
+    return Writing() ? std::nullopt : element_->Child(name).Text();
+}
+
+std::optional<Cell::Value> Fields::GetInteger(std::string_view name, int base) const {
+    return LeadingInteger(Get(name).value_or(""), base);
+}
+
+std::optional<double> Fields::GetReal(std::string_view name) const {
+    return LeadingReal(Get(name).value_or(""));
+}
+
+void Fields::Number(std::string_view name, const Cell& cell, IfMissing ifMissing) {
+    if (Writing())
+        Put(name, cell.get());
+    else if (const auto value = LeadingInteger(Get(name).value_or(ifMissing == IfMissing::Reset ? "0" : "")))
+        cell.set(*value);
+}
+
+void Fields::Steps(std::string_view name, const Cell& cell, int stepsPerUnit) {
+    if (Writing())
+        Put(name, FixedPointText(cell.get() == 0 ? 0.0 : static_cast<double>(cell.get()) / stepsPerUnit, 1));
+    else if (const auto value = GetReal(name))
+        cell.set(WholeSteps(*value, stepsPerUnit));
+}
+
+void Fields::Choice(std::string_view name, const Cell& cell, Words words, IfMissing ifMissing) {
+    if (Writing()) {
+        if (const std::string_view word = WordFor(words, cell.get()); !word.empty())
+            Put(name, word);
+    } else if (const auto word = Get(name); word || ifMissing == IfMissing::Reset) {
+        cell.set(ValueOf(words, word.value_or("")));
+    }
+}
+
+}  // namespace nexo::xml

@@ -1,0 +1,39 @@
+// Texts and numbers on their way into and out of the cards' XML.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nexo {
+
+struct XmlEntity {
+    std::string_view name;
+    char character;
+};
+constexpr std::array<XmlEntity, 5> kXmlEntities{
+    {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}}};
+
+// Turns the five markup characters into numeric entities; all other bytes stay.
+std::string EscapeXmlMarkup(std::string_view text);
+
+// For the texts that the card shows on screen, which travel as UTF-8.
+std::string EscapeXmlText(std::string_view cp1252);
+// The way back, for a text from the reader. Named entities are decoded once more: the card escapes twice.
+std::string UnescapeXmlText(std::string_view utf8);
+
+// Takes a leading number off the front of the text, as scanf would; nothing when there is none.
+std::optional<long long> TakeInteger(std::string_view& text, int base = 10);
+std::optional<long long> LeadingInteger(std::string_view text, int base = 10);
+std::optional<double> LeadingReal(std::string_view text);
+
+// The value in whole steps of 1 / stepsPerUnit, the rest cut off: 13.2 is 132 tenths, never 131.
+int WholeSteps(double value, int stepsPerUnit);
+
+// Like "%.*f", whatever the locale.
+std::string FixedPointText(double value, int decimals);
+// Like "%0*d" and "%0*x".
+std::string PaddedNumberText(long long value, int width, int base = 10);
+
+}  // namespace nexo

@@ -1,0 +1,35 @@
+// The project file (*.ksx; the older *.rdx is read too): one head-end, written record by record.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace nexo {
+
+class DeviceLink;
+class Prompter;
+class ProjectData;
+
+// Written into every project file; loading a file of a newer program asks first.
+constexpr auto kProgramVersion = "Version 7.40";
+
+// What is left to the caller after a load, besides title, menus, panes and windows.
+struct LoadedProject {
+    int unitToShow = 0;                 // below the unit count; 0 in a project without units
+    QString tvNormName;                 // when not empty: make it the TV norm and load its raster
+    bool hasStreamCards = false;        // switch to hexadecimal identifiers
+    bool hasOutputSegments = false;     // switch the output segments on in the card setup
+    bool needsSynchronisation = false;  // some card's levels were never read: offer to read all units
+};
+
+// Replaces the project by the file's, with its path set (ending in "ksx"), titled and not modified. A file
+// that can't be opened, is refused or is declined gives nothing, after the message, and changes nothing.
+std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter);
+
+// Writes link.project to `path`, as planned: replacements that are active at the bus controller stay out of
+// the file. On failure it shows the message and an existing file stays. The project's own path and its
+// modified mark are the caller's business.
+[[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments);
+
+}  // namespace nexo
