@@ -9,6 +9,7 @@
 #include "core/project/channel_plan.h"
 #include "core/project/network_records.h"
 #include "core/project/project_record.h"
+#include "core/project/sat_programs.h"
 #include "core/project/splitter_record.h"
 #include "core/project/unit_status_record.h"
 
@@ -36,6 +37,7 @@ struct ProjectState {
     int currentBaseUnit = 0;  // the unit that the overview shows
     std::array<UnitStatusRecord, kMaxUnits> unitStatus{};
     std::vector<OutputServiceEntry> outputServices;
+    std::array<SatProgramList, kMaxUnits> satPrograms;
 
     bool programmingUnlocked = false;
     bool remoteSupplyPending = false;
