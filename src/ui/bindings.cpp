@@ -1,0 +1,37 @@
+#include "ui/bindings.h"
+
+namespace nexo {
+
+QLineEdit* Bindings::AddEdit(QLineEdit* edit, std::function<QString()> show,
+                             std::function<bool(const QString&)> store) {
+    Add([=] { edit->setText(show()); },
+        [=] {
+            if (edit->text() == show().left(edit->maxLength()) || store(edit->text()))
+                return true;
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        });
+    return edit;
+}
+
+QComboBox* Bindings::AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set) {
+    Add([=] { SelectValue(combo, get()); },
+        [=] {
+            if (const std::optional<int> value = SelectedValue(combo); value && value != get())
+                set(*value);
+            return true;
+        });
+    return combo;
+}
+
+void Bindings::Load() const {
+    for (const Entry& entry : entries_)
+        entry.load();
+}
+
+bool Bindings::Store() const {
+    return std::ranges::all_of(entries_, [](const Entry& entry) { return entry.store(); });
+}
+
+}  // namespace nexo

@@ -1,0 +1,36 @@
+// The drop-down lists that the windows of all card families share.
+#pragma once
+
+#include "core/project/base_unit_record.h"
+#include "ui/controls.h"
+
+namespace nexo {
+
+// Audio levels from the loudest down; an item's value is its level in 0.1 dB.
+void FillLevelCombo(QComboBox* combo, CardTypeCode type, bool extendedRange);
+
+// An item's value is its position, which is what the cards store.
+void FillAudioModeCombo(QComboBox* combo, CardTypeCode type);
+void FillSearchModeCombo(QComboBox* combo);
+void FillNoYesCombo(QComboBox* combo);
+
+// An item's value is its ModulationCode.
+void FillModulationCombo(QComboBox* combo, CardTypeCode type);
+
+// Output symbol rates; an item's value is the rate in kBd. Other rates can be typed in.
+enum class SymbolRateSet { Fractions, Usual };
+void FillSymbolRateCombo(QComboBox* combo, SymbolRateSet set);
+// A rate that was never set shows as 6,900.
+void SelectSymbolRate(QComboBox* combo, Bcd4 outputSymbolRate);
+
+// An item's value is its CodeRateCode.
+void FillViterbiRateCombo(QComboBox* combo, bool withAuto);
+// A rate that the list lacks selects the first item, or with `selectFirst` off leaves the selection.
+void SelectCodeRateCombo(QComboBox* combo, CodeRateCode codeRate, bool selectFirst);
+// A list without a selection keeps the stored value.
+void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate);
+
+// For a list that has one item for each SAT input of the unit, in order.
+void SelectInputCombo(QComboBox* combo, const BaseUnitRecord& unit, int slot, Channel channel);
+
+}  // namespace nexo

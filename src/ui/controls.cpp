@@ -1,0 +1,167 @@
+#include "ui/controls.h"
+
+#include <QHeaderView>
+
+namespace nexo {
+namespace {
+
+constexpr int kNarrowestEdit = 6;  // characters
+constexpr int kWidestEdit = 32;
+constexpr auto kCompanions = "rowCompanions";
+
+template <typename Widget, typename Signal>
+Widget* Connected(Widget* widget, Signal signal, Action action) {
+    if (action)
+        QObject::connect(widget, signal, widget, std::move(action));
+    return widget;
+}
+
+template <typename Layout>
+Layout* Filled(Layout* layout, const std::vector<LayoutItem>& items) {
+    for (const LayoutItem& item : items) {
+        if (const auto* widget = std::get_if<QWidget*>(&item); widget && *widget)
+            layout->addWidget(*widget);
+        else if (const auto* inner = std::get_if<QLayout*>(&item))
+            layout->addLayout(*inner);
+        else if (const auto* text = std::get_if<QString>(&item))
+            layout->addWidget(new QLabel(*text));
+        else if (std::holds_alternative<Stretch>(item))
+            layout->addStretch(1);
+    }
+    return layout;
+}
+
+// An edit that asks for the room its text needs rather than for Qt's seventeen characters.
+class SizedEdit : public QLineEdit {
+public:
+    QSize sizeHint() const override {
+        const int characters = std::clamp(maxLength(), kNarrowestEdit, kWidestEdit) + 2;
+        return {fontMetrics().horizontalAdvance('0') * characters, QLineEdit::sizeHint().height()};
+    }
+};
+
+}  // namespace
+
+Choices Numbered(const QStringList& texts, int first) {
+    Choices choices;
+    for (const QString& text : texts)
+        choices.emplace_back(text, first++);
+    return choices;
+}
+
+void Fill(QComboBox* combo, const Choices& choices) {
+    combo->clear();
+    for (const Choice& choice : choices)
+        combo->addItem(choice.text, choice.value);
+    combo->setCurrentIndex(-1);
+}
+
+QPushButton* MakeButton(const QString& name, const QString& text, Action clicked) {
+    auto* button = Named<QPushButton>(name, text);
+    button->setAutoDefault(false);  // Enter in a field must never start a device operation.
+    return Connected(button, &QPushButton::clicked, std::move(clicked));
+}
+
+QCheckBox* MakeCheckBox(const QString& name, const QString& text, Action clicked) {
+    return Connected(Named<QCheckBox>(name, text), &QCheckBox::clicked, std::move(clicked));
+}
+
+QRadioButton* MakeRadioButton(const QString& name, const QString& text, Action clicked) {
+    return Connected(Named<QRadioButton>(name, text), &QRadioButton::clicked, std::move(clicked));
+}
+
+QComboBox* MakeCombo(const QString& name, const Choices& choices, Action activated) {
+    auto* combo = Named<QComboBox>(name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(20);
+    Fill(combo, choices);
+    return Connected(combo, &QComboBox::activated, std::move(activated));
+}
+
+QLineEdit* MakeEdit(const QString& name, int maxLength, Action edited) {
+    QLineEdit* edit = Named<SizedEdit>(name);
+    edit->setMaxLength(maxLength);
+    return Connected(edit, &QLineEdit::textEdited, std::move(edited));
+}
+
+QLabel* MakeValueLabel(const QString& name, const QString& text) {
+    auto* label = Named<QLabel>(name, text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QTreeWidget* MakeTable(const QString& name, const QStringList& headings) {
+    auto* table = Named<QTreeWidget>(name);
+    table->setHeaderLabels(headings);
+    table->header()->setSectionsMovable(false);
+    table->setRootIsDecorated(false);
+    table->setUniformRowHeights(true);
+    table->setAlternatingRowColors(true);
+    table->setAllColumnsShowFocus(true);
+    return table;
+}
+
+void FitColumns(QTreeWidget* table) {
+    const int air = table->fontMetrics().horizontalAdvance("00");
+    for (int column = 0; column < table->columnCount(); ++column) {
+        table->resizeColumnToContents(column);
+        table->setColumnWidth(column,
+                              table->columnWidth(column) + (column + 1 < table->columnCount() ? air : 0));
+    }
+}
+
+QHBoxLayout* Row(const std::vector<LayoutItem>& items) {
+    return Filled(new QHBoxLayout, items);
+}
+
+QVBoxLayout* Column(const std::vector<LayoutItem>& items) {
+    return Filled(new QVBoxLayout, items);
+}
+
+QGroupBox* Group(const QString& title, QLayout* contents) {
+    auto* group = new QGroupBox(title);
+    group->setLayout(contents);
+    return group;
+}
+
+QFormLayout* Form(const std::vector<FormRow>& rows) {
+    auto* form = new QFormLayout;
+    for (const FormRow& row : rows)
+        AddFormRow(form, row);
+    return form;
+}
+
+void AddFormRow(QFormLayout* form, const FormRow& row) {
+    if (!row.field)
+        return;
+    auto* label = new QLabel(row.label);
+    label->setBuddy(row.field);
+    QList<QWidget*> companions{label};
+    if (row.unit.isEmpty()) {
+        form->addRow(label, row.field);
+    } else {
+        companions << new QLabel(row.unit);
+        auto* fieldAndUnit = Row({row.field, companions.last()});
+        fieldAndUnit->setStretch(0, 1);
+        form->addRow(label, fieldAndUnit);
+    }
+    row.field->setProperty(kCompanions, QVariant::fromValue(companions));
+}
+
+void SetRowVisible(QWidget* field, bool visible) {
+    // Qt 6.4 keeps the spacing of a hidden form row unless the form itself hides it.
+    const auto companions = field->property(kCompanions).value<QList<QWidget*>>();
+    if (field->parentWidget() && !companions.isEmpty()) {
+        for (QFormLayout* form : field->parentWidget()->findChildren<QFormLayout*>()) {
+            if (form->indexOf(companions.first()) >= 0)
+                form->setRowVisible(companions.first(), visible);
+        }
+    }
+    for (QWidget* widget : companions + QList{field}) {
+        if (widget->parentWidget() || !visible)  // Shown without a parent, it would become a window.
+            widget->setVisible(visible);
+    }
+}
+
+}  // namespace nexo

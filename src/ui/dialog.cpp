@@ -1,0 +1,88 @@
+#include "ui/dialog.h"
+
+#include <QApplication>
+#include <QTabWidget>
+
+namespace nexo {
+namespace {
+
+void CollectTabStops(QWidget* widget, QWidgetList& stops);
+
+void CollectTabStops(QLayout* layout, QWidgetList& stops) {
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayoutItem* item = layout->itemAt(i); item->layout())
+            CollectTabStops(item->layout(), stops);
+        else if (item->widget())
+            CollectTabStops(item->widget(), stops);
+    }
+}
+
+void CollectTabStops(QWidget* widget, QWidgetList& stops) {
+    if (widget->focusPolicy() & Qt::TabFocus)
+        stops << widget;
+    if (const auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            CollectTabStops(tabs->widget(i), stops);
+    } else if (widget->layout() && !qobject_cast<QAbstractScrollArea*>(widget)) {
+        CollectTabStops(widget->layout(), stops);
+    }
+}
+
+}  // namespace
+
+Dialog::Dialog(const QString& title, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(title);
+    auto* layout = Column({body_, Row({actions_, kStretch, closers_})});
+    layout->setStretch(0, 1);
+    setLayout(layout);
+}
+
+void Dialog::accept() {
+    if (Store())
+        QDialog::accept();
+}
+
+void Dialog::reject() {
+    if (onEscape_ == OnEscape::Store)
+        accept();
+    else
+        QDialog::reject();
+}
+
+QPushButton* Dialog::AddButton(const QString& name, const QString& text, Action clicked) {
+    QPushButton* button = MakeButton(name, text, std::move(clicked));
+    actions_->addWidget(button);
+    return button;
+}
+
+QPushButton* Dialog::AddCloseButton(const QString& text, OnEscape onEscape) {
+    onEscape_ = onEscape;
+    return AddAcceptButton("close", text);
+}
+
+void Dialog::AddOkCancel(const QString& okText, const QString& cancelText) {
+    AddAcceptButton("ok", okText);
+    closers_->addWidget(MakeButton("cancel", cancelText, [this] { reject(); }));
+}
+
+QPushButton* Dialog::AddAcceptButton(const QString& name, const QString& text) {
+    QPushButton* button = MakeButton(name, text, [this] { accept(); });
+    closers_->addWidget(button);
+    button->setDefault(true);
+    return button;
+}
+
+void Dialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        OrderTabStopsByLayout(this);
+    QDialog::showEvent(event);
+}
+
+void OrderTabStopsByLayout(QWidget* window) {
+    QWidgetList stops;
+    CollectTabStops(window->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+}  // namespace nexo

@@ -1,0 +1,94 @@
+#include "ui/dialog_prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/text_input_dialog.h"
+
+namespace nexo {
+namespace {
+
+QMessageBox::Icon ToQt(Icon icon) {
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButton ToQt(Answer answer) {
+    switch (answer) {
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+// The last one is also what Escape answers.
+std::vector<Answer> AnswersOf(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    default: return {Answer::Ok};
+    }
+}
+
+}  // namespace
+
+Answer DialogPrompter::Show(const Message& message) {
+    const std::vector<Answer> answers = AnswersOf(message.buttons);
+    const QString caption =
+        message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption;
+
+    QMessageBox box(ToQt(message.icon), caption, message.text, QMessageBox::NoButton, FrontWindow());
+    box.setTextFormat(Qt::PlainText);
+    for (const Answer answer : answers)
+        box.addButton(ToQt(answer));
+    box.setDefaultButton(ToQt(message.defaultAnswer.value_or(answers.front())));
+    box.setEscapeButton(ToQt(answers.back()));
+    RunModal(box);
+
+    const auto chosen = std::ranges::find(answers, box.standardButton(box.clickedButton()),
+                                          [](Answer answer) { return ToQt(answer); });
+    return chosen == answers.end() ? answers.back() : *chosen;
+}
+
+std::optional<QString> DialogPrompter::AskText(const TextRequest& request) {
+    TexteingabeDlg dialog(request, FrontWindow());
+    return RunModal(dialog) ? std::optional(dialog.Text()) : std::nullopt;
+}
+
+std::optional<QString> DialogPrompter::ChooseFile(const FileRequest& request) {
+    QFileDialog dialog(FrontWindow(), request.caption, request.start, request.filter);
+    dialog.setDefaultSuffix(request.suffix);
+    switch (request.purpose) {
+    case FileRequest::Purpose::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case FileRequest::Purpose::Save: dialog.setAcceptMode(QFileDialog::AcceptSave); break;
+    case FileRequest::Purpose::Folder: dialog.setFileMode(QFileDialog::Directory); break;
+    }
+    if (!RunModal(dialog) || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+QWidget* FrontWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+
+bool RunModal(QDialog& dialog) {
+    const bool busyCursor = QApplication::overrideCursor() != nullptr;
+    if (busyCursor)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = dialog.exec();
+    if (busyCursor)
+        QApplication::restoreOverrideCursor();
+    return result == QDialog::Accepted;
+}
+
+}  // namespace nexo

@@ -1,0 +1,23 @@
+// The prompter of the running program: modal dialogs over whichever window is in front.
+#pragma once
+
+#include <QDialog>
+
+#include "core/prompter.h"
+
+namespace nexo {
+
+class DialogPrompter : public Prompter {
+public:
+    Answer Show(const Message& message) override;
+    std::optional<QString> AskText(const TextRequest& request) override;
+    std::optional<QString> ChooseFile(const FileRequest& request) override;
+};
+
+// The window that a new modal dialog belongs over; null before the first window is shown.
+QWidget* FrontWindow();
+
+// Runs a dialog with the normal cursor, even in the middle of an operation. True when it was accepted.
+bool RunModal(QDialog& dialog);
+
+}  // namespace nexo

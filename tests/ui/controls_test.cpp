@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "support/scripted_prompter.h"
+#include "support/widgets.h"
+#include "ui/bindings.h"
+#include "ui/card_combos.h"
+#include "ui/color_tree.h"
+#include "ui/dialog_prompter.h"
+#include "ui/page_host.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+class LoggingPage : public Page {
+public:
+    LoggingPage(QString name, QStringList& log) : name_(std::move(name)), log_(log) {}
+
+    void Load() override { log_ << "load " + name_; }
+    bool Store() override {
+        log_ << "store " + name_;
+        return valid;
+    }
+
+    bool valid = true;
+
+private:
+    QString name_;
+    QStringList& log_;
+};
+
+TEST(PageHost, APageThatRefusesIsNotLeft) {
+    QStringList log;
+    PageHost host(PageHost::Storing::OnLeaving);
+    LoggingPage* first = host.AddPage(new LoggingPage("A", log), "A");
+    host.AddPage(new LoggingPage("B", log), "B");
+    log.clear();
+
+    first->valid = false;
+    host.setCurrentIndex(1);
+    EXPECT_EQ(host.currentIndex(), 0);
+
+    first->valid = true;
+    host.setCurrentIndex(1);
+    EXPECT_EQ(host.currentIndex(), 1);
+    EXPECT_THAT(log, ElementsAre("store A", "store A", "load B"));
+}
+
+TEST(PageHost, CollectingStopsAtTheRefusingPageAndShowsIt) {
+    QStringList log;
+    PageHost host(PageHost::Storing::Collected);
+    for (const char* name : {"A", "B", "C"})
+        host.AddPage(new LoggingPage(name, log), name)->valid = name[0] != 'B';
+    log.clear();
+
+    EXPECT_FALSE(host.StoreAll());
+    EXPECT_EQ(host.currentIndex(), 1);
+    EXPECT_THAT(log, ElementsAre("store A", "store B"));
+}
+
+TEST(Bindings, OnlyEditsChangeTheRecord) {
+    CardRecord card{};
+    std::ranges::fill(WritableBytesOf(card), 0xE5);
+    card.programNameA.Terminate();
+    const CardRecord before = card;
+
+    QWidget window;
+    Bindings bindings;
+    QComboBox* rate = MakeCombo("rate");
+    FillViterbiRateCombo(rate, true);
+    window.setLayout(Form({
+        {"Name:", bindings.Bind(MakeEdit("name", 30), card.programNameA)},
+        {"Code rate:", bindings.Bind(rate, card.codeRateA)},
+        {"", bindings.Bind(MakeCheckBox("on", "On"), card.flagsA, ChannelFlag::SwitchedOff, true)},
+    }));
+    bindings.Load();
+    ASSERT_TRUE(bindings.Store());
+    EXPECT_TRUE(SameBytes(card, before));
+
+    Type(window, "name", "A name of more than twenty characters");
+    Choose(window, "rate", "5/6");
+    Click(window, "on");
+    ASSERT_TRUE(bindings.Store());
+    EXPECT_EQ(card.programNameA.Text(), "A name of more than ");
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Rate5_6);
+    EXPECT_EQ(card.flagsA.Raw(), 0xF5);
+}
+
+TEST(CardCombos, LevelStepsDependOnTheCard) {
+    const struct {
+        CardTypeCode type;
+        bool extended;
+        int count;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {100, false, 13, "+ 3,0 dB", "- 9,0 dB"}, {100, true, 24, "+ 3,0 dB", "- 20,0 dB"},
+        {211, false, 16, "+ 6,0 dB", "- 9,0 dB"}, {218, true, 31, "+ 6,0 dB", "- 9,0 dB"},
+        {162, true, 37, "+ 9,0 dB", "- 9,0 dB"},
+    };
+    for (const auto& c : cases) {
+        QComboBox combo;
+        FillLevelCombo(&combo, c.type, c.extended);
+        EXPECT_EQ(combo.count(), c.count);
+        EXPECT_EQ(combo.itemText(0), c.first);
+        EXPECT_EQ(combo.itemText(c.count - 1), c.last);
+        EXPECT_EQ(combo.itemText(combo.findData(0)), "  0,0 dB");
+    }
+}
+
+TEST(CardCombos, ASymbolRateOutsideTheListIsShownAsTyped) {
+    QComboBox combo;
+    FillSymbolRateCombo(&combo, SymbolRateSet::Fractions);
+    SelectSymbolRate(&combo, Bcd4::FromInt(6875));
+    EXPECT_EQ(combo.currentText(), "6,875");
+    SelectSymbolRate(&combo, {});
+    EXPECT_EQ(SelectedValue(&combo), 6900);
+}
+
+TEST(ColorTree, ANewItemInheritsNothing) {
+    CTreeCtrlColor tree;
+    auto* item = new QTreeWidgetItem(&tree);
+    CTreeCtrlColor::SetItemColor(item, Qt::red);
+    CTreeCtrlColor::SetItemBold(item, true);
+    CTreeCtrlColor::SetItemFont(item, QFont());
+    EXPECT_TRUE(item->font(0).bold());
+
+    tree.clear();
+    item = new QTreeWidgetItem(&tree);
+    EXPECT_EQ(item->foreground(0), QBrush());
+    EXPECT_FALSE(item->font(0).bold());
+}
+
+TEST(DialogPrompter, AsksForATextAndTakesEscapeForNo) {
+    DialogPrompter prompter;
+    const NextDialog input([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Datainput");
+        Type(dialog, "text", "Astra");
+        Snapshot(dialog, "text_input");
+        Click(dialog, "ok");
+    });
+    const NextDialog question(PressEscape);
+    EXPECT_EQ(prompter.AskText({.prompt = "Please enter the name of the satellite:"}), "Astra");
+    EXPECT_FALSE(prompter.AskYesNo("Overwrite?"));
+}
+
+}  // namespace
+}  // namespace nexo
