@@ -1,0 +1,140 @@
+#include <set>
+
+#include "core/project/card_stream_record.h"
+#include "core/project/number_text.h"
+#include "core/project/slot_backup.h"
+#include "support/fixture.h"
+
+namespace nexo {
+namespace {
+
+using Project = Fixture;
+
+TEST_F(Project, ResetGivesTheDefaultsAndKeepsWhatOutlivesAProject) {
+    project.projectData.unitCount = 3;
+    project.projectData.busAddress[2] = 7;
+    project.baseUnits[2].unitType = BaseUnitType::Solis;
+    project.Stream({2, 0});
+    project.projectPath = "/site.ksx";
+    project.programmingUnlocked = true;
+    project.lcnTable.resize(5);
+
+    project.ResetProjectData();
+
+    EXPECT_EQ(project.UnitCount(), 0);
+    EXPECT_EQ(project.AddressOf(2), 241);
+    EXPECT_EQ(project.baseUnits[2].unitType, BaseUnitType::Lisse);
+    EXPECT_FALSE(project.cardStreams.IsAllocated({2, 0}));
+    EXPECT_TRUE(project.IsUntitled());
+    EXPECT_FALSE(project.programmingUnlocked || project.IsModified());
+    EXPECT_EQ(project.lcnTable.size(), 5u);
+}
+
+TEST_F(Project, EveryChangeToSavedDataCountsAsModified) {
+    project.projectData.unitCount = 1;
+    project.Card({0, 1}).cardType = 192;
+    const std::function<void()> edits[] = {
+        [&] { project.projectData.city.Set("Köln"); },
+        [&] {
+            project.Card({0, 7})[Channel::B].tsId = 5;
+        },
+        [&] {
+            WritableBytesOf(project.Stream({0, 1})).back() = 1;
+        },
+        [&] {
+            project.SlotInfo({0, 0}).firmwareMinor = 0x18;
+        },
+        [&] { project.busController.simPin.Set("1234"); },
+        [&] { project.satIfSplitters[19].busAddress = 50; },
+        [&] { project.outputSegmentNames[3].Set("North"); },
+        [&] { project.outputSegmentAssignment[0][0].count = 1; },
+    };
+    for (const auto& edit : edits) {
+        project.MarkSaved();
+        edit();
+        EXPECT_TRUE(project.IsModified()) << &edit - edits;
+    }
+}
+
+TEST_F(Project, LookingAroundDoesNotCountAsModified) {
+    project.projectData.unitCount = 1;
+    project.Card({0, 1}).cardType = 192;
+    project.MarkSaved();
+
+    project.projectData.windows.unitOverviewRect.left = 40;
+    project.Status({0, 1}).statusRead[0] = true;
+    project.Stream({0, 1});
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(Project, ABackupUndoesAHalfFinishedRead) {
+    const SlotId slot{1, 2};
+    project.Card(slot).programNameA.Set("Das Erste");
+    const SlotBackup backup(project, slot);
+
+    Zero(project.Card(slot));
+    WritableBytesOf(project.Stream(slot))[100] = 1;
+    backup.Restore();
+
+    EXPECT_EQ(project.Card(slot).programNameA.Text(), "Das Erste");
+    EXPECT_EQ(BytesOf(project.Stream(slot))[100], 0);
+}
+
+TEST(Fields, HaveTheStoredByteOrderAndNeverLeaveTheirRoom) {
+    EXPECT_EQ(ToBytes(BytesOf(Bcd4::FromInt(4740))), Hex("40 47"));
+    EXPECT_EQ(ToBytes(BytesOf(Bcd4HighFirst(Bcd4::FromInt(482)))), Hex("04 82"));
+    EXPECT_EQ(ToBytes(BytesOf(Le32(-2))), Hex("FE FF FF FF"));
+
+    ChannelName name;
+    CopyInto(name, AsBytes("ABCDE"));
+    EXPECT_EQ(name.Text(), "ABCD");
+    name.Set("ü");
+    EXPECT_EQ(ToBytes(BytesOf(name)), Hex("FC 00 00 00 00"));
+}
+
+TEST(CardTypeTable, NamesEveryTypeOfEveryFamilyOnce) {
+    std::set<std::string_view> names;
+    for (const CardTypeEntry& entry : CardTypes()) {
+        EXPECT_LE(entry.name.size(), 17u);
+        EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    }
+    EXPECT_EQ(CardTypes().front().code, kUnknownCard);
+    EXPECT_TRUE(std::ranges::is_sorted(CardTypes().subspan(1), {}, &CardTypeEntry::name));
+
+    EXPECT_NE(FindCardTypeIndex(149, 0), 0);
+    EXPECT_NE(FindCardTypeIndex(67, '6'), FindCardTypeIndex(67, '8'));
+    EXPECT_EQ(FindCardTypeIndex(67, 0), 0);
+    EXPECT_EQ(CardTypeName(117, 0x55), "Mirel 4.1");
+}
+
+TEST(NumberText, ShowsPackedDigits) {
+    EXPECT_EQ(BcdToAscii({0x04, 0xAF}), "04:?");
+    EXPECT_EQ(FormatBcdFrequency({0x47, 0x40}), "474,0");
+    EXPECT_EQ(FormatBcdFrequency({0x87, 0x50}, FrequencyForm::Fm), "87,50");
+    EXPECT_EQ(FormatBcdFrequency({0x07, 0x50}, FrequencyForm::Fm), "107,50");
+    EXPECT_EQ(GetCardBcdText({0x09, 0x50}), "950");
+    EXPECT_EQ(GetCardBcdText({}), "0000");
+    EXPECT_EQ(FormatSymbolRate({0x27, 0x49}, 5), "27,495");
+    EXPECT_EQ(FormatCardVersion(98, {98, 0x02, 0x15, 'B'}), "02.15B");
+    EXPECT_EQ(FormatCardVersion(103, {103, 0x02, 0x15, 'B'}), "02.15");
+    EXPECT_EQ(FormatDecimal(-5, 1), "-0,5");
+}
+
+TEST(NumberText, ReadsWhatTheUserTyped) {
+    const std::pair<const char*, int> packed[] = {
+        {"474", 474}, {"12345", 1234}, {"12,5", 1205}, {"12", 1200}, {"", 0}};
+    for (const auto& [text, value] : packed)
+        EXPECT_EQ(PackBcd4(text).ToInt(), value) << text;
+
+    const std::pair<const char*, std::optional<int>> hundredths[] = {
+        {"27,5", 2750}, {" 27. ", 2700}, {",059", 5},        {"-1", -100},
+        {",", {}},      {"1x", {}},      {"99999999999", {}}};
+    for (const auto& [text, value] : hundredths)
+        EXPECT_EQ(ParseDecimal(text, 2), value) << text;
+
+    EXPECT_EQ(ParseHexWord("1a ==> 20"), 0x1A);
+    EXPECT_EQ(ParseHexWord("xyz"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nexo
