@@ -92,7 +92,7 @@ void BaseUnit::WriteSettings(int first, int second) {
 Bytes BaseUnit::StatusBytes() const {
     Packer bytes;
     for (int slot = 0; slot < kMostSlots; ++slot)
-        bytes.Add(cards_.contains(slot) ? Slice(cards_.at(slot).state, 0, 2) : Bytes{0xFF, 0xFF});
+        bytes.Add(cards_.contains(slot) ? Slice(cards_.at(slot).StatusBytes(), 0, 2) : Bytes{0xFF, 0xFF});
     return bytes.Byte(statusByte).Done();
 }
 

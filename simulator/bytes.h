@@ -20,6 +20,11 @@ Bytes Slice(ByteSpan bytes, std::size_t position, std::size_t size);
 // What there is from the position on, at most `limit` bytes.
 Bytes From(ByteSpan bytes, std::size_t position, std::size_t limit = std::dynamic_extent);
 
+// Two decimal digits in one byte.
+constexpr int Bcd(int number) {
+    return number / 10 << 4 | number % 10;
+}
+
 Bytes BytesOf(std::string_view text);
 std::string TextOf(ByteSpan bytes);  // Up to the first zero.
 

@@ -12,9 +12,44 @@ bool HasTwinBlock(int type) {
     return (type >= 80 && type <= 88) || type == 91 || type == 92 || type >= 112;
 }
 
+bool HasQamOutput(int type) {
+    return (type >= 96 && type <= 98) || (type >= 112 && type <= 124) || (type >= 144 && type <= 148) ||
+           type == 208 || (type >= 242 && type <= 247);
+}
+
+// Where a channel's settings lie in the frame.
+struct ChannelLayout {
+    int inputFrequency;
+    int inputSymbolRate;
+    int modulation;
+    int outputSymbolRate;
+    int outputFrequency;
+};
+constexpr std::array<ChannelLayout, 2> kChannels = {{{8, 11, 14, 15, 17}, {21, 24, 27, 28, 30}}};
+
 }  // namespace
 
-Card::Card(int type, Version firmware, int) : type(type), firmware(firmware), parameters(kTwinBlockSize) {}
+Card::Card(int cardType, Version cardFirmware, int slot)
+    : CardState{.type = cardType, .firmware = cardFirmware}, parameters(kTwinBlockSize) {
+    constexpr int k64Qam = 0x30;
+    for (int channel = 0; channel < 2; ++channel) {
+        const ChannelLayout& layout = kChannels[channel];
+        const int channelCentre = 4740 + 80 * (2 * slot + channel);
+        Tune(channel, 1236 + 39 * channel, HasQamOutput(type) ? channelCentre : channelCentre - 28);
+        if (type >= 96)
+            SetBcd(layout.inputSymbolRate, 2750);
+        if (HasQamOutput(type)) {
+            Parameter(layout.modulation) = k64Qam;
+            SetBcd(layout.outputSymbolRate, 6900);
+        }
+    }
+}
+
+Card& Card::Tune(int channel, int inputFrequency, int outputFrequency) {
+    SetBcd(kChannels.at(channel).inputFrequency, inputFrequency);
+    SetBcd(kChannels.at(channel).outputFrequency, outputFrequency);
+    return *this;
+}
 
 Reply Card::Answer(const Request& request) {
     Packer data;
@@ -27,9 +62,11 @@ Reply Card::Answer(const Request& request) {
     case command::kReadCardIdentity:
         data.Byte(type).Byte(firmware.major).Byte(firmware.minor).Byte(firmware.revision).Zeros(1);
         break;
-    case command::kReadCardState: data.Add(state); break;
+    case command::kReadCardState: data.Add(StatusBytes()); break;
     case command::kRestartCard: ++restarts; break;
-    case command::kParameterGroup: return Reply::Group(request, Bytes(24));
+    case command::kParameterGroup: return groups.Answer(*this, request);
+    case command::kTableBlock: return tables.Answer(*this, request);
+    case command::kXmlBlock: return xml.Answer(*this, request);
     default: return Reply::Status(status::kUnknownCommand);
     }
     return Reply::Data(data.Done());
@@ -38,6 +75,11 @@ Reply Card::Answer(const Request& request) {
 Bytes Card::ParameterBlock() const {
     const std::size_t size = HasTwinBlock(type) ? kTwinBlockSize : kSingleBlockSize;
     return Packer().Byte(type).Add(Slice(parameters, 1, size - 1)).Done();
+}
+
+void Card::SetBcd(int frameByte, int number) {
+    Parameter(frameByte) = Bcd(number % 100);
+    Parameter(frameByte + 1) = Bcd(number / 100);
 }
 
 }  // namespace nexo::sim

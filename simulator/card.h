@@ -1,31 +1,35 @@
 // A plug-in card. It keeps what it is programmed with; its public members are there to be set and examined.
 #pragma once
 
-#include <array>
-
-#include "simulator/device.h"
+#include "simulator/group_memory.h"
+#include "simulator/table_memory.h"
+#include "simulator/xml_memory.h"
 
 namespace nexo::sim {
 
 constexpr Version kCurrentCardFirmware = {0x40, 0x60};
 
-class Card {
+class Card : public CardState {
 public:
-    Card(int type, Version firmware, int slot);
+    // It leaves the factory with output channels that depend on the slot, so that no two cards collide.
+    Card(int cardType, Version cardFirmware, int slot);
 
     Reply Answer(const Request& request);
 
     // A byte of the parameter block, by its position in the frame (7 to 33).
     std::uint8_t& Parameter(int frameByte) { return parameters.at(frameByte - 7); }
 
-    int type;
-    Version firmware;
+    // Channel 0 or 1; the input frequency in MHz, the output frequency in 0.1 MHz.
+    Card& Tune(int channel, int inputFrequency, int outputFrequency);
+
     Bytes parameters;
-    std::array<std::uint8_t, 4> state = {};  // A status byte a channel; bit 1: no input signal.
-    int restarts = 0;
+    GroupMemory groups;
+    TableMemory tables;
+    XmlMemory xml;
 
 private:
     Bytes ParameterBlock() const;
+    void SetBcd(int frameByte, int number);
 };
 
 }  // namespace nexo::sim

@@ -76,6 +76,7 @@ enum : int {
     kNotReady = 4,
     kRefused = 5,
     kUnknownCommand = 0x81,
+    kBadBlock = 0x82,
     kNoCard = 0x90,
     kWrongIdentCode = 0xE0,
 };
