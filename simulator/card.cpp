@@ -51,6 +51,11 @@ Card& Card::Tune(int channel, int inputFrequency, int outputFrequency) {
     return *this;
 }
 
+int Card::OutputFrequency(int channel) {
+    const int frameByte = kChannels.at(channel).outputFrequency;
+    return std::stoi(Hex(Bytes{Parameter(frameByte + 1)}) + Hex(Bytes{Parameter(frameByte)}));
+}
+
 Reply Card::Answer(const Request& request) {
     Packer data;
     data.Byte(At(request.data, 0));

@@ -21,6 +21,7 @@ public:
 
     // Channel 0 or 1; the input frequency in MHz, the output frequency in 0.1 MHz.
     Card& Tune(int channel, int inputFrequency, int outputFrequency);
+    int OutputFrequency(int channel);
 
     Bytes parameters;
     GroupMemory groups;

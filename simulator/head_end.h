@@ -54,7 +54,7 @@ public:
     // The speed at which a request to this address is understood on the PC's serial line.
     int LineBaudRate(int address);
 
-    // While a Server runs, hold this to touch the head-end from another thread.
+    // While a server runs, hold this to touch the head-end from another thread.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(mutex_); }
 
     FrameLog log;
