@@ -115,6 +115,14 @@ void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate) {
     codeRate = SelectedValue<CodeRateCode>(combo).value_or(codeRate);
 }
 
+void FillOutputChannelCombo(QComboBox* combo, const ChannelPlan& plan, const CardRecord& card,
+                            Channel channel, const ChannelListStyle& style) {
+    Choices choices;
+    for (const ChannelChoice& choice : OutputChannelChoices(plan, card, channel, style))
+        choices.emplace_back(choice.text, choice.planIndex);
+    Fill(combo, choices);
+}
+
 void SelectInputCombo(QComboBox* combo, const BaseUnitRecord& unit, int slot, Channel channel) {
     combo->setCurrentIndex(unit.SatInputOf(slot, channel));
 }

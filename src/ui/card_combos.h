@@ -1,7 +1,7 @@
 // The drop-down lists that the windows of all card families share.
 #pragma once
 
-#include "core/project/base_unit_record.h"
+#include "core/project/output_channels.h"
 #include "ui/controls.h"
 
 namespace nexo {
@@ -29,6 +29,10 @@ void FillViterbiRateCombo(QComboBox* combo, bool withAuto);
 void SelectCodeRateCombo(QComboBox* combo, CodeRateCode codeRate, bool selectFirst);
 // A list without a selection keeps the stored value.
 void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate);
+
+// The output channels, then "free " or "FM ". An item's value is its index in the plan, or kFreeChannelIndex.
+void FillOutputChannelCombo(QComboBox* combo, const ChannelPlan& plan, const CardRecord& card,
+                            Channel channel, const ChannelListStyle& style = {});
 
 // For a list that has one item for each SAT input of the unit, in order.
 void SelectInputCombo(QComboBox* combo, const BaseUnitRecord& unit, int slot, Channel channel);

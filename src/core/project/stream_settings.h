@@ -1,7 +1,7 @@
 // The settings of a transport-stream card's inputs and outputs.
 #pragma once
 
-#include "core/project/fields.h"
+#include "core/project/card_record.h"
 
 namespace nexo {
 
@@ -90,7 +90,7 @@ enum class InputFlag : std::uint16_t {
 enum class InputSourceField : std::uint16_t { SatInput = 0x001F };  // 1 to 16; 0 is "open"
 
 struct InputTuningRecord {
-    FixedText<21> name;  // of the extension channels only
+    ProgramName name;  // of the extension channels only
     Reserved<1> spare;
     Flags<InputSourceField> source;  // what feeds the card input of the same number
     Le16 tsId;                       // for inputs A and B, copies of the card record's
@@ -179,23 +179,21 @@ struct SiConfigRecord {
 struct ExtendedInputRecord {
     Bcd4 frequency;   // MHz
     Bcd4 symbolRate;  // 10 kS/s
-    Byte codeRate;
+    CodeRateCode codeRate;
     Reserved<1> spare;
 };
-
-enum class OutputModulationField : Byte { Code = 0xF0 };
 
 struct OutputRfRecord {
     Bcd4 frequency;   // 0.1 MHz
     Bcd4 symbolRate;  // kS/s
-    Flags<OutputModulationField> modulation;
+    ModulationByte modulation;
     Byte level;  // tenths of a dB below 0 dB
 };
 
 // An extension channel's output channel and the services of its program packet.
 struct ExtendedInputStreamNames {
-    FixedText<5> channelName;
-    std::array<FixedText<21>, 9> streamName;
+    ChannelName channelName;
+    StreamNames streamNames;
 };
 
 enum class EncoderVideoInput : Byte { YPbPr = 0, Cvbs = 1, Hdmi = 2 };
