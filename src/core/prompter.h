@@ -37,14 +37,29 @@ struct FileRequest {
     QString suffix;  // added to a name typed without one
 };
 
+struct LoginData {
+    QString ipAddress;
+    QString user;
+    QString password;  // the identification code for an IP gateway
+};
+
+struct LoginRequest {
+    enum class Peer { Kobo4, IpGateway, Unknown };
+
+    LoginData preset;
+    Peer peer = Peer::Kobo4;
+    bool autoConfirm = false;  // accept a valid preset without waiting for the user
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
 
     virtual Answer Show(const Message& message) = 0;
-    // These two return nothing when the user cancels.
+    // These three return nothing when the user cancels.
     virtual std::optional<QString> AskText(const TextRequest& request) = 0;
     virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
+    virtual std::optional<LoginData> AskLogin(const LoginRequest& request) = 0;
 
     void Inform(const QString& text, const QString& caption = {}) {
         Show({text, caption, Icon::Information});

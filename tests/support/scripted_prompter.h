@@ -34,6 +34,10 @@ public:
         fileRequests.push_back(request);
         return Next(files);
     }
+    std::optional<LoginData> AskLogin(const LoginRequest& request) override {
+        loginRequests.push_back(request);
+        return request.autoConfirm ? request.preset : Next(logins);
+    }
 
     // The texts of all message boxes so far, and how many of them hold `part`.
     QStringList Shown() const {
@@ -47,10 +51,12 @@ public:
     std::deque<Answer> answers;
     std::deque<QString> texts;
     std::deque<QString> files;
+    std::deque<LoginData> logins;
 
     std::vector<Message> messages;
     std::vector<TextRequest> textRequests;
     std::vector<FileRequest> fileRequests;
+    std::vector<LoginRequest> loginRequests;
 
 private:
     template <typename T>

@@ -55,6 +55,10 @@ struct BusControllerRecord {
     FixedText<21> emailServiceNumber;
     std::array<FixedText<33>, 3> emailAddress;  // '*' stands for the at sign
     Reserved<1> spare509;
+
+    bool IsIpGateway() const {
+        return controllerType == BusControllerType::Kobo3 && modemType == ModemType::IpGateway;
+    }
 };
 
 static_assert(Record<BusControllerRecord> && sizeof(BusControllerRecord) == 510);

@@ -43,6 +43,7 @@ struct ProjectState {
     bool remoteSupplyPending = false;
     bool busAddressSetupPending = false;
     bool replacementsActive = false;
+    bool replaceStatusRead = false;  // the records show the replacements
     bool compareStampAtLogin = true;
     bool missingProgramNoteShown = true;
     bool importedProjectActive = false;

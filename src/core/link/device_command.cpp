@@ -1,0 +1,254 @@
+#include "core/link/device_command.h"
+
+#include "core/byte_writer.h"
+#include "core/link/frame.h"
+#include "core/link/trace.h"
+#include "core/link/transports.h"
+
+namespace nexo {
+namespace {
+
+constexpr Byte kStatusBusy = 2;
+constexpr Byte kStatusStillBusy = 3;
+constexpr Byte kStatusNotReady = 4;
+// Higher ones are for the caller to explain.
+constexpr Byte kLastAskedStatus = 128;
+
+constexpr int kSendsBeforeAsking = 3;
+constexpr int kSendsWhileBusy = 5;
+constexpr int kSendsWhileNotReady = 10;
+
+constexpr CardTypeSet MayBeNotReady{110, 111, {149, 156}, {192, 196}, {248, 252}};
+constexpr CardTypeSet IsSlowToRecover = HasMtpFunction;
+constexpr CardTypeSet MayBeBusy = MayBeNotReady | IsSlowToRecover | IsDvbPalTwinCard | CardTypeSet{{104, 108}};
+
+Byte FrameCommand(DeviceCommand command) {
+    using enum DeviceCommand;
+    switch (command) {
+    case ReadControllerSettings:
+    case ReadDiseqcSettings:
+    case ReadCardParametersToBuffer:
+    case ReadSplitterSettings: return 0x00;
+    case WriteControllerSettings:
+    case WriteDiseqcSettings:
+    case WriteSplitterSettings: return 0x03;
+    case ModemIdentify: return 0xE0;
+    case ReadSwitchingPattern: return 0xE6;
+    case WriteSwitchingPattern: return 0xE7;
+    case ReadInfoTextPart: return 0xEA;
+    case WriteInfoTextPart: return 0xEB;
+    case ReadEmailServiceNumber: return 0xEC;
+    case WriteEmailServiceNumber: return 0xED;
+    case ReadEmailAddress: return 0xEE;
+    case WriteEmailAddress: return 0xEF;
+    case ReadControllerStatus: return 0xF2;
+    default: return static_cast<Byte>(command);
+    }
+}
+
+// The bus controller expects CHK on these even when they carry no data.
+bool AlwaysHasSum(DeviceCommand command) {
+    using enum DeviceCommand;
+    return command == ReadEmailServiceNumber || command == WriteEmailServiceNumber ||
+           command == ReadControllerStatus || command == WriteInfoText;
+}
+
+bool CarriesControllerCode(DeviceCommand command) {
+    using enum DeviceCommand;
+    return command == ReadControllerSettings || command == WriteControllerSettings || command == ModemIdentify;
+}
+
+Bytes BuildFrame(const DeviceRequest& request) {
+    const Byte command = FrameCommand(request.command);
+    if (request.data.empty() && !AlwaysHasSum(request.command))
+        return frame::BuildBareRequest(request.address, command);
+    return frame::BuildRequest(request.address, command, request.data);
+}
+
+CardTypeCode CardTypeIn(const ProjectData& project, SlotId slot) {
+    const bool exists = slot.unit >= 0 && slot.unit < kMaxUnits && slot.slot >= 0 && slot.slot < kSlotsPerUnit;
+    return exists ? project.TypeOf(slot) : kUnknownCard;
+}
+
+// The login has shown its own message, and repeating it unasked would only annoy.
+bool EndsAtOnce(CommandResult result) {
+    return result.Number() >= CommandResult::LoginCancelled && result.Number() <= CommandResult::LoginDeclined;
+}
+
+// One command on its way: its frame, and how often it has been sent.
+class CommandRun {
+public:
+    CommandRun(DeviceLink& link, const DeviceRequest& request)
+        : link_(link), request_(request), frame_(BuildFrame(request)),
+          cardType_(CardTypeIn(link.project, request.slot)) {}
+
+    Reply Run() {
+        while (true) {
+            if (const std::optional<Reply> reply = Attempt())
+                return *reply;
+        }
+    }
+
+private:
+    // This and the three Judge functions return nothing when the frame is to be sent again.
+    std::optional<Reply> Attempt() {
+        if (link_.singleStepMode) {
+            const Answer answer = link_.prompter.Show(
+                {"--> " + Format(frame_), "Funktion ausführen?", Icon::Question, Buttons::YesNoCancel});
+            if (answer != Answer::Yes)
+                return Reply(answer == Answer::No ? CommandResult::Success : CommandResult::Cancelled);
+        }
+
+        std::optional<Transferred> transferred;
+        do {
+            transferred = Transfer();
+            if (!transferred)
+                return Reply(CommandResult::Failure);
+            if (EndsAtOnce(transferred->result))
+                return Reply(transferred->result);
+        } while (link_.singleStepMode && AskToRepeatStep(transferred->reply));
+
+        const Bytes& reply = transferred->reply;
+        if (link_.traceLogEnabled)
+            Trace(link_, "-> " + Format(frame_), HasBody(reply) ? "<- " + Format(reply) : kNoAnswerTraceLine);
+        return transferred->result.Ok() ? JudgeReply(reply) : JudgeFailure(*transferred);
+    }
+
+    // Nothing when the local interface cannot be used.
+    std::optional<Transferred> Transfer() {
+        link_.modemLinkIdle = false;
+        if (link_.modemRemoteActive)
+            return ModemTransfer(link_, frame_);
+        if (link_.project.IsControlledByTcp())
+            return TcpTransfer(link_, frame_);
+        if (!link_.portVerified && !CheckInterfacePresent(link_))
+            return std::nullopt;
+        return link_.UsesUsb() ? UsbTransfer(link_, frame_) : SerialTransfer(link_, frame_);
+    }
+
+    std::optional<Reply> JudgeFailure(const Transferred& failure) {
+        if (sends_ < kSendsBeforeAsking && !failure.result.Is(CommandResult::NoConnection))
+            return RepeatAfter(sends_ == 1 ? 1200ms : 500ms);
+        if (link_.busScanMode || !link_.prompter.AskYesNo(FailureText(failure) + "\n\nRetry?", "Interface Error!"))
+            return Reply(failure.result);
+        if (IsSlowToRecover(cardType_))
+            sends_ = 0;
+        return std::nullopt;
+    }
+
+    std::optional<Reply> JudgeReply(ByteView reply) {
+        if (!frame::HasValidSum(reply)) {
+            if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!"))
+                return std::nullopt;
+            return Reply(CommandResult::Failure);
+        }
+        const ByteView data = frame::DataOf(reply);
+        const Byte status = IsBusyGroupReply(data) ? kStatusBusy : reply[frame::kStatusAt];
+        if (status == 0)
+            return Reply(CommandResult::Success, ToBytes(data));
+        return JudgeStatus(status);
+    }
+
+    std::optional<Reply> JudgeStatus(Byte status) {
+        if (status > kLastAskedStatus || link_.noStatusPrompt)
+            return Reply(CommandResult::FromStatus(status));
+        if (status == kStatusNotReady && sends_ < kSendsWhileNotReady && MayBeNotReady(cardType_))
+            return RepeatAfter(1500ms);
+        const bool busy = status == kStatusBusy || status == kStatusStillBusy;
+        if (busy && sends_ < kSendsWhileBusy && MayBeBusy(cardType_))
+            return RepeatAfter(IsSlowToRecover(cardType_) ? 3000ms : 1000ms);
+
+        if (link_.prompter.AskYesNo(
+                "Error during data communication!\n\nRetry?\n\n\n\nIf the error occurs repeatedly, please "
+                "check if the software\nversions of the connected devices are up-to-date!",
+                QString::asprintf("Communication error! (0x%.2X)", status)))
+            return std::nullopt;
+        return Reply(CommandResult::FromStatus(status));
+    }
+
+    std::nullopt_t RepeatAfter(Milliseconds pause) {
+        ++sends_;
+        link_.clock.WaitMs(pause);
+        return std::nullopt;
+    }
+
+    // A card that is busy with a group answers, after the slot number, with the one-byte group FF.
+    bool IsBusyGroupReply(ByteView data) const {
+        return request_.command == DeviceCommand::ParameterGroup && data.size() >= 3 && data[1] == 1 &&
+               data[2] == 0xFF;
+    }
+
+    QString FailureText(const Transferred& failure) const {
+        switch (failure.result.Number()) {
+        case CommandResult::NoReply:
+            if (CarriesControllerCode(request_.command))
+                return "The buscontroller does not reply!\n\nPlease check the connections!";
+            return QString("Device with bus address %1 does not reply!\n\nPlease check the connections\nand "
+                           "the bus addresses.")
+                .arg(request_.address);
+        case CommandResult::Echoed: return "The device is switched 'OFF'!";
+        case CommandResult::Fragmentary: return "The received data are fragmentary!";
+        case CommandResult::PortError:
+            return "COM-Port Error!\nPlease check the setup of the COM-Port!" +
+                   (failure.problem.isEmpty() ? "" : "\n\n" + failure.problem);
+        case CommandResult::NoConnection:
+            return QString("No connection to (%1)!").arg(link_.project.projectData.ipAddress.Text());
+        default: return "The login to the bus controller failed!";
+        }
+    }
+
+    bool AskToRepeatStep(ByteView reply) {
+        const QString answer = HasBody(reply) ? Format(reply) : "Keine Antwort vom Gerät!";
+        return link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
+    }
+
+    static bool HasBody(ByteView reply) { return reply.size() > frame::kLengthAt && reply[frame::kLengthAt]; }
+
+    QString Format(ByteView frame) const {
+        const bool secret = CarriesControllerCode(request_.command);
+        return FormatFrame(frame, secret ? FrameSecrets::CodeAndPin : FrameSecrets::None);
+    }
+
+    DeviceLink& link_;
+    const DeviceRequest& request_;
+    const Bytes frame_;
+    const CardTypeCode cardType_;
+    int sends_ = 1;  // those at the user's request don't count
+};
+
+}  // namespace
+
+Bytes Reply::From(std::size_t first) const {
+    return data && first < data->size() ? Bytes(data->begin() + first, data->end()) : Bytes{};
+}
+
+Bytes Reply::Slice(std::size_t first, std::size_t count) const {
+    Bytes slice = From(first);
+    slice.resize(count);
+    return slice;
+}
+
+Reply SendDeviceCommand(DeviceLink& link, const DeviceRequest& request) {
+    link.lastCommandTick = link.clock.Now();
+    // A longer frame would be taken for one of the network bus controller's long ones.
+    if (request.data.size() > frame::kMostShortData) {
+        link.prompter.ReportError("The data are too long for the device!", "Communication Error!");
+        return {CommandResult::Failure};
+    }
+    return CommandRun(link, request).Run();
+}
+
+Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data) {
+    return SendDeviceCommand(link, {command, kControllerAddress, ToBytes(data)});
+}
+
+Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data) {
+    return SendDeviceCommand(link, {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}});
+}
+
+CommandResult RejectInvalidData(DeviceLink& link) {
+    link.prompter.ReportError("The device has sent invalid data!", "Communication Error!");
+    return CommandResult::Failure;
+}
+
+}  // namespace nexo

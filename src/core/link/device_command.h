@@ -1,0 +1,118 @@
+// The one routine through which the program talks to devices. Use it through the typed commands.
+#pragma once
+
+#include "core/link/device_link.h"
+#include "core/project/project_data.h"
+
+namespace nexo {
+
+// The number is the frame's command byte, but for the few that share one with another device's command.
+enum class DeviceCommand : Byte {
+    ReadCardParameters = 0,
+    WriteCardParameters = 3,
+    ConfigTableBlock = 4,
+    XmlBlock = 5,
+    ReadBusAddress = 16,
+    WriteBusAddress = 17,
+    IdentifyDevice = 64,
+    ReadBaseUnitInfo = 66,
+    ReadSatInput = 80,
+    WriteSatInput = 81,
+    ReadBaseUnitText = 82,
+    WriteBaseUnitText = 83,
+    ReadControllerSettings = 144,
+    WriteControllerSettings = 145,
+    ModemIdentify = 146,
+    ReadDiseqcSettings = 147,
+    WriteDiseqcSettings = 148,
+    ReadSwitchingPattern = 152,
+    WriteSwitchingPattern = 153,
+    ReadInfoTextPart = 154,
+    WriteInfoTextPart = 155,
+    ReadEmailServiceNumber = 156,
+    WriteEmailServiceNumber = 157,
+    ReadEmailAddress = 158,
+    WriteEmailAddress = 159,
+    ReadCardParametersToBuffer = 160,
+    ReadControllerStatus = 162,
+    WriteSplitterSettings = 176,
+    ReadSplitterSettings = 177,
+    WriteExternalQamList = 191,
+    ReadNitSection = 205,
+    ReadNitLcnEntries = 206,
+    WriteNitLcnEntries = 207,
+    ReadNitHeader = 208,
+    WriteNitHeader = 209,
+    ReadNitStaticEntries = 210,
+    WriteNitStaticEntries = 211,
+    ReadNetworkName = 212,
+    WriteNetworkName = 213,
+    WriteUnitCardTypes = 220,
+    WriteUnitBusAddresses = 225,
+    ReadSmsNumber = 226,
+    WriteSmsNumber = 227,
+    ReadInfoText = 228,
+    WriteInfoText = 229,
+    ReadCardIdentity = 230,
+    ParameterGroup = 231,
+    ReadCardState = 232,
+    WriteSplitterBusAddresses = 233,
+    RestartCard = 234,
+    ReadUnitSettings = 240,
+    WriteUnitSettings = 241,
+    ReadStatus = 242,
+    ReadMonitoring = 244,
+};
+
+// Where a request begins with a slot number or an index, so does the reply.
+constexpr std::size_t kAfterIndex = 1;
+
+struct DeviceRequest {
+    DeviceCommand command;
+    BusAddress address = 0;
+    Bytes data;
+    // The card in this slot decides how long a busy device is waited for, whatever the command.
+    SlotId slot{};
+};
+
+struct [[nodiscard]] Reply : CommandResult {
+    Reply(CommandResult result, std::optional<Bytes> received = {})
+        : CommandResult(result), data(std::move(received)) {}
+
+    // `count` data bytes from `first` on. Older devices send shorter replies: what is missing reads zero.
+    Bytes Slice(std::size_t first, std::size_t count) const;
+    // All data bytes from `first` on.
+    Bytes From(std::size_t first) const;
+    Byte At(std::size_t index) const { return Slice(index, 1).front(); }
+
+    template <Record T>
+    T As(std::size_t first = 0) const {
+        T record{};
+        CopyInto(record, Slice(first, sizeof(T)));
+        return record;
+    }
+
+    // Leaves the record alone when there are no data.
+    template <Record T>
+    CommandResult StoreIn(T& record, std::size_t first = 0) const {
+        if (data)
+            record = As<T>(first);
+        return *this;
+    }
+
+    // Nothing after a failure, and when the user skipped the command in single-step mode.
+    std::optional<Bytes> data;
+};
+
+// Sends the request over the transport in use, waits for the reply and checks it. A failed exchange is
+// repeated, first by itself and then for as long as the user wishes.
+Reply SendDeviceCommand(DeviceLink& link, const DeviceRequest& request);
+
+// To the bus controller. The indexed form sends the index as the first data byte.
+Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data = {});
+Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data = {});
+
+// For a reply, or an index derived from one, that lies outside the project's tables: tells the user.
+CommandResult RejectInvalidData(DeviceLink& link);
+
+}  // namespace nexo

@@ -1,0 +1,39 @@
+#include "core/link/device_link.h"
+
+#include "core/link/kobo4_session.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kSerialIdleLimit = 10;
+
+}  // namespace
+
+DeviceLink::DeviceLink(ProjectData& project, LiveReadings& live, Clock& clock, Prompter& prompter,
+                       const DataFolder& folder, Ports& ports)
+    : project(project), live(live), clock(clock), prompter(prompter), folder(folder), ports(ports) {}
+
+bool DeviceLink::ProbeUsbDevice() {
+    if (!usbLine || !usbLine->IsOpen())
+        usbLine = ports.OpenUsb();
+    return usbLine != nullptr;
+}
+
+void DeviceLink::ReleaseSerialPort() {
+    if (!serialLine)
+        return;
+    serialLine.reset();
+    baudRate = SerialLine::kDefaultBaudRate;
+}
+
+void DeviceLink::CountSerialIdleTick() {
+    if (serialLine && ++serialIdleTicks > kSerialIdleLimit)
+        ReleaseSerialPort();
+}
+
+void DeviceLink::CloseConnections() {
+    LogoutFromKobo4(*this);
+    ReleaseSerialPort();
+}
+
+}  // namespace nexo

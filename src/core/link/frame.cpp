@@ -1,0 +1,55 @@
+#include "core/link/frame.h"
+
+#include <numeric>
+
+namespace nexo::frame {
+namespace {
+
+constexpr std::size_t kLongUnit = 128;
+constexpr Byte kLongMark = 0xF0;
+constexpr Byte kBareLength = 3;
+
+Byte SumFromLength(ByteView frame) {
+    return LowByte(std::accumulate(frame.begin() + kLengthAt, frame.end(), 0u));
+}
+
+void AppendSum(Bytes& frame) {
+    frame.push_back(LowByte(0u - SumFromLength(frame)));
+}
+
+Bytes BuildHeader(Byte length, Byte address, Byte command) {
+    Bytes frame{kReplySync2, kReplySync1, length, address, command};
+    AppendSum(frame);
+    return frame;
+}
+
+}  // namespace
+
+std::size_t BodySize(Byte length) {
+    return length >= kFirstLongLength ? (length - kLongMark) * kLongUnit : length;
+}
+
+Bytes BuildBareRequest(Byte address, Byte command) {
+    return BuildHeader(kBareLength, address, command);
+}
+
+Bytes BuildRequest(Byte address, Byte command, ByteView data) {
+    const std::size_t body = kBareLength + data.size() + 1;
+    const Byte length = LowByte(body < kFirstLongLength ? body : kLongMark + (body + kLongUnit - 1) / kLongUnit);
+
+    Bytes frame = BuildHeader(length, address, command);
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.resize(kHeadSize + BodySize(length) - 1);
+    AppendSum(frame);
+    return frame;
+}
+
+bool HasValidSum(ByteView frame) {
+    return frame.size() >= kHeadSize && SumFromLength(frame) == 0;
+}
+
+ByteView DataOf(ByteView frame) {
+    return frame.size() > kDataAt ? frame.subspan(kDataAt, frame.size() - kDataAt - 1) : ByteView{};
+}
+
+}  // namespace nexo::frame

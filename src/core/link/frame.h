@@ -1,0 +1,39 @@
+// The frames on the wire.
+//   request: 55 AA LEN ADDR CMD HCHK [data CHK]
+//   reply:   AA 55 LEN ADDR CMD STATUS data CHK
+// LEN counts the bytes after it; HCHK and CHK bring the sum from LEN on to zero.
+#pragma once
+
+#include "platform/bytes.h"
+
+namespace nexo::frame {
+
+constexpr Byte kReplySync1 = 0xAA;
+constexpr Byte kReplySync2 = 0x55;
+
+constexpr std::size_t kLengthAt = 2;
+constexpr std::size_t kHeadSize = 3;  // up to and including LEN
+constexpr std::size_t kCommandAt = 4;
+constexpr std::size_t kStatusAt = 5;
+constexpr std::size_t kDataAt = 6;
+
+// No device announces more; a larger LEN is read as this.
+constexpr Byte kLongestReply = 147;
+
+// The network bus controller's long frames: from this LEN on, the low nibble counts 128-byte units.
+constexpr Byte kFirstLongLength = 0xF1;
+constexpr std::size_t kMostShortData = kFirstLongLength - 5;
+
+// The number of bytes after LEN, for short and long frames.
+std::size_t BodySize(Byte length);
+
+// LEN 3: neither data nor CHK.
+Bytes BuildBareRequest(Byte address, Byte command);
+// Data beyond kMostShortData make a long frame, which is filled up with zeros.
+Bytes BuildRequest(Byte address, Byte command, ByteView data);
+
+bool HasValidSum(ByteView frame);
+// A frame's data, without CHK.
+ByteView DataOf(ByteView frame);
+
+}  // namespace nexo::frame

@@ -1,0 +1,128 @@
+#include "core/link/kobo4_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "core/link/kobo4_command.h"
+#include "core/link/kobo4_session.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+constexpr std::size_t kBlockSize = 1017;
+constexpr std::size_t kOffsetSize = 3;
+constexpr qint64 kLargestTransfer = 0xFFFFFF;  // sizes and offsets travel as 24 bits
+constexpr int kLongestName = 231;              // what a short frame has room for
+
+enum class Direction { Import = 0, Export = 1 };
+
+// Names come from project files and from the controller, and become part of local paths.
+bool CheckName(Prompter& prompter, const QString& name) {
+    if (IsPlainFileName(name) && name.size() <= kLongestName)
+        return true;
+    prompter.Warn(QString("The file name \"%1\" is invalid!").arg(name));
+    return false;
+}
+
+QString ExportPath(const DeviceLink& link, const Kobo4Export& file) {
+    const ProjectData& project = link.project;
+    switch (file.kind) {
+    case Kobo4TransferKind::DataFolder: return link.folder.Path(file.name);
+    case Kobo4TransferKind::ProjectFile: return project.projectPath;
+    case Kobo4TransferKind::ProjectLcnFile: {
+        const QFileInfo lcnFile(project.projectPath.left(project.projectPath.size() - 3) + "lcn");
+        return PathIgnoringCase(lcnFile.path(), lcnFile.fileName());
+    }
+    case Kobo4TransferKind::SatelliteFolder: break;
+    }
+    if (project.useImportedSatDatabase)
+        return ImportPath(link.folder, {Kobo4Import::Folder::Satellites, file.name});
+    return link.folder.Path(QString(DataFolder::kSatelliteFolder) + '/' + file.name);
+}
+
+Reply OpenTransfer(DeviceLink& link, Direction direction, const QString& name, std::size_t size = 0) {
+    if (const CommandResult login = LoginToKobo4(link); login.Failed())
+        return login;
+    const std::string bytes = ToCp1252(name);
+    ByteWriter data;
+    data.U8(static_cast<Byte>(direction)).Be24(size).U8(bytes.size()).Text(bytes);
+    return SendKobo4Command(link, Kobo4Command::OpenFileTransfer, data.View());
+}
+
+Received<Bytes> FetchBlocks(DeviceLink& link, std::size_t size) {
+    ByteWriter contents;
+    while (contents.Size() < size) {
+        const Reply reply =
+            SendKobo4Command(link, Kobo4Command::RequestImportBlock, ByteWriter().Be24(contents.Size()).View());
+        if (reply.Failed())
+            return reply;
+        ByteReader block(*reply.data);
+        block.Skip(kOffsetSize);
+        contents.Append(block.Take(std::min(kBlockSize, size - contents.Size())));
+        if (!block.Ok())
+            return {CommandResult::FileRefused};
+    }
+    return {CommandResult::Success, contents.Take()};
+}
+
+CommandResult ReportEmpty(Prompter& prompter, const Kobo4Import& file) {
+    if (file.ifEmpty != Kobo4Import::IfEmpty::FailQuietly)
+        prompter.Warn(
+            QString("The file \"%1\" to be imported cannot be read by the bus controller!").arg(file.name));
+    return file.ifEmpty == Kobo4Import::IfEmpty::WarnAndGoOn ? CommandResult::Success : CommandResult::FileEmpty;
+}
+
+}  // namespace
+
+QString ImportPath(const DataFolder& folder, const Kobo4Import& import) {
+    QStringList steps{kImportFolder};
+    if (import.folder == Kobo4Import::Folder::Satellites)
+        steps << DataFolder::kSatelliteFolder;
+    if (import.folder == Kobo4Import::Folder::Temporary)
+        steps << "tmp";
+    return folder.Path((steps << import.name).join('/'));
+}
+
+CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
+    if (!CheckName(link.prompter, file.name))
+        return CommandResult::Failure;
+    const QString path = ExportPath(link, file);
+    const std::optional<Bytes> contents = ReadWholeFile(path, kLargestTransfer);
+    if (!contents) {
+        link.prompter.Warn(QString("File to be exported cannot be opened!\n\n (%1)").arg(path));
+        return CommandResult::Failure;
+    }
+
+    CommandResult result = OpenTransfer(link, Direction::Export, file.name, contents->size());
+    for (std::size_t offset = 0; result.Ok() && offset < contents->size(); offset += kBlockSize) {
+        ByteWriter block;
+        block.Be24(offset).Padded(ByteView(*contents).subspan(offset), kBlockSize);
+        result = SendKobo4Command(link, Kobo4Command::ExportBlock, block.View());
+    }
+    return result;
+}
+
+CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {
+    if (!CheckName(link.prompter, file.name))
+        return CommandResult::Failure;
+    const Reply opened = OpenTransfer(link, Direction::Import, file.name);
+    if (opened.Failed())
+        return opened;
+    const std::size_t size = ByteReader(opened.Slice(1, kOffsetSize)).Be24();
+    if (size == 0)
+        return ReportEmpty(link.prompter, file);
+
+    const Received<Bytes> contents = FetchBlocks(link, size);
+    if (contents.Failed())
+        return contents;
+    const QString path = ImportPath(link.folder, file);
+    if (QDir().mkpath(QFileInfo(path).path()) && WriteWholeFile(path, contents.value))
+        return CommandResult::Success;
+    link.prompter.Warn(QString("File to be imported cannot be saved!\n\n (%1)").arg(path));
+    return CommandResult::Failure;
+}
+
+}  // namespace nexo

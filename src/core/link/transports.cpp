@@ -1,0 +1,209 @@
+#include "core/link/transports.h"
+
+#include "core/link/frame.h"
+#include "core/link/kobo4_session.h"
+#include "core/link/line_input.h"
+
+namespace nexo {
+namespace {
+
+using GiveUpKey = LineInput::GiveUpKey;
+
+constexpr Milliseconds kWriteTimeout = 5000ms;
+constexpr Milliseconds kReadTimeout = 3000ms;
+constexpr Milliseconds kScanTimeout = 500ms;
+constexpr Milliseconds kShortTimeout = 800ms;
+constexpr Milliseconds kModemBodyAllowance = 2000ms;
+constexpr Milliseconds kNetworkTimeout = 3100ms;
+
+// Over USB this parameter group keeps its usual time-out even during a scan.
+constexpr std::size_t kGroupCodeAt = 8;
+constexpr Byte kSlowGroup = 0xC3;
+
+// Commands that write have odd numbers.
+Milliseconds ReplyTimeout(ByteView request, bool scanning) {
+    if (scanning)
+        return kScanTimeout;
+    return request[frame::kCommandAt] % 2 ? kWriteTimeout : kReadTimeout;
+}
+
+// The time that each stage of a reply may take: the two sync bytes, the length, the body.
+struct ReplyLimits {
+    Milliseconds stage;
+    Milliseconds body;
+    GiveUpKey key = GiveUpKey::Ignored;
+    Milliseconds end = Milliseconds::max();  // of all stages together
+};
+
+Milliseconds DeadlineAfter(const LineInput& input, Milliseconds duration, const ReplyLimits& limits) {
+    return std::min(input.Now() + duration, limits.end);
+}
+
+// Skips everything up to and including AA 55.
+bool AwaitSync(LineInput& input, const ReplyLimits& limits) {
+    Milliseconds deadline = DeadlineAfter(input, limits.stage, limits);
+    bool afterFirst = false;
+    while (input.Await(1, deadline, afterFirst ? GiveUpKey::Ignored : limits.key)) {
+        const Byte byte = input.Take(1).front();
+        if (afterFirst && byte == frame::kReplySync2)
+            return true;
+        if (!afterFirst && byte == frame::kReplySync1)
+            deadline = DeadlineAfter(input, limits.stage, limits);
+        afterFirst = byte == frame::kReplySync1;
+        if (input.Now() > deadline)
+            break;
+    }
+    return false;
+}
+
+// A frame that ends before its status byte would otherwise pass as a successful one.
+Transferred Completed(Bytes reply) {
+    const bool whole = reply.size() == frame::kHeadSize + reply[frame::kLengthAt];
+    const bool hasStatus = reply.size() > frame::kStatusAt;
+    return {whole && hasStatus ? CommandResult::Success : CommandResult::Fragmentary, std::move(reply)};
+}
+
+Transferred ReadReply(LineInput& input, const ReplyLimits& limits) {
+    if (!AwaitSync(input, limits) || !input.Await(1, DeadlineAfter(input, limits.stage, limits)))
+        return {CommandResult::NoReply};
+
+    const Byte length = std::min(input.Take(1).front(), frame::kLongestReply);
+    Bytes reply{frame::kReplySync1, frame::kReplySync2, length};
+    std::ignore = input.Await(length, DeadlineAfter(input, limits.body, limits));
+    std::ranges::copy(input.Take(length), std::back_inserter(reply));
+    return Completed(std::move(reply));
+}
+
+Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
+    if (!link.serialLine) {
+        auto [line, problem] = link.ports.OpenSerial(link.interfaceName);
+        if (!line)
+            return {CommandResult::PortError, {}, problem};
+        link.serialLine = std::move(line);
+    }
+    LineInput input(link.serialLine, link.clock);
+    if (!link.serialLine->SetBaudRate(link.baudRate) || !input.Send(request))
+        return {CommandResult::PortError};
+
+    const bool shortWait = std::exchange(link.shortReplyWaitOnce, false);
+    const Milliseconds timeout = shortWait ? kShortTimeout : ReplyTimeout(request, link.busScanMode);
+    return ReadReply(input, {timeout, timeout, GiveUpKey::Watched});
+}
+
+bool WriteReports(ReportLine& line, ByteView request) {
+    while (!request.empty()) {
+        HidReport report{};
+        const std::size_t count = std::min(request.size(), report.size());
+        std::ranges::copy(request.first(count), report.begin());
+        if (!line.WriteReport(report))
+            return false;
+        request = request.subspan(count);
+    }
+    return true;
+}
+
+bool AppendReport(Bytes& reply, ReportLine& line, Clock& clock, Milliseconds deadline) {
+    std::optional<HidReport> report;
+    const auto settled = [&] {
+        if (!report)
+            report = line.ReadReport();
+        return report || !line.IsOpen();
+    };
+    clock.WaitUntil(settled, deadline - clock.Now());
+    if (report)
+        reply.insert(reply.end(), report->begin(), report->end());
+    return report.has_value();
+}
+
+// Waits for as long as what arrives repeats the request.
+bool IsEchoed(LineInput& input, ByteView request, Milliseconds deadline) {
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        if (!input.Await(i + 1, deadline) || input.Pending()[i] != request[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Transferred SerialTransfer(DeviceLink& link, ByteView request) {
+    Transferred transferred = ExchangeOnSerialLine(link, request);
+    link.serialIdleTicks = 0;
+    if (transferred.result.Failed())
+        link.serialLine.reset();
+    return transferred;
+}
+
+Transferred UsbTransfer(DeviceLink& link, ByteView request) {
+    if (!link.ProbeUsbDevice())
+        return {CommandResult::NoReply};
+    const std::shared_ptr<ReportLine> line = link.usbLine;
+    while (line->ReadReport()) {
+    }
+    if (!WriteReports(*line, request))
+        return {CommandResult::NoReply};
+
+    const bool slowGroup = request.size() > kGroupCodeAt && request[kGroupCodeAt] == kSlowGroup;
+    const Milliseconds deadline = link.clock.Now() + ReplyTimeout(request, link.busScanMode && !slowGroup);
+    Bytes reply;
+    // The interface answers with an empty report for a device that stays silent.
+    if (!AppendReport(reply, *line, link.clock, deadline) || reply.front() == 0)
+        return {CommandResult::NoReply};
+
+    reply[frame::kLengthAt] = std::min(reply[frame::kLengthAt], frame::kLongestReply);
+    const std::size_t size = frame::kHeadSize + reply[frame::kLengthAt];
+    while (reply.size() < size) {
+        if (!AppendReport(reply, *line, link.clock, deadline))
+            return {CommandResult::NoReply, reply};
+    }
+    reply.resize(size);
+    return Completed(std::move(reply));
+}
+
+Transferred ModemTransfer(DeviceLink& link, ByteView request) {
+    LineInput input(link.modemLine, link.clock);
+    if (!link.modemLine || !input.Send(request))
+        return {CommandResult::NoReply};
+
+    const Milliseconds timeout = ReplyTimeout(request, link.busScanMode);
+    return ReadReply(input, {timeout, timeout + kModemBodyAllowance});
+}
+
+Transferred TcpTransfer(DeviceLink& link, ByteView request) {
+    if (NeedsLogin(link.project)) {
+        if (const CommandResult login = LoginToKobo4(link); login.Failed())
+            return {login};
+    }
+    LineInput input(link.kobo4Socket, link.clock);
+    if (!link.kobo4Socket || !input.Send(request))
+        return {CommandResult::NoReply};
+
+    const Milliseconds deadline = input.Now() + kNetworkTimeout;
+    if (IsEchoed(input, request, deadline))
+        return {CommandResult::Echoed, ToBytes(request)};
+    return ReadReply(input, {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline});
+}
+
+bool CheckInterfacePresent(DeviceLink& link) {
+    if (link.modemRemoteActive)
+        return true;
+    if (!link.UsesUsb()) {
+        link.portVerified = CheckPortPresent(link, link.interfaceName);
+        return link.portVerified;
+    }
+    if (link.ProbeUsbDevice())
+        return true;
+    link.prompter.Show({"No compatible USB device is connected!", "Information"});
+    return false;
+}
+
+bool CheckPortPresent(DeviceLink& link, const QString& portName) {
+    // Ports are not shared, so our own idle line would be in the way.
+    link.serialLine.reset();
+    const OpenedSerialLine opened = link.ports.OpenSerial(portName);
+    if (!opened.line)
+        link.prompter.Show({portName + " cannot be opened!\n\n" + opened.problem, "Interface Error!"});
+    return opened.line != nullptr;
+}
+
+}  // namespace nexo

@@ -1,0 +1,28 @@
+// The four ways of moving one request frame to a device and collecting one reply frame. They show no
+// messages of their own, apart from the network login; SendDeviceCommand chooses among them.
+#pragma once
+
+#include "core/link/device_link.h"
+
+namespace nexo {
+
+// The result, and as much of the reply frame as arrived.
+struct Transferred {
+    CommandResult result;
+    Bytes reply;
+    QString problem;  // why the serial port could not be opened
+};
+
+// The port stays open between exchanges, and is closed when one fails.
+Transferred SerialTransfer(DeviceLink& link, ByteView request);
+Transferred UsbTransfer(DeviceLink& link, ByteView request);
+Transferred ModemTransfer(DeviceLink& link, ByteView request);
+// Logs in first where that is needed.
+Transferred TcpTransfer(DeviceLink& link, ByteView request);
+
+// Whether the chosen COM port or USB interface can be used; tells the user when not.
+[[nodiscard]] bool CheckInterfacePresent(DeviceLink& link);
+// Opens the port and closes it again; tells the user when that fails.
+[[nodiscard]] bool CheckPortPresent(DeviceLink& link, const QString& portName);
+
+}  // namespace nexo
