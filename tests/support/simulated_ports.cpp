@@ -102,8 +102,9 @@ OpenedSerialLine SimulatedPorts::OpenSerial(const QString& portName) {
     if (!serialPresent)
         return {.problem = "There is no such device."};
     opened << portName;
-    std::unique_ptr<sim::Endpoint> endpoint =
-        serialDevices.contains(portName) ? serialDevices[portName]() : std::make_unique<sim::SerialEndpoint>(headEnd_);
+    std::unique_ptr<sim::Endpoint> endpoint = serialDevices.contains(portName)
+                                                  ? serialDevices[portName]()
+                                                  : std::make_unique<sim::SerialEndpoint>(headEnd_);
     return {.line = std::make_unique<SimulatedSerialLine>(Wire(std::move(endpoint), clock_))};
 }
 
@@ -111,7 +112,8 @@ std::unique_ptr<ReportLine> SimulatedPorts::OpenUsb() {
     if (!usbPresent)
         return nullptr;
     opened << "USB";
-    return std::make_unique<SimulatedReportLine>(Wire(std::make_unique<sim::HidEndpoint>(headEnd_), clock_), usbPresent);
+    return std::make_unique<SimulatedReportLine>(Wire(std::make_unique<sim::HidEndpoint>(headEnd_), clock_),
+                                                 usbPresent);
 }
 
 std::unique_ptr<TcpLine> SimulatedPorts::Connect(const QString& address, int port) {

@@ -39,7 +39,8 @@ UnitSettings SwitchesOf(const BaseUnitRecord& unit) {
     Switches switches;
     switches.config.Set(ConfigSwitch::Fixed);
     switches.config.Set(ConfigSwitch::SatInputSwitch, !unit.configBits.Has(UnitConfig::NoSatInputSwitch));
-    switches.config.Set(ConfigSwitch::ExtendedSwitchMode, unit.configBits.Has(UnitConfig::ExtendedSwitchMode));
+    switches.config.Set(ConfigSwitch::ExtendedSwitchMode,
+                        unit.configBits.Has(UnitConfig::ExtendedSwitchMode));
     switches.supply.Set(SupplySwitch::Fixed);
     for (const auto& [sent, option] : kSupplySwitches)
         switches.supply.Set(sent, unit.optionBits.Has(option));
@@ -49,7 +50,8 @@ UnitSettings SwitchesOf(const BaseUnitRecord& unit) {
 void StoreSwitches(UnitSettings settings, BaseUnitRecord& unit) {
     const auto switches = std::bit_cast<Switches>(settings);
     unit.configBits.Set(UnitConfig::NoSatInputSwitch, !switches.config.Has(ConfigSwitch::SatInputSwitch));
-    unit.configBits.Set(UnitConfig::ExtendedSwitchMode, switches.config.Has(ConfigSwitch::ExtendedSwitchMode));
+    unit.configBits.Set(UnitConfig::ExtendedSwitchMode,
+                        switches.config.Has(ConfigSwitch::ExtendedSwitchMode));
     unit.configBits.Set(UnitConfig::TwoPowerSupplies, switches.config.Has(ConfigSwitch::TwoPowerSupplies));
     for (const auto& [received, option] : kSupplySwitches)
         unit.optionBits.Set(option, switches.supply.Has(received));
@@ -69,7 +71,8 @@ bool TransferSatInputs(DeviceLink& link, int unit, bool reading) {
     const int count = record.unitType == BaseUnitType::Solis ? kSolisSatInputs : kSatInputsPerUnit;
     for (int index = 0; index < count; ++index) {
         SatInputRecord& input = record.satInput[index];
-        if ((reading ? ReadSatInput(link, device, index, input) : WriteSatInput(link, device, index, input)).Failed())
+        if ((reading ? ReadSatInput(link, device, index, input) : WriteSatInput(link, device, index, input))
+                .Failed())
             return false;
     }
     return true;
@@ -132,7 +135,8 @@ bool IdentifyBaseUnit(DeviceLink& link, SlotId slot) {
 bool ProgramRemoteSupply(DeviceLink& link, int unit, SupplyTransfer transfer) {
     ProjectData& project = link.project;
     const BaseUnitType type = project.baseUnits[unit].unitType;
-    if (!HasRemoteSupply(type) || (transfer == SupplyTransfer::WriteIfPending && !project.remoteSupplyPending))
+    if (!HasRemoteSupply(type) ||
+        (transfer == SupplyTransfer::WriteIfPending && !project.remoteSupplyPending))
         return true;
 
     const bool reading = transfer == SupplyTransfer::Read;

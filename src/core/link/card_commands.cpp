@@ -98,7 +98,8 @@ CommandResult WriteCardParameters(DeviceLink& link, SlotId slot) {
     CardRecord sent = link.project.Card(slot);
     if (UsesCoarseAudioLevel(link.project, slot))
         sent.soundA.audioHub = ToCoarseLevel(sent.soundA.audioHub);
-    const Reply reply = SendToCard(link, DeviceCommand::WriteCardParameters, slot, EncodeCardParameters(sent));
+    const Reply reply =
+        SendToCard(link, DeviceCommand::WriteCardParameters, slot, EncodeCardParameters(sent));
     // Only now, as a login on the way clears the mark.
     link.unsentDeviceChanges = true;
     return reply;

@@ -35,8 +35,11 @@ struct CardBytes {
     std::size_t size;
 };
 
-#define NEXO_CARD_FIELDS(first, last) \
-    CardBytes { offsetof(CardRecord, first), offsetof(CardRecord, last) + sizeof(CardRecord::last) - offsetof(CardRecord, first) }
+#define NEXO_CARD_FIELDS(first, last)                                                           \
+    CardBytes {                                                                                 \
+        offsetof(CardRecord, first),                                                            \
+            offsetof(CardRecord, last) + sizeof(CardRecord::last) - offsetof(CardRecord, first) \
+    }
 
 constexpr CardBytes kTypeAndInputA = NEXO_CARD_FIELDS(cardType, flagsA);
 constexpr CardBytes kSoundA = NEXO_CARD_FIELDS(soundA, soundA);

@@ -51,8 +51,9 @@ CommandResult ReadControllerSettings(DeviceLink& link, ControllerSettings& setti
 CommandResult WriteControllerSettings(DeviceLink& link, const ControllerSettings& settings) {
     const BusControllerType type = link.project.busController.controllerType;
     const bool takesAll = type >= BusControllerType::Kobo2 && type <= BusControllerType::Kobo4;
-    return SendToController(link, DeviceCommand::WriteControllerSettings,
-                            BytesOf(settings).first(takesAll ? sizeof(settings) : offsetof(ControllerSettings, simPin)));
+    return SendToController(
+        link, DeviceCommand::WriteControllerSettings,
+        BytesOf(settings).first(takesAll ? sizeof(settings) : offsetof(ControllerSettings, simPin)));
 }
 
 CommandResult ModemIdentify(DeviceLink& link, std::string_view identCode) {
@@ -93,7 +94,8 @@ CommandResult ReadSmsNumber(DeviceLink& link, int index, BusControllerRecord& co
 }
 
 CommandResult WriteSmsNumber(DeviceLink& link, int index, const BusControllerRecord& controller) {
-    return SendToController(link, DeviceCommand::WriteSmsNumber, index, CallNumberOnBus(controller.smsNumber[index]));
+    return SendToController(link, DeviceCommand::WriteSmsNumber, index,
+                            CallNumberOnBus(controller.smsNumber[index]));
 }
 
 CommandResult ReadEmailServiceNumber(DeviceLink& link, BusControllerRecord& controller) {
@@ -102,7 +104,8 @@ CommandResult ReadEmailServiceNumber(DeviceLink& link, BusControllerRecord& cont
 }
 
 CommandResult WriteEmailServiceNumber(DeviceLink& link, const BusControllerRecord& controller) {
-    return SendToController(link, DeviceCommand::WriteEmailServiceNumber, CallNumberOnBus(controller.emailServiceNumber));
+    return SendToController(link, DeviceCommand::WriteEmailServiceNumber,
+                            CallNumberOnBus(controller.emailServiceNumber));
 }
 
 CommandResult ReadEmailAddress(DeviceLink& link, int index, BusControllerRecord& controller) {
@@ -111,7 +114,8 @@ CommandResult ReadEmailAddress(DeviceLink& link, int index, BusControllerRecord&
 }
 
 CommandResult WriteEmailAddress(DeviceLink& link, int index, const BusControllerRecord& controller) {
-    return SendToController(link, DeviceCommand::WriteEmailAddress, index, AsBytes(controller.emailAddress[index].View()));
+    return SendToController(link, DeviceCommand::WriteEmailAddress, index,
+                            AsBytes(controller.emailAddress[index].View()));
 }
 
 CommandResult ReadInfoText(DeviceLink& link, BusControllerRecord& controller) {
@@ -129,7 +133,8 @@ CommandResult ReadInfoTextPart(DeviceLink& link, int part, BusControllerRecord& 
 
 CommandResult WriteInfoTextPart(DeviceLink& link, int part, const BusControllerRecord& controller) {
     const auto& text = InfoTextPart(controller, part);
-    return SendToController(link, DeviceCommand::WriteInfoTextPart, part, BytesOf(text).first(text.kMaxLength));
+    return SendToController(link, DeviceCommand::WriteInfoTextPart, part,
+                            BytesOf(text).first(text.kMaxLength));
 }
 
 CommandResult WriteUnitBusAddresses(DeviceLink& link) {
@@ -153,8 +158,10 @@ CommandResult WriteUnitCardTypes(DeviceLink& link, int unit) {
     std::array<CardTypeCode, kSlotsPerUnit> types{};
     for (const SlotId slot : link.project.SlotsOf(unit))
         types[slot.slot] = link.project.TypeOf(slot);
-    return SendDeviceCommand(link, {DeviceCommand::WriteUnitCardTypes, kControllerAddress,
-                                    ByteWriter().U8(unit).Append(types).Take(), {unit, 0}});
+    return SendDeviceCommand(link, {DeviceCommand::WriteUnitCardTypes,
+                                    kControllerAddress,
+                                    ByteWriter().U8(unit).Append(types).Take(),
+                                    {unit, 0}});
 }
 
 }  // namespace nexo

@@ -20,7 +20,8 @@ constexpr int kSendsWhileNotReady = 10;
 
 constexpr CardTypeSet MayBeNotReady{110, 111, {149, 156}, {192, 196}, {248, 252}};
 constexpr CardTypeSet IsSlowToRecover = HasMtpFunction;
-constexpr CardTypeSet MayBeBusy = MayBeNotReady | IsSlowToRecover | IsDvbPalTwinCard | CardTypeSet{{104, 108}};
+constexpr CardTypeSet MayBeBusy =
+    MayBeNotReady | IsSlowToRecover | IsDvbPalTwinCard | CardTypeSet{{104, 108}};
 
 Byte FrameCommand(DeviceCommand command) {
     using enum DeviceCommand;
@@ -55,7 +56,8 @@ bool AlwaysHasSum(DeviceCommand command) {
 
 bool CarriesControllerCode(DeviceCommand command) {
     using enum DeviceCommand;
-    return command == ReadControllerSettings || command == WriteControllerSettings || command == ModemIdentify;
+    return command == ReadControllerSettings || command == WriteControllerSettings ||
+           command == ModemIdentify;
 }
 
 Bytes BuildFrame(const DeviceRequest& request) {
@@ -66,20 +68,24 @@ Bytes BuildFrame(const DeviceRequest& request) {
 }
 
 CardTypeCode CardTypeIn(const ProjectData& project, SlotId slot) {
-    const bool exists = slot.unit >= 0 && slot.unit < kMaxUnits && slot.slot >= 0 && slot.slot < kSlotsPerUnit;
+    const bool exists =
+        slot.unit >= 0 && slot.unit < kMaxUnits && slot.slot >= 0 && slot.slot < kSlotsPerUnit;
     return exists ? project.TypeOf(slot) : kUnknownCard;
 }
 
 // The login has shown its own message, and repeating it unasked would only annoy.
 bool EndsAtOnce(CommandResult result) {
-    return result.Number() >= CommandResult::LoginCancelled && result.Number() <= CommandResult::LoginDeclined;
+    return result.Number() >= CommandResult::LoginCancelled &&
+           result.Number() <= CommandResult::LoginDeclined;
 }
 
 // One command on its way: its frame, and how often it has been sent.
 class CommandRun {
 public:
     CommandRun(DeviceLink& link, const DeviceRequest& request)
-        : link_(link), request_(request), frame_(BuildFrame(request)),
+        : link_(link),
+          request_(request),
+          frame_(BuildFrame(request)),
           cardType_(CardTypeIn(link.project, request.slot)) {}
 
     Reply Run() {
@@ -129,7 +135,8 @@ private:
     std::optional<Reply> JudgeFailure(const Transferred& failure) {
         if (sends_ < kSendsBeforeAsking && !failure.result.Is(CommandResult::NoConnection))
             return RepeatAfter(sends_ == 1 ? 1200ms : 500ms);
-        if (link_.busScanMode || !link_.prompter.AskYesNo(FailureText(failure) + "\n\nRetry?", "Interface Error!"))
+        if (link_.busScanMode ||
+            !link_.prompter.AskYesNo(FailureText(failure) + "\n\nRetry?", "Interface Error!"))
             return Reply(failure.result);
         if (IsSlowToRecover(cardType_))
             sends_ = 0;
@@ -183,8 +190,9 @@ private:
         case CommandResult::NoReply:
             if (CarriesControllerCode(request_.command))
                 return "The buscontroller does not reply!\n\nPlease check the connections!";
-            return QString("Device with bus address %1 does not reply!\n\nPlease check the connections\nand "
-                           "the bus addresses.")
+            return QString(
+                       "Device with bus address %1 does not reply!\n\nPlease check the connections\nand "
+                       "the bus addresses.")
                 .arg(request_.address);
         case CommandResult::Echoed: return "The device is switched 'OFF'!";
         case CommandResult::Fragmentary: return "The received data are fragmentary!";
@@ -199,7 +207,8 @@ private:
 
     bool AskToRepeatStep(ByteView reply) {
         const QString answer = HasBody(reply) ? Format(reply) : "Keine Antwort vom Gerät!";
-        return link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
+        return link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer,
+                                       "Funktion wiederholen?");
     }
 
     static bool HasBody(ByteView reply) { return reply.size() > frame::kLengthAt && reply[frame::kLengthAt]; }
@@ -243,7 +252,8 @@ Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data) {
 }
 
 Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data) {
-    return SendDeviceCommand(link, {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}});
+    return SendDeviceCommand(
+        link, {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}});
 }
 
 CommandResult RejectInvalidData(DeviceLink& link) {

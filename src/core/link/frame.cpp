@@ -35,7 +35,8 @@ Bytes BuildBareRequest(Byte address, Byte command) {
 
 Bytes BuildRequest(Byte address, Byte command, ByteView data) {
     const std::size_t body = kBareLength + data.size() + 1;
-    const Byte length = LowByte(body < kFirstLongLength ? body : kLongMark + (body + kLongUnit - 1) / kLongUnit);
+    const Byte length =
+        LowByte(body < kFirstLongLength ? body : kLongMark + (body + kLongUnit - 1) / kLongUnit);
 
     Bytes frame = BuildHeader(length, address, command);
     frame.insert(frame.end(), data.begin(), data.end());

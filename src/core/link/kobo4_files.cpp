@@ -55,8 +55,8 @@ Reply OpenTransfer(DeviceLink& link, Direction direction, const QString& name, s
 Received<Bytes> FetchBlocks(DeviceLink& link, std::size_t size) {
     ByteWriter contents;
     while (contents.Size() < size) {
-        const Reply reply =
-            SendKobo4Command(link, Kobo4Command::RequestImportBlock, ByteWriter().Be24(contents.Size()).View());
+        const Reply reply = SendKobo4Command(link, Kobo4Command::RequestImportBlock,
+                                             ByteWriter().Be24(contents.Size()).View());
         if (reply.Failed())
             return reply;
         ByteReader block(*reply.data);
@@ -72,7 +72,8 @@ CommandResult ReportEmpty(Prompter& prompter, const Kobo4Import& file) {
     if (file.ifEmpty != Kobo4Import::IfEmpty::FailQuietly)
         prompter.Warn(
             QString("The file \"%1\" to be imported cannot be read by the bus controller!").arg(file.name));
-    return file.ifEmpty == Kobo4Import::IfEmpty::WarnAndGoOn ? CommandResult::Success : CommandResult::FileEmpty;
+    return file.ifEmpty == Kobo4Import::IfEmpty::WarnAndGoOn ? CommandResult::Success
+                                                             : CommandResult::FileEmpty;
 }
 
 }  // namespace

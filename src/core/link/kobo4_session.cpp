@@ -53,8 +53,9 @@ bool TakeOverAddress(DeviceLink& link) {
     if (stored.Text() == link.login.ipAddress)
         return true;
     const QString question =
-        QString("The entered IP-Address (%1) does not match with the IP-Address (%2) of the project data!\n\n"
-                "The entered IP-Address will be take over in the project data!")
+        QString(
+            "The entered IP-Address (%1) does not match with the IP-Address (%2) of the project data!\n\n"
+            "The entered IP-Address will be take over in the project data!")
             .arg(link.login.ipAddress, stored.Text());
     if (!stored.IsEmpty() && !link.prompter.AskOkCancel(question, {}, Icon::Information))
         return false;
@@ -163,8 +164,9 @@ private:
         const auto localStamp = static_cast<std::uint32_t>(link_.project.projectData.saveStamp);
         const bool differs = localStamp != 0 && kobo4ProjectStamp_ != 0 && localStamp != kobo4ProjectStamp_;
         return !differs || !link_.project.compareStampAtLogin ||
-               link_.prompter.AskYesNo("Attention, the local open project differs from\nthe project stored on "
-                                       "the Kobo-4!\n\nContinue anyway?");
+               link_.prompter.AskYesNo(
+                   "Attention, the local open project differs from\nthe project stored on "
+                   "the Kobo-4!\n\nContinue anyway?");
     }
 
     DeviceLink& link_;

@@ -113,7 +113,8 @@ CommandResult ReadNitLcnEntries(DeviceLink& link, int block) {
     const Reply reply = SendToController(link, DeviceCommand::ReadNitLcnEntries, block);
     if (reply.data) {
         const auto received = reply.As<std::array<LcnOnBus, kLcnEntriesPerBlock>>(kAfterIndex);
-        for (auto next = received.begin(); LcnEntryRecord& entry : BlockOf(link.project.lcnTable, block, received.size())) {
+        for (auto next = received.begin();
+             LcnEntryRecord & entry : BlockOf(link.project.lcnTable, block, received.size())) {
             const auto [onId, tsId, serviceId, lcn] = *next++;
             entry = {entry.type, entry.spare, onId, tsId, serviceId, lcn};
         }
@@ -125,10 +126,12 @@ CommandResult WriteNitLcnEntries(DeviceLink& link, int block) {
     if (!IsBlockOf(block, kLcnEntriesPerBlock, kMaxLcnEntries))
         return CommandResult::Failure;
     std::array<LcnOnBus, kLcnEntriesPerBlock> sent{};
-    std::ranges::transform(BlockOf(link.project.lcnTable, block, sent.size()), sent.begin(), [&](const LcnEntryRecord& entry) {
-        const bool marked = link.project.lcnMode == kIecLcnMode && entry.type == kHdServiceType;
-        return LcnOnBus{entry.onId, entry.tsId, entry.serviceId, marked ? Le16(entry.lcn | kHdLcnMark) : entry.lcn};
-    });
+    std::ranges::transform(
+        BlockOf(link.project.lcnTable, block, sent.size()), sent.begin(), [&](const LcnEntryRecord& entry) {
+            const bool marked = link.project.lcnMode == kIecLcnMode && entry.type == kHdServiceType;
+            return LcnOnBus{entry.onId, entry.tsId, entry.serviceId,
+                            marked ? Le16(entry.lcn | kHdLcnMark) : entry.lcn};
+        });
     return SendToController(link, DeviceCommand::WriteNitLcnEntries, block, BytesOf(sent));
 }
 
@@ -152,7 +155,8 @@ CommandResult WriteNetworkName(DeviceLink& link, int block, ByteView descriptor)
 }
 
 Received<Bytes> ReadNitSection(DeviceLink& link, int section, int offset) {
-    const Reply reply = SendToController(link, DeviceCommand::ReadNitSection, ByteWriter().U8(section).Be16(offset).View());
+    const Reply reply =
+        SendToController(link, DeviceCommand::ReadNitSection, ByteWriter().U8(section).Be16(offset).View());
     return {reply, reply.From(0)};
 }
 

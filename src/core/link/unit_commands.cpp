@@ -111,8 +111,8 @@ CommandResult WriteSatInput(DeviceLink& link, BusDevice device, int index, const
 }
 
 CommandResult ReadBaseUnitText(DeviceLink& link, int unit) {
-    const Reply reply =
-        SendIndexed(link, DeviceCommand::ReadBaseUnitText, BusDevice::Unit(link.project, unit), kDescriptionIndex);
+    const Reply reply = SendIndexed(link, DeviceCommand::ReadBaseUnitText,
+                                    BusDevice::Unit(link.project, unit), kDescriptionIndex);
     if (HoldsEntry(reply)) {
         link.project.baseUnits[unit].description.SetBytes(
             AsChars(reply.Slice(kAfterIndex, BaseUnitRecord::kMaxDescriptionLength)));
@@ -122,8 +122,9 @@ CommandResult ReadBaseUnitText(DeviceLink& link, int unit) {
 
 CommandResult WriteBaseUnitText(DeviceLink& link, int unit) {
     const ByteView text = BytesOf(link.project.baseUnits[unit].description);
-    const Reply reply = SendIndexed(link, DeviceCommand::WriteBaseUnitText, BusDevice::Unit(link.project, unit),
-                                    kDescriptionIndex, text.first(BaseUnitRecord::kMaxDescriptionLength));
+    const Reply reply =
+        SendIndexed(link, DeviceCommand::WriteBaseUnitText, BusDevice::Unit(link.project, unit),
+                    kDescriptionIndex, text.first(BaseUnitRecord::kMaxDescriptionLength));
     link.unsentDeviceChanges = true;
     return reply;
 }
@@ -133,7 +134,8 @@ CommandResult ReadDiseqcSettings(DeviceLink& link, BusDevice device, Multiswitch
         .StoreIn(settings, kAfterIndex + sizeof(kMultiswitchType));
 }
 
-CommandResult WriteDiseqcSettings(DeviceLink& link, BusDevice device, const MultiswitchBlock::Settings& settings) {
+CommandResult WriteDiseqcSettings(DeviceLink& link, BusDevice device,
+                                  const MultiswitchBlock::Settings& settings) {
     // Filled up to the length of a card's parameter block.
     return Send(link, DeviceCommand::WriteDiseqcSettings, device,
                 ByteWriter().U8(kMultiswitchSlotNumber).U8(kMultiswitchType).Write(settings).Zeros(6).View());

@@ -61,7 +61,8 @@ CommandResult WriteBaseUnitText(DeviceLink& link, int unit);
 
 // A multiswitch box answers in the place of a unit's first card.
 CommandResult ReadDiseqcSettings(DeviceLink& link, BusDevice device, MultiswitchBlock::Settings& settings);
-CommandResult WriteDiseqcSettings(DeviceLink& link, BusDevice device, const MultiswitchBlock::Settings& settings);
+CommandResult WriteDiseqcSettings(DeviceLink& link, BusDevice device,
+                                  const MultiswitchBlock::Settings& settings);
 
 CommandResult ReadSplitterSettings(DeviceLink& link, BusDevice device, SplitterSettings& settings);
 CommandResult WriteSplitterSettings(DeviceLink& link, BusDevice device, const SplitterSettings& settings);
