@@ -4,7 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "ui/text_input_dialog.h"
+#include "ui/login_dialog.h"
+#include "ui/password_dialogs.h"
 
 namespace nexo {
 namespace {
@@ -59,8 +60,16 @@ Answer DialogPrompter::Show(const Message& message) {
 }
 
 std::optional<QString> DialogPrompter::AskText(const TextRequest& request) {
-    TexteingabeDlg dialog(request, FrontWindow());
-    return RunModal(dialog) ? std::optional(dialog.Text()) : std::nullopt;
+    const auto run = [](TexteingabeDlg&& dialog) {
+        return RunModal(dialog) ? std::optional(dialog.Text()) : std::nullopt;
+    };
+    return request.masked ? run(PassworteingabeDlg(request, FrontWindow()))
+                          : run(TexteingabeDlg(request, FrontWindow()));
+}
+
+std::optional<LoginData> DialogPrompter::AskLogin(const LoginRequest& request) {
+    Kobo_Login dialog(request, *this, FrontWindow());
+    return RunModal(dialog) ? std::optional(dialog.Entered()) : std::nullopt;
 }
 
 std::optional<QString> DialogPrompter::ChooseFile(const FileRequest& request) {

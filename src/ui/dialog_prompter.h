@@ -12,6 +12,7 @@ public:
     Answer Show(const Message& message) override;
     std::optional<QString> AskText(const TextRequest& request) override;
     std::optional<QString> ChooseFile(const FileRequest& request) override;
+    std::optional<LoginData> AskLogin(const LoginRequest& request) override;
 };
 
 // The window that a new modal dialog belongs over; null before the first window is shown.
