@@ -23,6 +23,16 @@ struct SlotId {
     constexpr auto operator<=>(const SlotId&) const = default;
 };
 
+// All that a project has room for, whether their units are in use or not.
+inline constexpr auto kEverySlot = [] {
+    std::array<SlotId, kMaxUnits * kSlotsPerUnit> all;
+    for (int i = 0; SlotId & id : all) {
+        id = {i / kSlotsPerUnit, i % kSlotsPerUnit};
+        ++i;
+    }
+    return all;
+}();
+
 // The two halves of a twin card.
 enum class Channel { A, B };
 inline constexpr std::array kBothChannels = {Channel::A, Channel::B};

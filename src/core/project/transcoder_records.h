@@ -49,7 +49,7 @@ struct TcOutputRecord {
     TcTvNorm tvNorm;
     Flags<TcAudioField> audio;
     std::array<Byte, 2> deviationCodes;  // per sound carrier: dB plus kDeviationOffset
-    Reserved<2> reserved6;
+    Le16 tableParameter;                 // the card's own; travels in the configuration table
     TcSoundStandard soundStandard;
     Reserved<7> reserved9;
     std::array<LeDouble, 2> soundCarrierMHz;

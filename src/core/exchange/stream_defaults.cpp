@@ -1,0 +1,71 @@
+#include "core/exchange/stream_defaults.h"
+
+#include <utility>
+
+namespace nexo {
+namespace {
+
+constexpr CardTypeSet KeepsInputModes = IsServiceFilterCard | CardTypeSet{154, 155};
+constexpr CardTypeSet KeepsExtensionInputs{{149, 151}, 192, 195};
+constexpr CardTypeSet KeepsExtensionOutputs = KeepsExtensionInputs | CardTypeSet{196};
+constexpr CardTypeSet KeepsExtensionIdOverrides{192, 195};
+constexpr CardTypeSet KeepsIdOverrides = KeepsExtensionIdOverrides | CardTypeSet{{249, 252}};
+
+void ResetModeBlock(ModeBlock& mode, CardTypeCode type) {
+    const ModeBlock before = std::exchange(mode, {});
+    if (KeepsInputModes(type))
+        mode.input = before.input;
+    if (!IsServiceFilterCard(type))
+        return;
+    for (const auto option :
+         {HardwareOption::TsSplitter, HardwareOption::CamCascade, HardwareOption::CiHardware})
+        mode.options.Set(option, before.options.Has(option));
+}
+
+void ResetSwitches(CardStreamRecord& stream, CardTypeCode type) {
+    for (int i = 0; i < kFirstExtensionChannel; ++i) {
+        if (!KeepsIdOverrides(type))
+            stream.idOverride[i].on = 0;
+    }
+    for (int i = kFirstExtensionChannel; i < kStreamOutputCount; ++i) {
+        if (!KeepsExtensionInputs(type))
+            stream.inputFlags[i] = {};
+        if (!KeepsExtensionIdOverrides(type))
+            stream.idOverride[i].on = 0;
+        if (!KeepsExtensionOutputs(type))
+            stream.output[i].flags = {};
+    }
+}
+
+void ResetTableSources(SiConfigRecord& si, int output) {
+    for (SiTableRoute* table : {&si.pat, &si.cat, &si.sdtActual, &si.sdtOther})
+        table->source = {};
+    for (SiTableRoute* table : {&si.eitActualPf, &si.eitOtherPf, &si.eitActualSchedule, &si.eitOtherSchedule})
+        *table = {.source = {}, .pid = kEitPid};
+    si.timeSource.SetRaw(output + 1);
+}
+
+// Each output takes all CA systems of its own input, and none of the others.
+void ResetCaLists(CardStreamRecord& stream, int output) {
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        stream.caSystemIds[output][input] = {};
+        if (input == output)
+            stream.caSystemIds[output][input].flags.Set(CaSelectFlag::AllSystems);
+        else
+            stream.operatorIds[output][input] = {};
+    }
+}
+
+}  // namespace
+
+void ResetCardStreamRecord(CardStreamRecord& stream, CardTypeCode type) {
+    ResetModeBlock(stream.mode, type);
+    ResetSwitches(stream, type);
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        stream.repetitionRates[output].mode = {};
+        ResetTableSources(stream.siConfig[output], output);
+        ResetCaLists(stream, output);
+    }
+}
+
+}  // namespace nexo
