@@ -68,4 +68,15 @@ void ResetCardStreamRecord(CardStreamRecord& stream, CardTypeCode type) {
     }
 }
 
+void ApplyFixedStreamSettings(CardStreamRecord& stream, CardTypeCode type) {
+    constexpr int kOutputC = 2;
+    constexpr int kOutputD = 3;
+    if (IsQuadSfCard(type) || IsServiceFilterCard(type))
+        ResetCardStreamRecord(stream, type);
+    if (IsRouterCard(type) && !stream.mode.HasOutputD())
+        stream.siConfig[kOutputD].switches = {};
+    if (IsRouterCard(type) && !stream.mode.HasOutputC())
+        stream.siConfig[kOutputC].switches = {};
+}
+
 }  // namespace nexo

@@ -8,4 +8,8 @@ namespace nexo {
 // Gives them their fixed values. Tuning, names, filters and remapping lists stay.
 void ResetCardStreamRecord(CardStreamRecord& stream, CardTypeCode type);
 
+// Before a card's tables are built: that reset for the types that need it, and no SI processing for the
+// ports of a router that are not outputs.
+void ApplyFixedStreamSettings(CardStreamRecord& stream, CardTypeCode type);
+
 }  // namespace nexo

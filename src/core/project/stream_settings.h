@@ -151,8 +151,8 @@ enum class TableSource : std::uint16_t {
     Selection = 0x000F,  // Input together with the next bit
     Global = 0x0008,     // SDT other and EIT other
     CatFromInput = 0x0008,
-    StaticNit = 0x0008,
-    DynamicNit = 0x0010,
+    DynamicNit = 0x0008,  // with an input: from that transponder alone
+    StaticNit = 0x0010,
     PriorityInput = 0x0070,  // EIT other: 0 none, 1 to 4
 };
 

@@ -1,0 +1,35 @@
+// Configuration tables as bytes: built from a slot's records and parsed back into them.
+#pragma once
+
+#include <optional>
+
+#include "core/exchange/tables/table_item.h"
+#include "core/project/slot_id.h"
+
+namespace nexo {
+
+class ProjectData;
+struct LiveReadings;
+
+// The class and the 24-bit length of what follows.
+constexpr std::size_t kTableHeadSize = 4;
+
+// The size of the table that begins with these bytes, its head included; nothing when they are too few.
+std::optional<std::size_t> ConfigTableSize(ByteView head);
+
+// One byte below 128; else 0x80 plus the number of bytes that follow.
+Bytes EncodeBerLength(std::size_t length);
+
+// The table that asks a card for one record.
+Bytes BuildTableRequest(const LiveReadings& live, TableClass tableClass, TableItem item);
+
+// Building also settles, in the records themselves, what the card must not get otherwise: the NIT switches
+// follow the project's, for instance. The lists of an output are written for all four inputs.
+Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, TableClass tableClass,
+                       std::span<const TableItem> items);
+
+// Stores every record that we know and skips the others. A malformed table is refused and changes nothing.
+[[nodiscard]] bool ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
+                                    OutputScope scope = OutputScope::Everything);
+
+}  // namespace nexo

@@ -1,0 +1,87 @@
+// Moves the fields of one table record to or from its bytes, so that a codec states its layout once for
+// both directions. Numbers travel high byte first.
+#pragma once
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "core/exchange/tables/table_item.h"
+
+namespace nexo {
+
+class RecordIo {
+public:
+    RecordIo(ByteWriter& out, TableItem item) : out_(&out), item_(item) {}
+    explicit RecordIo(ByteReader& in) : in_(&in) {}
+
+    bool Reading() const { return in_ != nullptr; }
+    bool Writing() const { return !Reading(); }
+
+    // For records, or parts of them, that travel in one direction only.
+    ByteReader& In() { return *in_; }
+    ByteWriter& Out() { return *out_; }
+    TableItem Item() const { return item_; }
+
+    // The number of the output or input that the record is about. They return its index, which is below
+    // `count` even when the record is refused.
+    int Output(int count) { return Index(item_.part, count); }
+    int Input(int count) { return Index(item_.value, count); }
+    int Index(Byte number, int count);
+
+    // Each field is an integer, an enumeration or Flags.
+    void Bytes8(auto&... fields) { (Field(fields, 1), ...); }
+    void Words(auto&... fields) { (Field(fields, 2), ...); }
+    void Long(auto& field) { Field(field, 4); }
+    // A byte that is sent as given and ignored on arrival.
+    void Fixed(Byte value) { Bytes8(value); }
+
+    // BCD digits as a binary number of `width` bytes, in units `factor` times smaller.
+    void Decimal(Bcd4& digits, int width, int factor = 1);
+
+    // A length byte and the text.
+    template <std::size_t N>
+    void Text(FixedText<N>& text) {
+        const std::size_t length = Count(text.View().size(), text.kMaxLength);
+        if (Reading())
+            text.SetBytes(AsChars(in_->Take(length)));
+        else
+            out_->Text(text.View());
+    }
+
+    // A count byte. One that exceeds the room is cut when written, and refused when read.
+    std::size_t Count(std::size_t count, std::size_t room);
+
+    // The count byte of a record that has `count`, `entry` and InUse(), then each entry.
+    template <typename List>
+    void Entries(List& list, auto transferEntry) {
+        const std::size_t count = Count(list.InUse().size(), list.entry.size());
+        if (Reading())
+            list.count = static_cast<Byte>(count);
+        for (auto& entry : std::span(list.entry).first(count))
+            transferEntry(entry);
+    }
+
+    // Refuses a received record unless the condition holds.
+    void Require(bool condition);
+
+private:
+    template <typename T>
+    void Field(T& field, int width) {
+        if constexpr (requires { field.Raw(); }) {
+            auto bits = field.Raw();
+            Field(bits, width);
+            field.SetRaw(bits);
+        } else if (Reading()) {
+            field = static_cast<T>(Number(0, width));
+        } else {
+            Number(static_cast<std::uint32_t>(field), width);
+        }
+    }
+
+    std::uint32_t Number(std::uint32_t value, int width);
+
+    ByteReader* in_ = nullptr;
+    ByteWriter* out_ = nullptr;
+    TableItem item_{};
+};
+
+}  // namespace nexo
