@@ -1,0 +1,144 @@
+#include "core/exchange/xml/xml_transfer.h"
+
+#include "core/exchange/bus_speed.h"
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "platform/crc32.h"
+#include "core/link/card_commands.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+constexpr std::size_t kBlockSize = 128;
+constexpr std::size_t kCrcSize = 4;
+constexpr int kMaxEmptyPolls = 100;
+
+enum PollCode : Byte { kNextPiece = 0, kRepeatPiece = 1 };
+
+CommandResult ReportInvalidAnswer(DeviceLink& link) {
+    link.prompter.Inform("The received configuration table is invalid?", "Communication error!");
+    return CommandResult::Failure;
+}
+
+bool AskRetry(DeviceLink& link, const QString& caption) {
+    return link.prompter.AskYesNo("Retry function?", caption);
+}
+
+// The value is the reply without its CRC. When that is wrong and the user wants another try, the result is
+// Ok and there is no value.
+using BlockReply = Received<std::optional<Bytes>>;
+
+BlockReply ExchangeBlock(DeviceLink& link, SlotId slot, ByteView data) {
+    const Received<Bytes> reply = SendXmlBlock(link, slot, ByteWriter().Append(data).Be32(Crc32(data)).View());
+    if (reply.Failed())
+        return {reply};
+    if (reply.value.size() < kCrcSize)
+        return ReportInvalidAnswer(link);
+    ByteReader reader(reply.value);
+    if (const ByteView text = reader.Take(reader.Remaining() - kCrcSize); reader.Be32() == Crc32(text))
+        return {{}, ToBytes(text)};
+    return {AskRetry(link, "CRC-Error!") ? CommandResult::Success : CommandResult::Failure};
+}
+
+// Gives the reply to the last block, which for a read request is the first piece of the answer.
+Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
+    std::size_t position = 0;
+    while (true) {
+        const ByteView block = text.subspan(position, std::min(kBlockSize, text.size() - position));
+        const BlockReply reply = ExchangeBlock(link, slot, block);
+        if (reply.Failed())
+            return {reply};
+        if (!reply.value) {
+            position = 0;
+        } else if (const bool refused = reply.value->size() == 1 && reply.value->front() != 0; refused) {
+            if (!AskRetry(link, "Card answer != 0x00"))
+                return {CommandResult::Failure};
+        } else if (position += block.size(); position == text.size()) {
+            return {{}, *reply.value};
+        }
+    }
+}
+
+Received<Bytes> PollPiece(DeviceLink& link, SlotId slot) {
+    for (Byte code = kNextPiece;; code = kRepeatPiece) {
+        const BlockReply reply = ExchangeBlock(link, slot, {&code, 1});
+        if (reply.Failed() || reply.value)
+            return {reply, reply.value.value_or(Bytes{})};
+    }
+}
+
+bool IsComplete(std::string_view answer) {
+    const std::size_t lastTag = answer.rfind('<');
+    return lastTag != answer.npos && answer.substr(lastTag).starts_with("</read>");
+}
+
+CommandResult ReadSection(DeviceLink& link, SlotId slot, XmlSectionId id) {
+    std::string answer;
+    int emptyPolls = 0;
+    Received<Bytes> piece = SendDocument(link, slot, AsBytes(BuildXmlReadRequest(id)));
+    for (; piece.Ok(); piece = PollPiece(link, slot)) {
+        const std::string_view text = AsChars(piece.value);
+        emptyPolls = text.empty() ? emptyPolls + 1 : 0;
+        answer += text;
+        if (text.find('\0') != text.npos || answer.size() > kMaxXmlSize || emptyPolls > kMaxEmptyPolls)
+            return ReportInvalidAnswer(link);
+        if (IsComplete(answer)) {
+            const bool parsed = ParseCardXml(link.project, link.live, slot, id, answer);
+            return parsed ? CommandResult::Success : ReportInvalidAnswer(link);
+        }
+    }
+    return piece;
+}
+
+CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection direction, Progress& progress) {
+    const CardTypeCode type = link.project.TypeOf(slot);
+    if (!IsQuadTcCard(type))
+        return {};
+    if (const CommandResult identified = ReadCardIdentity(link, slot); identified.Failed())
+        return identified;
+    return AtFastBusSpeed(link, slot.unit, [&]() -> CommandResult {
+        for (bool first = true; const XmlSectionId id : XmlSettingsSections(type)) {
+            if (!std::exchange(first, false))
+                progress.StepProgressBelow();
+            if (const CommandResult result = TransferCardXml(link, slot, direction, id); result.Failed())
+                return result;
+        }
+        return {};
+    });
+}
+
+}  // namespace
+
+CommandResult TransferCardXml(DeviceLink& link, SlotId slot, XmlDirection direction, XmlSectionId id) {
+    if (direction == XmlDirection::Read)
+        return ReadSection(link, slot, id);
+    return SendDocument(link, slot, AsBytes(BuildCardXml(link.project, slot, {&id, 1})));
+}
+
+CommandResult ReadXmlCardConfiguration(DeviceLink& link, SlotId slot, Progress& progress) {
+    return TransferConfiguration(link, slot, XmlDirection::Read, progress);
+}
+
+CommandResult WriteXmlCardConfiguration(DeviceLink& link, SlotId slot, Progress& progress) {
+    return TransferConfiguration(link, slot, XmlDirection::Write, progress);
+}
+
+CommandResult SendXmlTestFile(DeviceLink& link, SlotId slot) {
+    const std::optional<QString> path = link.prompter.ChooseFile({
+        .start = link.xmlTestFile.isEmpty() ? link.folder.Root() : link.xmlTestFile,
+        .filter = "XML-Testdateien (*.xml)",
+        .suffix = "xml",
+    });
+    if (!path)
+        return CommandResult::Cancelled;
+    link.xmlTestFile = *path;
+    const std::optional<Bytes> text = ReadWholeFile(*path, kMaxXmlSize);
+    if (!text) {
+        link.prompter.Warn(QString("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(*path), "Dateifehler!");
+        return CommandResult::Failure;
+    }
+    return SendDocument(link, slot, *text);
+}
+
+}  // namespace nexo
