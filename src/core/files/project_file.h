@@ -23,7 +23,7 @@ struct LoadedProject {
     bool needsSynchronisation = false;  // some card's levels were never read: offer to read all units
 };
 
-// Replaces the project by the file's, with its path set (ending in "ksx"), titled and not modified. A file
+// Replaces the project by the file's, with its path and current unit set, and not modified. A file
 // that can't be opened, is refused or is declined gives nothing, after the message, and changes nothing.
 std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter);
 

@@ -68,7 +68,7 @@ public:
 
     bool singleStepMode = false;
     bool traceLogEnabled = false;
-    QString xmlTestFile;  // the one chosen last
+    QString xmlTestFile;    // the one chosen last
     QStringList traceSent;  // the last ten exchanges, oldest first
     QStringList traceReceived;
 

@@ -56,6 +56,9 @@ std::vector<SlotId> ProjectData::AllSlots() const {
 std::size_t ProjectData::Fingerprint() const {
     ProjectDataRecord withoutWindows = projectData;
     withoutWindows.windows = {};
+    // Saving sets these two.
+    withoutWindows.formatVersion = 0;
+    withoutWindows.saveStamp = 0;
 
     std::size_t hash = 0;
     HashInto(hash, withoutWindows);

@@ -19,6 +19,7 @@ enum class NitFlag : Byte {
 enum class WindowFlag : Byte {
     ScrollPosition = 0x3F,  // channel overview only
     FrequencyView = 0x40,   // channel overview only
+    Unit = 0x1F,            // base-unit overview only: the index of the unit shown
     PositionValid = 0x80,
 };
 

@@ -1,10 +1,10 @@
 #include "core/exchange/xml/xml_transfer.h"
 
-#include "core/exchange/bus_speed.h"
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
-#include "platform/crc32.h"
+#include "core/exchange/bus_speed.h"
 #include "core/link/card_commands.h"
+#include "platform/crc32.h"
 #include "platform/safe_file.h"
 
 namespace nexo {
@@ -30,7 +30,8 @@ bool AskRetry(DeviceLink& link, const QString& caption) {
 using BlockReply = Received<std::optional<Bytes>>;
 
 BlockReply ExchangeBlock(DeviceLink& link, SlotId slot, ByteView data) {
-    const Received<Bytes> reply = SendXmlBlock(link, slot, ByteWriter().Append(data).Be32(Crc32(data)).View());
+    const Received<Bytes> reply =
+        SendXmlBlock(link, slot, ByteWriter().Append(data).Be32(Crc32(data)).View());
     if (reply.Failed())
         return {reply};
     if (reply.value.size() < kCrcSize)
@@ -91,7 +92,8 @@ CommandResult ReadSection(DeviceLink& link, SlotId slot, XmlSectionId id) {
     return piece;
 }
 
-CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection direction, Progress& progress) {
+CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection direction,
+                                    Progress& progress) {
     const CardTypeCode type = link.project.TypeOf(slot);
     if (!IsQuadTcCard(type))
         return {};
@@ -135,7 +137,8 @@ CommandResult SendXmlTestFile(DeviceLink& link, SlotId slot) {
     link.xmlTestFile = *path;
     const std::optional<Bytes> text = ReadWholeFile(*path, kMaxXmlSize);
     if (!text) {
-        link.prompter.Warn(QString("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(*path), "Dateifehler!");
+        link.prompter.Warn(QString("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(*path),
+                           "Dateifehler!");
         return CommandResult::Failure;
     }
     return SendDocument(link, slot, *text);
