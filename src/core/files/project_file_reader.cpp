@@ -1,0 +1,262 @@
+#include <QRegularExpression>
+
+#include "core/exchange/tables/config_table.h"
+#include "core/exchange/tables/stored_table.h"
+#include "core/exchange/xml/card_xml.h"
+#include "core/files/project_checks.h"
+#include "core/files/project_file.h"
+#include "core/files/project_format.h"
+#include "core/files/sections.h"
+#include "core/project/card_stream_record.h"
+#include "core/prompter.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+using namespace ksx;
+
+constexpr auto kFileErrorCaption = "File Error!";
+
+// Projects from before the levels were read lack them for these cards.
+constexpr CardTypeSet NeedsLevelsRead{87,         88,         98,         108,        113,
+                                      {120, 123}, 128,        {130, 132}, {144, 148}, {208, 216},
+                                      {218, 221}, {224, 231}, 242,        {244, 247}};
+
+struct ProgramVersion {
+    static ProgramVersion From(const QString& text) {
+        static const QRegularExpression kPattern(R"(^Version:?\s*(\d{1,6})\.(\d{1,6})\s*(\S{0,4}))");
+        const QRegularExpressionMatch match = kPattern.match(text);
+        return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3)};
+    }
+
+    std::pair<int, signed char> Rank() const { return {major * 100 + minor, ToCp1252(suffix)[0]}; }
+
+    int major;
+    int minor;
+    QString suffix;
+};
+
+bool AcceptsProgramVersion(ByteView contents, Prompter& prompter) {
+    const std::size_t trailer = AsChars(contents).rfind(kTrailerHeading);
+    auto section =
+        FindSection(ByteReader(contents.subspan(std::min(trailer, contents.size()))), kTrailerHeading);
+    if (!section)
+        return true;
+    const auto version = ProgramVersion::From(FromCp1252(ReadTextLine(*section, 500).value_or("")));
+    if (version.Rank() <= ProgramVersion::From(kProgramVersion).Rank())
+        return true;
+    return prompter.AskYesNo(QString("The selected configuration file was store with a newer\n"
+                                     "version of the Nexo-Programming Software (Ver. %1.%2%3)!\n\n"
+                                     "Attention, configuration parameter can go lost!\n\n"
+                                     "Load configuration file nevertheless?")
+                                 .arg(version.major)
+                                 .arg(version.minor, 2, 10, QChar('0'))
+                                 .arg(version.suffix),
+                             "Version conflict!");
+}
+
+// Fills a new project. The routines return false for a damaged file. Only the sections that every file has
+// move the position; the others are looked for from there.
+class Reader {
+public:
+    Reader(ByteReader projectSection, const Format& format, ProjectData& project)
+        : file_(projectSection), format_(format), project_(project) {}
+
+    bool Read() {
+        if (!Require(file_, kProjectHeading, project_.projectData, format_.project))
+            return false;
+        ConvertProjectRecord(project_.projectData);
+        if (!Check(CountsFitTheirTables(project_.projectData), kProjectHeading))
+            return false;
+        for (int unit = 0; unit < project_.UnitCount(); ++unit) {
+            if (!ReadUnit(unit))
+                return false;
+        }
+        if (format_.hasSplittersAndSegments &&
+            !(Optional(kSplittersHeading, project_.satIfSplitters) && ReadSegments()))
+            return false;
+        return !format_.hasUnitInfo || Optional(kUnitInfoHeading, project_.baseUnitInfo);
+    }
+
+    std::string damagedSection;
+    QStringList unreadableXml;  // headings
+    bool hasOutputSegments = false;
+
+private:
+    char Version() const { return project_.projectData.formatVersion; }
+
+    bool Check(bool sound, std::string_view heading) {
+        if (!sound)
+            damagedSection = heading;
+        return sound;
+    }
+
+    template <Record T>
+    bool Require(std::optional<ByteReader> section, std::string_view heading, T& record, SectionSize size) {
+        if (!Check(section && ReadSection(*section, record, size), heading))
+            return false;
+        file_ = *section;
+        return true;
+    }
+
+    template <Record T>
+    bool Optional(std::string_view heading, T& record, SectionSize size = sizeof(T)) {
+        auto section = FindSection(file_, heading);
+        return !section || Check(ReadSection(*section, record, size), heading);
+    }
+
+    bool ReadUnit(int index) {
+        BaseUnitRecord& unit = project_.baseUnits[index];
+        if (!Require(FindUnitSection(file_, index), UnitHeading(index), unit, format_.unit))
+            return false;
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot) {
+            if (!ReadCard({index, slot}))
+                return false;
+        }
+        if (!Optional(MultiswitchHeading(index), unit.multiswitch))
+            return false;
+        // Every unit is followed by a copy of the bus controller.
+        if (!format_.busController || !FindSection(file_, kBusControllerHeading))
+            return true;
+        const bool read = Optional(kBusControllerHeading, project_.busController, *format_.busController);
+        ConvertBusController(project_.busController, Version());
+        return read;
+    }
+
+    bool ReadCard(SlotId slot) {
+        CardRecord& card = project_.Card(slot);
+        const std::string heading = CardHeading(slot);
+        if (!Require(FindSection(file_, heading), heading, card, format_.card))
+            return false;
+        ConvertCard(card, Version());
+        if (!IsStreamCard(card.cardType))
+            return true;
+
+        CardStreamRecord& stream = project_.Stream(slot);
+        return Optional(CardHeading(slot, kStreamHeaderSuffix), stream, {CardStreamRecord::kHeaderSize, 0}) &&
+               ReadTable(slot) &&
+               (!IsServiceFilterCard(card.cardType) ||
+                Optional(CardHeading(slot, kCamInfoSuffix), stream.camInfo)) &&
+               (!IsQuadTcCard(card.cardType) || ReadXml(slot));
+    }
+
+    bool ReadTable(SlotId slot) {
+        const std::string heading = CardHeading(slot, kTableSuffix);
+        auto section = FindSection(file_, heading);
+        if (!section)
+            return true;
+        const std::optional<std::size_t> size = ConfigTableSize(section->Rest());
+        const ByteView table = section->Take(size.value_or(0));
+        return Check(size && section->Ok() && ParseTsCardTable(project_, slot, table), heading);
+    }
+
+    // Earlier programs saved documents that can't be parsed. That must not cost the whole project.
+    bool ReadXml(SlotId slot) {
+        const std::string heading = CardHeading(slot, kXmlSuffix);
+        auto section = FindSection(file_, heading);
+        if (!section)
+            return true;
+        const ByteView text = section->Take(static_cast<std::uint32_t>(section->Read<Le32>()));
+        if (!Check(section->Ok() && text.size() <= kMaxXmlSize, heading))
+            return false;
+        if (!ParseXmlCardConfiguration(project_, slot, AsChars(text)))
+            unreadableXml << QString::fromStdString(heading);
+        return true;
+    }
+
+    bool ReadSegments() {
+        auto names = FindSection(file_, kSegmentNamesHeading);
+        hasOutputSegments = names.has_value();
+        if (!names)
+            return true;
+        const int count = names->Read<Le32>();
+        for (OutputSegmentName& name : FirstEntries(project_.outputSegmentNames, count)) {
+            names->Skip(kSegmentNameFiller);
+            names->ReadInto(name);
+        }
+        project_.outputSegmentCount = count;
+        return Check(names->Ok() && count >= 0 && count <= kMaxOutputSegments, kSegmentNamesHeading) &&
+               Optional(kSegmentAssignmentHeading, project_.outputSegmentAssignment) &&
+               Check(SegmentsFitTheirTables(project_), kSegmentAssignmentHeading);
+    }
+
+    ByteReader file_;
+    const Format& format_;
+    ProjectData& project_;
+};
+
+LoadedProject Describe(const ProjectData& project) {
+    LoadedProject loaded{.tvNormName = project.projectData.tvNormName.Text()};
+    const Flags<WindowFlag> overview = project.projectData.windows.unitOverviewFlags;
+    if (overview.Has(WindowFlag::PositionValid) && overview.Field(WindowFlag::Unit) < project.UnitCount())
+        loaded.unitToShow = overview.Field(WindowFlag::Unit);
+    for (const SlotId slot : project.AllSlots()) {
+        const CardRecord& card = project.Card(slot);
+        loaded.hasStreamCards |= IsStreamCard(card.cardType);
+        loaded.needsSynchronisation |= !project.baseUnits[slot.unit].IsExternal() &&
+                                       NeedsLevelsRead(card.cardType) && card.parametersRead != 1;
+    }
+    return loaded;
+}
+
+void TakeOver(ProjectData& project, ProjectRecords&& records, const QString& path) {
+    static_cast<ProjectRecords&>(project) = std::move(records);
+    project.projectPath = PathForSaving(path, project.projectData.formatVersion);
+    project.unitStatus = {};
+    project.outputServices.clear();
+    project.missingProgramNoteShown = false;
+    project.remoteSupplyPending |= project.UnitCount() > 0;
+    project.MarkSaved();
+}
+
+std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const QString& path,
+                                  Prompter& prompter) {
+    const std::optional<ByteReader> section = FindSection(ByteReader(contents), kProjectHeading);
+    const std::optional<Format> format = section ? FormatOf(ByteReader(*section).Read<char>()) : std::nullopt;
+    if (!format) {
+        prompter.Warn("This software version does not support\n\nthe selected configuration file!",
+                      kFileErrorCaption);
+        return std::nullopt;
+    }
+    const auto scratch = std::make_unique<ProjectData>();
+    Reader reader(*section, *format, *scratch);
+    if (!reader.Read()) {
+        prompter.Warn("The project file is damaged and was not loaded!\n\nMissing or invalid section: " +
+                          QString::fromStdString(reader.damagedSection),
+                      kFileErrorCaption);
+        return std::nullopt;
+    }
+    TerminateTexts(*scratch);
+    std::ranges::for_each(scratch->baseUnits, RepairDefaultTexts);
+    if (const QStringList unused = reader.unreadableXml + DropUnsafeNames(*scratch); !unused.isEmpty())
+        prompter.Warn(
+            "These parts of the project file are invalid and were left out:\n\n" + unused.join('\n'),
+            kFileErrorCaption);
+
+    TakeOver(project, std::move(*scratch), path);
+    LoadedProject loaded = Describe(project);
+    loaded.hasOutputSegments = reader.hasOutputSegments;
+    project.currentBaseUnit = loaded.unitToShow;
+    return loaded;
+}
+
+}  // namespace
+
+std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter) {
+    const std::optional<Bytes> contents = ReadWholeFile(path);
+    if (!contents) {
+        prompter.Warn("Cannot open project file!", kFileErrorCaption);
+        return std::nullopt;
+    }
+    if (!AsChars(*contents).starts_with('[')) {
+        prompter.Warn("This software version does not support\n\n!the selected configuration file!",
+                      kFileErrorCaption);
+        return std::nullopt;
+    }
+    if (!AcceptsProgramVersion(*contents, prompter))
+        return std::nullopt;
+    return Load(project, *contents, path, prompter);
+}
+
+}  // namespace nexo

@@ -1,0 +1,319 @@
+#include "core/files/project_file.h"
+
+#include <QFileInfo>
+
+#include "core/link/replacements.h"
+#include "core/project/card_stream_record.h"
+#include "support/fixture.h"
+#include "support/transcoder_sample.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::string Section(const std::string& heading, const std::string& contents) {
+    return "\r\n[" + heading + "]\r\n" + contents;
+}
+
+// Bytes that tell where they came from, and that are never zero.
+char Mark(int position) {
+    return static_cast<char>(position % 199 + 1);
+}
+
+std::string Marked(int size) {
+    std::string bytes;
+    while (std::ssize(bytes) < size)
+        bytes += Mark(bytes.size());
+    return bytes;
+}
+
+char ByteOf(const Record auto& record, int position) {
+    return static_cast<char>(BytesOf(record)[position]);
+}
+
+// A file of two units, put together by hand.
+struct HandBuilt {
+    char version;
+    int unitSize;
+    int cardSize;
+    int controllerSize;
+
+    std::string Text() const {
+        std::string record(824, '\0');
+        record[0] = version;
+        record[128] = 2;
+        record[227] = 3;
+        record[244] = 100;
+        record.replace(781, 4, "user");
+        record[816] = 13;
+        std::string unit(unitSize, '\0');
+        unit.replace(4, 8, "unbelegt");
+        std::string card = Marked(cardSize);
+        card.replace(21, 6, std::string("frei\0\x70", 6));
+
+        std::string text = "[Projektdaten]\r\n" + record;
+        for (const std::string name : {"1. Einheit", "2. Einheit"}) {
+            text += Section(name, unit);
+            for (int slot = 1; slot <= 8; ++slot)
+                text += Section(name + " / " + std::to_string(slot) + ". Karte", card);
+            text += Section(name + " / Multischalterdaten", Marked(56));
+            text += Section("Buscontroller", Marked(controllerSize));
+        }
+        return text + Section("Fenna", '\x1F' + std::string(1439, '\0')) +
+               Section("SW-Informationen", Marked(920));
+    }
+};
+
+class ProjectFile : public Fixture {
+protected:
+    std::string Saved(bool withSegments = false) {
+        EXPECT_TRUE(WriteProjectFile(link, folder.Path("saved.ksx"), withSegments));
+        return ReadFile("saved.ksx");
+    }
+
+    std::optional<LoadedProject> Load(const std::string& contents, const QString& name = "other.ksx") {
+        return ReadProjectFile(project, WriteFile(name, contents), prompter);
+    }
+
+    const CardRecord& LastCard() const { return project.Card({1, 7}); }
+};
+
+// Overwrites bytes of a section.
+std::string Patched(std::string file, const std::string& heading, int offset, const std::string& bytes) {
+    return file.replace(file.find(heading) + heading.size() + 2 + offset, bytes.size(), bytes);
+}
+
+TEST_F(ProjectFile, OneUnitHasItsSectionsInOrder) {
+    project.projectData.unitCount = 1;
+    project.Card({0, 0}).programNameA.Set("First");
+    const std::string file = Saved();
+
+    const auto bytes = [](const auto& record) { return std::string(AsChars(BytesOf(record))); };
+    std::string expected = "[Projektdaten]\r\nV" + bytes(project.projectData).substr(1) +
+                           Section("1. Einheit", '\x02' + std::string(633, '\0') + "Fi");
+    for (int slot = 0; slot < 8; ++slot)
+        expected +=
+            Section("1. Einheit / " + std::to_string(slot + 1) + ". Karte", bytes(project.Card({0, slot})));
+    expected += Section("1. Einheit / Multischalterdaten", std::string(56, '\0')) +
+                Section("Buscontroller", bytes(project.busController)) +
+                Section("Fenna", std::string(1440, '\0')) +
+                Section("SW-Informationen", std::string(920, '\0')) +
+                Section("Store information", "Version: 7.40\r\nDate: 15.03.2024 - 09:46:40\r\n");
+    EXPECT_EQ(file.size(), 17718u);
+    EXPECT_TRUE(file == expected);
+    EXPECT_EQ(project.projectData.saveStamp, clock.Now().count());
+}
+
+TEST_F(ProjectFile, AFullProjectComesBackAsItWasSaved) {
+    project.projectData.unitCount = kMaxUnits;
+    project.projectData.name1.Set("[1. Einheit]");
+    project.projectData.tvNormName.Set("Norm L");
+    project.projectData.nitFlags.SetRaw(0xAF);
+    project.projectData.networkId = 0x1234;
+    project.projectData.networkName.Set(QString(50, 'n'));
+    project.projectData.windows.unitOverviewFlags.SetRaw(0x80 | 17);
+    project.busController.infoText1.Set("[Fenna]");
+    project.satIfSplitters[19].busAddress = 50;
+    project.outputSegmentNames[23].Set("Annex");
+    project.outputSegmentAssignment[19][7] = {2, {1, 24}};
+    for (int i = 0; const SlotId slot : project.AllSlots()) {
+        const CardTypeCode type = CardTypes()[i++ % kCardTypeCount].code;
+        project.Card(slot).cardType = type;
+        project.SlotInfo(slot).firmwareMinor = i;
+        if (IsQuadTcCard(type))
+            FillTranscoder(project, slot, type);
+        else
+            project.Card(slot).tsIdA = i;
+        if (IsServiceFilterCard(type))
+            project.Stream(slot).camInfo[31].serviceId = i;
+        if (IsRouterCard(type))
+            project.Stream(slot).pidFilter[1][2].count = 3;
+    }
+    const std::string file = Saved(true);
+    const ProjectData saved = project;
+    project.ResetProjectData();
+
+    const std::optional<LoadedProject> loaded = Load(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_TRUE(loaded->hasStreamCards && loaded->hasOutputSegments && loaded->needsSynchronisation);
+    EXPECT_EQ(loaded->unitToShow, 17);
+    EXPECT_EQ(loaded->tvNormName, "Norm L");
+    EXPECT_EQ(project.projectPath, folder.Path("other.ksx"));
+    EXPECT_FALSE(project.IsModified());
+
+    EXPECT_TRUE(SameBytes(project.projectData, saved.projectData));
+    EXPECT_TRUE(SameBytes(project.busController, saved.busController));
+    EXPECT_TRUE(SameBytes(project.satIfSplitters, saved.satIfSplitters));
+    EXPECT_TRUE(SameBytes(project.baseUnitInfo, saved.baseUnitInfo));
+    EXPECT_TRUE(SameBytes(project.outputSegmentNames, saved.outputSegmentNames));
+    EXPECT_TRUE(SameBytes(project.outputSegmentAssignment, saved.outputSegmentAssignment));
+    for (const SlotId slot : project.AllSlots()) {
+        SCOPED_TRACE(int{project.TypeOf(slot)});
+        const CardStreamRecord& stream = std::as_const(project).Stream(slot);
+        EXPECT_TRUE(SameBytes(project.Card(slot), saved.Card(slot)));
+        EXPECT_TRUE(SameBytes(stream.transcoder, saved.Stream(slot).transcoder));
+        EXPECT_EQ(stream.pidFilter[1][2].count, saved.Stream(slot).pidFilter[1][2].count);
+        EXPECT_TRUE(SameBytes(stream.camInfo, saved.Stream(slot).camInfo));
+    }
+}
+
+TEST_F(ProjectFile, AFileOfVersion5IsConvertedAndSavedUnderANewName) {
+    ASSERT_TRUE(Load(HandBuilt{'5', 520, 728, 71}.Text(), "old.rdx"));
+    EXPECT_EQ(project.projectPath, folder.Path("old.ksx"));
+    EXPECT_EQ(project.projectData.modemComPort, 3);
+    EXPECT_EQ(project.projectData.windows.unitOverviewRect.width, 116);
+    EXPECT_EQ(project.AddressOf(9), 0);
+    EXPECT_EQ(project.AddressOf(10), kUnassignedAddress);
+    for (const auto& [position, value] :
+         {std::pair{256, Mark(256)}, {257, 0}, {806, Mark(257)}, {1053, Mark(504)}, {1054, 0}, {730, 0}})
+        EXPECT_EQ(ByteOf(LastCard(), position), value) << position;
+    EXPECT_EQ(ByteOf(project.baseUnits[1].multiswitch, 55), Mark(55));
+    EXPECT_EQ(project.busController.answerAfter, 0);
+    EXPECT_EQ(project.satIfSplitters[0].busAddress, 0);
+}
+
+TEST_F(ProjectFile, VersionFHasShorterCardsAndController) {
+    ASSERT_TRUE(Load(HandBuilt{'F', 456, 941, 366}.Text()));
+    for (const auto& [position, value] : {std::pair{553, Mark(553)},
+                                          {554, 0},
+                                          {806, Mark(489)},
+                                          {1040, Mark(723)},
+                                          {1042, Mark(724)},
+                                          {1258, Mark(940)},
+                                          {1259, 0}})
+        EXPECT_EQ(ByteOf(LastCard(), position), value) << position;
+    EXPECT_EQ(ByteOf(project.busController, 213), Mark(213));
+    EXPECT_EQ(ByteOf(project.busController, 214), 0);
+    EXPECT_EQ(project.satIfSplitters[0].busAddress, 31);
+    EXPECT_EQ(project.baseUnits[1].satInput[0].satelliteName.View(), "open");
+    EXPECT_EQ(LastCard().channelNameA.View(), "free");
+}
+
+TEST_F(ProjectFile, LaterVersionsDifferInControllerLoginAndUnitInformation) {
+    for (const HandBuilt file : {HandBuilt{'H', 456, 1616, 358},
+                                 {'H', 456, 1616, 510},
+                                 {'S', 456, 1616, 510},
+                                 {'T', 456, 1616, 510},
+                                 {'U', 636, 1616, 510}}) {
+        SCOPED_TRACE(file.version);
+        ASSERT_TRUE(Load(file.Text()));
+        EXPECT_EQ(ByteOf(LastCard(), 1615), Mark(1615));
+        EXPECT_EQ(ByteOf(LastCard(), 20), 0) << "the program name is terminated";
+        EXPECT_EQ(ByteOf(project.busController, 357), Mark(357));
+        EXPECT_EQ(project.busController.infoText2.IsEmpty(), file.version == 'H');
+        EXPECT_EQ(project.projectData.loginUser.IsEmpty(), file.version == 'S');
+        EXPECT_EQ(project.projectData.savePassword, 0);
+        EXPECT_EQ(project.baseUnitInfo[0].version.firmware != 0, file.version == 'U');
+    }
+}
+
+TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAlone) {
+    project.projectData.unitCount = 1;
+    FillTranscoder(project, {0, 7}, 200);
+    const std::string good = Saved(true);
+    const auto cutIn = [&](const char* heading) { return good.substr(0, good.find(heading) + 40); };
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "\n\n!the"},
+        {"text", "\n\n!the"},
+        {"[SETUP-PC]\r\nCOM1", "\n\nthe"},
+        {Patched(good, "[Projektdaten]", 0, "6"), "\n\nthe"},
+        {Patched(good, "[Projektdaten]", 128, "\x15"), "[Projektdaten]"},
+        {Patched(good, "[Projektdaten]", 131, "\xFF"), "[Projektdaten]"},
+        {Patched(good, "[Projektdaten]", 276, "\x15"), "[Projektdaten]"},
+        {Patched(good, "[Projektdaten]", 128, "\x02"), "[2. Einheit]"},
+        {Patched(good, "3. Karte]", -4, "x"), "3. Karte]"},
+        {std::string(good).erase(good.find("8. Karte]") + 900, 10), "8. Karte]"},
+        {Patched(good, "-R_Tab]", 1, "\x7F"), "-R_Tab]"},
+        {Patched(good, "-XML_Tab]", 3, "\xFF"), "-XML_Tab]"},
+        {Patched(good, "[Netzsegmentnamen]", 0, "\x19"), "[Netzsegmentnamen]"},
+        {Patched(good, "[Netzsegmentzuordnung]", 0, "\x01\x19"), "[Netzsegmentzuordnung]"},
+        {cutIn("[Projektdaten]"), "[Projektdaten]"},
+        {cutIn("5. Karte]"), "5. Karte]"},
+        {cutIn("-XML_Tab]"), "-XML_Tab]"},
+        {cutIn("[Buscontroller]"), "[Buscontroller]"},
+        {cutIn("[SW-Informationen]"), "[SW-Informationen]"},
+    };
+    project.projectPath = "open.ksx";
+    project.projectData.city.Set("Edited");
+    project.MarkSaved();
+    for (const auto& [file, message] : cases) {
+        prompter.messages.clear();
+        EXPECT_FALSE(Load(file)) << message;
+        EXPECT_EQ(prompter.Count(message), 1) << message;
+    }
+    EXPECT_FALSE(ReadProjectFile(project, folder.Path("missing.ksx"), prompter));
+    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!");
+    EXPECT_EQ(project.projectPath, "open.ksx");
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(ProjectFile, OnlyANewerProgramsFileAsksFirst) {
+    const std::string file = Saved();
+    const auto from = [&](const char* version) {
+        return std::string(file).replace(file.find("7.40"), 4, version);
+    };
+    EXPECT_TRUE(Load(from("7.39b")) && Load(from("7.40")));
+    EXPECT_FALSE(Load(from("7.41")) || Load(from("7.40a")));
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(Load(from("10.02")));
+    EXPECT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.Count("(Ver. 7.40a)!") + prompter.Count("(Ver. 10.02)!"), 2);
+}
+
+TEST_F(ProjectFile, NothingOfThePreviousProjectStays) {
+    project.projectData.windows.unitOverviewFlags.SetRaw(0x83);
+    const std::string withoutUnits = Saved();
+    project.busController.simPin.Set("1234");
+    project.Status({0, 0}).statusRead[0] = true;
+    project.currentBaseUnit = 5;
+    ASSERT_TRUE(Load(withoutUnits));
+    EXPECT_TRUE(project.busController.simPin.IsEmpty());
+    EXPECT_FALSE(project.Status({0, 0}).statusRead[0]);
+    EXPECT_EQ(project.currentBaseUnit, 0);
+}
+
+TEST_F(ProjectFile, UnsafeNamesAndBrokenXmlAreLeftOutAndReported) {
+    project.projectData.unitCount = 1;
+    project.projectData.tvNormName.Set("../norm");
+    project.satIfSplitters[0].satInput[1].satelliteName.Set("/etc/passwd");
+    FillTranscoder(project, {0, 0}, 198);
+    const std::optional<LoadedProject> loaded = Load(Patched(Saved(), "<in_on>", 0, "&"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->tvNormName, "");
+    EXPECT_TRUE(project.satIfSplitters[0].satInput[1].IsOpen());
+    EXPECT_EQ(prompter.Count("[1. Einheit / 1. Karte-XML_Tab]\n../norm\n/etc/passwd"), 1);
+}
+
+TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheStamp) {
+    const QString path = folder.Path("no folder/a.ksx");
+    EXPECT_FALSE(WriteProjectFile(link, path, false));
+    EXPECT_THAT(prompter.Shown(), ElementsAre(path + "\n\nPerhaps the file is write protected!"));
+    EXPECT_EQ(project.projectData.saveStamp, 0);
+}
+
+TEST_F(ProjectFile, AFileWithAPasswordIsForItsOwnerOnly) {
+    Saved();
+    project.projectData.loginPassword.Set("secret");
+    Saved();
+    EXPECT_FALSE(QFileInfo(folder.Path("saved.ksx")).permissions() & (QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST_F(ProjectFile, ActiveReplacementsStayOutOfTheFileButInTheProject) {
+    AddCard({0, 0}, 112);
+    WriteFile("Kobo_Import/tmp/replace_status.txt", "Card,1,1,1,2\r\n");
+    project.replacementsActive = true;
+    ReadReplaceStatus(project, folder);
+    const std::string file = Saved();
+    EXPECT_FALSE(project.Card({0, 0})[Channel::A].IsOn());
+    EXPECT_TRUE(project.Card({0, 1})[Channel::A].IsOn());
+
+    ASSERT_TRUE(Load(file));
+    EXPECT_TRUE(project.Card({0, 0})[Channel::A].IsOn());
+    EXPECT_FALSE(project.Card({0, 1})[Channel::A].IsOn());
+}
+
+}  // namespace
+}  // namespace nexo
