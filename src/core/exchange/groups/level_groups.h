@@ -1,0 +1,20 @@
+// The output levels of the cards that exchange them as a parameter group.
+#pragma once
+
+#include "core/link/device_link.h"
+#include "core/project/slot_id.h"
+
+namespace nexo {
+
+// Both mark the record's levels as the card's own, also on a card that has none. On the eight-program FM
+// cards they begin with CheckRfLevelSupport.
+bool ReadCardGroupA4(DeviceLink& link, SlotId slot);
+bool WriteCardGroupA5(DeviceLink& link, SlotId slot);
+
+// Before programming: levels that never came from the card are all zeros and must not replace its own.
+bool ReadLevelsUnlessKnown(DeviceLink& link, SlotId slot);
+
+// Identifies an FM card, and refuses levels above 0 dB when it is too old for them.
+bool CheckRfLevelSupport(DeviceLink& link, SlotId slot);
+
+}  // namespace nexo

@@ -1,0 +1,19 @@
+// What the modulators need to make a cable NIT: the network's name and its outputs.
+#pragma once
+
+#include "core/link/device_link.h"
+#include "core/project/slot_id.h"
+
+namespace nexo {
+
+// Replaces the project's network name by the card's.
+bool ReadCardGroup40(DeviceLink& link, SlotId slot);
+
+// Skipped unless the project replaces the network name.
+bool WriteNetworkNameDescriptor(DeviceLink& link, SlotId slot);
+
+// The number of outputs sent, which is 0 without a cable NIT; nothing when a frame failed. The card takes
+// them into use with Group::WriteNetworkSettings and this number.
+std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot);
+
+}  // namespace nexo
