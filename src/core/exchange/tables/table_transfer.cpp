@@ -1,0 +1,163 @@
+#include "core/exchange/tables/table_transfer.h"
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "core/exchange/tables/config_table.h"
+#include "core/link/card_commands.h"
+
+namespace nexo {
+namespace {
+
+constexpr std::size_t kBlockDataSize = 128;
+constexpr std::size_t kBlockOverhead = 3;  // the control byte and the CRC
+constexpr int kTriesPerBlock = 6;
+
+enum class Control : Byte {
+    Request = 0x81,
+    FirstBlock = 0x83,
+    NextBlock = 0x03,
+    Taken = 0x0C,
+    Repeat = 0x04
+};
+
+// The CRC also covers a count byte that doesn't travel.
+std::uint16_t BlockCrc(Byte control, ByteView data, std::uint16_t previous) {
+    return Crc16(ByteWriter().U8(data.size() + kBlockOverhead).U8(control).Append(data).View(), previous);
+}
+
+struct Block {
+    // One that is too short to be a block has no data.
+    explicit Block(ByteView bytes) {
+        ByteReader in(bytes);
+        control = in.U8();
+        data = ToBytes(in.Take(std::max(bytes.size(), kBlockOverhead) - kBlockOverhead));
+        crc = in.Be16();
+    }
+
+    Byte control = 0;
+    Bytes data;
+    std::uint16_t crc = 0;
+};
+
+CommandResult RefuseTable(Prompter& prompter) {
+    prompter.Inform("The received configuration table is invalid?", "Communication error!");
+    return CommandResult::Failure;
+}
+
+// One table's way to or from a card. Each direction has its own chain of CRCs.
+class Transfer {
+public:
+    Transfer(DeviceLink& link, SlotId slot) : link_(link), slot_(slot) {}
+
+    CommandResult Write(ByteView table) {
+        for (std::size_t sent = 0; sent < table.size(); sent += kBlockDataSize) {
+            const ByteView data = table.subspan(sent, std::min(kBlockDataSize, table.size() - sent));
+            if (const auto reply = Send(sent == 0 ? Control::FirstBlock : Control::NextBlock, data);
+                reply.Failed())
+                return reply;
+        }
+        return {};
+    }
+
+    Received<Bytes> Read(ByteView request) {
+        const Received<Bytes> reply = Send(Control::Request, request);
+        if (reply.Failed())
+            return reply;
+        // The first block only starts the chain: its own CRC is not compared.
+        const Block first(reply.value);
+        lastCrcField_ = first.crc;
+        Take(first, BlockCrc(first.control, first.data, 0));
+
+        const std::optional<std::size_t> size = ConfigTableSize(table_);
+        if (!size || *size > kMaxTransferredTableSize)
+            return RefuseTable(link_.prompter);
+        while (table_.size() < *size) {
+            if (const CommandResult result = ReadNextBlock(); result.Failed())
+                return result;
+        }
+        table_.resize(*size);
+        return {CommandResult::Success, std::move(table_)};
+    }
+
+private:
+    Received<Bytes> Send(Control control, ByteView data) {
+        sendCrc_ = BlockCrc(static_cast<Byte>(control), data, sendCrc_);
+        ByteWriter block;
+        block.U8(static_cast<Byte>(control)).Append(data).Be16(sendCrc_);
+        return SendConfigTableBlock(link_, slot_, block.View());
+    }
+
+    CommandResult ReadNextBlock() {
+        for (int attempt = 0; attempt < kTriesPerBlock; ++attempt) {
+            const Received<Bytes> reply =
+                Send(attempt == 0 ? Control::Taken : Control::Repeat, BytesOf(Be16(lastCrcField_)));
+            if (reply.Failed())
+                return reply;
+            const Block block(reply.value);
+            lastCrcField_ = block.crc;
+            if (!block.data.empty() && block.crc == BlockCrc(block.control, block.data, receiveCrc_)) {
+                Take(block, block.crc);
+                return {};
+            }
+        }
+        return RefuseTable(link_.prompter);
+    }
+
+    void Take(const Block& block, std::uint16_t crc) {
+        receiveCrc_ = crc;
+        std::ranges::copy(FirstEntries(block.data, kBlockDataSize), std::back_inserter(table_));
+    }
+
+    DeviceLink& link_;
+    SlotId slot_;
+    std::uint16_t sendCrc_ = 0;
+    std::uint16_t receiveCrc_ = 0;
+    std::uint16_t lastCrcField_ = 0;  // as received, right or wrong: each acknowledgement quotes it
+    Bytes table_;
+};
+
+}  // namespace
+
+std::uint16_t Crc16(ByteView bytes, std::uint16_t previous) {
+    constexpr std::uint32_t kPolynomial = 0x1800500;
+    constexpr std::uint32_t kCarry = 0x1000000;
+    std::uint32_t shifter = previous << 8;
+    for (const Byte byte : bytes) {
+        shifter |= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            shifter <<= 1;
+            if (shifter & kCarry)
+                shifter ^= kPolynomial;
+        }
+    }
+    return static_cast<std::uint16_t>(shifter >> 8);
+}
+
+Received<Bytes> FetchTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item) {
+    return Transfer(link, slot).Read(BuildTableRequest(link.live, tableClass, item));
+}
+
+CommandResult ReadTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item,
+                        OutputScope scope) {
+    const Received<Bytes> table = FetchTable(link, slot, tableClass, item);
+    if (table.Ok() && !ParseConfigTable(link.project, link.live, slot, table.value, scope))
+        return RefuseTable(link.prompter);
+    return table;
+}
+
+CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item) {
+    return WriteTable(link, slot, tableClass, std::span(&item, 1));
+}
+
+CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
+                         std::span<const TableItem> items) {
+    const Bytes table = BuildConfigTable(link.project, link.live, slot, tableClass, items);
+    if (table.size() > kMaxTransferredTableSize) {
+        link.prompter.Warn("The configuration is too large for the card!\n\nPlease delete filters!",
+                           "Warning!");
+        return CommandResult::Failure;
+    }
+    return Transfer(link, slot).Write(table);
+}
+
+}  // namespace nexo

@@ -1,0 +1,38 @@
+// Moves configuration tables to and from a card, in blocks that a running CRC protects. Whatever goes wrong
+// has been reported to the user when these return.
+//
+//     ReadTable(link, slot, TableClass::Status, {TableTag::CardStatus})
+//     ReadTable(link, slot, TableClass::Status, OfInput(TableTag::ServiceInfo, 0))
+//     WriteTable(link, slot, TableClass::OutputLevels, OfOutput(TableTag::RfOutput, 1))
+#pragma once
+
+#include "core/exchange/tables/table_item.h"
+#include "core/link/device_link.h"
+#include "core/project/slot_id.h"
+
+namespace nexo {
+
+// What a card takes or gives at most.
+constexpr std::size_t kMaxTransferredTableSize = 32000;
+
+// Polynomial 0x8005, no zero bits appended. A chain of blocks goes on from the CRC of the block before.
+std::uint16_t Crc16(ByteView bytes, std::uint16_t previous = 0);
+
+// Asks for a record and stores the answer in the project or the live readings: all of it, or nothing.
+CommandResult ReadTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item,
+                        OutputScope scope = OutputScope::Everything);
+
+// The same answer as the card gives it, head included. Nothing is stored.
+Received<Bytes> FetchTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item);
+
+// One table of these records, built from the project.
+CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item);
+CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
+                         std::span<const TableItem> items);
+
+// Into project.Status(slot).
+inline CommandResult ReadStatusTable(DeviceLink& link, SlotId slot) {
+    return ReadTable(link, slot, TableClass::Status, {TableTag::CardStatus});
+}
+
+}  // namespace nexo
