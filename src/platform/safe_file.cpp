@@ -30,4 +30,11 @@ bool WriteWholeFile(const QString& path, ByteView contents, FileAccess access) {
     return file.flush() && file.commit();
 }
 
+bool SetLastWrite(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+           file.setFileTime(time, QFile::FileAccessTime) &&
+           file.setFileTime(time, QFile::FileModificationTime);
+}
+
 }  // namespace nexo

@@ -1,6 +1,7 @@
 // Whole-file reading and writing. A write either replaces the file completely or leaves it as it was.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -22,5 +23,7 @@ enum class FileAccess {
 // Writes beside the target, checks every step, and renames.
 [[nodiscard]] bool WriteWholeFile(const QString& path, ByteView contents,
                                   FileAccess access = FileAccess::Usual);
+
+bool SetLastWrite(const QString& path, const QDateTime& time);
 
 }  // namespace nexo

@@ -1,0 +1,83 @@
+// An FTP client for one directory of one server. Its calls return when they are done, but process events
+// meanwhile so that windows keep repainting: hold a busy guard around them.
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/bytes.h"
+
+namespace nexo {
+
+struct FtpSettings {
+    bool operator==(const FtpSettings&) const = default;
+
+    QString server;  // "host" or "host:port"
+    QString directory;
+    QString user;
+    QString password;
+};
+
+struct FtpOptions {
+    bool passive = false;
+    std::chrono::seconds connectTimeout{15};  // also for each reply until the directory is reached
+    std::chrono::seconds replyTimeout{3};
+    std::chrono::seconds stallTimeout{30};  // for a transfer that makes no progress
+};
+
+struct FtpFile {
+    QString name;           // always a plain file name
+    QByteArray listedName;  // in the server's own encoding
+    qint64 size = 0;
+    QDateTime lastWrite;  // UTC; invalid when the server doesn't tell
+};
+
+struct FtpError {
+    enum class Kind { None, Connection, Directory, NoSuchFile, Transfer };
+
+    Kind kind = Kind::None;
+    QString text;
+};
+
+class FtpClient {
+public:
+    // Gets the files or bytes so far, and how many there will be (0 while that is unknown).
+    using OnProgress = std::function<void(qint64 done, qint64 total)>;
+
+    FtpClient(FtpSettings settings, FtpOptions options);
+    ~FtpClient();
+
+    // Logs in and enters the directory. The connection stays open for the other calls.
+    [[nodiscard]] bool Connect();
+
+    // The first files that match a pattern such as "*.sat", ignoring case, in the server's order. Names that
+    // could lead out of a folder are left out.
+    std::optional<std::vector<FtpFile>> List(const QString& pattern, int maxCount,
+                                             const OnProgress& onProgress = {});
+
+    // Asks the server for the file's present size and time.
+    [[nodiscard]] bool Refresh(FtpFile& file);
+
+    // The whole file, or nothing.
+    std::optional<Bytes> Download(const FtpFile& file, qint64 maxSize, const OnProgress& onProgress = {});
+
+    // Why the last call failed.
+    const FtpError& Error() const { return error_; }
+
+private:
+    struct Request;
+
+    bool Perform(Request& request);
+    void Configure(Request& request);
+
+    FtpSettings settings_;
+    FtpOptions options_;
+    std::unique_ptr<void, void (*)(void*)> curl_;
+    bool connected_ = false;
+    FtpError error_;
+};
+
+}  // namespace nexo

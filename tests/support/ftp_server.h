@@ -1,0 +1,33 @@
+// A real FTP server (pyftpdlib) on a free loopback port, serving a folder of its own while the object lives.
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/ftp.h"
+
+namespace nexo {
+
+class FtpServer {
+public:
+    struct Faults {
+        QString cutFile;     // its transfer breaks off half-way
+        QString listedName;  // added to every listing; it may lead to a file elsewhere
+    };
+
+    explicit FtpServer(const Faults& faults = {});
+    ~FtpServer();
+
+    // An anonymous login, which takes any password.
+    FtpSettings Login(const QString& directory) const { return {address_, directory, "anonymous", "test"}; }
+
+    // Creates the folders on the way and returns the file's path.
+    QString Put(const QString& relative, std::string_view contents, const QDateTime& lastWrite = {}) const;
+
+private:
+    QTemporaryDir root_;
+    QProcess process_;
+    QString address_;
+};
+
+}  // namespace nexo
