@@ -3,6 +3,7 @@
 
 namespace nexo {
 
+constexpr auto kProgramVersion = "Version 7.40";
 constexpr int kMajorVersion = 7;
 constexpr int kMinorVersion = 40;
 constexpr int kPatchVersion = 0;

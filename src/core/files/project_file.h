@@ -5,14 +5,13 @@
 
 #include <optional>
 
+#include "core/version.h"
+
 namespace nexo {
 
 class DeviceLink;
 class Prompter;
 class ProjectData;
-
-// Written into every project file; loading a file of a newer program asks first.
-constexpr auto kProgramVersion = "Version 7.40";
 
 // What is left to the caller after a load, besides title, menus, panes and windows.
 struct LoadedProject {

@@ -4,6 +4,7 @@
 
 #include "core/files/sections.h"
 #include "core/link/kobo4_files.h"
+#include "core/project/fm_views.h"
 #include "core/project/number_text.h"
 #include "core/project/project_data.h"
 #include "platform/safe_file.h"
@@ -24,25 +25,6 @@ constexpr auto kCopiedFromFailedCard = ChannelFlag::RfFilterOff;
 
 // This FM card switches its eight programs off one by one, and repeats the first two in the channel blocks.
 constexpr CardTypeSet SwitchesProgramsSingly{128};
-
-enum class ProgramFlag : Byte { SwitchedOff = 0x80 };
-
-struct ProgramSwitchView {
-    struct Program {
-        Flags<ProgramFlag> flags;
-        Reserved<3> rest;
-    };
-
-    Reserved<34> common0;
-    Flags<ProgramFlag> channelA;
-    Reserved<251> common35;
-    std::array<Program, 8> programs;
-    Reserved<522> common318;
-    Flags<ProgramFlag> channelB;
-};
-
-NEXO_FIELD_AT(ProgramSwitchView, programs, 286);
-NEXO_FIELD_AT(ProgramSwitchView, channelB, 840);
 
 struct ListedCard {
     int busAddress;
@@ -88,18 +70,18 @@ void SwitchOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
     if (!SwitchesProgramsSingly(card.cardType))
         return;
-    auto& view = card.As<ProgramSwitchView>();
-    view.channelA.Set(ProgramFlag::SwitchedOff);
-    view.channelB.Set(ProgramFlag::SwitchedOff);
+    auto& view = card.As<FmView>();
+    view.mirrorA.flags.Set(FmProgramFlag::SwitchedOff);
+    view.mirrorB.flags.Set(FmProgramFlag::SwitchedOff);
     for (auto& program : view.programs)
-        program.flags.Set(ProgramFlag::SwitchedOff);
+        program.flags.Set(FmProgramFlag::SwitchedOff);
 }
 
 void SaveSwitches(const CardRecord& card, WebReplacement& saved) {
     saved.savedFlagsA = card.flagsA.Raw();
     saved.savedFlagsB = card.flagsB.Raw();
     if (SwitchesProgramsSingly(card.cardType)) {
-        std::ranges::transform(card.As<ProgramSwitchView>().programs, saved.savedProgramFlags.begin(),
+        std::ranges::transform(card.As<FmView>().programs, saved.savedProgramFlags.begin(),
                                [](const auto& program) { return program.flags.Raw(); });
     }
 }
@@ -109,11 +91,11 @@ void RestoreSwitches(const WebReplacement& saved, CardRecord& card) {
     card.flagsB.SetRaw(saved.savedFlagsB);
     if (!SwitchesProgramsSingly(card.cardType))
         return;
-    auto& view = card.As<ProgramSwitchView>();
+    auto& view = card.As<FmView>();
     for (std::size_t i = 0; i < view.programs.size(); ++i)
         view.programs[i].flags.SetRaw(saved.savedProgramFlags[i]);
-    view.channelA = view.programs[0].flags;
-    view.channelB = view.programs[1].flags;
+    view.mirrorA.flags = view.programs[0].flags;
+    view.mirrorB.flags = view.programs[1].flags;
 }
 
 // The record with which the spare runs: the failed card's as it was, marked as a copy.
@@ -124,8 +106,8 @@ CardRecord CopyForSpare(CardRecord card) {
     card.flagsA.Set(kCopiedFromFailedCard);
     card.flagsB.Set(kCopiedFromFailedCard);
     if (SwitchesProgramsSingly(card.cardType)) {
-        card.As<ProgramSwitchView>().channelA.Clear(ProgramFlag::SwitchedOff);
-        card.As<ProgramSwitchView>().channelB.Clear(ProgramFlag::SwitchedOff);
+        card.As<FmView>().mirrorA.flags.Clear(FmProgramFlag::SwitchedOff);
+        card.As<FmView>().mirrorB.flags.Clear(FmProgramFlag::SwitchedOff);
     }
     return card;
 }

@@ -1,0 +1,119 @@
+#include "core/link/controller_commands.h"
+
+#include "core/link/nit_commands.h"
+#include "support/fixture.h"
+
+namespace nexo {
+namespace {
+
+class ControllerCommands : public Fixture {
+protected:
+    int LastLength() const { return headEnd.log.Last().bytes[2]; }
+
+    sim::Controller& device = AddController(BusControllerType::Kobo3);
+    BusControllerRecord& planned = project.busController;
+};
+
+TEST_F(ControllerCommands, FramesHaveTheLengthsThatTheControllerExpects) {
+    BusControllerRecord read{};
+    const auto lengthOf = [&](CommandResult result) { return result.Ok() ? LastLength() : -1; };
+    planned.smsNumber[0].Set("+49171");
+    planned.smsNumber[1].Set("0171/123");
+    planned.emailAddress[2].Set("a*b.de");
+
+    EXPECT_EQ(lengthOf(ReadInfoText(link, read)), 3);
+    EXPECT_EQ(lengthOf(ReadEmailServiceNumber(link, read)), 4);
+    EXPECT_EQ(lengthOf(ReadControllerStatus(link)), 4);
+    EXPECT_EQ(lengthOf(WriteInfoText(link, planned)), 4);
+    EXPECT_EQ(lengthOf(WriteInfoTextPart(link, 1, planned)), 35);
+    EXPECT_EQ(lengthOf(WriteSmsNumber(link, 0, planned)), 5 + 20);
+    EXPECT_EQ(lengthOf(WriteSmsNumber(link, 1, planned)), 5 + 4);
+    EXPECT_EQ(lengthOf(WriteEmailAddress(link, 2, planned)), 5 + 6);
+    EXPECT_EQ(lengthOf(WriteExternalQamList(link, 0)), 95);
+    EXPECT_EQ(lengthOf(WriteNetworkName(link, 1, Hex("40 01 20"))), 21);
+    EXPECT_EQ(lengthOf(WriteControllerSettings(link, {})), 24);
+    planned.controllerType = BusControllerType::Kobo1;
+    EXPECT_EQ(lengthOf(WriteControllerSettings(link, {})), 14);
+}
+
+TEST_F(ControllerCommands, TextsAndPatternsComeBackWholeAndReplaceLongerOnes) {
+    planned.emailServiceNumber.Set("+1234567890123456789");
+    planned.emailAddress[1].Set(QString(32, 'e'));
+    planned.smsNumber[2].Set("0171");
+    planned.infoText1.Set("Short");
+    planned.infoText2.Set(QString(30, 'i'));
+    planned.switchingPattern[9][5] = {3, {}, 1439};
+    ASSERT_TRUE(WriteEmailServiceNumber(link, planned).Ok() && WriteEmailAddress(link, 1, planned).Ok() &&
+                WriteSmsNumber(link, 2, planned).Ok() && WriteInfoText(link, planned).Ok() &&
+                WriteInfoTextPart(link, 1, planned).Ok() && WriteSwitchingPattern(link, 9, planned).Ok());
+    EXPECT_EQ(sim::From(device.patterns[9], 20), Hex("03 00 05 9F"));
+
+    BusControllerRecord read{.controllerType = planned.controllerType};
+    read.infoText1.Set("A much longer text");
+    read.smsNumber[2].Set("0171999999");
+    ASSERT_TRUE(ReadEmailServiceNumber(link, read).Ok() && ReadEmailAddress(link, 1, read).Ok() &&
+                ReadSmsNumber(link, 2, read).Ok() && ReadInfoText(link, read).Ok() &&
+                ReadInfoTextPart(link, 1, read).Ok() && ReadSwitchingPattern(link, 9, read).Ok());
+    EXPECT_TRUE(SameBytes(read, planned));
+}
+
+TEST_F(ControllerCommands, TheListsLeaveOutWhatTheProjectDoesNotUse) {
+    AddUnit(BaseUnitType::Duett);
+    AddUnit();
+    AddUnit();
+    AddSplitter();
+    project.baseUnits[1].unitType = BaseUnitType::External;
+    for (CardRecord& card : project.baseUnits[0].card)
+        card.cardType = 112;
+
+    ASSERT_TRUE(WriteUnitBusAddresses(link).Ok() && WriteSplitterBusAddresses(link).Ok() &&
+                WriteUnitCardTypes(link, 0).Ok());
+    EXPECT_EQ(device.unitAddresses, Hex("01 FF 03 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"));
+    EXPECT_EQ(sim::From(device.splitterAddresses, 0, 2), Hex("1F FF"));
+    EXPECT_EQ(device.cardTypes[0], Hex("70 70 00 00 00 00 00 00"));
+}
+
+TEST_F(ControllerCommands, IndicesOutsideTheTablesStoreNothingAndFail) {
+    project.MarkSaved();
+    headEnd.Script({.command = sim::command::kReadPattern}, sim::Reply::Data(Hex("0A 01 02 03 04")));
+    device.nitHeader[1] = 113;
+
+    EXPECT_TRUE(ReadSwitchingPattern(link, 0, planned).Failed());
+    EXPECT_TRUE(ReadNitHeader(link).Failed());
+    EXPECT_TRUE(ReadNitStaticEntries(link, 14).Failed());
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(prompter.Count("invalid data"), 3);
+    // A block index is no slot: the retry rules must not look for a card there.
+    EXPECT_TRUE(ReadNitStaticEntries(link, 13).Ok());
+}
+
+TEST_F(ControllerCommands, TheNitTravelsInItsByteOrdersAndAnOldHeaderKeepsTheMode) {
+    ProjectDataRecord& data = project.projectData;
+    data.nitFlags.SetRaw(0x81);
+    data.staticNitCount = 9;
+    data.staticNit[8] = 0x474;
+    data.nitTransponder = {3, 4};
+    data.nitPid = 0x0010;
+    data.networkId = 0xA1B2;
+    project.lcnMode = 1;
+    project.lcnTable.resize(11);
+    project.lcnTable[10] = {.type = 2, .onId = 1, .tsId = 0x0453, .serviceId = 0x2B66, .lcn = 5};
+    ASSERT_TRUE(WriteNitHeader(link).Ok() && WriteNitStaticEntries(link, 1).Ok() && WriteNitLcnEntries(link, 1).Ok());
+    EXPECT_EQ(device.nitHeader, Hex("81 09 03 04 0010 A1B2 0B 01 00"));
+    EXPECT_EQ(sim::From(device.staticNit[1], 0, 4), Hex("0474 0000"));
+    EXPECT_EQ(sim::From(device.lcn[1], 0, 10), Hex("0100 5304 662B 0580 0000"));
+
+    const ProjectDataRecord written = data;
+    data.networkId = 0;
+    data.staticNit[8] = 0;
+    project.lcnTable.clear();
+    device.nitHeader.resize(9);
+    ASSERT_TRUE(ReadNitHeader(link).Ok() && ReadNitStaticEntries(link, 1).Ok() && ReadNitLcnEntries(link, 1).Ok());
+    EXPECT_TRUE(SameBytes(data, written));
+    EXPECT_EQ(project.lcnMode, 1);
+    ASSERT_EQ(project.lcnTable.size(), 11u);
+    EXPECT_EQ(project.lcnTable[10].serviceId, 0x2B66);
+}
+
+}  // namespace
+}  // namespace nexo

@@ -1,0 +1,141 @@
+// The link over a real pseudo-terminal and a real socket, in real time.
+#include "core/link/base_unit.h"
+#include "core/link/card_commands.h"
+#include "core/link/kobo4_files.h"
+#include "core/link/kobo4_session.h"
+#include "core/link/unit_commands.h"
+#include "platform/com_ports.h"
+#include "platform/system_ports.h"
+#include "simulator/servers.h"
+#include "support/fixture.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+using testing::ElementsAre;
+
+constexpr SlotId kSlot{0, 0};
+
+class RealLines : public Fixture {
+protected:
+    RealLines() { AddCard(kSlot, 112); }
+
+    void AssignCom1(const std::string& device) { WriteFile("nexo.ini", "[ports]\nCOM1=" + device + "\n"); }
+    void LogInAt(const sim::TcpServer& server) {
+        prompter.logins.front().ipAddress = server.Address().c_str();
+        project.projectData.ipAddress.Clear();
+    }
+    std::vector<std::string> Frames(const sim::Match& match = {}) {
+        const auto lock = headEnd.Lock();
+        return headEnd.log.Hex(match);
+    }
+
+    sim::SerialEndpoint bus{headEnd};
+    SystemClock realClock;
+    SystemPorts realPorts{folder};
+    DeviceLink realLink{project, live, realClock, prompter, folder, realPorts};
+};
+
+TEST_F(RealLines, PortNumbersHaveUsualDevicesAndTheIniFileOverridesThem) {
+    AssignCom1("/dev/pts/99999");
+    const auto device = [&](int number) { return ComPortDevice(folder, number); };
+    EXPECT_THAT((QStringList{device(1), device(10), device(11), device(31), device(50), device(51)}),
+                ElementsAre("/dev/pts/99999", "/dev/ttyS9", "/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyACM19", ""));
+
+    EXPECT_FALSE(IdentifyBaseUnit(realLink, kSlot));
+    EXPECT_THAT(prompter.Shown(), ElementsAre("COM1 cannot be opened!\n\n/dev/pts/99999: There is no such device."));
+}
+
+TEST_F(RealLines, IdentifiesAUnitOverAPtyThroughNoiseAndSplitReplies) {
+    headEnd.Inject(Fault::TrailingNoise);
+    headEnd.Inject(Fault::SplitReply);
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+
+    EXPECT_TRUE(IdentifyBaseUnit(realLink, kSlot));
+    EXPECT_THAT(Frames(), ElementsAre("55 AA 03 01 42 BA", "55 AA 03 01 40 BC"));
+
+    // The check of the port must not trip over the link's own open line.
+    realLink.portVerified = false;
+    EXPECT_TRUE(ReadCardParameters(realLink, kSlot).Ok());
+}
+
+TEST_F(RealLines, ASilentUnitGetsThreeSendsAndTheWaitSleeps) {
+    std::vector<Milliseconds> sends;
+    headEnd.UnitAt(1).powered = false;
+    headEnd.Script({}, [&](const sim::Request&) {
+        sends.push_back(realClock.Now());
+        return std::nullopt;
+    });
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+    realClock.heldKeys.giveUp = true;  // leaves only the pauses to wait for
+
+    const std::clock_t start = std::clock();
+    EXPECT_TRUE(ReadBusAddress(realLink, BusDevice::At(1)).Is(CommandResult::NoReply));
+    EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC / 4);
+    EXPECT_EQ(prompter.Count("does not reply!"), 1);
+
+    realClock.WaitUntil([&] { return Frames().size() == 3; }, 500ms);
+    const auto lock = headEnd.Lock();
+    ASSERT_EQ(sends.size(), 3u);
+    EXPECT_GT(sends[1] - sends[0], 1000ms);
+    EXPECT_GT(sends[2] - sends[0], 1500ms);
+}
+
+TEST_F(RealLines, AnUnpluggedAdapterEndsInThePortQuestion) {
+    headEnd.Inject(Fault::Disconnect);
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+    realClock.heldKeys.skipWait = true;
+
+    EXPECT_TRUE(ReadCardParameters(realLink, kSlot).Failed());
+    EXPECT_EQ(prompter.Count("Retry?"), 1);
+    EXPECT_FALSE(realLink.serialLine);
+}
+
+TEST_F(RealLines, AFileOfSeveralBlocksComesBackUnchangedThroughSplitReplies) {
+    AddNetworkController();
+    headEnd.Inject(Fault::SplitReply).DelayMs(2).Always();
+    const sim::TcpServer server(headEnd);
+    LogInAt(server);
+    std::string contents(3500, 0);
+    std::ranges::generate(contents, [i = 0]() mutable { return static_cast<char>(i++ % 251); });
+    WriteFile("Satelliten/Sat.dat", contents);
+
+    ASSERT_TRUE(TransferKobo4File(realLink, {Kobo4TransferKind::SatelliteFolder, "Sat.dat"}).Ok());
+    ASSERT_TRUE(TransferKobo4File(realLink, {Kobo4Import::Folder::Satellites, "Sat.dat"}).Ok());
+    EXPECT_EQ(ReadFile("Kobo_Import/Satelliten/Sat.dat"), contents);
+    EXPECT_TRUE(ReadCardParameters(realLink, kSlot).Ok());
+}
+
+TEST_F(RealLines, AfterAWrongPasswordNoDeviceFrameGoesOut) {
+    AddNetworkController().network.password = "other";
+    const sim::TcpServer server(headEnd);
+    LogInAt(server);
+
+    EXPECT_TRUE(WriteCardParameters(realLink, kSlot).Is(CommandResult::LoginRefused));
+    EXPECT_TRUE(WriteCardParameters(realLink, kSlot).Is(CommandResult::LoginCancelled));
+    EXPECT_THAT(Frames({.address = 1}), testing::IsEmpty());
+}
+
+TEST_F(RealLines, AControllerThatHangsUpEndsTheSessionAndRefusesTheNext) {
+    AddNetworkController();
+    {
+        const sim::TcpServer server(headEnd);
+        LogInAt(server);
+        prompter.logins.push_back(prompter.logins.front());
+        ASSERT_TRUE(LoginToKobo4(realLink).Ok());
+    }
+    EXPECT_TRUE(realClock.WaitUntil(
+        [&] {
+            CarryOutPendingLogout(realLink);
+            return !realLink.Kobo4SessionOpen();
+        },
+        5s));
+    EXPECT_TRUE(LoginToKobo4(realLink).Is(CommandResult::NoConnection));
+}
+
+}  // namespace
+}  // namespace nexo

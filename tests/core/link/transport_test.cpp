@@ -1,0 +1,281 @@
+// Faults on the wire, over every transport, and the rules by which a command is repeated.
+#include "core/link/base_unit.h"
+#include "core/link/card_commands.h"
+#include "core/link/controller_commands.h"
+#include "core/link/kobo4_session.h"
+#include "core/link/trace.h"
+#include "support/fixture.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using enum CommandResult::Code;
+
+constexpr SlotId kSlot{0, 0};
+constexpr CardTypeCode kTwinQam = 112;
+
+enum class Transport { Serial, Usb, Modem, Tcp };
+
+class Link : public Fixture {
+protected:
+    Link() { AddCard(kSlot, kTwinQam); }
+
+    void Use(Transport transport) {
+        if (transport == Transport::Usb)
+            link.interfaceName = DeviceLink::kUsbInterfaceName;
+        if (transport == Transport::Modem) {
+            link.modemLine = ports.OpenSerial("COM2").line;
+            link.modemRemoteActive = true;
+        }
+        if (transport == Transport::Tcp) {
+            AddNetworkController();
+            ASSERT_TRUE(LoginToKobo4(link).Ok());
+        }
+        headEnd.log.Clear();
+    }
+
+    int Read() { return ReadCardParameters(link, kSlot).Number(); }
+    std::string LastShown() const { return prompter.Shown().last().toStdString(); }
+
+    Milliseconds TimeOf(const std::function<void()>& action) {
+        const Milliseconds start = clock.Now();
+        action();
+        return clock.Now() - start;
+    }
+};
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    std::array<int, 4> result;  // by Transport
+};
+
+constexpr int kRefused = sim::status::kRefused;
+constexpr FaultCase kFaults[] = {
+    {"Silence", Fault::Silence, {NoReply, NoReply, NoReply, NoReply}},
+    {"Noise", Fault::Noise, {Success, NoReply, Success, Success}},
+    {"TrailingNoise", Fault::TrailingNoise, {Success, Success, Success, Success}},
+    {"SplitReply", Fault::SplitReply, {Success, Success, Success, Success}},
+    {"ShortReply", Fault::ShortReply, {Fragmentary, NoReply, Fragmentary, Fragmentary}},
+    {"BadSum", Fault::BadSum, {Failure, Failure, Failure, Failure}},
+    {"OversizeLength", Fault::OversizeLength, {Failure, Failure, Failure, Failure}},
+    {"Refuse", Fault::Refuse, {kRefused, kRefused, kRefused, kRefused}},
+    {"Echo", Fault::Echo, {NoReply, NoReply, NoReply, Echoed}},
+    {"Disconnect", Fault::Disconnect, {NoReply, NoReply, NoReply, LoginCancelled}},
+};
+
+class FaultOnLink : public Link, public testing::WithParamInterface<std::tuple<Transport, FaultCase>> {};
+
+TEST_P(FaultOnLink, GivesItsResultAndOnlyASuccessChangesTheProject) {
+    const auto& [transport, injected] = GetParam();
+    Use(transport);
+    headEnd.Inject(injected.fault).Always();
+    project.MarkSaved();
+
+    const int expected = injected.result[static_cast<int>(transport)];
+    EXPECT_EQ(Read(), expected);
+    EXPECT_EQ(project.IsModified(), expected == Success);
+    EXPECT_EQ(project.Card(kSlot).outputFrequencyA.ToInt(), expected == Success ? 4740 : 0);
+    EXPECT_EQ(prompter.Count("Retry?"), expected != Success && expected != LoginCancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryTransport, FaultOnLink,
+    testing::Combine(testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
+                     testing::ValuesIn(kFaults)),
+    [](const auto& info) {
+        constexpr std::array kNames = {"Serial", "Usb", "Modem", "Tcp"};
+        return std::string(kNames[static_cast<int>(std::get<0>(info.param))]) + std::get<1>(info.param).name;
+    });
+
+class AnyTransport : public Link, public testing::WithParamInterface<Transport> {};
+
+TEST_P(AnyTransport, ALateReplyIsNotTakenForTheNextCommands) {
+    Use(GetParam());
+    headEnd.Inject(Fault::LateReply).DelayMs(8000);
+    ASSERT_EQ(Read(), Success);
+    EXPECT_EQ(headEnd.log.Count(), 2);
+
+    clock.Advance(10s);
+    EXPECT_EQ(IdentifyDevice(link, BusDevice::Unit(project, 0)).value, DeviceIdCode::Lisse);
+}
+
+TEST_P(AnyTransport, CarriesTheLongestFramesBothWays) {
+    Use(GetParam());
+    Bytes block(141);
+    std::iota(block.begin(), block.end(), 0x40);
+    headEnd.Script({}, [](const sim::Request& request) { return sim::Reply::Data(request.data); });
+    EXPECT_EQ(SendXmlBlock(link, kSlot, block).value, block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, AnyTransport,
+                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp));
+
+TEST_F(Link, ASilentDeviceGetsThreeSendsThenOneForEachYes) {
+    std::vector<Milliseconds> sends;
+    const Milliseconds start = clock.Now();
+    headEnd.UnitAt(1).powered = false;
+    headEnd.Script({}, [&](const sim::Request&) {
+        sends.push_back(clock.Now() - start);
+        return std::nullopt;
+    });
+    prompter.answers = {Answer::Yes, Answer::No};
+
+    EXPECT_EQ(Read(), NoReply);
+    EXPECT_THAT(sends, ElementsAre(0ms, 3000ms + 1200ms, 7200ms + 500ms, 10700ms));
+    EXPECT_THAT(LastShown(), HasSubstr("Device with bus address 1 does not reply!"));
+}
+
+TEST_F(Link, ACardThatRecoversSlowlyGetsFourSendsForAYes) {
+    AddCard(kSlot, 118);
+    headEnd.Inject(Fault::Silence).Always();
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Read(), NoReply);
+    EXPECT_EQ(headEnd.log.Count(), 3 + 4);
+}
+
+TEST_F(Link, WaitsForABusyCardAccordingToItsType) {
+    struct Case {
+        CardTypeCode type;
+        int status;
+        int sends;
+        Milliseconds time;
+        int questions;
+    };
+    for (const Case& each : {Case{118, 2, 5, 12s, 1}, Case{209, 3, 5, 4s, 1}, Case{220, 2, 1, 0s, 1},
+                             Case{193, 4, 10, 13500ms, 1}, Case{118, 4, 1, 0s, 1}, Case{193, 5, 1, 0s, 1},
+                             Case{193, 0x81, 1, 0s, 0}}) {
+        SCOPED_TRACE(testing::Message() << "type " << int{each.type} << ", status " << each.status);
+        AddCard(kSlot, each.type);
+        headEnd.log.Clear();
+        headEnd.ClearFaults();
+        prompter.messages.clear();
+        headEnd.Inject(Fault::Refuse).Status(each.status).Always();
+
+        EXPECT_EQ(TimeOf([&] { EXPECT_EQ(Read(), each.status); }), each.time);
+        EXPECT_EQ(headEnd.log.Count(), each.sends);
+        EXPECT_EQ(std::ssize(prompter.messages), each.questions);
+    }
+}
+
+TEST_F(Link, ABusyGroupReplyIsAStatusThatTheCallerCanHandleItself) {
+    AddCard(kSlot, 118);
+    link.noStatusPrompt = true;
+    headEnd.Inject(Fault::GroupBusy);
+    EXPECT_TRUE(SendParameterGroup(link, kSlot, 0x48).IsStatus(2));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(Link, ScansAndKnownUnitsWaitBrieflyAndKeysCutWaitsShort) {
+    headEnd.Inject(Fault::Silence).Always();
+    link.busScanMode = true;
+    EXPECT_EQ(TimeOf([&] { Read(); }), 3 * 500ms + 1700ms);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    link.busScanMode = false;
+    project.baseUnitInfo[0].version.firmware = 0x21;
+    EXPECT_EQ(TimeOf([&] { EXPECT_FALSE(IdentifyBaseUnit(link, kSlot)); }), 800ms + 2 * 3000ms + 1700ms);
+    EXPECT_EQ(TimeOf([&] { std::ignore = WriteCardParameters(link, kSlot); }), 3 * 5000ms + 1700ms);
+
+    clock.heldKeys = {.skipWait = true, .giveUp = true};
+    EXPECT_EQ(TimeOf([&] { EXPECT_EQ(Read(), NoReply); }), 0ms);
+}
+
+TEST_F(Link, AFrameThatEndsBeforeItsStatusIsNoSuccess) {
+    struct EmptyFrames : sim::Endpoint {
+        sim::Chunks Write(sim::ByteSpan) override { return {{0, Hex("AA 55 00")}}; }
+    };
+    ports.serialDevices["COM1"] = [] { return std::make_unique<EmptyFrames>(); };
+    EXPECT_TRUE(WriteCardParameters(link, kSlot).Is(Fragmentary));
+}
+
+TEST_F(Link, AnUnusableInterfaceIsReportedAndNothingIsSent) {
+    ports.serialPresent = false;
+    EXPECT_EQ(Read(), Failure);
+    EXPECT_EQ(LastShown(), "COM1 cannot be opened!\n\nThere is no such device.");
+
+    link.portVerified = true;
+    EXPECT_EQ(Read(), PortError);
+    EXPECT_THAT(LastShown(), HasSubstr("There is no such device."));
+
+    link.portVerified = false;
+    link.interfaceName = DeviceLink::kUsbInterfaceName;
+    ports.usbPresent = false;
+    EXPECT_EQ(Read(), Failure);
+    EXPECT_EQ(LastShown(), "No compatible USB device is connected!");
+
+    link.modemRemoteActive = true;
+    EXPECT_EQ(Read(), NoReply);
+    EXPECT_EQ(headEnd.log.Count(), 0);
+}
+
+TEST_F(Link, AnIdleSerialPortIsReleasedAndOpenedAgain) {
+    const auto tick = [&](int count) {
+        while (count-- > 0)
+            link.CountSerialIdleTick();
+    };
+    ASSERT_EQ(Read(), Success);
+    tick(10);
+    ASSERT_EQ(Read(), Success);
+    link.baudRate = 115200;
+    tick(10);
+    EXPECT_TRUE(link.serialLine);
+    tick(1);
+    EXPECT_FALSE(link.serialLine);
+    EXPECT_EQ(Read(), Success);
+}
+
+TEST_F(Link, SingleStepModeSendsOnlyWhatTheUserConfirms) {
+    link.singleStepMode = true;
+    project.MarkSaved();
+    prompter.answers = {Answer::No, Answer::Cancel};
+    EXPECT_EQ(Read(), Success);
+    EXPECT_EQ(Read(), Cancelled);
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(headEnd.log.Count(), 0);
+
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::No};
+    headEnd.Inject(Fault::Silence);
+    EXPECT_EQ(ReadBusAddress(link, BusDevice::At(kOnlyDeviceAddress)).value, 1);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("--> 55-AA-03-00-10-ED", "--> 55-AA-03-00-10-ED\n\n<-- Keine Antwort vom Gerät!",
+                            "--> 55-AA-03-00-10-ED\n\n<-- AA-55-05-00-10-00-01-EA"));
+}
+
+TEST_F(Link, TheTraceKeepsTenExchangesAndRestartsALargeFile) {
+    link.traceLogEnabled = true;
+    WriteFile("debug.txt", std::string(60001, 'x'));
+    headEnd.Inject(Fault::Silence);
+    for (int i = 0; i < 9; ++i)
+        std::ignore = ReadBusAddress(link, BusDevice::At(0));
+    EXPECT_EQ(link.traceReceived.first(), kNoAnswerTraceLine);
+    std::ignore = ReadBusAddress(link, BusDevice::At(0));
+
+    EXPECT_EQ(link.traceSent.size(), 10);
+    EXPECT_EQ(link.traceReceived.first(), "<- AA-55-05-00-10-00-01-EA");
+    EXPECT_THAT(ReadFile("debug.txt"),
+                testing::StartsWith("-> 55-AA-03-00-10-ED\r\n<- No answer from device!\r\n\r\n-> 55"));
+}
+
+TEST_F(Link, NeitherTraceNorSingleStepShowsCodeOrPin) {
+    AddController(BusControllerType::Kobo3);
+    link.traceLogEnabled = link.singleStepMode = true;
+    prompter.answers = {Answer::Yes, Answer::No, Answer::Yes, Answer::No, Answer::Yes, Answer::No};
+    ControllerSettings settings{};
+    settings.identCode.fill('7');
+    settings.simPin.fill('7');
+    ASSERT_TRUE(WriteControllerSettings(link, settings).Ok());
+    ASSERT_TRUE(ReadControllerSettings(link, settings).Ok());
+    ASSERT_TRUE(ModemIdentify(link, "77777777").Ok());
+
+    EXPECT_EQ(link.traceSent.last(), "-> 55-AA-0C-F2-E0-22-**-**-**-**-**-**-**-**-**");
+    EXPECT_THAT(ReadFile("debug.txt"), testing::Not(HasSubstr("37")));
+    EXPECT_EQ(prompter.Count("37"), 0);
+}
+
+}  // namespace
+}  // namespace nexo
