@@ -25,8 +25,12 @@ Bytes ReadAll(QIODevice& device) {
     return {bytes.begin(), bytes.end()};
 }
 
-bool WriteAll(QIODevice& device, ByteView bytes) {
-    return device.isWritable() && device.write(AsChars(bytes).data(), std::ssize(bytes)) == std::ssize(bytes);
+// Hands the bytes to the system at once, not when the event loop next runs.
+bool WriteAll(auto& device, ByteView bytes) {
+    if (!device.isWritable() || device.write(AsChars(bytes).data(), std::ssize(bytes)) != std::ssize(bytes))
+        return false;
+    device.flush();
+    return true;
 }
 
 class SystemSerialLine : public SerialLine {

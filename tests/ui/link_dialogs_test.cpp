@@ -49,7 +49,7 @@ TEST_F(LinkDialogs, TheLoginNeedsAHostAPasswordAndForAKobo4AUser) {
 TEST_F(LinkDialogs, TheLoginGivesTheAddressInItsStoredFormAndCanConfirmItself) {
     const NextDialog typing([](QDialog& dialog) {
         EXPECT_EQ(Find<QLineEdit>(dialog, "password").echoMode(), QLineEdit::Password);
-        Type(dialog, "ipAddress", "192.x168.001.010");
+        Type(dialog, "ipAddress", "192.168.001.010");
         Click(dialog, "ok");
     });
     const LoginData preset{"10.0.0.7", "admin", "secret"};

@@ -146,8 +146,10 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     const bool slowGroup = request.size() > kGroupCodeAt && request[kGroupCodeAt] == kSlowGroup;
     const Milliseconds deadline = link.clock.Now() + ReplyTimeout(request, link.busScanMode && !slowGroup);
     Bytes reply;
-    // The interface answers with an empty report for a device that stays silent.
-    if (!AppendReport(reply, *line, link.clock, deadline) || reply.front() == 0)
+    // The interface answers with an empty report for a device that stays silent. An echo is no reply either,
+    // though its sum is right.
+    if (!AppendReport(reply, *line, link.clock, deadline) || reply[0] != frame::kReplySync1 ||
+        reply[1] != frame::kReplySync2)
         return {CommandResult::NoReply};
 
     reply[frame::kLengthAt] = std::min(reply[frame::kLengthAt], frame::kLongestReply);

@@ -81,8 +81,8 @@ TEST_F(CardCommands, ALookAtTheBlockGivesTypeVersionAndSubCode) {
 TEST_F(CardCommands, OldFirmwareGetsTheCoarseAudioLevelWhileTheProjectKeepsTheFineOne) {
     sim::Card& card = AddCard(kSlot, 104, {0x01, 0x17});
     Byte& level = project.Card(kSlot).soundA.audioHub;
-    for (const auto& [fine, coarse, readBack] : {std::tuple(11, 0, 11), {12, 1, 14}, {16, 2, 17}, {18, 3, 20},
-                                                 {23, 4, 23}, {24, 24, 24}}) {
+    for (const auto& [fine, coarse, readBack] :
+         {std::tuple(11, 0, 11), {12, 1, 14}, {16, 2, 17}, {18, 3, 20}, {23, 4, 23}, {24, 24, 24}}) {
         level = fine;
         ASSERT_TRUE(WriteCardParameters(link, kSlot).Ok());
         EXPECT_EQ(level, fine);

@@ -98,7 +98,8 @@ TEST_F(ControllerCommands, TheNitTravelsInItsByteOrdersAndAnOldHeaderKeepsTheMod
     project.lcnMode = 1;
     project.lcnTable.resize(11);
     project.lcnTable[10] = {.type = 2, .onId = 1, .tsId = 0x0453, .serviceId = 0x2B66, .lcn = 5};
-    ASSERT_TRUE(WriteNitHeader(link).Ok() && WriteNitStaticEntries(link, 1).Ok() && WriteNitLcnEntries(link, 1).Ok());
+    ASSERT_TRUE(WriteNitHeader(link).Ok() && WriteNitStaticEntries(link, 1).Ok() &&
+                WriteNitLcnEntries(link, 1).Ok());
     EXPECT_EQ(device.nitHeader, Hex("81 09 03 04 0010 A1B2 0B 01 00"));
     EXPECT_EQ(sim::From(device.staticNit[1], 0, 4), Hex("0474 0000"));
     EXPECT_EQ(sim::From(device.lcn[1], 0, 10), Hex("0100 5304 662B 0580 0000"));
@@ -108,7 +109,8 @@ TEST_F(ControllerCommands, TheNitTravelsInItsByteOrdersAndAnOldHeaderKeepsTheMod
     data.staticNit[8] = 0;
     project.lcnTable.clear();
     device.nitHeader.resize(9);
-    ASSERT_TRUE(ReadNitHeader(link).Ok() && ReadNitStaticEntries(link, 1).Ok() && ReadNitLcnEntries(link, 1).Ok());
+    ASSERT_TRUE(ReadNitHeader(link).Ok() && ReadNitStaticEntries(link, 1).Ok() &&
+                ReadNitLcnEntries(link, 1).Ok());
     EXPECT_TRUE(SameBytes(data, written));
     EXPECT_EQ(project.lcnMode, 1);
     ASSERT_EQ(project.lcnTable.size(), 11u);

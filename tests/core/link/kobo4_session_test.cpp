@@ -62,8 +62,12 @@ TEST_F(Kobo4, AFailedLoginSaysWhyAndClosesTheSocket) {
         {[&] { service.password = "other"; }, LoginRefused, "User name or password invalid!"},
         {[&] { service.updating = true; }, UpdatesActive, "Updates active!"},
         {[&] { service.initialising = true; }, ControllerBusy, "Initializations or replacements are active!"},
-        {[&] { service.lowestProgramVersion = {7, 41, 0}; }, ProgramTooOld, "version > 7.41!"},
-        {[&] { service.nextTimeSharedChannel = "241220251830"; }, LoginDeclined, "at the 24.12.2025 at 18:30 !"},
+        {[&] {
+             service.lowestProgramVersion = {7, 41, 0};
+         },
+         ProgramTooOld, "version > 7.41!"},
+        {[&] { service.nextTimeSharedChannel = "241220251830"; }, LoginDeclined,
+         "at the 24.12.2025 at 18:30 !"},
         {[&] { service.projectStamp = 0xF0000002; }, LoginDeclined, "the local open project differs"},
     };
     project.projectData.saveStamp = 1;
@@ -194,7 +198,8 @@ TEST_F(Kobo4, AReplacementShowsTheRunningHeadEndUntilTheLogout) {
     EXPECT_EQ(prompter.Count("\n\nBase unit Addr.001, Card #2 --> Base unit Addr. 001, Card #3\n"), 1);
     EXPECT_FALSE(failed[Channel::A].IsOn());
     EXPECT_EQ(spare.programNameA.Text(), "News");
-    EXPECT_EQ(std::tuple(spare.flagsA.Raw(), spare.flagsB.Raw(), spare.levels[0]), std::tuple(0x40, 0x50, 31));
+    EXPECT_EQ(std::tuple(spare.flagsA.Raw(), spare.flagsB.Raw(), spare.levels[0]),
+              std::tuple(0x40, 0x50, 31));
     EXPECT_EQ(project.Status(kFailed).replacement.partner, kSpare);
     EXPECT_TRUE(project.Status(kSpare).replacement.spare);
     EXPECT_FALSE(project.IsModified());
@@ -214,7 +219,9 @@ TEST_F(Kobo4, AnFmCardIsReplacedProgramByProgram) {
     const auto& spare = project.Card(kSpare).As<FmView>();
     failed.programs[5].flags.Set(FmProgramFlag::SwitchedOff);
     const CardRecord planned = project.Card(kFailed);
-    const auto programsOn = [](const FmView& card) { return std::ranges::count_if(card.programs, &FmProgram::IsOn); };
+    const auto programsOn = [](const FmView& card) {
+        return std::ranges::count_if(card.programs, &FmProgram::IsOn);
+    };
 
     LogInWithReplacements("Card,1,2,1,3");
     EXPECT_EQ(programsOn(failed), 0);

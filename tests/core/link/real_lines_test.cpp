@@ -40,11 +40,13 @@ protected:
 TEST_F(RealLines, PortNumbersHaveUsualDevicesAndTheIniFileOverridesThem) {
     AssignCom1("/dev/pts/99999");
     const auto device = [&](int number) { return ComPortDevice(folder, number); };
-    EXPECT_THAT((QStringList{device(1), device(10), device(11), device(31), device(50), device(51)}),
-                ElementsAre("/dev/pts/99999", "/dev/ttyS9", "/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyACM19", ""));
+    EXPECT_THAT(
+        (QStringList{device(1), device(10), device(11), device(31), device(50), device(51)}),
+        ElementsAre("/dev/pts/99999", "/dev/ttyS9", "/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyACM19", ""));
 
     EXPECT_FALSE(IdentifyBaseUnit(realLink, kSlot));
-    EXPECT_THAT(prompter.Shown(), ElementsAre("COM1 cannot be opened!\n\n/dev/pts/99999: There is no such device."));
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("COM1 cannot be opened!\n\n/dev/pts/99999: There is no such device."));
 }
 
 TEST_F(RealLines, IdentifiesAUnitOverAPtyThroughNoiseAndSplitReplies) {

@@ -18,6 +18,7 @@ constexpr SlotId kSlot{0, 0};
 constexpr CardTypeCode kTwinQam = 112;
 
 enum class Transport { Serial, Usb, Modem, Tcp };
+constexpr std::array kTransportNames = {"Serial", "Usb", "Modem", "Tcp"};
 
 class Link : public Fixture {
 protected:
@@ -59,7 +60,9 @@ constexpr FaultCase kFaults[] = {
     {"Noise", Fault::Noise, {Success, NoReply, Success, Success}},
     {"TrailingNoise", Fault::TrailingNoise, {Success, Success, Success, Success}},
     {"SplitReply", Fault::SplitReply, {Success, Success, Success, Success}},
-    {"ShortReply", Fault::ShortReply, {Fragmentary, NoReply, Fragmentary, Fragmentary}},
+    {"ShortReply",
+     Fault::ShortReply,
+     {Fragmentary, Failure, Fragmentary, Fragmentary}},  // reports are padded
     {"BadSum", Fault::BadSum, {Failure, Failure, Failure, Failure}},
     {"OversizeLength", Fault::OversizeLength, {Failure, Failure, Failure, Failure}},
     {"Refuse", Fault::Refuse, {kRefused, kRefused, kRefused, kRefused}},
@@ -82,14 +85,14 @@ TEST_P(FaultOnLink, GivesItsResultAndOnlyASuccessChangesTheProject) {
     EXPECT_EQ(prompter.Count("Retry?"), expected != Success && expected != LoginCancelled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTransport, FaultOnLink,
-    testing::Combine(testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
-                     testing::ValuesIn(kFaults)),
-    [](const auto& info) {
-        constexpr std::array kNames = {"Serial", "Usb", "Modem", "Tcp"};
-        return std::string(kNames[static_cast<int>(std::get<0>(info.param))]) + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryTransport, FaultOnLink,
+                         testing::Combine(testing::Values(Transport::Serial, Transport::Usb, Transport::Modem,
+                                                          Transport::Tcp),
+                                          testing::ValuesIn(kFaults)),
+                         [](const auto& info) {
+                             return std::string(kTransportNames[static_cast<int>(std::get<0>(info.param))]) +
+                                    std::get<1>(info.param).name;
+                         });
 
 class AnyTransport : public Link, public testing::WithParamInterface<Transport> {};
 
@@ -112,7 +115,8 @@ TEST_P(AnyTransport, CarriesTheLongestFramesBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, AnyTransport,
-                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp));
+                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem,
+                                         Transport::Tcp));
 
 TEST_F(Link, ASilentDeviceGetsThreeSendsThenOneForEachYes) {
     std::vector<Milliseconds> sends;
