@@ -39,11 +39,6 @@ struct Block {
     std::uint16_t crc = 0;
 };
 
-CommandResult RefuseTable(Prompter& prompter) {
-    prompter.Inform("The received configuration table is invalid?", "Communication error!");
-    return CommandResult::Failure;
-}
-
 // One table's way to or from a card. Each direction has its own chain of CRCs.
 class Transfer {
 public:
@@ -70,7 +65,7 @@ public:
 
         const std::optional<std::size_t> size = ConfigTableSize(table_);
         if (!size || *size > kMaxTransferredTableSize)
-            return RefuseTable(link_.prompter);
+            return ReportInvalidAnswer(link_);
         while (table_.size() < *size) {
             if (const CommandResult result = ReadNextBlock(); result.Failed())
                 return result;
@@ -100,7 +95,7 @@ private:
                 return {};
             }
         }
-        return RefuseTable(link_.prompter);
+        return ReportInvalidAnswer(link_);
     }
 
     void Take(const Block& block, std::uint16_t crc) {
@@ -133,6 +128,11 @@ std::uint16_t Crc16(ByteView bytes, std::uint16_t previous) {
     return static_cast<std::uint16_t>(shifter >> 8);
 }
 
+CommandResult ReportInvalidAnswer(DeviceLink& link) {
+    link.prompter.Inform("The received configuration table is invalid?", "Communication error!");
+    return CommandResult::Failure;
+}
+
 Received<Bytes> FetchTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item) {
     return Transfer(link, slot).Read(BuildTableRequest(link.live, tableClass, item));
 }
@@ -141,7 +141,7 @@ CommandResult ReadTable(DeviceLink& link, SlotId slot, TableClass tableClass, Ta
                         OutputScope scope) {
     const Received<Bytes> table = FetchTable(link, slot, tableClass, item);
     if (table.Ok() && !ParseConfigTable(link.project, link.live, slot, table.value, scope))
-        return RefuseTable(link.prompter);
+        return ReportInvalidAnswer(link);
     return table;
 }
 

@@ -30,6 +30,9 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass, T
 CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
                          std::span<const TableItem> items);
 
+// Tells the user that a card's answer, table or XML, can't be used. The result is a failure.
+CommandResult ReportInvalidAnswer(DeviceLink& link);
+
 // Into project.Status(slot).
 inline CommandResult ReadStatusTable(DeviceLink& link, SlotId slot) {
     return ReadTable(link, slot, TableClass::Status, {TableTag::CardStatus});

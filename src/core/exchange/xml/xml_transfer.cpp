@@ -3,6 +3,7 @@
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/exchange/bus_speed.h"
+#include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
 #include "platform/crc32.h"
 #include "platform/safe_file.h"
@@ -15,11 +16,6 @@ constexpr std::size_t kCrcSize = 4;
 constexpr int kMaxEmptyPolls = 100;
 
 enum PollCode : Byte { kNextPiece = 0, kRepeatPiece = 1 };
-
-CommandResult ReportInvalidAnswer(DeviceLink& link) {
-    link.prompter.Inform("The received configuration table is invalid?", "Communication error!");
-    return CommandResult::Failure;
-}
 
 bool AskRetry(DeviceLink& link, const QString& caption) {
     return link.prompter.AskYesNo("Retry function?", caption);

@@ -1,0 +1,84 @@
+#include "core/exchange/tables/ts_card_tables.h"
+
+#include "core/exchange/groups/network_groups.h"
+#include "core/exchange/output_services.h"
+#include "core/exchange/service_filters.h"
+#include "core/exchange/stream_defaults.h"
+#include "core/exchange/tables/table_sequences.h"
+#include "core/exchange/tables/table_transfer.h"
+
+namespace nexo {
+namespace {
+
+std::vector<TableItem> SequenceOf(const ProjectData& project, SlotId slot, TableUse use) {
+    return ConfigurationSequence(project.TypeOf(slot), project.Stream(slot).mode, use);
+}
+
+// The output records carry the levels, which are set on site. Programming must not overwrite them with those
+// of a project that never saw the card.
+CommandResult ReadUnknownLevels(DeviceLink& link, SlotId slot, Progress& progress) {
+    CardRecord& card = link.project.Card(slot);
+    if (card.parametersRead != 0)
+        return {};
+    for (int output = 0; output < LevelOutputCount(card.cardType); ++output) {
+        const CommandResult result = ReadTable(link, slot, TableClass::Configuration,
+                                               OfOutput(TableTag::RfOutput, output), OutputScope::LevelOnly);
+        if (result.Failed()) {
+            card.parametersRead = 0;
+            return result;
+        }
+        progress.StepProgressBelow();
+    }
+    return {};
+}
+
+CommandResult WriteRecordByRecord(DeviceLink& link, SlotId slot, Progress& progress) {
+    for (const TableItem item : SequenceOf(link.project, slot, TableUse::Write)) {
+        if (const CommandResult result = WriteTable(link, slot, TableClass::Configuration, item);
+            result.Failed())
+            return result;
+        progress.StepProgressBelow();
+    }
+    return {};
+}
+
+CommandResult WriteAsOneTable(DeviceLink& link, SlotId slot) {
+    const std::vector<TableItem> items = SequenceOf(link.project, slot, TableUse::Write);
+    const bool sendsFilters = std::ranges::count(items, TableTag::ProjectServiceFilters, &TableItem::tag) > 0;
+    if (sendsFilters && !CountProjectServiceFilters(link.project, link.prompter, slot))
+        return CommandResult::Failure;
+    return WriteTable(link, slot, TableClass::Configuration, items);
+}
+
+}  // namespace
+
+CommandResult ReadTsCardTables(DeviceLink& link, SlotId slot, Progress& progress) {
+    if (!IsStreamCard(link.project.TypeOf(slot)))
+        return {};
+    if (const auto result = ReadTable(link, slot, TableClass::Configuration, {TableTag::ModeBlock});
+        result.Failed())
+        return result;
+    for (const TableItem item : SequenceOf(link.project, slot, TableUse::Read)) {
+        progress.StepProgressBelow();
+        if (const CommandResult result = ReadTable(link, slot, TableClass::Configuration, item);
+            result.Failed())
+            return result;
+    }
+    progress.StepProgressBelow();
+    return ReadStatusTable(link, slot);
+}
+
+CommandResult WriteTsCardTables(DeviceLink& link, SlotId slot, Progress& progress) {
+    ProjectData& project = link.project;
+    const CardTypeCode type = project.TypeOf(slot);
+    if (!IsStreamCard(type))
+        return {};
+    ApplyFixedStreamSettings(project.Stream(slot), type);
+    if (HasBasicTables(type) && UsesStaticNit(project.projectData) && !WriteOutputServiceList(link, slot))
+        return CommandResult::Failure;
+    if (const CommandResult result = ReadUnknownLevels(link, slot, progress); result.Failed())
+        return result;
+    return HasBasicTables(type) ? WriteRecordByRecord(link, slot, progress) : WriteAsOneTable(link, slot);
+}
+
+}  // namespace nexo

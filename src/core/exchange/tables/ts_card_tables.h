@@ -1,0 +1,16 @@
+// Reading and programming the whole configuration of a transport-stream card. Both do nothing for other
+// cards, stop at the first failure, and step the progress bar up to its limit.
+#pragma once
+
+#include "core/link/device_link.h"
+#include "core/progress.h"
+#include "core/project/slot_id.h"
+
+namespace nexo {
+
+// Ends with the card's status. What was read before a failure stays in the project.
+CommandResult ReadTsCardTables(DeviceLink& link, SlotId slot, Progress& progress);
+
+CommandResult WriteTsCardTables(DeviceLink& link, SlotId slot, Progress& progress);
+
+}  // namespace nexo
