@@ -204,6 +204,8 @@ void TakeOver(ProjectData& project, ProjectRecords&& records, const QString& pat
     static_cast<ProjectRecords&>(project) = std::move(records);
     project.projectPath = PathForSaving(path, project.projectData.formatVersion);
     project.unitStatus = {};
+    project.replaceStatusRead = false;
+    project.programmingUnlocked = false;
     project.outputServices.clear();
     project.missingProgramNoteShown = false;
     project.remoteSupplyPending |= project.UnitCount() > 0;

@@ -1,5 +1,6 @@
 #include "core/link/password_gate.h"
 
+#include "core/files/project_file.h"
 #include "support/fixture.h"
 
 namespace nexo {
@@ -40,6 +41,20 @@ TEST_F(PasswordGate, AsksUntilItWasAnsweredCorrectlyOnce) {
     EXPECT_TRUE(CheckProgrammingPassword(project, prompter));
     EXPECT_EQ(prompter.textRequests.size(), 3u);
     EXPECT_TRUE(prompter.textRequests[0].masked);
+}
+
+TEST_F(PasswordGate, OpeningAProjectLocksAgain) {
+    AddUnit();
+    StoreMtpPassword(project, "abc");
+    const QString path = folder.Path("protected.ksx");
+    ASSERT_TRUE(WriteProjectFile(link, path, false));
+    prompter.texts = {"abc"};
+    ASSERT_TRUE(CheckProgrammingPassword(project, prompter));
+
+    ASSERT_TRUE(ReadProjectFile(project, path, prompter));
+    EXPECT_FALSE(CheckProgrammingPassword(project, prompter));
+    prompter.texts = {"abc"};
+    EXPECT_TRUE(CheckProgrammingPassword(project, prompter));
 }
 
 }  // namespace
