@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/link/command_result.h"
+#include "core/project/slot_id.h"
 #include "core/prompter.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
@@ -65,6 +66,10 @@ public:
     // Set these two for the length of an operation with QScopedValueRollback.
     bool busScanMode = false;     // short time-outs, and no question when a device stays silent
     bool noStatusPrompt = false;  // a refusing or busy status is returned at once
+
+    // The last mode asked of an MTP or router card, and the card if it arrived. See WriteMtpGroup79.
+    bool cardAccessState = false;
+    std::optional<SlotId> cardAccessSentTo;
 
     bool singleStepMode = false;
     bool traceLogEnabled = false;
