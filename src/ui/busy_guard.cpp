@@ -85,6 +85,8 @@ bool BusyState::eventFilter(QObject* target, QEvent* event) {
         clock_.heldKeys = {};  // The release will go to another program.
     if (swallowed && (event->type() == QEvent::Close || event->type() == QEvent::Quit))
         event->ignore();
+    if (swallowed && event->type() == QEvent::Close)
+        emit CloseRefused(target);
     return swallowed;
 }
 

@@ -32,6 +32,8 @@ public:
 
 signals:
     void BecameIdle();
+    // The widget, or its native window, was asked to close during an operation.
+    void CloseRefused(const QObject* window);
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override;

@@ -38,14 +38,14 @@ QString LcnTablePath(const QString& projectPath) {
     return PathIgnoringCase(table.path(), table.fileName());
 }
 
-QString SatelliteFolder(const DataFolder& folder, const ProjectData& project) {
+QString SatelliteFolderInUse(const DataFolder& folder, const ProjectData& project) {
     const QString root =
         project.useImportedSatDatabase ? folder.Path(DataFolder::kImportFolder) : folder.Root();
     return PathIgnoringCase(root, DataFolder::kSatelliteFolder);
 }
 
 CompanionFiles ListCompanionFiles(const DataFolder& folder, const ProjectData& project) {
-    const QString databases = SatelliteFolder(folder, project);
+    const QString databases = SatelliteFolderInUse(folder, project);
     CompanionFiles files{.lcnTable = LcnTablePath(project.projectPath),
                          .lcnDatabase = PathIgnoringCase(databases, kLcnDatabaseFileName),
                          .raster = RasterPath(folder, project)};

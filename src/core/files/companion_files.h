@@ -15,7 +15,7 @@ QString WithSuffix(const QString& path, const QString& suffix);
 QString LcnTablePath(const QString& projectPath);
 
 // The folder of the satellite databases in use: the local or the imported one.
-QString SatelliteFolder(const DataFolder& folder, const ProjectData& project);
+QString SatelliteFolderInUse(const DataFolder& folder, const ProjectData& project);
 
 // Paths of files that need not exist. A name from the project that is no plain file name has an empty path.
 struct CompanionFiles {

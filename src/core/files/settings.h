@@ -31,8 +31,11 @@ struct Settings {
     QStringList recentProjects;       // the latest first
 
     // For this run only.
+    bool enduranceTestMode = false;  // the twin modulators' window reads its card over and over
+    bool debugInfoMode = false;      // only changes the heading of the trace
     bool allowCiExpansionInType0 = false;
     bool passiveFtp = false;
+    bool serviceMode = false;  // card windows let the user edit what otherwise comes from the databases
     bool channelConflictWarnings = true;
     bool reportProgramDuplicates = true;
 };

@@ -1,0 +1,33 @@
+// The main window's client area. It is empty but for notices and the trace of the last device exchanges.
+#pragma once
+
+#include <QWidget>
+
+#include "ui/context.h"
+
+namespace nexo {
+
+class CChildView : public QWidget {
+public:
+    struct Line {
+        QString text;
+        QColor color;  // invalid: the palette's
+
+        bool operator==(const Line&) const = default;
+    };
+
+    CChildView(const Context& context, QWidget* parent);
+
+    // Repaints when there is something new to show.
+    void Refresh();
+    const std::vector<Line>& ShownLines() const { return lines_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Context& context_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace nexo

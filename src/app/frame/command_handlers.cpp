@@ -1,0 +1,38 @@
+#include "app/frame/command_handlers.h"
+
+#include "app/frame/main_frame.h"
+#include "core/files/pc_settings.h"
+#include "core/link/device_link.h"
+#include "ui/interface_dialog.h"
+
+namespace nexo {
+
+void DisplayBaseUnit(Shell& shell, int unit) {
+    if (shell.project.UnitCount() == 0)
+        shell.windows.SetUpProject();
+    shell.windows.ShowBaseUnit(unit);
+}
+
+void SelectInterface(Shell& shell) {
+    Seri_Portdlg dialog(shell.link.interfaceName, shell.folder, &shell.frame);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    shell.link.ReleaseSerialPort();
+    shell.link.interfaceName = shell.settings.savedInterface = dialog.InterfaceName();
+    WritePcSettings(shell.folder, shell.settings);
+    shell.panes.UpdateInterfacePane();
+}
+
+void SwitchTraceOff(Shell& shell) {
+    shell.link.traceLogEnabled = false;
+    shell.link.traceSent.clear();
+    shell.link.traceReceived.clear();
+    shell.settings.debugInfoMode = false;
+}
+
+void ToggleEnduranceTest(Shell& shell) {
+    shell.settings.enduranceTestMode = !shell.settings.enduranceTestMode;
+    shell.link.traceLogEnabled = shell.settings.enduranceTestMode;
+}
+
+}  // namespace nexo

@@ -1,0 +1,94 @@
+#include "app/frame/frame_timer.h"
+
+#include <QApplication>
+
+#include "app/frame/main_frame.h"
+#include "core/link/kobo4_session.h"
+#include "core/link/replacements.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kSynchronisationDelay = 2;  // ticks
+constexpr Milliseconds kIdleUntilTransmission = 180s;
+constexpr Milliseconds kIdleUntilLogout = 290s;
+
+bool HasKobo4(const ProjectData& project) {
+    return project.busController.controllerType == BusControllerType::Kobo4;
+}
+
+}  // namespace
+
+void FrameTimer::OnTimer() {
+    if (shell_.link.UsesUsb())
+        shell_.link.ProbeUsbDevice();
+    ApplyReplacements();
+    // Reading goes through the units' windows, so it has to wait while a dialog is open over them.
+    if (ticksUntilSynchronisation_ > 0 && !QApplication::activeModalWidget() &&
+        --ticksUntilSynchronisation_ == 0)
+        OfferSynchronisation();
+    SuperviseSession();
+}
+
+void FrameTimer::RequestSynchronisation(bool needed) {
+    ticksUntilSynchronisation_ = needed ? kSynchronisationDelay : 0;
+}
+
+void FrameTimer::ApplyReplacements() {
+    ProjectData& project = shell_.project;
+    if (!project.replacementsActive || project.replaceStatusRead)
+        return;
+    ReadReplaceStatus(project, shell_.folder);
+    if (project.replaceStatusRead)
+        shell_.windows.RefreshOverviews();
+}
+
+void FrameTimer::OfferSynchronisation() {
+    if (!shell_.prompter.AskYesNo(
+            "In this project file, yet all device parameters of the\nheadend are not stored. (incl.  "
+            "RF-level "
+            "and frequency offset)\n\nTherefor the device parameter of all base units has\nto be read!\n\n"
+            "That can take several minutes!\n\nDo synchronisation now?",
+            "Important information!"))
+        return;
+
+    const int shown = shell_.project.currentBaseUnit;
+    for (int unit = 0; unit < shell_.project.UnitCount(); ++unit) {
+        shell_.windows.ShowBaseUnit(unit);
+        shell_.frame.Run(CommandId::ReadBaseUnit);
+        shell_.project.MarkModified();
+    }
+    shell_.windows.ShowBaseUnit(shown);
+
+    if (HasKobo4(shell_.project) &&
+        shell_.prompter.AskYesNo("Transmit the updated project file to Kobo-4?", "Kobo-4 Synchronication!"))
+        shell_.frame.Run(CommandId::TransmitProject);
+}
+
+void FrameTimer::SuperviseSession() {
+    DeviceLink& link = shell_.link;
+    if (!link.Kobo4SessionOpen())
+        return;
+
+    if (link.IdleTime() > kIdleUntilLogout)
+        link.kobo4LogoutPending = true;
+    const bool due =
+        link.unsentDeviceChanges && HasKobo4(shell_.project) && link.IdleTime() > kIdleUntilTransmission;
+    if (!due || OfferTransmission())
+        CarryOutPendingLogout(link);
+}
+
+// False when the project was to be saved and is not.
+bool FrameTimer::OfferTransmission() {
+    shell_.link.unsentDeviceChanges = false;
+    if (shell_.prompter.AskYesNo("Save current data and transmit project on Kobo 4?",
+                                 "Programming of Kobo 4!", Icon::Warning)) {
+        if (!shell_.lifecycle.SaveProject())
+            return false;
+        shell_.lifecycle.UpdateKobo4();
+    }
+    shell_.link.lastCommandTick = shell_.clock.Now();
+    return true;
+}
+
+}  // namespace nexo

@@ -1,0 +1,67 @@
+#include "app/frame/status_panes.h"
+
+#include "core/files/project_file.h"
+#include "core/project/project_data.h"
+#include "ui/controls.h"
+
+namespace nexo {
+namespace {
+
+QString VersionText() {
+    const QDate built = QLocale::c().toDate(QString(__DATE__).simplified(), "MMM d yyyy");
+    return QString("  %1  (%2)").arg(kProgramVersion, QLocale::c().toString(built, "dd MMM yyyy"));
+}
+
+}  // namespace
+
+StatusPanes::StatusPanes(DeviceLink& link, QWidget* parent) : QStatusBar(parent), link_(link) {
+    AddPane("maker", "     Tarlo     ");
+    AddPane("version", VersionText());
+    connection_ = AddPane("connection");
+    interface_ = AddPane("interface");
+    connect(&link, &DeviceLink::ConnectionChanged, this, &StatusPanes::UpdateInterfacePane);
+    Refresh();
+}
+
+void StatusPanes::Refresh() {
+    connection_->setText(ConnectionText());
+    interface_->setText(InterfaceText());
+}
+
+void StatusPanes::UpdateInterfacePane() {
+    if (!UsesLan() && !link_.modemRemoteActive && !link_.Kobo4SessionOpen())
+        link_.portVerified = false;
+    Refresh();
+}
+
+QLabel* StatusPanes::AddPane(const QString& name, const QString& text) {
+    QLabel* pane = MakeValueLabel(name, text);
+    pane->setContentsMargins(0, 0, fontMetrics().averageCharWidth(), 0);
+    addPermanentWidget(pane);
+    return pane;
+}
+
+bool StatusPanes::UsesLan() const {
+    const ProjectData& project = link_.project;
+    return project.busController.controllerType == BusControllerType::Kobo4 &&
+           project.projectData.controlByTcp != 0;
+}
+
+QString StatusPanes::ConnectionText() const {
+    if (link_.modemRemoteActive)
+        return "      Modem: *ONLINE*";
+    return link_.Kobo4SessionOpen() ? QString(" Online (%1)").arg(link_.login.ipAddress)
+                                    : "             OFFLINE";
+}
+
+QString StatusPanes::InterfaceText() const {
+    if (link_.modemRemoteActive)
+        return "   Interface: " + link_.modemPortName;
+    if (UsesLan())
+        return "    Interface: LAN";
+    if (link_.UsesUsb())
+        return QString("   Interface: USB") + (link_.usbLine ? " (active)" : "");
+    return "   Interface: " + QString(link_.interfaceName).replace("COM", "COM ");
+}
+
+}  // namespace nexo

@@ -1,0 +1,30 @@
+// The status bar: messages, maker, version, the connection to the head-end and the interface in use.
+#pragma once
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "core/link/device_link.h"
+
+namespace nexo {
+
+class StatusPanes : public QStatusBar {
+public:
+    StatusPanes(DeviceLink& link, QWidget* parent);
+
+    void Refresh();
+    // After the way to the head-end may have changed: the next command also checks the port again.
+    void UpdateInterfacePane();
+
+private:
+    QLabel* AddPane(const QString& name, const QString& text = {});
+    bool UsesLan() const;
+    QString ConnectionText() const;
+    QString InterfaceText() const;
+
+    DeviceLink& link_;
+    QLabel* connection_;
+    QLabel* interface_;
+};
+
+}  // namespace nexo

@@ -1,0 +1,135 @@
+#include "app/frame/workspace.h"
+
+#include <numeric>
+
+#include "core/files/tv_norm.h"
+#include "core/link/device_link.h"
+#include "planning/project/project_data_dialog.h"
+
+namespace nexo {
+namespace {
+
+constexpr QPoint kBaseUnitOverviewPlace(300, 100);
+constexpr QRect kChannelOverviewPlace(10, 100, 240, 550);
+
+}  // namespace
+
+Workspace::Workspace(Context& context, QWidget& frame) : context_(context), frame_(frame) {
+    projectOverview.create = [this] { return CreateProjectOverview(); };
+
+    baseUnitOverview.closedByUser = [this] {
+        channelOverviewAutoOpen_ = true;
+        emit WindowClosed();
+    };
+    channelOverview.closedByUser = remoteProgramming.closedByUser = [this] { emit WindowClosed(); };
+    connect(&context.link, &DeviceLink::ReplacementsChanged, this, &Workspace::RefreshOverviews);
+}
+
+Projektuebersicht* Workspace::CreateProjectOverview() {
+    auto* window = new Projektuebersicht(context_.folder, context_.prompter, &frame_);
+    connect(window, &Projektuebersicht::OpenRequested, this, &Workspace::ProjectChosen);
+    return window;
+}
+
+std::optional<int> Workspace::DisplayedUnit() const {
+    return baseUnitOverview.IsOpen() ? std::optional(context_.project.currentBaseUnit) : std::nullopt;
+}
+
+void Workspace::ShowBaseUnit(int unit) {
+    ProjectData& project = context_.project;
+    baseUnitOverview.Destroy();
+    if (project.UnitCount() == 0) {
+        project.currentBaseUnit = 0;
+        channelOverviewAutoOpen_ |= channelOverview.IsOpen();
+        return channelOverview.Destroy();
+    }
+
+    project.currentBaseUnit = std::min(unit, project.UnitCount() - 1);
+    if (std::exchange(channelOverviewAutoOpen_, false))
+        channelOverview.Open();
+    baseUnitOverview.Open();
+    emit ProjectChanged();
+}
+
+void Workspace::RefreshOverviews() {
+    emit ProjectChanged();
+}
+
+void Workspace::RefreshProjectOverview() {
+    if (projectOverview.IsOpen())
+        projectOverview->Refresh();
+}
+
+bool Workspace::ShowProjectDataDialog() {
+    ProjectData& project = context_.project;
+    const bool accepted = ProjektdatenDlg(context_, &frame_).exec() == QDialog::Accepted;
+    if (accepted)
+        LoadTvNormAndRaster(context_.folder, project);
+    emit ProjectDataEdited();
+
+    // Units are deleted at once, however the dialog ends.
+    if (project.currentBaseUnit >= project.UnitCount())
+        ShowBaseUnit(0);
+    RefreshOverviews();
+    RefreshProjectOverview();
+    return accepted;
+}
+
+void Workspace::SetUpProject() {
+    if (!ShowProjectDataDialog())
+        return;
+    ProjectData& project = context_.project;
+    auto& addresses = project.projectData.busAddress;
+    if (!project.busAddressSetupPending)
+        return addresses.fill(kUnassignedAddress);
+    std::iota(addresses.begin(), addresses.begin() + project.UnitCount(), kFirstUnitAddress);
+    emit BusAddressesWanted();
+}
+
+void Workspace::ToggleChannelOverview() {
+    if (channelOverview.IsOpen())
+        channelOverview.Destroy();
+    else
+        channelOverview.Open();
+}
+
+void Workspace::ToggleRemoteProgramming() {
+    if (!remoteProgramming.IsOpen())
+        remoteProgramming.Open();
+    else if (remoteProgramming->isMinimized() || remoteProgramming->isMaximized())
+        remoteProgramming->showNormal();
+    else if (context_.link.modemRemoteActive)
+        context_.prompter.Warn("Please terminate the online connection first!", "Information!");
+    else
+        remoteProgramming.Destroy();
+}
+
+void Workspace::TerminateOnlineConnection() {
+    DeviceLink& link = context_.link;
+    link.modemLine.reset();
+    link.modemRemoteActive = false;
+    remoteProgramming.Destroy();
+    emit link.ConnectionChanged();
+}
+
+void Workspace::PlaceWindows() {
+    if (baseUnitOverview.IsOpen()) {
+        baseUnitOverview->move(kBaseUnitOverviewPlace);
+        const QRect place(kBaseUnitOverviewPlace, baseUnitOverview->frameSize());
+        context_.project.projectData.windows.unitOverviewRect = {place.x(), place.y(), place.width(),
+                                                                 place.height()};
+    }
+    if (channelOverview.IsOpen()) {
+        channelOverview->move(kChannelOverviewPlace.topLeft());
+        channelOverview->resize(kChannelOverviewPlace.size());
+    }
+}
+
+void Workspace::CloseAll() {
+    channelOverview.Destroy();
+    projectOverview.Destroy();
+    baseUnitOverview.Destroy();
+    remoteProgramming.Destroy();
+}
+
+}  // namespace nexo

@@ -1,0 +1,59 @@
+// The windows that show the open project beside the main window, and the dialogs that reshape them.
+#pragma once
+
+#include "app/frame/modeless_window.h"
+#include "planning/project/project_overview.h"
+#include "ui/context.h"
+
+namespace nexo {
+
+class Workspace : public QObject {
+    Q_OBJECT
+
+public:
+    Workspace(Context& context, QWidget& frame);
+
+    std::optional<int> DisplayedUnit() const;
+    // In a project without units this closes the overviews.
+    void ShowBaseUnit(int unit);
+    // After the project has been changed from outside the overviews.
+    void RefreshOverviews();
+    void RefreshProjectOverview();
+
+    // True when the user closed the dialog with its button.
+    bool ShowProjectDataDialog();
+    // For an empty project: the project data, then the units' bus addresses.
+    void SetUpProject();
+
+    void ToggleChannelOverview();
+    void ToggleRemoteProgramming();
+    // Ends remote programming: hangs up and closes its window.
+    void TerminateOnlineConnection();
+
+    void PlaceWindows();
+    void CloseAll();
+
+    ModelessWindow<QDialog> baseUnitOverview;
+    ModelessWindow<QDialog> channelOverview;
+    ModelessWindow<QDialog> remoteProgramming;
+    ModelessWindow<Projektuebersicht> projectOverview;
+
+signals:
+    void WindowClosed();
+    // For the windows that show the whole project.
+    void ProjectChanged();
+    // The project data dialog may have changed the way to the head-end.
+    void ProjectDataEdited();
+    // A new project with a bus system has got its first addresses, which the user should look over.
+    void BusAddressesWanted();
+    void ProjectChosen(const QString& path);
+
+private:
+    Projektuebersicht* CreateProjectOverview();
+
+    Context& context_;
+    QWidget& frame_;
+    bool channelOverviewAutoOpen_ = true;  // once, until the user has closed the base-unit overview
+};
+
+}  // namespace nexo

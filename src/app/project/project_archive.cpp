@@ -1,0 +1,115 @@
+#include "app/project/project_archive.h"
+
+#include <QDir>
+
+#include "core/files/companion_files.h"
+#include "core/files/pc_settings.h"
+#include "platform/safe_file.h"
+#include "platform/zip.h"
+
+namespace nexo {
+namespace {
+
+constexpr auto kFilter = "Projektarchive (*.zip)";
+constexpr ZipLimits kLimits{.entries = 500, .totalSize = kLargestFile};
+
+QStringList ExistingCompanions(const DataFolder& folder, const ProjectData& project) {
+    const CompanionFiles files = ListCompanionFiles(folder, project);
+    QStringList paths = {files.lcnTable, files.raster, folder.Path(kPcSettingsFileName), files.lcnDatabase};
+    for (const CompanionFiles::Satellite& satellite : files.satellites)
+        paths << satellite.path;
+    paths.removeIf([](const QString& path) { return !QFileInfo::exists(path); });
+    paths.removeDuplicates();
+    return paths;
+}
+
+// An entry is named by the file's whole path, less the leading slash that the zip format forbids.
+bool WriteArchive(const QString& archivePath, const QStringList& paths, FileAccess access) {
+    std::vector<ZipEntry> entries;
+    for (const QString& path : paths) {
+        std::optional<Bytes> contents = ReadWholeFile(path);
+        if (!contents)
+            return false;
+        entries.push_back({path.section('/', 0, -1, QString::SectionSkipEmpty), std::move(*contents)});
+    }
+    const std::optional<Bytes> archive = PackZip(entries);
+    return archive && WriteWholeFile(archivePath, *archive, access);
+}
+
+bool IsProjectFile(const ZipEntry& entry) {
+    return entry.name.endsWith(".ksx", Qt::CaseInsensitive);
+}
+
+bool BelongsInArchive(const ZipEntry& entry) {
+    const QString name = entry.BaseName().toLower();
+    const bool knownKind = QStringList{"ksx", "lcn", "tvn", "sat"}.contains(QFileInfo(name).suffix()) ||
+                           name == kPcSettingsFileName || name == kLcnDatabaseFileName;
+    // Archives made on a Mac hold a hidden twin of each file.
+    return knownKind && IsPlainFileName(name) && !name.startsWith("._");
+}
+
+QString TargetOf(const DataFolder& folder, const ZipEntry& entry) {
+    QStringList steps = {DataFolder::kImportFolder};
+    if (entry.name.contains(DataFolder::kSatelliteFolder))
+        steps << DataFolder::kSatelliteFolder;
+    return folder.Path((steps << entry.BaseName()).join('/'));
+}
+
+// A project file may hold the bus controller's password.
+bool Unpack(const DataFolder& folder, const std::vector<ZipEntry>& entries, Prompter& prompter) {
+    QDir().mkpath(PathIgnoringCase(folder.Path(DataFolder::kImportFolder), DataFolder::kSatelliteFolder));
+    for (const ZipEntry& entry : entries) {
+        const QString target = TargetOf(folder, entry);
+        if (!WriteWholeFile(target, entry.contents,
+                            IsProjectFile(entry) ? FileAccess::OwnerOnly : FileAccess::Usual)) {
+            prompter.Warn("The project archive could not be unpacked!\n\n" + target, "Attention!");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ExportProjectArchive(Context& context, ProjectCommands& commands) {
+    const ProjectData& project = context.project;
+    if (project.IsUntitled())
+        context.prompter.Inform("The project file will be saved first!", "Information!");
+    if (!commands.SaveProject())
+        return;
+
+    const std::optional<QString> path =
+        context.prompter.ChooseFile({FileRequest::Purpose::Save, "Projektarchiv speichern unter",
+                                     WithSuffix(project.projectPath, "zip"), kFilter, "zip"});
+    if (!path)
+        return;
+
+    const QStringList files = QStringList(project.projectPath) + ExistingCompanions(context.folder, project);
+    const bool holdsPassword = !project.projectData.loginPassword.IsEmpty();
+    if (WriteArchive(*path, files, holdsPassword ? FileAccess::OwnerOnly : FileAccess::Usual))
+        context.prompter.Inform("Project file successfully archived!", "Information!");
+    else
+        context.prompter.Warn("The archive could not be created!", "Attention!");
+}
+
+void ImportProjectArchive(Context& context, ProjectCommands& commands) {
+    if (!commands.CloseProject())
+        return;
+    const std::optional<QString> path = context.prompter.ChooseFile(
+        {.caption = "Projektarchiv importieren", .filter = kFilter, .suffix = "zip"});
+    if (!path)
+        return;
+
+    std::optional<std::vector<ZipEntry>> entries = UnpackZip(ReadWholeFile(*path).value_or(Bytes()), kLimits);
+    if (!entries)
+        return context.prompter.Inform("The project archive could not be opened!", "Information!");
+
+    std::erase_if(*entries, std::not_fn(BelongsInArchive));
+    const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);
+    if (projectFile == entries->rend())
+        return context.prompter.Warn("The archive does not contain a project file!", "Attention!");
+    if (Unpack(context.folder, *entries, context.prompter))
+        commands.LoadProject(TargetOf(context.folder, *projectFile), ProjectOrigin::Imported);
+}
+
+}  // namespace nexo

@@ -1,0 +1,189 @@
+#include "app/project/project_lifecycle.h"
+
+#include <QFileInfo>
+
+#include "app/frame/workspace.h"
+#include "core/files/companion_files.h"
+#include "core/files/pc_settings.h"
+#include "core/files/project_file.h"
+#include "core/files/tv_norm.h"
+#include "core/link/device_link.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+
+bool ProjectLifecycle::CloseProject() {
+    if (!EndOnlineConnection() || !OfferToSave())
+        return false;
+    context_.link.CloseConnections();
+    RememberProject();
+    return true;
+}
+
+bool ProjectLifecycle::EndOnlineConnection() {
+    if (!context_.link.modemRemoteActive)
+        return true;
+    if (!context_.prompter.AskOkCancel("The Online connection is terminated!", "Information!",
+                                       Icon::Information))
+        return false;
+    windows_.TerminateOnlineConnection();
+    return true;
+}
+
+bool ProjectLifecycle::OfferToSave() {
+    ProjectData& project = context_.project;
+    const auto ask = [this](const QString& text, const QString& caption) {
+        return context_.prompter.Show({text, caption, Icon::Question, Buttons::YesNoCancel});
+    };
+    if (!project.IsModified())
+        return true;
+    if (const Answer save = ask("Save current data?", "Possible loss of data!"); save != Answer::Yes)
+        return save == Answer::No;
+    if (!SaveProject())
+        return false;
+
+    if (project.HasBusSystem() && project.busController.controllerType == BusControllerType::Kobo4) {
+        const Answer update = ask("Update project on Kobo 4?", "Kobo 4");
+        if (update == Answer::Cancel || (update == Answer::Yes && !UpdateKobo4()))
+            return false;
+    }
+    project.MarkSaved();
+    return true;
+}
+
+bool ProjectLifecycle::UpdateKobo4() {
+    if (!transmitProjectToKobo4 || !transmitProjectToKobo4()) {
+        context_.prompter.Warn("The project was not transferred to the Kobo4!", "Error!");
+        return false;
+    }
+    context_.project.MarkSaved();
+    context_.prompter.Inform("The project on the Kobo 4 was updated successfully !", "Information!");
+    return true;
+}
+
+bool ProjectLifecycle::NewProject() {
+    if (!CloseProject())
+        return false;
+    context_.project.ResetProjectData();
+    context_.settings.debugInfoMode = false;
+    windows_.ShowBaseUnit(0);
+    emit Replaced(false);
+    emit Changed();
+    return true;
+}
+
+void ProjectLifecycle::OnFileNew() {
+    if (!NewProject())
+        return;
+    windows_.SetUpProject();
+    windows_.ShowBaseUnit(0);
+}
+
+void ProjectLifecycle::OnFileOpen() {
+    if (!CloseProject())
+        return;
+    const std::optional<QString> path = context_.prompter.ChooseFile(
+        {.start = DialogStart(),
+         .filter = "Karst Configurations Files (*.ksx);;ORX Rondo Configurations Files (*.rdx)",
+         .suffix = "ksx"});
+    if (!path)
+        return;
+    RememberFolderOf(*path);
+    LoadProject(*path, ProjectOrigin::Local);
+}
+
+void ProjectLifecycle::OpenProject(const QString& path) {
+    if (CloseProject())
+        LoadProject(path, ProjectOrigin::Local);
+}
+
+bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
+    ProjectData& project = context_.project;
+    const std::optional<LoadedProject> loaded = ReadProjectFile(project, path, context_.prompter);
+    if (!loaded)
+        return false;
+
+    project.satPrograms = {};
+    if (origin == ProjectOrigin::Imported)
+        project.importedProjectActive = project.useImportedSatDatabase = true;
+    if (!loaded->tvNormName.isEmpty()) {
+        project.tvNormName = loaded->tvNormName;
+        LoadTvNormAndRaster(context_.folder, project);
+    }
+    if (loaded->hasOutputSegments)
+        context_.settings.cardSetupFlags.Set(CardSetupFlag::OutputSegments);
+    project.hexDisplay |= loaded->hasStreamCards;
+
+    windows_.ShowBaseUnit(loaded->unitToShow);
+    emit Replaced(loaded->needsSynchronisation);
+    RememberProject();
+    return true;
+}
+
+bool ProjectLifecycle::SaveProject() {
+    return context_.project.IsUntitled() ? OnFileSaveAs() : WriteTo(context_.project.projectPath);
+}
+
+bool ProjectLifecycle::OnFileSaveAs() {
+    const QString before = context_.project.projectPath;
+    const std::optional<QString> path =
+        context_.prompter.ChooseFile({.purpose = FileRequest::Purpose::Save,
+                                      .start = DialogStart(),
+                                      .filter = "Configurations Files (*.ksx)",
+                                      .suffix = "ksx"});
+    if (!path)
+        return false;
+    RememberFolderOf(*path);
+    if (!WriteTo(*path))
+        return false;
+
+    const Flags<NitFlag> nit = context_.project.projectData.nitFlags;
+    if (nit.Has(NitFlag::CableNit) && nit.Has(NitFlag::Lcn))
+        CopyLcnTable(before, *path);
+    RememberProject();
+    return true;
+}
+
+bool ProjectLifecycle::WriteTo(const QString& path) {
+    ProjectData& project = context_.project;
+    const bool stillToTransmit = context_.link.Kobo4SessionOpen() && project.IsModified();
+    if (!WriteProjectFile(context_.link, path,
+                          context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments)))
+        return false;
+
+    project.projectPath = path;
+    project.MarkSaved();
+    if (stillToTransmit)
+        project.MarkModified();
+    windows_.RefreshProjectOverview();
+    return true;
+}
+
+void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& toProject) {
+    const QString from = LcnTablePath(fromProject);
+    const QString to = LcnTablePath(toProject);
+    if (!QFileInfo::exists(from) || QFileInfo(from) == QFileInfo(to))
+        return;
+    const std::optional<Bytes> table = ReadWholeFile(from);
+    if (!table || !WriteWholeFile(to, *table))
+        context_.prompter.Warn("The LCN table could not be copied!\n\n" + to, "File Error!");
+}
+
+QString ProjectLifecycle::DialogStart() const {
+    if (!context_.project.IsUntitled())
+        return context_.project.projectPath;
+    return context_.settings.projectDir.isEmpty() ? context_.folder.Root() : context_.settings.projectDir;
+}
+
+void ProjectLifecycle::RememberFolderOf(const QString& path) {
+    context_.settings.projectDir = QFileInfo(path).absolutePath();
+    WriteCardsConfig(context_.folder, context_.settings);
+}
+
+void ProjectLifecycle::RememberProject() {
+    NoteRecentProject(context_.settings, context_.project.projectPath);
+    WritePcSettings(context_.folder, context_.settings);
+    emit Changed();
+}
+
+}  // namespace nexo

@@ -1,0 +1,55 @@
+// New, open, save and close, with the questions that keep a project from being lost.
+#pragma once
+
+#include <QObject>
+
+#include "ui/context.h"
+#include "ui/project_commands.h"
+
+namespace nexo {
+
+class Workspace;
+
+class ProjectLifecycle : public QObject, public ProjectCommands {
+    Q_OBJECT
+
+public:
+    ProjectLifecycle(Context& context, Workspace& windows) : context_(context), windows_(windows) {}
+
+    bool CloseProject() override;
+    bool NewProject() override;
+    bool LoadProject(const QString& path, ProjectOrigin origin) override;
+    bool SaveProject() override;
+
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSaveAs();
+    // Closes the open project first.
+    void OpenProject(const QString& path);
+
+    // Transmits the project, which has just been saved, and tells the user how that went.
+    bool UpdateKobo4();
+
+    // Sends the project's files to the bus controller.
+    std::function<bool()> transmitProjectToKobo4;
+
+signals:
+    // The project's path or the recent projects.
+    void Changed();
+    // By a new or a loaded one.
+    void Replaced(bool needsSynchronisation);
+
+private:
+    bool EndOnlineConnection();
+    bool OfferToSave();
+    bool WriteTo(const QString& path);
+    void CopyLcnTable(const QString& fromProject, const QString& toProject);
+    QString DialogStart() const;
+    void RememberFolderOf(const QString& path);
+    void RememberProject();
+
+    Context& context_;
+    Workspace& windows_;
+};
+
+}  // namespace nexo

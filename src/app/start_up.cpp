@@ -1,0 +1,61 @@
+#include "app/start_up.h"
+
+#include <QFile>
+#include <QHostAddress>
+
+#include "core/files/pc_settings.h"
+#include "core/files/sections.h"
+#include "core/files/tv_norm.h"
+#include "core/link/device_link.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+constexpr qint64 kLargestTransmitFile = 4096;
+constexpr int kMaxLoginLength = decltype(ProjectDataRecord::loginUser)::kMaxLength;
+
+std::optional<LoginData> ReadTransmitFile(const QString& path) {
+    const Bytes bytes = ReadWholeFile(path, kLargestTransmitFile).value_or(Bytes());
+    ByteReader file(bytes);
+    const auto line = [&] { return FromCp1252(ReadTextLine(file).value_or("")); };
+    const LoginData login{.ipAddress = line(), .user = line(), .password = line()};
+
+    const bool isAddress = login.ipAddress.count('.') == 3 && !QHostAddress(login.ipAddress).isNull();
+    if (!isAddress || login.user.size() > kMaxLoginLength || login.password.size() > kMaxLoginLength ||
+        login.user.isEmpty())
+        return std::nullopt;
+    return login;
+}
+
+}  // namespace
+
+void ApplySettings(Context& context, const CommandLine& commandLine) {
+    Settings& settings = context.settings;
+    ReadPcSettings(context.folder, settings);
+    ReadCardsConfig(context.folder, settings);
+    context.project.tvNormName = ReadTvNormConfig(context.folder);
+    LoadTvNormAndRaster(context.folder, context.project);
+
+    settings.serviceMode = commandLine.serviceMode;
+    settings.allowCiExpansionInType0 = commandLine.allowCiExpansionInType0;
+    settings.passiveFtp = commandLine.passiveFtp;
+    context.link.singleStepMode = commandLine.singleStepMode;
+    context.link.interfaceName =
+        commandLine.interfaceName.isEmpty() ? settings.savedInterface : commandLine.interfaceName;
+}
+
+bool TakeTransmitFile(DeviceLink& link, const QString& path) {
+    const std::optional<LoginData> login = ReadTransmitFile(path);
+    if (!login) {
+        link.prompter.Warn("Cannot open transmit file file!", "File Error!");
+        return false;
+    }
+    link.login = *login;
+    link.loginDialogAutoConfirm = true;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(path);
+    return true;
+}
+
+}  // namespace nexo

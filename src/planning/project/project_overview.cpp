@@ -1,0 +1,105 @@
+#include "planning/project/project_overview.h"
+
+#include <QDir>
+#include <QHeaderView>
+
+#include "core/files/project_sections.h"
+#include "core/files/sections.h"
+#include "core/project/project_record.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kMaxProjects = 100;
+constexpr QColor kHighlight(208, 208, 208);
+
+struct GridColumn {
+    const char* heading;
+    int width;  // in characters
+};
+
+constexpr GridColumn kColumns[] = {{"Pos", 6},         {"Projects-Files (*.ksx)", 25},
+                                   {"IP-Address", 17}, {"City\t", 21},
+                                   {"Street", 21},     {"Name 1", 20},
+                                   {"Name 2", 20}};
+
+// Empty for a file that is no project.
+ProjectDataRecord ReadProjectRecord(ByteView contents) {
+    ByteReader file(contents);
+    return SeekFileSection(file, ksx::kProjectHeading) ? file.Read<ProjectDataRecord>() : ProjectDataRecord();
+}
+
+QTreeWidget* MakeGrid() {
+    QStringList headings;
+    for (const GridColumn& column : kColumns)
+        headings << column.heading;
+    QTreeWidget* grid = MakeTable("projects", headings);
+    for (int i = 0; i < headings.size(); ++i)
+        grid->setColumnWidth(i, kColumns[i].width * grid->fontMetrics().averageCharWidth());
+
+    QFont bold = grid->font();
+    bold.setBold(true);
+    grid->header()->setFont(bold);
+    grid->header()->setDefaultAlignment(Qt::AlignCenter);
+    grid->header()->setSectionsClickable(true);
+
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Highlight, kHighlight);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    grid->setPalette(palette);
+    return grid;
+}
+
+}  // namespace
+
+Projektuebersicht::Projektuebersicht(const DataFolder& folder, Prompter& prompter, QWidget* parent)
+    : Dialog("Project Overview", parent), folder_(folder), prompter_(prompter), grid_(MakeGrid()) {
+    Body().addWidget(grid_);
+    resize(grid_->header()->length() + 3 * fontMetrics().height(), 24 * fontMetrics().height());
+
+    connect(grid_->header(), &QHeaderView::sectionDoubleClicked, this, &Projektuebersicht::SortBy);
+    connect(grid_, &QTreeWidget::activated, this,
+            [this](const QModelIndex& cell) { emit OpenRequested(projects_[cell.row()].path); });
+    Refresh();
+}
+
+void Projektuebersicht::Refresh() {
+    const QFileInfoList files =
+        QDir(folder_.Root()).entryInfoList({"*.ksx"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    std::vector<ProjectSummary> projects;
+    for (const QFileInfo& file : files.mid(0, kMaxProjects)) {
+        const std::optional<Bytes> contents = ReadWholeFile(file.filePath());
+        if (!contents)
+            prompter_.Warn("Cannot open file!", "File Error!");
+        const ProjectDataRecord record = ReadProjectRecord(contents ? ByteView(*contents) : ByteView());
+        projects.push_back({file.filePath(),
+                            {file.completeBaseName(), record.ipAddress.Text(), record.city.Text(),
+                             record.street.Text(), record.name1.Text(), record.name2.Text()}});
+    }
+    projects_ = std::move(projects);
+    FillProjectGrid();
+}
+
+void Projektuebersicht::SortBy(int column) {
+    sortAscending_ = !sortAscending_;
+    if (column > 0) {
+        std::ranges::stable_sort(projects_, [&](const ProjectSummary& a, const ProjectSummary& b) {
+            const int order = a.cells[column - 1].compare(b.cells[column - 1], Qt::CaseInsensitive);
+            return sortAscending_ ? order < 0 : order > 0;
+        });
+    } else if (!sortAscending_) {
+        std::ranges::reverse(projects_);  // The rows' numbers always ascend.
+    }
+    FillProjectGrid();
+}
+
+void Projektuebersicht::FillProjectGrid() {
+    grid_->clear();
+    for (const ProjectSummary& project : projects_) {
+        const QString position = QString::number(grid_->topLevelItemCount() + 1);
+        grid_->addTopLevelItem(new QTreeWidgetItem(QStringList(position) + project.cells));
+    }
+}
+
+}  // namespace nexo
