@@ -5,6 +5,11 @@
 namespace nexo::sim {
 namespace {
 
+// The first QAM card reports its version where the others report their input.
+constexpr int kCardWithVersionInBlock = 96;
+constexpr std::size_t kVersionInBlock = 12;
+constexpr std::uint8_t kVersion300 = 0xB0;
+
 constexpr std::size_t kSingleBlockSize = 14;
 constexpr std::size_t kTwinBlockSize = 27;
 
@@ -79,7 +84,10 @@ Reply Card::Answer(const Request& request) {
 
 Bytes Card::ParameterBlock() const {
     const std::size_t size = HasTwinBlock(type) ? kTwinBlockSize : kSingleBlockSize;
-    return Packer().Byte(type).Add(Slice(parameters, 1, size - 1)).Done();
+    Bytes block = Packer().Byte(type).Add(Slice(parameters, 1, size - 1)).Done();
+    if (type == kCardWithVersionInBlock)
+        block[kVersionInBlock] = kVersion300;
+    return block;
 }
 
 void Card::SetBcd(int frameByte, int number) {

@@ -30,6 +30,7 @@ public:
         position_ = std::clamp(position, 0, maximum_);
         Changed();
     }
+    void SetStepSize(int stepSize) { stepSize_ = stepSize; }
     void Step() { SetPosition(position_ + stepSize_); }
     void Finish() { SetPosition(maximum_); }
 

@@ -15,6 +15,11 @@ QLineEdit* Bindings::AddEdit(QLineEdit* edit, std::function<QString()> show,
     return edit;
 }
 
+QLabel* Bindings::AddLabel(QLabel* label, std::function<QString()> show) {
+    Add([=] { label->setText(show()); }, [] { return true; });
+    return label;
+}
+
 QComboBox* Bindings::AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set) {
     Add([=] { SelectValue(combo, get()); },
         [=] {

@@ -31,6 +31,9 @@ public:
     QLineEdit* AddEdit(QLineEdit* edit, std::function<QString()> show,
                        std::function<bool(const QString&)> store);
 
+    // A value that is only shown.
+    QLabel* AddLabel(QLabel* label, std::function<QString()> show);
+
     // `inverted`: the box is ticked while the flag is clear.
     template <typename Flag>
     QCheckBox* Bind(QCheckBox* box, Flags<Flag>& flags, Flag flag, bool inverted = false) {

@@ -125,6 +125,13 @@ QGroupBox* Group(const QString& title, QLayout* contents) {
     return group;
 }
 
+QWidget* Panel(const QString& name, QLayout* contents) {
+    auto* panel = Named<QWidget>(name);
+    contents->setContentsMargins({});
+    panel->setLayout(contents);
+    return panel;
+}
+
 QFormLayout* Form(const std::vector<FormRow>& rows) {
     auto* form = new QFormLayout;
     for (const FormRow& row : rows)

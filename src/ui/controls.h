@@ -79,6 +79,8 @@ using LayoutItem = std::variant<QWidget*, QLayout*, QString, Stretch>;
 QHBoxLayout* Row(const std::vector<LayoutItem>& items);
 QVBoxLayout* Column(const std::vector<LayoutItem>& items);
 QGroupBox* Group(const QString& title, QLayout* contents);
+// Several controls as one, without frame or margin.
+QWidget* Panel(const QString& name, QLayout* contents);
 
 struct FormRow {
     QString label;

@@ -16,6 +16,7 @@ enum class ChannelFlag : Byte {
     // QAM and COFDM modulators
     SpectrumInverted = 0x20,
     RfFilterOff = 0x40,
+    Transparent = 0x40,  // single QAM cards: the whole satellite stream is passed on
     // terrestrial converters: the output is named and tuned by its vision carrier
     VisionCarrier = 0x20,
     // DVB-to-PAL twins: with either bit, B uses the output channel of A

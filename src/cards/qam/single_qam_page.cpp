@@ -1,0 +1,76 @@
+#include "cards/qam/single_qam_page.h"
+
+#include "cards/common/channel_controls.h"
+#include "core/project/modulation.h"
+#include "ui/card_combos.h"
+
+namespace nexo {
+namespace {
+
+// The output symbol rate at which the QAM channel carries the whole satellite stream. In kBd, like the
+// input's.
+double TransparentSymbolRate(int inputSymbolRate, CodeRateCode codeRate, ModulationCode modulation) {
+    return inputSymbolRate * BitsPerSymbol(ModulationCode::Qpsk) * CodeRateFactor(codeRate) /
+           BitsPerSymbol(modulation);
+}
+
+}  // namespace
+
+SingleQamPage::SingleQamPage(Context& context, SlotId slot) : CardPage(context, slot) {
+    const ChannelControls controls(context, slot, Channel::A, bindings_);
+    controls.ClearFlagsExcept({ChannelFlag::SpectrumInverted, ChannelFlag::Transparent});
+    transparent_ = MakeCheckBox("transparent", "Transparent", [this] { OnTransparentClicked(); });
+
+    QFormLayout* input = Form({
+        {"Program packet:", controls.ProgramNameLabel()},
+        {"SAT-IF frequency:", controls.SatIfFrequency(), "MHz"},
+        {"Input:", controls.Input()},
+        {"Symbol rate:", inputSymbolRate_ = controls.InputSymbolRate(), "MS/s"},
+        {"Viterbi rate:", codeRate_ = controls.CodeRate()},
+        {"Data transmission:", bindings_.Bind(transparent_, card_.flagsA, ChannelFlag::Transparent)},
+    });
+    QFormLayout* output = Form({
+        {"Output channel:", controls.OutputChannel()},
+        {"Frequency:", controls.OutputFrequency(), "MHz"},
+        {"RF-Output:", controls.Active("active")},
+        {"Spectrum:", controls.Spectrum()},
+        {"Symbol rate:", outputSymbolRate_ = controls.OutputSymbolRate(), "MS/s"},
+        {"Modulation:", modulation_ = controls.Modulation()},
+    });
+    setLayout(
+        Column({Row({Group("Input parameter", input), Group("RF-Output parameter", output)}), status_}));
+
+    connect(inputSymbolRate_, &QLineEdit::textEdited, this, &SingleQamPage::ShowTransparentSymbolRate);
+    for (const QComboBox* combo : {codeRate_, modulation_})
+        connect(combo, &QComboBox::activated, this, &SingleQamPage::ShowTransparentSymbolRate);
+}
+
+void SingleQamPage::Load() {
+    CardPage::Load();
+    ShowTransparentSymbolRate();
+}
+
+void SingleQamPage::ShowStatus() {
+    status_->ShowChannel(context_.project, slot_, 0);
+}
+
+void SingleQamPage::OnTransparentClicked() {
+    if (!transparent_->isChecked())
+        SelectSymbolRate(outputSymbolRate_, {});
+    ShowTransparentSymbolRate();
+}
+
+void SingleQamPage::ShowTransparentSymbolRate() {
+    outputSymbolRate_->setEnabled(!transparent_->isChecked());
+    const std::optional<ModulationCode> modulation = SelectedValue<ModulationCode>(modulation_);
+    if (!transparent_->isChecked() || !modulation)
+        return;
+
+    const double rate = TransparentSymbolRate(
+        ParseDecimal(inputSymbolRate_->text(), 3).value_or(0),
+        SelectedValue<CodeRateCode>(codeRate_).value_or(CodeRateCode::Auto), *modulation);
+    outputSymbolRate_->setCurrentIndex(-1);
+    outputSymbolRate_->setEditText(FormatDecimal(qRound(rate * 10), 4).left(5));
+}
+
+}  // namespace nexo

@@ -1,0 +1,197 @@
+// What every card window promises, checked for every card type. A family joins with a row of kFamilies.
+
+#include "cards/qam/single_qam_window.h"
+#include "core/project/card_stream_record.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr SlotId kSlot{0, 2};
+
+template <typename Window>
+std::unique_ptr<CardWindow> Make(Context& context) {
+    return std::make_unique<Window>(context, kSlot);
+}
+
+void EditQamOutput(CardWindow& window) {
+    Type(window, "outputFrequency", "610,0");
+    Choose(window, "modulation", "16 QAM");
+    Click(window, "active");
+}
+
+struct Family {
+    CardTypeSet types;
+    std::unique_ptr<CardWindow> (*make)(Context&);
+    // Changes some settings that the card keeps. The window is in service mode.
+    void (*edit)(CardWindow&);
+    // What closing the window is meant to do to the record of a card that was just read.
+    void (*onClosing)(CardRecord&) = nullptr;
+};
+
+const Family kFamilies[] = {
+    {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
+};
+
+std::vector<int> TypesWithAWindow() {
+    std::vector<int> types;
+    for (int type = 0; type <= 255; ++type) {
+        if (std::ranges::any_of(kFamilies, [&](const Family& family) { return family.types(type); }))
+            types.push_back(type);
+    }
+    return types;
+}
+
+// The state of every control that can hold a setting. Cards don't keep the name of their program.
+QStringList SettingsShown(const QWidget& window) {
+    QStringList shown;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty() || name == "programName" || control->isHidden())
+            continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+            button && button->isCheckable())
+            shown << name + "=" + QString::number(button->isChecked());
+        else if (const auto* combo = qobject_cast<const QComboBox*>(control))
+            shown << name + "=" + combo->currentText();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+            shown << name + "=" + edit->text();
+    }
+    return shown;
+}
+
+// Readable when two records differ.
+QStringList Differences(ByteView before, ByteView after) {
+    QStringList differences;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i])
+            differences << QString::asprintf("byte %zu: %02X -> %02X", i, before[i], after[i]);
+    }
+    return differences;
+}
+
+class CardWindowContract : public UiFixture, public testing::WithParamInterface<int> {
+protected:
+    CardWindowContract() {
+        settings.serviceMode = true;
+        AddCard(kSlot, type);
+        if (HasSubCode(type))
+            project.Card(kSlot).typeSubCode = '8';
+    }
+
+    std::unique_ptr<CardWindow> OpenAndRead() {
+        std::unique_ptr<CardWindow> window = family.make(context);
+        Click(*window, "read");
+        return window;
+    }
+
+    void ReplaceCard(std::optional<CardTypeCode> installed) {
+        sim::BaseUnit& unit = headEnd.UnitAt(project.AddressOf(kSlot.unit));
+        if (installed)
+            unit.Insert(kSlot.slot, *installed);
+        else
+            unit.Remove(kSlot.slot);
+        headEnd.log.Clear();
+    }
+
+    // Anything sent to the slot besides the two ways of asking who is in it.
+    int FramesBeyondIdentification() const {
+        const auto count = [&](std::optional<int> command) {
+            return headEnd.log.Count({.command = command, .slot = kSlot.slot});
+        };
+        return count({}) - count(0xE6) - count(0x00);
+    }
+
+    const CardTypeCode type = GetParam();
+    const Family& family =
+        *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
+};
+
+TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
+    Snapshot(*OpenAndRead(), QString("card_%1").arg(type));
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    CardRecord expected = project.Card(kSlot);
+    if (family.onClosing)
+        family.onClosing(expected);
+    const auto stream = std::make_unique<CardStreamRecord>(std::as_const(project).Stream(kSlot));
+
+    const std::unique_ptr<CardWindow> window = family.make(context);
+    EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
+    Click(*window, "close");
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_THAT(Differences(BytesOf(expected), BytesOf(project.Card(kSlot))), IsEmpty());
+    EXPECT_TRUE(SameBytes(*stream, std::as_const(project).Stream(kSlot)));
+}
+
+TEST_P(CardWindowContract, WhatIsProgrammedIsReadBackIntoAFreshProject) {
+    std::unique_ptr<CardWindow> window = OpenAndRead();
+    const QStringList asDelivered = SettingsShown(*window);
+    family.edit(*window);
+    Click(*window, "program");
+    const QStringList programmed = SettingsShown(*window);
+    window.reset();
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    ASSERT_NE(programmed, asDelivered);
+
+    Zero(project.Card(kSlot));
+    project.cardStreams.Clear(kSlot);
+    project.Card(kSlot).cardType = type;
+    EXPECT_EQ(SettingsShown(*OpenAndRead()), programmed);
+}
+
+TEST_P(CardWindowContract, EscapeDiscardsEdits) {
+    const std::unique_ptr<CardWindow> window = OpenAndRead();
+    const CardRecord before = project.Card(kSlot);
+    family.edit(*window);
+    PressEscape(*window);
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_THAT(Differences(BytesOf(before), BytesOf(project.Card(kSlot))), IsEmpty());
+}
+
+TEST_P(CardWindowContract, AnEmptySlotGetsNoWrite) {
+    const std::unique_ptr<CardWindow> window = OpenAndRead();
+    ReplaceCard(std::nullopt);
+    Click(*window, "program");
+    Click(*window, "read");
+
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The card is not addressable!", "The card is not addressable!"));
+    EXPECT_EQ(FramesBeyondIdentification(), 0);
+    EXPECT_EQ(project.TypeOf(kSlot), type);
+}
+
+TEST_P(CardWindowContract, AWrongCardGetsNoWriteAndIsNotTakenOverUnasked) {
+    const std::unique_ptr<CardWindow> window = OpenAndRead();
+    ReplaceCard(type == 113 ? 112 : 113);
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The selected card type and the installed card type are not equal!"));
+
+    const CardRecord before = project.Card(kSlot);
+    Click(*window, "read");  // The take-over is declined.
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(FramesBeyondIdentification(), 0);
+    EXPECT_THAT(Differences(BytesOf(before), BytesOf(project.Card(kSlot))), IsEmpty());
+}
+
+TEST_P(CardWindowContract, TakingAnotherTypeOverAsksForItsWindow) {
+    const CardTypeCode installed = type == 113 ? 112 : 113;
+    ReplaceCard(installed);
+    prompter.answers = {Answer::Yes};
+
+    const CardWindowOutcome outcome = family.make(context)->Run({.readCard = true});
+
+    EXPECT_TRUE(outcome.next && outcome.next->readCard);
+    EXPECT_EQ(project.TypeOf(kSlot), installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Type, CardWindowContract, testing::ValuesIn(TypesWithAWindow()),
+                         testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace nexo

@@ -1,0 +1,83 @@
+#include "cards/qam/single_qam_window.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+constexpr SlotId kSlot{0, 0};
+
+class SingleQam : public UiFixture {
+protected:
+    sim::Card& Plan(CardTypeCode type) {
+        sim::Card& installed = AddCard(kSlot, type);
+        CardRecord& card = project.Card(kSlot);
+        card.programNameA.Set("ARD Digital");
+        card.inputSymbolRateA = Bcd4::FromInt(2750);
+        card.codeRateA = CodeRateCode::Rate3_4;
+        card.modulationA.SetCode(ModulationCode::Qam64);
+        return installed;
+    }
+
+    int Writes() const { return headEnd.log.Count({.command = 0x03}); }
+};
+
+TEST_F(SingleQam, TransparentModeDerivesTheSymbolRateAndRefusesOneThatIsTooHigh) {
+    Plan(97);
+    Karte_D_Dlg window(context, kSlot);
+    Click(window, "spectrumInverted");
+    Click(window, "transparent");
+    EXPECT_EQ(TextOf(window, "outputSymbolRate"), "6,875");
+    Choose(window, "modulation", "256 QAM");
+    EXPECT_EQ(TextOf(window, "outputSymbolRate"), "5,156");
+    EXPECT_TRUE(Find<QRadioButton>(window, "spectrumInverted").isChecked());
+
+    Choose(window, "modulation", "16 QAM");
+    Click(window, "program");
+    EXPECT_EQ(prompter.Count("The entered output symbol rate is invalid!"), 1);
+    EXPECT_EQ(Writes(), 0);
+
+    Click(window, "transparent");
+    EXPECT_EQ(TextOf(window, "outputSymbolRate"), "6,900");
+}
+
+TEST_F(SingleQam, EarlyCardsRefuseWhatTheirVersionLacks) {
+    const struct {
+        Byte version;
+        const char* control;
+        bool programmed;
+    } cases[] = {{0x90, "active", false},
+                 {0x91, "active", true},
+                 {0xAF, "transparent", false},
+                 {0xB0, "transparent", true}};
+
+    for (const auto& c : cases) {
+        Zero(project.Card(kSlot));
+        Plan(96);
+        headEnd.log.Clear();
+        Bytes block(15);
+        block[0] = 1, block[1] = 96, block[13] = c.version;
+        headEnd.ClearScripts();
+        headEnd.Script({.command = 0x00}, sim::Reply::Data(block));
+
+        Karte_D_Dlg window(context, kSlot);
+        Click(window, c.control);
+        Click(window, "program");
+        EXPECT_EQ(Writes(), c.programmed) << int{c.version};
+    }
+}
+
+TEST_F(SingleQam, OnlyAFreeChannelHasAnEditableFrequency) {
+    Plan(103);
+    project.Card(kSlot).channelNameA.Set("free");
+    {
+        Karte_D_Dlg window(context, kSlot);
+        EXPECT_FALSE(Find<QWidget>(window, "program").isEnabled());
+        Type(window, "outputFrequency", "474,");
+        Click(window, "close");
+    }
+    EXPECT_EQ(project.Card(kSlot).channelNameA.Text(), "K 21");
+    EXPECT_FALSE(Find<QWidget>(Karte_D_Dlg(context, kSlot), "outputFrequency").isEnabled());
+}
+
+}  // namespace
+}  // namespace nexo
