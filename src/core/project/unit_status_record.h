@@ -8,6 +8,9 @@ namespace nexo {
 
 // Of a channel's status byte, in which every set bit is a fault.
 constexpr Byte kNoInputSignal = 0x02;
+// Of the state bytes of a transport-stream card.
+constexpr Byte kInputStateNoSignal = 0x80;
+constexpr Byte kAuxStateErrors = 0x03;  // a hardware fault, or locked on the wrong stream
 
 // A failed card and the spare that stands in for it, as set in the bus controller's web interface.
 struct WebReplacement {

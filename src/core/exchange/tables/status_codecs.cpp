@@ -6,7 +6,6 @@
 namespace nexo::codec {
 namespace {
 
-constexpr Byte kInputStateNoSignal = 0x80;
 // The faults of a channel's status byte that don't count while its input is off.
 constexpr Byte kInputFaults = kNoInputSignal | 0x04;
 

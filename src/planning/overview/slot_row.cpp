@@ -1,0 +1,260 @@
+#include "planning/overview/slot_row.h"
+
+#include <QFocusEvent>
+
+#include "planning/overview/channel_conflicts.h"
+#include "planning/overview/channel_lists.h"
+#include "planning/overview/channel_proposal.h"
+#include "planning/overview/channel_store.h"
+#include "planning/overview/program_assignment.h"
+#include "planning/overview/slot_card_types.h"
+#include "planning/overview/slot_lamps.h"
+
+namespace nexo {
+namespace {
+
+constexpr auto kTypeHeading = "Card type";
+constexpr std::array kProgramHeadings{"Channel A", "Channel B (TWIN)"};
+constexpr std::array kOutputHeadings{"RF-Parameters A", "RF-Parameters B"};
+
+// In widths of an 'X'. Fixed, so that the columns stay put from unit to unit.
+constexpr int kTypeWidth = 15;
+constexpr int kProgramWidth = 18;
+constexpr int kOutputWidth = 14;
+
+// The item for a stored type that is none of the known models.
+constexpr int kUnlistedType = -1;
+
+void ShowItems(QComboBox* combo, const QStringList& texts, std::optional<int> selected, bool enabled) {
+    combo->clear();
+    combo->addItems(texts);
+    combo->setCurrentIndex(selected.value_or(-1));
+    combo->setEnabled(enabled);
+}
+
+void KeepRoomWhenHidden(QWidget* widget, bool keep) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(keep);
+    widget->setSizePolicy(policy);
+}
+
+int ListedTypeOf(const CardRecord& card) {
+    const int index = FindCardTypeIndex(card.cardType, card.typeSubCode);
+    return index == 0 && card.cardType != kUnknownCard ? kUnlistedType : index;
+}
+
+// Opening the list, or a message box, doesn't mean that the user has moved on.
+bool IsLeaving(const QEvent& event) {
+    if (event.type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+           reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+}  // namespace
+
+SlotRow::SlotRow(Context& context, const ProgramCatalog& programs, int slot, QGridLayout& grid,
+                 QObject* parent)
+    : QObject(parent), context_(context), programs_(programs), slot_{0, slot} {
+    const QString number = QString::number(slot_.SlotNumber());
+    type_ = MakeList("type", kTypeHeading, kTypeWidth, [this] { OnCardTypeChanged(); });
+    for (const Channel channel : kBothChannels) {
+        const int index = IndexOf(channel);
+        const QString letter = channel == Channel::A ? "A" : "B";
+        program_[index] = MakeList("program" + letter, kProgramHeadings[index], kProgramWidth,
+                                   [this, channel] { OnProgramChosen(channel); });
+        output_[index] = MakeList("output" + letter, kOutputHeadings[index], kOutputWidth,
+                                  [this, channel] { OnOutputChannelChosen(channel); });
+    }
+    details_ = MakeButton("details" + number, "Details", [this] { emit DetailsRequested(); });
+    cells_ = {new QLabel(number + '.'), type_,   program_[0], program_[1], output_[0], output_[1],
+              MakeStatusCell(),         details_};
+    for (int column = 0; column < cells_.size(); ++column)
+        grid.addWidget(cells_[column], slot_.SlotNumber(), column);
+}
+
+void SlotRow::AddHeadings(QGridLayout& grid) {
+    int column = 1;
+    for (const char* heading : {kTypeHeading, kProgramHeadings[0], kProgramHeadings[1], kOutputHeadings[0],
+                                kOutputHeadings[1], "Status"}) {
+        grid.setColumnStretch(column, std::ranges::count(kProgramHeadings, heading));
+        grid.addWidget(new QLabel(heading), 0, column++);
+    }
+}
+
+QComboBox* SlotRow::MakeList(const QString& name, const QString& subject, int characters, Action activated) {
+    QComboBox* combo = MakeCombo(name + QString::number(slot_.SlotNumber()), {}, std::move(activated));
+    combo->setAccessibleName(QString("%1. %2").arg(slot_.SlotNumber()).arg(subject));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setIconSize({0, 0});
+    combo->setMinimumContentsLength(characters);
+    combo->installEventFilter(this);
+    return combo;
+}
+
+QWidget* SlotRow::MakeStatusCell() {
+    QHBoxLayout* layout = Row({});
+    layout->setContentsMargins({});
+    layout->setSpacing(2);
+    for (int index = 0; index < kMaxCardChannels; ++index) {
+        lamps_[index] = Named<Lamp>(QString("lamp%1.%2").arg(slot_.SlotNumber()).arg(index + 1),
+                                    QString("Output %1").arg(index + 1));
+        layout->addWidget(lamps_[index]);
+    }
+    replacement_ = MakeValueLabel(QString("replacement%1").arg(slot_.SlotNumber()));
+    layout->addWidget(replacement_);
+    auto* cell = new QWidget;
+    cell->setLayout(layout);
+    return cell;
+}
+
+void SlotRow::Show(int unit) {
+    if (std::exchange(slot_.unit, unit) != unit)
+        proposalUnchecked_ = false;
+    missingProgramNames_ = 0;
+    for (QWidget* cell : cells_) {
+        cell->setEnabled(true);
+        cell->show();
+    }
+    ShowCardType();
+    for (const Channel channel : kBothChannels) {
+        ShowPrograms(channel);
+        ShowOutputChannels(channel);
+    }
+    ShowStatus();
+}
+
+void SlotRow::Hide(bool keepRoom) {
+    missingProgramNames_ = 0;
+    proposalUnchecked_ = false;
+    KeepRoomWhenHidden(details_, keepRoom);
+    for (QWidget* cell : cells_)
+        cell->hide();
+}
+
+void SlotRow::LockProgramB() {
+    program_[IndexOf(Channel::B)]->setEnabled(false);
+}
+
+void SlotRow::ShowCardType() {
+    const CardRecord& card = context_.project.Card(slot_);
+    Choices choices;
+    for (const int index : AllowedCardTypes(context_.project, context_.settings, slot_))
+        choices.emplace_back(CardTypes()[index].Name(), index);
+    if (ListedTypeOf(card) == kUnlistedType)
+        choices.emplace_back(QString("Type %1").arg(card.cardType), kUnlistedType);
+    Fill(type_, choices);
+    SelectValue(type_, ListedTypeOf(card));
+}
+
+void SlotRow::ShowPrograms(Channel channel) {
+    const ProgramList list = programs_.ListFor(context_.project, slot_, channel);
+    ShowItems(program_[IndexOf(channel)], list.names, list.selected, list.enabled);
+    missingProgramNames_ += list.selectedIsMissing;
+}
+
+void SlotRow::ShowOutputChannels(Channel channel) {
+    const ChannelList list = ListOutputChannels(context_.project, slot_, channel);
+    QStringList texts;
+    for (const ChannelChoice& choice : list.choices)
+        texts << choice.text;
+    ShowItems(output_[IndexOf(channel)], texts, list.selected, list.enabled);
+}
+
+// A card that a spare stands in for can't be edited, and names its spare in place of the lamps.
+void SlotRow::ShowStatus() {
+    const ProjectData& project = context_.project;
+    const WebReplacement& replacement = project.Status(slot_).replacement;
+    const bool replaced = project.replacementsActive && replacement.failed;
+    const SlotLamps states = SlotLampStates(project, slot_);
+    for (int index = 0; index < kMaxCardChannels; ++index) {
+        KeepRoomWhenHidden(lamps_[index], !replaced);
+        lamps_[index]->SetState(states[index].value_or(LampState::Dark));
+        lamps_[index]->setVisible(states[index] && !replaced);
+    }
+    replacement_->setVisible(replaced);
+    if (!replaced)
+        return;
+    replacement_->setText(QString("->#%1 in Adr.%2")
+                              .arg(replacement.partner.SlotNumber())
+                              .arg(project.AddressOf(replacement.partner.unit)));
+    for (QWidget* cell : cells_)
+        cell->setEnabled(cell->focusPolicy() == Qt::NoFocus);
+}
+
+void SlotRow::ShowEdit() {
+    Show(slot_.unit);
+    emit Edited();
+}
+
+void SlotRow::OnCardTypeChanged() {
+    ProjectData& project = context_.project;
+    const std::optional<int> index = SelectedValue(type_);
+    if (!index || index == ListedTypeOf(project.Card(slot_)))
+        return;
+
+    ApplySlotCardType(project, slot_, CardTypes()[*index]);
+    proposalUnchecked_ = SettleOutputChannels(project, context_.prompter, slot_);
+    ShowEdit();
+    emit HintChanged({});
+    if (proposalUnchecked_ || LacksOutputChannel(project.Card(slot_)))
+        RequestOutputChannel();
+}
+
+void SlotRow::OnProgramChosen(Channel channel) {
+    AssignSlotProgram(context_.project, context_.settings, context_.prompter, slot_, channel,
+                      program_[IndexOf(channel)]->currentText());
+    ShowEdit();
+}
+
+void SlotRow::OnOutputChannelChosen(Channel channel) {
+    const ChannelList list = ListOutputChannels(context_.project, slot_, channel);
+    const auto choice =
+        std::ranges::find(list.choices, output_[IndexOf(channel)]->currentText(), &ChannelChoice::text);
+    if (choice == list.choices.end())
+        return;
+
+    proposalUnchecked_ = false;
+    if (!CheckChannelAssignment(context_.project, context_.settings, context_.prompter, slot_, channel,
+                                *choice)) {
+        ShowOutputChannels(channel);
+        return OpenOutputList(channel);
+    }
+    StoreOutputChannel(context_.project, slot_, channel, *choice);
+    ShowEdit();
+    emit HintChanged({});
+}
+
+// Moving on accepts a proposed channel, which is then checked like a chosen one.
+void SlotRow::OnOutputChannelLeft() {
+    if (proposalUnchecked_)
+        OnOutputChannelChosen(Channel::A);
+    else
+        emit HintChanged({});
+}
+
+void SlotRow::RequestOutputChannel() {
+    emit HintChanged(
+        QString("Please assign an output channel to the %1. Plug-in card!").arg(slot_.SlotNumber()));
+    OpenOutputList(Channel::A);
+}
+
+void SlotRow::OpenOutputList(Channel channel) {
+    QComboBox* combo = output_[IndexOf(channel)];
+    if (!combo->isVisible() || !combo->isEnabled())
+        return;
+    combo->setFocus();
+    combo->showPopup();
+}
+
+bool SlotRow::eventFilter(QObject* target, QEvent* event) {
+    // A wheel that turns while the pointer crosses the window must not replan a card.
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (IsLeaving(*event) && target == output_[IndexOf(Channel::A)] && !context_.busy.IsActive())
+        QMetaObject::invokeMethod(this, &SlotRow::OnOutputChannelLeft, Qt::QueuedConnection);
+    return false;
+}
+
+}  // namespace nexo

@@ -1,0 +1,346 @@
+#include "planning/overview/base_unit_overview.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "../databases/satellite_samples.h"
+#include "core/project/card_stream_record.h"
+#include "planning_samples.h"
+#include "support/ui_fixture.h"
+#include "support/widgets.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class OverviewTest : public UiFixture {
+protected:
+    OverviewTest() {
+        settings.favoured.set();
+        AddUnit(BaseUnitType::Karst);
+        WriteFile("Satelliten/Astra.sat", FullSatFile());
+        Feed(unit, 0);
+    }
+
+    static void Feed(BaseUnitRecord& record, int input) {
+        record.satInput[input].satelliteName.Set("Astra");
+        record.satInput[input].bandCode = BandCode::VerticalLow;
+        record.satInput[input].lncFrequency.Set("10600");
+    }
+
+    BaseUnitOverviewDlg& Open() {
+        window.emplace(context, nullptr, actions);
+        window->ShowUnit(0);
+        window->show();
+        return *window;
+    }
+
+    void ChooseType(int number, CardTypeCode type) {
+        Choose(*window, QString("type%1").arg(number), CardTypeName(type));
+        CloseOpenList();
+    }
+
+    static bool CloseOpenList() {
+        QWidget* list = QApplication::activePopupWidget();
+        return list && list->close();
+    }
+
+    // A family whose windows end as lined up, and write down how they were started.
+    void AddFamily(const CardTypeSet& family, std::function<CardWindowOutcome()> outcome) {
+        actions.cardWindows.push_back(
+            {family, [=, this](Context&, SlotId slot, const CardWindowStart& start, QWidget*) {
+                 opened << QString("%1 read=%2 page=%3")
+                               .arg(project.TypeOf(slot))
+                               .arg(start.readCard)
+                               .arg(start.page.value_or(-1));
+                 return outcome();
+             }});
+    }
+
+    void Tick() { QTest::qWait(1150); }
+    bool IsShown(const QString& name) { return FindWidget(*window, name).isVisible(); }
+    bool IsEnabled(const QString& name) { return FindWidget(*window, name).isEnabled(); }
+
+    BaseUnitRecord& unit = project.baseUnits[0];
+    OverviewActions actions;
+    QStringList opened;
+    std::optional<BaseUnitOverviewDlg> window;
+};
+
+TEST_F(OverviewTest, PlansACardWithItsProgramsAndChannel) {
+    Open();
+    int changes = 0;
+    QObject::connect(&*window, &BaseUnitOverviewDlg::OutputsChanged, [&] { ++changes; });
+
+    Choose(*window, "type3", CardTypeName(245));
+    EXPECT_EQ(TextOf(*window, "status"), "Please assign an output channel to the 3. Plug-in card!");
+    EXPECT_TRUE(CloseOpenList());
+    Choose(*window, "outputA3", "K 21 / 474,0 MHz");
+    Choose(*window, "programA3", "Packet1");
+    Choose(*window, "programB3", "Sharp");
+
+    const CardRecord& card = unit.card[2];
+    EXPECT_EQ(card.cardType, 245);
+    EXPECT_EQ(card.inputFrequencyA.ToInt(), 1400);
+    EXPECT_EQ(card.programNameB.View(), "Sharp");
+    EXPECT_EQ(card.outputFrequencyB.ToInt(), 4820);
+    EXPECT_EQ(TextOf(*window, "outputB3"), "K 22 / 482,0 MHz");
+    EXPECT_FALSE(IsEnabled("outputB3"));
+    EXPECT_EQ(TextOf(*window, "status"), "");
+    EXPECT_EQ(changes, 4);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+TEST_F(OverviewTest, NoToATakenChannelLeavesEveryByteAndDisjointSegmentsAskNothing) {
+    PlanCard(project, {0, 0}, 112, "K 21");
+    PlanCard(project, {0, 1}, 112, "K 30");
+    project.MarkSaved();
+    Open();
+
+    Choose(*window, "outputA2", "K 22 / 482,0 MHz");
+    EXPECT_EQ(prompter.Count("The output channel K 22 is already in use"), 1);
+    EXPECT_EQ(TextOf(*window, "outputA2"), "K 30 / 546,0 MHz");
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_TRUE(CloseOpenList());
+
+    EXPECT_FALSE(IsShown("outputSegments"));
+    settings.cardSetupFlags.Set(CardSetupFlag::OutputSegments);
+    window->RefreshBaseUnitOverview();
+    EXPECT_TRUE(IsShown("outputSegments"));
+    EXPECT_EQ(project.outputSegmentNames[0].View(), "Default");
+    EXPECT_EQ(project.outputSegmentAssignment[19][7].segments[0], 1);
+
+    project.outputSegmentAssignment[0][1] = {1, {2}};
+    Choose(*window, "outputA2", "K 22 / 482,0 MHz");
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(unit.card[1].channelNameA.View(), "K 22");
+}
+
+TEST_F(OverviewTest, AProposedChannelIsCheckedOnceWhenTheUserMovesOn) {
+    PlanCard(project, {0, 0}, 97, "K 3");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Open()));
+    ChooseType(2, 112);
+    EXPECT_EQ(TextOf(*window, "outputA2"), "K 2 / 50,5 MHz");
+    QTest::qWait(10);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    for (int round = 0; round < 2; ++round) {
+        QApplication::sendEvent(&FindWidget(*window, "outputA2"), &leave);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(prompter.Count("One output channel of the plug-in card is already in use"), 1);
+    EXPECT_EQ(TextOf(*window, "status"), "");
+}
+
+TEST_F(OverviewTest, LookingAroundChangesNoByteWhateverTheSlotsHold) {
+    settings = {};
+    std::vector<std::pair<CardTypeCode, Byte>> types{{75, '1'}, {125, 0}};
+    for (const CardTypeEntry& entry : CardTypes())
+        types.emplace_back(entry.code, entry.subCode);
+    project.projectData.unitCount = kMaxUnits;
+    for (BaseUnitRecord& record : project.baseUnits)
+        record.unitType = BaseUnitType::Lisse;
+    for (int index = 0; const auto& [type, subCode] : types) {
+        CardRecord& card = project.Card({index / kSlotsPerUnit, index % kSlotsPerUnit});
+        std::ranges::fill(WritableBytesOf(card), 0x41);
+        card.cardType = type;
+        card.typeSubCode = subCode;
+        ++index;
+    }
+    QFile::remove(home.filePath("Satelliten/Astra.sat"));
+    project.MarkSaved();
+
+    Open();
+    EXPECT_EQ(TextOf(*window, "type1"), "Type 75");
+    for (int index = 0; const auto& [type, subCode] : types) {
+        if (index % kSlotsPerUnit == 0)
+            window->ShowUnit(index / kSlotsPerUnit);
+        const QString shown = TextOf(*window, QString("type%1").arg(index % kSlotsPerUnit + 1));
+        if (index++ >= 2) {
+            EXPECT_EQ(shown, CardTypeName(type, subCode));
+        }
+    }
+    Click(*window, "close");
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(OverviewTest, AMissingProgramIsMarkedUntilAnotherIsChosen) {
+    PlanCard(project, {0, 0}, 112, "K 21").programNameA.Set("Gone");
+    project.missingProgramNoteShown = false;
+    Open();
+    EXPECT_EQ(TextOf(*window, "programA1"), "?Gone?");
+    EXPECT_TRUE(IsShown("legend"));
+
+    Choose(*window, "programA1", "?Gone?");
+    EXPECT_EQ(unit.card[0].programNameA.View(), "Gone");
+    Tick();
+    EXPECT_EQ(prompter.Count("Some program names are missing"), 1);
+    EXPECT_TRUE(project.missingProgramNoteShown);
+    EXPECT_EQ(project.projectData.windows.unitOverviewFlags.Raw(), 0x80);
+    EXPECT_EQ(project.projectData.windows.unitOverviewRect.width, window->frameGeometry().width());
+
+    Choose(*window, "programA1", "Packet1");
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1"));
+    EXPECT_FALSE(IsShown("legend"));
+}
+
+TEST_F(OverviewTest, TheLayoutFollowsTheDeviceTypeAndCardsAreDroppedOnlyAfterYes) {
+    actions.readUnit = actions.hardwareConfiguration = [](Context&, BaseUnitOverviewDlg&) {};
+    PlanCard(project, {0, 0}, 112, "K 21");
+    PlanCard(project, {0, 1}, 112, "K 30");
+    const int fullHeight = Open().height();
+
+    Choose(*window, "deviceType", "Solis");
+    EXPECT_EQ(prompter.Count("the data of the cards 2-8 will be deleted"), 1);
+    EXPECT_EQ(TextOf(*window, "deviceType"), "Karst");
+
+    Choose(*window, "deviceType", "External");
+    EXPECT_FALSE(IsEnabled("read"));
+    Choose(*window, "deviceType", "Pikko Serie");
+    EXPECT_TRUE(IsEnabled("read") && IsShown("type5"));
+    EXPECT_FALSE(IsEnabled("hardwareConfiguration") || IsShown("type6"));
+    EXPECT_LT(window->height(), fullHeight);
+    Snapshot(*window, "overview-five-slots");
+
+    prompter.answers = {Answer::Yes};
+    Choose(*window, "deviceType", "Solis");
+    EXPECT_EQ(window->height(), fullHeight);
+    EXPECT_FALSE(IsShown("type2"));
+    EXPECT_EQ(unit.card[0].cardType, 112);
+    EXPECT_TRUE(SameBytes(unit.card[1], CardRecord{}));
+    Snapshot(*window, "overview-one-slot");
+}
+
+TEST_F(OverviewTest, AReplacedCardNamesItsSpareAndCannotBeEdited) {
+    actions.programUnit = [](Context&, BaseUnitOverviewDlg&) {};
+    const std::pair<CardTypeCode, const char*> plan[] = {
+        {112, "K 21"}, {131, ""}, {118, "K 25"}, {192, "K 30"}, {202, "S 20"}, {64, "S 8"}, {196, ""}};
+    for (int slot = 0; const auto& [type, channel] : plan)
+        PlanCard(project, {0, slot++}, type, channel).programNameA.Set("Das Erste HD Nord 12");
+    project.baseUnitInfo[0].version = {0x01, 0x23};
+    project.importedProjectActive = true;
+    project.projectData.busAddress[1] = 4;
+    project.Status({0, 0}).statusRead = {true, true};
+    project.Status({0, 0}).channelStatus = {0, kNoInputSignal};
+    project.Status({0, 2}).replacement = {.failed = true, .partner = {1, 4}};
+    Open();
+    EXPECT_EQ(window->windowTitle(),
+              "Overview of the 1. Base-unit - [ Bus address: 1 - Local satellite database active! ]");
+    EXPECT_EQ(Find<QGroupBox>(*window, "baseUnit").title(), "Base-unit: Version 01.23");
+    Snapshot(*window, "overview");
+
+    project.replacementsActive = true;
+    emit link.ReplacementsChanged();
+    EXPECT_EQ(TextOf(*window, "replacement3"), "->#5 in Adr.4");
+    for (const char* name : {"type3", "programA3", "outputA3", "details3", "program", "deviceType"})
+        EXPECT_FALSE(IsEnabled(name)) << name;
+    EXPECT_TRUE(IsEnabled("type1"));
+    Snapshot(*window, "overview-replacement");
+
+    project.replacementsActive = false;
+    emit link.ReplacementsChanged();
+    EXPECT_TRUE(IsEnabled("details3") && IsEnabled("program"));
+    EXPECT_FALSE(IsShown("replacement3"));
+}
+
+TEST_F(OverviewTest, InputSettingsReloadTheProgramsAndPointOutAChangedLncPower) {
+    unit.unitType = BaseUnitType::Pikko;
+    unit.optionBits = {};
+    unit.satInput[0] = {};
+    PlanCard(project, {0, 0}, 112, "K 21");
+    actions.inputSettings = [&](Context&, BaseUnitOverviewDlg&) {
+        EXPECT_EQ(unit.optionBits.Raw(), 'A');
+        unit.SetLncPower(true);
+        Feed(unit, 0);
+    };
+    Click(Open(), "inputSettings");
+    EXPECT_EQ(prompter.Count("The change of the LNC-Power"), 1);
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1"));
+}
+
+TEST_F(OverviewTest, DetailsOpensOnlyWhatHasParametersAChannelAndAWindow) {
+    AddFamily(IsTwinQamCard | IsServiceFilterCard, CardWindowOutcome::Done);
+    for (int slot = 0; const CardTypeCode type : {1, 98, 196, 232})
+        PlanCard(project, {0, slot++}, type);
+    unit.card[3].channelNameA.Set("K 21");
+    PlanCard(project, {0, 4}, 200, "K 30");
+    Open();
+    for (int number = 1; number <= 5; ++number)
+        Click(*window, QString("details%1").arg(number));
+
+    EXPECT_THAT(opened, ElementsAre("196 read=0 page=-1"));
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("No parameters available!", "Please assign an output channel first!",
+                            "The settings window of this card type is not available!"));
+}
+
+TEST_F(OverviewTest, DetailsFollowsATakenOverTypeAndARebuild) {
+    AddFamily(IsTwinQamCard, [&] {
+        unit.card[0].cardType = 117;
+        return CardWindowOutcome::ReopenAndRead();
+    });
+    AddFamily(IsTwin4Card, [&] {
+        return opened.size() == 2 ? CardWindowOutcome::RebuildOnPage(3) : CardWindowOutcome::Done();
+    });
+    PlanCard(project, {0, 0}, 112, "K 21").programNameA.Set("Packet1");
+    Click(Open(), "details1");
+
+    EXPECT_THAT(opened, ElementsAre("112 read=0 page=-1", "117 read=1 page=-1", "117 read=0 page=3"));
+    EXPECT_EQ(TextOf(*window, "type1"), CardTypeName(117));
+    EXPECT_EQ(unit.card[0].streamNamesA[1].View(), "Stream B");
+}
+
+TEST_F(OverviewTest, DetailsOfAnUnknownCardReadsItsType) {
+    AddFamily(IsTwinQamCard, CardWindowOutcome::Done);
+    Open();
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::No};
+    Click(*window, "details2");
+    EXPECT_EQ(prompter.Count("No plug-in card was recognized!"), 2);
+    EXPECT_THAT(opened, IsEmpty());
+
+    headEnd.UnitAt(1).Insert(1, 112);
+    prompter.answers = {Answer::Yes};
+    Click(*window, "details2");
+    EXPECT_THAT(opened, ElementsAre("112 read=0 page=-1"));
+    EXPECT_EQ(TextOf(*window, "type2"), CardTypeName(112));
+}
+
+TEST_F(OverviewTest, ShowsAnotherUnitOfAFullProjectAtOnce) {
+    std::string packets;
+    for (int number = 0; number < 400; ++number) {
+        packets += "D#Packet " + std::to_string(number * 7919 % 1000) + "#" + "hHvV"[number % 4] +
+                   "#12000#1079#1#27500#3/4#One#Two#Three#Four#####\r\n";
+    }
+    WriteFile("Satelliten/Astra.sat", SatFile({}, packets));
+    project.projectData.unitCount = kMaxUnits;
+    for (BaseUnitRecord& record : project.baseUnits) {
+        record.unitType = BaseUnitType::Karst;
+        for (int input = 0; input < 4; ++input) {
+            Feed(record, input);
+            record.satInput[input].bandCode = static_cast<BandCode>("hHvV"[input]);
+        }
+    }
+    for (const SlotId slot : project.AllSlots())
+        PlanCard(project, slot, 245, "K 21");
+    Open();
+
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int index = 1; index < kMaxUnits; ++index) {
+        QElapsedTimer timer;
+        timer.start();
+        window->ShowUnit(index);
+        window->repaint();
+        fastest = std::min(fastest, timer.elapsed());
+    }
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(fastest, 50);  // The fastest, as a busy machine only ever adds time.
+#endif
+    EXPECT_EQ(ItemsOf(*window, "programB8").size(), 400);
+}
+
+}  // namespace
+}  // namespace nexo

@@ -1,0 +1,207 @@
+#include "core/project/card_stream_record.h"
+#include "core/project/number_text.h"
+#include "core/project/slot_outputs.h"
+#include "planning/overview/channel_conflicts.h"
+#include "planning/overview/channel_proposal.h"
+#include "planning_samples.h"
+#include "support/fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr SlotId kSlot{0, 0};
+constexpr SlotId kOther{19, 7};
+
+class OutputChannelTest : public Fixture {
+protected:
+    QString Outputs() const {
+        QStringList texts;
+        for (const SlotOutput& output : SlotOutputs(project, kSlot))
+            texts << output.channelName + '=' + BcdToAscii(output.frequency);
+        return texts.join(' ');
+    }
+
+    void Choose(const QString& name, Channel channel = Channel::A) {
+        StoreOutputChannel(project, kSlot, channel, ChoiceOf(project, kSlot, name, channel));
+    }
+
+    // The start of the question that the choice raises, if any.
+    QString QuestionFor(const QString& name, Channel channel = Channel::A) {
+        prompter.messages.clear();
+        const bool accepted = CheckChannelAssignment(project, settings, prompter, kSlot, channel,
+                                                     ChoiceOf(project, kSlot, name, channel));
+        EXPECT_EQ(accepted, prompter.messages.empty());
+        return prompter.Shown().join("").section(" is already", 0, 0);
+    }
+};
+
+TEST_F(OutputChannelTest, TheOtherOutputsFollowChannelA) {
+    const struct {
+        CardTypeCode type;
+        const char* channel;
+        const char* outputs;
+    } cases[] = {
+        {65, "K 22", "K 22=4792"},
+        {112, "K 21", "K 21=4740 K 22=4820"},
+        {85, "S 20", "S 20=2942 S 21=3032"},
+        {80, "S 20", "S 20=2942 free=3012"},
+        {118, "K 21", "K 21=4740 free=0000"},
+        {88, "K 21", "K 21=4712 K 22=4792 =0000 =0000"},
+        {151, "K 21", "K 21=4740 K 22=4820 K 23=4900 K 24=4980"},
+        {249, "K 21", "K 21=4740 =0000"},
+    };
+    for (const auto& [type, channel, outputs] : cases) {
+        PlanCard(project, kSlot, kUnknownCard);
+        PlanCard(project, kSlot, type, channel);
+        EXPECT_EQ(Outputs(), outputs) << int{type};
+    }
+}
+
+TEST_F(OutputChannelTest, ASpacingOfUpToTenMegahertzIsKept) {
+    CardRecord& card = PlanCard(project, kSlot, 113);
+    card.outputFrequencyA = Bcd4::FromInt(2265);
+    card.outputFrequencyB = Bcd4::FromInt(2335);
+    Choose("K 21");
+    EXPECT_EQ(Outputs(), "K 21=4740 free=4810");
+
+    card.outputFrequencyB = Bcd4::FromInt(4900);
+    Choose("K 21");
+    EXPECT_EQ(Outputs(), "K 21=4740 K 22=4820");
+}
+
+TEST_F(OutputChannelTest, TheSecondListPlacesTheSecondPair) {
+    PlanCard(project, kSlot, 192, "K 21");
+    Choose("K 30", Channel::B);
+    EXPECT_EQ(Outputs(), "K 21=4740 K 22=4820 K 30=5460 K 31=5540");
+
+    PlanCard(project, kSlot, 200, "K 21");
+    Choose("S 20", Channel::B);
+    EXPECT_EQ(Outputs(), "K 21=4712 K 22=4792 S 20=2942 S 21=3032");
+}
+
+TEST_F(OutputChannelTest, FreeClearsTheFrequenciesButAFreeFrequencyStays) {
+    CardRecord& card = PlanCard(project, kSlot, 112, "K 21");
+    card.channelNameA.SetBytes(kFreeChannel);
+    Choose("free / 474,0");
+    EXPECT_EQ(Outputs(), "free=4740 K 22=4820");
+
+    Choose("K 21");
+    Choose("free");
+    EXPECT_EQ(Outputs(), "free=0000 free=0000");
+}
+
+TEST_F(OutputChannelTest, ListsEndWithThePlanHoweverShortItIs) {
+    PlanCard(project, kSlot, 65);
+    EXPECT_EQ(ListOutputChannels(project, kSlot, Channel::A).choices.size(), 101 - 53 + 1);
+
+    project.channelPlan.channelTable.resize(20);
+    EXPECT_EQ(ListOutputChannels(project, kSlot, Channel::A).choices.size(), 1);
+
+    PlanCard(project, kOther, 151, project.channelPlan.channelTable.back().altName.Text());
+    PlanCard(project, kSlot, 151);
+    EXPECT_EQ(QuestionFor(project.channelPlan.channelTable[18].altName.Text()),
+              "One output channel of the plug-in card");
+}
+
+TEST_F(OutputChannelTest, FmCardsShowTheirFrequency) {
+    CardRecord& card = PlanCard(project, kSlot, 81);
+    card.outputFrequencyA = Bcd4::FromInt(8750);
+    card.outputFrequencyB = Bcd4::FromInt(580);
+    EXPECT_FALSE(SettleOutputChannels(project, prompter, kSlot));
+
+    EXPECT_EQ(Outputs(), "FM=8750 FM=0580");
+    EXPECT_EQ(FormatSlotChannelText(project, kSlot, Channel::A), "FM / 87,50 MHz");
+    EXPECT_EQ(FormatSlotChannelText(project, kSlot, Channel::B), "FM / 105,80 MHz");
+}
+
+TEST_F(OutputChannelTest, NeighboursAreBlockedByTheCardsThatNeedThem) {
+    const QString follower = "One output channel of the plug-in card";
+    const struct {
+        CardTypeCode otherType;
+        const char* otherChannel;
+        CardTypeCode type;
+        const char* channel;
+        QString question;
+    } cases[] = {
+        {64, "S 8", 64, "S 9", "The output channel S 9"},
+        {64, "S 8", 64, "S 10", ""},
+        {64, "S 8", 66, "S 7", "The output channel S 7"},
+        {112, "K 21", 97, "K 22", "The output channel K 22"},
+        {112, "K 4", 97, "S 2", ""},
+        {112, "S 38", 97, "S 39", ""},
+        {97, "K 31", 112, "K 30", follower},
+        {97, "K 31", 118, "K 30", ""},
+        {97, "K 33", 151, "K 30", follower},
+        {151, "K 30", 97, "K 33", "The output channel K 33"},
+        {151, "K 30", 97, "K 34", ""},
+    };
+    for (const auto& [otherType, otherChannel, type, channel, question] : cases) {
+        PlanCard(project, kOther, kUnknownCard);
+        PlanCard(project, kOther, otherType, otherChannel);
+        PlanCard(project, kSlot, kUnknownCard);
+        PlanCard(project, kSlot, type, channel);  // A card never conflicts with what it has itself.
+        EXPECT_EQ(QuestionFor(channel), question)
+            << int{otherType} << " and " << int{type} << " on " << channel;
+    }
+}
+
+TEST_F(OutputChannelTest, OutputsThatAreOffOrInOtherSegmentsDoNotCompete) {
+    PlanCard(project, kSlot, 97);
+    PlanCard(project, kOther, 112, "K 21").flagsB.Set(ChannelFlag::SwitchedOff);
+    EXPECT_EQ(QuestionFor("K 22"), "");
+
+    settings.cardSetupFlags.Set(CardSetupFlag::OutputSegments);
+    project.outputSegmentAssignment[kOther.unit][kOther.slot] = {2, {1, 2}};
+    EXPECT_EQ(QuestionFor("K 21"), "");
+    project.outputSegmentAssignment[0][0] = {1, {3}};
+    EXPECT_EQ(QuestionFor("K 21"), "");
+    project.outputSegmentAssignment[0][0] = {2, {2, 3}};
+    EXPECT_EQ(QuestionFor("K 21"), "The output channel K 21");
+}
+
+TEST_F(OutputChannelTest, TheTwoPairsOfOneCardCompete) {
+    PlanCard(project, kSlot, 192, "K 21");
+    EXPECT_EQ(QuestionFor("K 22", Channel::B), "The output channel K 22");
+    Choose("K 30", Channel::B);
+    EXPECT_EQ(QuestionFor("K 31"), "The output channel K 31");
+    Choose("K 40");
+    EXPECT_EQ(QuestionFor("K 39", Channel::B), "One output channel of the plug-in card");
+}
+
+TEST_F(OutputChannelTest, TheQuestionsCanBeSwitchedOff) {
+    PlanCard(project, kOther, 112, "K 21");
+    PlanCard(project, kSlot, 112);
+    prompter.answers = {Answer::Yes, Answer::No};
+
+    EXPECT_TRUE(CheckChannelAssignment(project, settings, prompter, kSlot, Channel::A,
+                                       ChoiceOf(project, kSlot, "K 21")));
+    EXPECT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(QuestionFor("K 21"), "");
+}
+
+TEST_F(OutputChannelTest, ACardOutOfItsRangeGetsTheFirstFreeChannel) {
+    const QString first = project.channelPlan.channelTable[10].name.Text();
+    PlanCard(project, kOther, 85, first);
+    PlanCard(project, kSlot, 97, "K 21");
+    PlanCard(project, kSlot, 64);
+
+    EXPECT_TRUE(SettleOutputChannels(project, prompter, kSlot));
+    EXPECT_EQ(project.Card(kSlot).channelNameA.View(), project.channelPlan.channelTable[13].name.View());
+    EXPECT_EQ(project.Card(kSlot).outputFrequencyA, project.channelPlan.channelTable[13].frequency1Bcd);
+    EXPECT_FALSE(SettleOutputChannels(project, prompter, kSlot));
+}
+
+TEST_F(OutputChannelTest, AFullRangeIsReported) {
+    project.channelPlan.channelTable.resize(4);
+    PlanCard(project, kOther, 151, "K 2");
+    PlanCard(project, kSlot, 97);
+
+    EXPECT_FALSE(SettleOutputChannels(project, prompter, kSlot));
+    EXPECT_THAT(prompter.Shown(), ElementsAre("In this frequency range all output channels are in use!"));
+    EXPECT_TRUE(LacksOutputChannel(project.Card(kSlot)));
+}
+
+}  // namespace
+}  // namespace nexo
