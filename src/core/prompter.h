@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QPrinter;
+
 namespace nexo {
 
 enum class Icon { None, Information, Question, Warning, Error };
@@ -60,6 +62,8 @@ public:
     virtual std::optional<QString> AskText(const TextRequest& request) = 0;
     virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
     virtual std::optional<LoginData> AskLogin(const LoginRequest& request) = 0;
+    // Null when the user cancels. The printer stays the prompter's, and keeps its settings for the next job.
+    virtual QPrinter* ChoosePrinter() = 0;
 
     void Inform(const QString& text, const QString& caption = {}) {
         Show({text, caption, Icon::Information});

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 #include "ui/login_dialog.h"
 #include "ui/password_dialogs.h"
@@ -83,6 +84,14 @@ std::optional<QString> DialogPrompter::ChooseFile(const FileRequest& request) {
     if (!RunModal(dialog) || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+QPrinter* DialogPrompter::ChoosePrinter() {
+    if (!printer_)
+        printer_.emplace(QPrinter::HighResolution);
+    QPrintDialog dialog(&*printer_, FrontWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return RunModal(dialog) ? &*printer_ : nullptr;
 }
 
 QWidget* FrontWindow() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPrinter>
 
 #include "core/prompter.h"
 
@@ -13,6 +14,10 @@ public:
     std::optional<QString> AskText(const TextRequest& request) override;
     std::optional<QString> ChooseFile(const FileRequest& request) override;
     std::optional<LoginData> AskLogin(const LoginRequest& request) override;
+    QPrinter* ChoosePrinter() override;
+
+private:
+    std::optional<QPrinter> printer_;  // made on first use, since finding the printers takes time
 };
 
 // The window that a new modal dialog belongs over; null before the first window is shown.

@@ -1,6 +1,7 @@
 // Stands in for the user: gives the answers that a test lined up, and records what was shown.
 #pragma once
 
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -38,6 +39,14 @@ public:
         loginRequests.push_back(request);
         return request.autoConfirm ? request.preset : Next(logins);
     }
+    QPrinter* ChoosePrinter() override { return printer ? &*printer : nullptr; }
+
+    // From now on the user prints into this PDF file. Until then the print dialog is cancelled.
+    void PrintTo(const QString& path) {
+        printer.emplace(QPrinter::HighResolution);
+        printer->setOutputFileName(path);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+    }
 
     // The texts of all message boxes so far, and how many of them hold `part`.
     QStringList Shown() const {
@@ -52,6 +61,7 @@ public:
     std::deque<QString> texts;
     std::deque<QString> files;
     std::deque<LoginData> logins;
+    std::optional<QPrinter> printer;
 
     std::vector<Message> messages;
     std::vector<TextRequest> textRequests;

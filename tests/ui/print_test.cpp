@@ -1,0 +1,48 @@
+#include "support/pdf.h"
+#include "support/ui_fixture.h"
+#include "ui/print/paged_table.h"
+
+namespace nexo {
+namespace {
+
+class PagedTableTest : public UiFixture {
+protected:
+    QStringList Print(int rowCount, const QString& file = "table.pdf") {
+        std::vector<QStringList> rows;
+        for (int row = 1; row <= rowCount; ++row)
+            rows.push_back({QString::number(row), row == 2 ? "" : "Name"});
+        prompter.PrintTo(folder.Path(file));
+        PrintDocument(prompter, [&](PrintCanvas& canvas) { PrintPagedTable(canvas, context, table, rows); });
+        return PdfPages(folder.Path(file));
+    }
+
+    PagedTable table{{"List", {"of names"}}, {{"No.", 200}, {"Program", 500, TextAlign::Left, 15}}, 650};
+};
+
+TEST_F(PagedTableTest, PrintsTitlesRowsAndFooterAndGoesOnBehindAnEmptyCell) {
+    project.projectData.city.Set("Köln");
+    EXPECT_EQ(Print(3), QStringList{"List\nof names\nNo. Program\n1 Name\n2\n3 Name\n"
+                                    "Head End: Köln Printed on 2024.03.15"});
+}
+
+TEST_F(PagedTableTest, BreaksPagesAfter45RowsOr90SideBySide) {
+    EXPECT_EQ(Print(45).filter("Seite").size(), 0);
+    EXPECT_TRUE(Print(46).value(1).contains("46 Name\nSeite 2 von 2"));
+
+    table.sideBySide = {350, 1180};
+    EXPECT_EQ(Print(90).size(), 1);
+    const QStringList pages = Print(91);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("45 Name 90 Name\nSeite 1 von 2"));
+    EXPECT_TRUE(pages[1].contains("\nNo. Program\n91 Name\n"));
+}
+
+TEST_F(PagedTableTest, UsesNoPaperWithoutRowsAndReportsAJobThatCannotStart) {
+    EXPECT_TRUE(Print(0).isEmpty());
+    EXPECT_TRUE(prompter.messages.empty());
+    Print(50, "missing/table.pdf");
+    EXPECT_EQ(prompter.Count("can not be printed"), 1);
+}
+
+}  // namespace
+}  // namespace nexo
