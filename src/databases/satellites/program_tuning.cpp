@@ -1,6 +1,7 @@
 #include "databases/satellites/program_tuning.h"
 
 #include "core/project/card_stream_record.h"
+#include "core/project/fm_views.h"
 #include "core/project/number_text.h"
 #include "core/project/program_lookup.h"
 
@@ -42,29 +43,11 @@ constexpr Byte kDefaultAudioHub = 0x70;
 // DVB-to-PAL converters keep their decoder's settings in the place of the analogue sound.
 struct ConverterSound {
     Reserved<3> other;
-    Byte serviceNumber;
-    Byte audioNumber;
+    std::array<Byte, 2> settings;  // the first is 0 until the channel was set up or read
     Byte audioHub;
 };
 
-// The multi-program FM cards keep a word of audio settings for each program, and copies of the first two.
-struct FmProgramWords {
-    struct Program {
-        Le16 word;
-        Reserved<2> other;
-    };
-
-    Reserved<34> other0;
-    Le16 firstCopy;
-    Reserved<250> other36;
-    std::array<Program, 8> program;
-    Reserved<522> other318;
-    Le16 secondCopy;
-};
-
 static_assert(sizeof(ConverterSound) == sizeof(AnalogSound));
-NEXO_FIELD_AT(FmProgramWords, program, 286);
-NEXO_FIELD_AT(FmProgramWords, secondCopy, 840);
 
 int AudioModeCode(SatAudioMode mode, bool adr) {
     switch (mode) {
@@ -121,23 +104,23 @@ void CompleteAnalogChannel(CardRecord& card, Channel channel) {
 
 void SetConverterDefaults(AnalogSound& sound, CardTypeCode type) {
     auto converter = std::bit_cast<ConverterSound>(sound);
-    if (converter.serviceNumber != 0)
+    if (converter.settings[0] != 0)
         return;
-    converter.serviceNumber = 1;
-    converter.audioNumber = 1;
+    converter.settings = {1, 1};
     converter.audioHub = IsFmConverter(type) ? 0x12 : 0x14;
     sound = std::bit_cast<AnalogSound>(converter);
 }
 
-void SetUnusedFmProgramDefaults(CardRecord& card) {
-    constexpr std::uint16_t kDefaultWord = 0x2801;
-    auto& words = card.As<FmProgramWords>();
-    for (std::size_t n = 0; n < words.program.size(); ++n) {
-        if (!card.streamNamesA[n].IsEmpty())
+void SetUnusedFmProgramDefaults(FmView& card) {
+    FmView::Mirror stereo{.hub = FmProgram::kNeutralHub};
+    stereo.flags.SetField(FmProgramFlag::AudioMode, 1);
+    for (int n = 0; n < kMaxFmPrograms; ++n) {
+        if (!card.names[n].IsEmpty())
             continue;
-        words.program[n].word = kDefaultWord;
-        if (n < 2)
-            (n == 0 ? words.firstCopy : words.secondCopy) = kDefaultWord;
+        card.programs[n].flags = stereo.flags;
+        card.programs[n].hub = stereo.hub;
+        if (n < std::ssize(kBothChannels))
+            card.MirrorOf(kBothChannels[n]) = stereo;
     }
 }
 
@@ -152,7 +135,7 @@ void CompleteDigitalChannel(CardRecord& card, Channel channel, const SatProgramE
         fields.outputSymbolRate = Bcd4::FromInt(HasWideOutput(type) ? 7146 : 6900);
     }
     if (channel == Channel::B && IsMultiProgramFmCard(type))
-        SetUnusedFmProgramDefaults(card);
+        SetUnusedFmProgramDefaults(card.As<FmView>());
     if (!TakesNoStreamNames(type, channel))
         fields.streamNames = entry.streamNames;
 }
