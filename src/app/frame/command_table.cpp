@@ -5,6 +5,7 @@
 #include <QWhatsThis>
 
 #include "app/frame/command_handlers.h"
+#include "app/frame/database_commands.h"
 #include "app/frame/icons.h"
 #include "app/frame/main_frame.h"
 #include "app/project/project_archive.h"
@@ -148,16 +149,25 @@ QString SwitchDatabasesText(const Shell& s) {
 
 Commands DatabaseCommands() {
     return {
-        {.id = Id::EditAnalog, .text = "Edit &analog satellite programs"},
-        {.id = Id::EditDigital, .text = "Edit &digital satellite programs"},
-        {.id = Id::FtpDownload, .text = "&FTP-Download"},
+        {.id = Id::EditAnalog,
+         .text = "Edit &analog satellite programs",
+         .run = [](Shell& s) { EditAnalogPrograms(s, DatabaseSource::Local); }},
+        {.id = Id::EditDigital,
+         .text = "Edit &digital satellite programs",
+         .run = [](Shell& s) { EditDigitalPrograms(s, DatabaseSource::Local); }},
+        {.id = Id::FtpDownload, .text = "&FTP-Download", .run = ManageSatelliteDatabases},
         {.id = Id::EditImportedAnalog,
          .text = "Edit imported analog satellite programs",
+         .run = [](Shell& s) { EditAnalogPrograms(s, DatabaseSource::Imported); },
          .enabled = IsImported},
         {.id = Id::EditImportedDigital,
          .text = "Edit imported digital sateliite programs",
+         .run = [](Shell& s) { EditDigitalPrograms(s, DatabaseSource::Imported); },
          .enabled = IsImported},
-        {.id = Id::SwitchDatabases, .enabled = IsImported, .currentText = SwitchDatabasesText},
+        {.id = Id::SwitchDatabases,
+         .run = SwitchSatelliteDatabases,
+         .enabled = IsImported,
+         .currentText = SwitchDatabasesText},
     };
 }
 
@@ -167,7 +177,9 @@ Commands OptionCommands() {
         {.id = Id::MtpPassword,
          .text = "&Password for MTP-Function",
          .run = [](Shell& s) { PasswortschutzMTPDlg(s.project, s.prompter, &s.frame).exec(); }},
-        {.id = Id::SynchronizePrograms, .text = "&Synchronize the program data with the satellite database"},
+        {.id = Id::SynchronizePrograms,
+         .text = "&Synchronize the program data with the satellite database",
+         .run = SynchronizePrograms},
         {.id = Id::SelectInterface, .text = "Select &Interface", .run = SelectInterface},
     };
 }
