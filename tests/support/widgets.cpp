@@ -63,6 +63,14 @@ void PressEscape(QWidget& window) {
     QTest::keyClick(&window, Qt::Key_Escape);
 }
 
+void DoubleClickLabel(QWidget& window, const QString& text) {
+    EnsureShown(window);
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    const auto label = std::ranges::find(labels, text, &QLabel::text);
+    ASSERT_TRUE(label != labels.end()) << "no label reads " << text.toStdString();
+    QTest::mouseDClick(*label, Qt::LeftButton);
+}
+
 QString TextOf(const QWidget& window, const QString& name) {
     const QWidget& widget = FindWidget(window, name);
     return widget.property(qobject_cast<const QComboBox*>(&widget) ? "currentText" : "text").toString();

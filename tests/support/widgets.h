@@ -25,6 +25,7 @@ void Click(QWidget& window, const QString& name);
 void Type(QWidget& window, const QString& name, const QString& text);  // replaces the text
 void Choose(QWidget& window, const QString& name, const QString& item);
 void PressEscape(QWidget& window);
+void DoubleClickLabel(QWidget& window, const QString& text);
 
 // The text of a label, edit, combo or button.
 QString TextOf(const QWidget& window, const QString& name);

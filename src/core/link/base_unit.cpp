@@ -47,12 +47,16 @@ UnitSettings SwitchesOf(const BaseUnitRecord& unit) {
     return std::bit_cast<UnitSettings>(switches);
 }
 
-void StoreSwitches(UnitSettings settings, BaseUnitRecord& unit) {
-    const auto switches = std::bit_cast<Switches>(settings);
+void StoreConfigSwitches(Switches switches, BaseUnitRecord& unit) {
     unit.configBits.Set(UnitConfig::NoSatInputSwitch, !switches.config.Has(ConfigSwitch::SatInputSwitch));
     unit.configBits.Set(UnitConfig::ExtendedSwitchMode,
                         switches.config.Has(ConfigSwitch::ExtendedSwitchMode));
     unit.configBits.Set(UnitConfig::TwoPowerSupplies, switches.config.Has(ConfigSwitch::TwoPowerSupplies));
+}
+
+void StoreSwitches(UnitSettings settings, BaseUnitRecord& unit) {
+    const auto switches = std::bit_cast<Switches>(settings);
+    StoreConfigSwitches(switches, unit);
     for (const auto& [received, option] : kSupplySwitches)
         unit.optionBits.Set(option, switches.supply.Has(received));
 }
@@ -151,6 +155,15 @@ bool ProgramRemoteSupply(DeviceLink& link, int unit, SupplyTransfer transfer) {
         return false;
 
     project.remoteSupplyPending = false;
+    return true;
+}
+
+bool ReadUnitConfiguration(DeviceLink& link, int unit) {
+    BaseUnitRecord& record = link.project.baseUnits[unit];
+    UnitSettings settings = SwitchesOf(record);
+    if (ReadUnitSettings(link, BusDevice::Unit(link.project, unit), settings).Failed())
+        return false;
+    StoreConfigSwitches(std::bit_cast<Switches>(settings), record);
     return true;
 }
 

@@ -19,4 +19,7 @@ enum class SupplyTransfer {
 // Transfers the unit's SAT inputs, description and remote-supply switches, as far as its type has them.
 [[nodiscard]] bool ProgramRemoteSupply(DeviceLink& link, int unit, SupplyTransfer transfer);
 
+// Only the unit's configBits: its SAT input switch and the number of its power supplies.
+[[nodiscard]] bool ReadUnitConfiguration(DeviceLink& link, int unit);
+
 }  // namespace nexo

@@ -49,8 +49,9 @@ enum class Group {
 
 // Builds the request from the project and stores the reply in it. A group that the slot's card type or
 // firmware doesn't have is skipped, which counts as success.
-bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, Group group, Channel channel = Channel::A);
-bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, Group group, int value);
+// Written `enum Group`, as windows also see the layout function of that name.
+bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, enum Group group, Channel channel = Channel::A);
+bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, enum Group group, int value);
 
 struct FifoStatistics {
     int peakBytes = 0;

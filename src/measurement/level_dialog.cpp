@@ -1,0 +1,89 @@
+#include "measurement/level_dialog.h"
+
+#include "core/link/base_unit.h"
+
+namespace nexo {
+namespace {
+
+constexpr Milliseconds kWriteLockTime = 3s;
+
+}  // namespace
+
+LevelDialog::LevelDialog(Context& context, SlotId slot, WriteLock lock, QWidget* parent)
+    : Dialog("Adjustment", parent),
+      context_(context),
+      slot_(slot),
+      type_(context.project.TypeOf(slot)),
+      lock_(lock),
+      timer_(context.busy, 100ms, [this] { Tick(); }) {
+    AddButton("read", "Parameter &read", [this] { ReadLevelsFromCard(); });
+    AddButton("write", "Parameter &write", [this] { WriteLevelsToCard(); });
+    AddCloseButton();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void LevelDialog::Tick() {
+    if (context_.clock.Now() < lockEnd_)
+        return;
+    timer_.stop();
+    writeLocked_ = false;
+    if (writeRepeat_)
+        WriteLevelsToCard();
+}
+
+void LevelDialog::done(int result) {
+    if (writeRepeat_) {
+        const BusyGuard guard(context_.busy);
+        context_.clock.WaitMs(std::max(lockEnd_ - context_.clock.Now(), 0ms));
+        Send();
+    }
+    timer_.stop();
+    Dialog::done(result);
+}
+
+QComboBox* LevelDialog::MakeLevelList(const QString& name, const LevelScale& scale, Byte& level) {
+    return bindings_.AddCombo(
+        MakeCombo(name, scale.Entries()), [scale, &level] { return scale.EntryOf(level); },
+        [scale, &level](int chosen) {
+            if (chosen != scale.EntryOf(level))
+                level = LowByte(chosen);
+        });
+}
+
+QGroupBox* LevelDialog::LevelGroup(const QString& title, const std::vector<FormRow>& rows,
+                                   int rowsPerColumn) {
+    if (std::ssize(rows) <= rowsPerColumn)
+        return Group(title, Form(rows));
+    const auto middle = rows.begin() + rowsPerColumn;
+    QHBoxLayout* columns = Row({Form({rows.begin(), middle}), Form({middle, rows.end()})});
+    columns->insertSpacing(1, rows.front().field->fontMetrics().height());
+    return Group(title, columns);
+}
+
+void LevelDialog::ReadLevelsFromCard() {
+    const BusyGuard guard(context_.busy);
+    if (!IdentifyBaseUnit(context_.link, slot_) || !ReadLevels())
+        return;
+    writeLocked_ = false;
+    ShowLevels();
+}
+
+void LevelDialog::WriteLevelsToCard() {
+    const BusyGuard guard(context_.busy);
+    Store();  // A refused value stays as it was, and the others are sent.
+    if (writeLocked_)
+        writeRepeat_ = true;
+    else
+        Send();
+}
+
+void LevelDialog::Send() {
+    writeRepeat_ = false;
+    if (!WriteLevels() || lock_ == WriteLock::None)
+        return;
+    writeLocked_ = true;
+    lockEnd_ = context_.clock.Now() + kWriteLockTime;
+    timer_.start();
+}
+
+}  // namespace nexo

@@ -1,0 +1,149 @@
+#include "measurement/level_adjustment.h"
+
+#include "core/project/card_stream_record.h"
+#include "core/project/card_types.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+constexpr SlotId kSlot{0, 1};
+
+class LevelTest : public UiFixture {
+protected:
+    CardLevelBlock& levels = project.Card(kSlot).levels;
+};
+
+TEST_F(LevelTest, OpeningAndClosingKeepsWhateverIsStored) {
+    for (const CardTypeEntry& type : CardTypes()) {
+        if (IsQuadTcCard(type.code))
+            continue;
+        project.Card(kSlot).cardType = type.code;
+        const CardLevelBlock stored = levels = {7, 127, 200, 1, 21, 203, 64, 3, 4, 5};
+        NextDialog next([](QDialog& dialog) { Click(dialog, "close"); });
+        OpenLevelAdjustment(context, kSlot, nullptr);
+        EXPECT_EQ(levels, stored) << int{type.code};
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(LevelTest, ListsShowAndStoreByTheLayoutsRule) {
+    const struct {
+        CardTypeCode type;
+        const char* list;
+        int index;  // in the level block
+        Byte stored;
+        const char* shown;
+        const char* last;
+        Byte lastStored;
+    } kCases[] = {
+        {91, "level1", 0, 246, "+5.0 dB", "-15.5 dB", 31},
+        {192, "level2", 1, 125, "-12.5 dB", "-25.0 dB", 250},
+        {251, "level2", 5, 5, "-0.5 dB", "-15.5 dB", 155},
+        {218, "level2", 5, 0, "0.0 dB", "-30.0 dB", 60},
+        {113, "ifLevelB", 6, 3, "-1.5 dB", "-10.0 dB", 20},
+        {80, "t2LevelA", 2, 63, "-01", "+64", 128},
+    };
+    for (const auto& c : kCases) {
+        project.Card(kSlot).cardType = c.type;
+        levels = {};
+        levels[c.index] = c.stored;
+        Pegelanpassung dialog(context, kSlot);
+        EXPECT_EQ(TextOf(dialog, c.list), c.shown);
+        EXPECT_EQ(ItemsOf(dialog, c.list).last(), c.last);
+        Choose(dialog, c.list, c.last);
+        Snapshot(dialog, QString("levels_%1").arg(c.type));
+        Click(dialog, "close");
+        EXPECT_EQ(levels[c.index], c.lastStored) << int{c.type};
+    }
+}
+
+TEST_F(LevelTest, RfOffsetsAreStoredBothOrNeither) {
+    const struct {
+        const char *a, *b;
+        const char* bytesOrRefusal;
+    } kCases[] = {
+        {"1,5", "-0,50", "0096 FFCE"}, {"120,00", "-120", "2EE0 D120"}, {"120,01", "0", "One entered"},
+        {"0", "1,505", "One entered"}, {"9999999", "0", "One entered"}, {"-10,00", "110,01", "setting range"},
+    };
+    project.Card(kSlot).cardType = 216;
+    for (const auto& [a, b, expected] : kCases) {
+        levels = {};
+        prompter.messages.clear();
+        Pegelanpassung dialog(context, kSlot);
+        Type(dialog, "offsetA", a);
+        Type(dialog, "offsetB", b);
+        Click(dialog, "close");
+        const bool refused = dialog.isVisible();
+        EXPECT_EQ(prompter.Count(expected), refused ? 1 : 0) << a;
+        EXPECT_EQ((Bytes{levels[1], levels[2], levels[6], levels[7]}), refused ? Bytes(4) : Hex(expected))
+            << a;
+    }
+    levels = {0, 0xFF, 0xCE};
+    EXPECT_EQ(TextOf(Pegelanpassung(context, kSlot), "offsetA"), "-0,50");
+}
+
+TEST_F(LevelTest, GroupLevelsReachTheCardAndOldFirmwareHasNoGain) {
+    AddCard(kSlot, 216, {0x10, 0x22});
+    Pegelanpassung dialog(context, kSlot);
+    Choose(dialog, "level1", "-2.0 dB");
+    Click(dialog, "write");
+    EXPECT_EQ(headEnd.log.Last({.group = 0xA5}).GroupData().front(), 4);
+    Choose(dialog, "level1", "+5.0 dB");
+    Click(dialog, "read");
+    EXPECT_EQ(TextOf(dialog, "level1"), "-2.0 dB");
+    EXPECT_EQ(ItemsOf(dialog, "level1").first(), "0.0 dB");
+
+    AddCard({0, 2}, 160);
+    Pegelanpassung converter(context, {0, 2});
+    Click(converter, "write");
+    EXPECT_EQ(headEnd.log.Commands({.slot = 2}),
+              (std::vector<int>{sim::command::kParameterGroup, sim::command::kWriteParameters}));
+}
+
+TEST_F(LevelTest, WritesWithinTheLockAreSentOnceAfterIt) {
+    const auto& written = AddCard(kSlot, 248).tables.written;
+    Pegelanpassung dialog(context, kSlot);
+    for (int press = 0; press < 3; ++press)
+        Click(dialog, "write");
+    Choose(dialog, "level2", "-12.5 dB");
+    clock.Advance(2900ms);
+    dialog.Tick();
+    EXPECT_EQ(written.size(), 1);
+    clock.Advance(100ms);
+    dialog.Tick();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written.back().back(), 125);
+
+    const Milliseconds sent = clock.Now();
+    Choose(dialog, "level2", "-1.0 dB");
+    Click(dialog, "write");
+    Choose(dialog, "level2", "-9.0 dB");
+    PressEscape(dialog);
+    EXPECT_GE(clock.Now() - sent, 3s);
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written.back().back(), 10);
+}
+
+TEST_F(LevelTest, LevelsAndTiltsTravelAsOneTableAnOutput) {
+    const auto& written = AddCard(kSlot, 150).tables.written;
+    Pegel_Tilt dialog(context, kSlot);
+    Choose(dialog, "level4", "-15.5 dB");
+    EXPECT_FALSE(FindWidget(dialog, "tilt3").isVisible());
+    DoubleClickLabel(dialog, "Channel A1:");
+    Choose(dialog, "tilt3", "-2.0 dB");
+    Click(dialog, "write");
+    Snapshot(dialog, "levels_tilt");
+    EXPECT_EQ(written.size(), 4);
+    EXPECT_EQ(levels[6], 236);
+
+    levels = {};
+    project.Stream(kSlot).extensionOutput[3].level = 0;
+    Pegel_Tilt again(context, kSlot);
+    Click(again, "read");
+    EXPECT_EQ(TextOf(again, "level4"), "-15.5 dB");
+    EXPECT_EQ(TextOf(again, "tilt3"), "-2.0 dB");
+}
+
+}  // namespace
+}  // namespace nexo
