@@ -234,7 +234,7 @@ TEST_F(OverviewTest, AReplacedCardNamesItsSpareAndCannotBeEdited) {
     Snapshot(*window, "overview");
 
     project.replacementsActive = true;
-    emit link.ReplacementsChanged();
+    window->ShowRecords();
     EXPECT_EQ(TextOf(*window, "replacement3"), "->#5 in Adr.4");
     for (const char* name : {"type3", "programA3", "outputA3", "details3", "program", "deviceType"})
         EXPECT_FALSE(IsEnabled(name)) << name;
@@ -242,7 +242,7 @@ TEST_F(OverviewTest, AReplacedCardNamesItsSpareAndCannotBeEdited) {
     Snapshot(*window, "overview-replacement");
 
     project.replacementsActive = false;
-    emit link.ReplacementsChanged();
+    window->ShowRecords();
     EXPECT_TRUE(IsEnabled("details3") && IsEnabled("program"));
     EXPECT_FALSE(IsShown("replacement3"));
 }

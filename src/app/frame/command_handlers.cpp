@@ -6,11 +6,35 @@
 #include "ui/interface_dialog.h"
 
 namespace nexo {
+namespace {
+
+void RunInOverview(Shell& shell, void (BaseUnitOverviewDlg::*operation)()) {
+    auto& overview = shell.windows.baseUnitOverview;
+    if (!overview.IsOpen())
+        DisplayBaseUnit(shell, 0);
+    if (overview.IsOpen())
+        std::invoke(operation, overview.operator->());
+}
+
+}  // namespace
 
 void DisplayBaseUnit(Shell& shell, int unit) {
     if (shell.project.UnitCount() == 0)
         shell.windows.SetUpProject();
     shell.windows.ShowBaseUnit(unit);
+}
+
+void ReadDisplayedCardTypes(Shell& shell) {
+    if (shell.project.UnitCount() > 0)
+        RunInOverview(shell, &BaseUnitOverviewDlg::ReadAllCardTypes);
+}
+
+void ReadDisplayedUnit(Shell& shell) {
+    RunInOverview(shell, &BaseUnitOverviewDlg::ReadBaseUnit);
+}
+
+void ProgramDisplayedUnit(Shell& shell) {
+    RunInOverview(shell, &BaseUnitOverviewDlg::ProgramBaseUnit);
 }
 
 void SelectInterface(Shell& shell) {

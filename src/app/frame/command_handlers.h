@@ -6,6 +6,10 @@
 namespace nexo {
 
 void DisplayBaseUnit(Shell& shell, int unit);
+// These work on the unit that the overview shows, and open it on the first unit if need be.
+void ReadDisplayedCardTypes(Shell& shell);
+void ReadDisplayedUnit(Shell& shell);
+void ProgramDisplayedUnit(Shell& shell);
 
 void SelectInterface(Shell& shell);
 

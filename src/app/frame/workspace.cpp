@@ -15,6 +15,7 @@ constexpr QRect kChannelOverviewPlace(10, 100, 240, 550);
 }  // namespace
 
 Workspace::Workspace(Context& context, QWidget& frame) : context_(context), frame_(frame) {
+    baseUnitOverview.create = [this] { return CreateBaseUnitOverview(); };
     projectOverview.create = [this] { return CreateProjectOverview(); };
 
     baseUnitOverview.closedByUser = [this] {
@@ -23,6 +24,12 @@ Workspace::Workspace(Context& context, QWidget& frame) : context_(context), fram
     };
     channelOverview.closedByUser = remoteProgramming.closedByUser = [this] { emit WindowClosed(); };
     connect(&context.link, &DeviceLink::ReplacementsChanged, this, &Workspace::RefreshOverviews);
+}
+
+BaseUnitOverviewDlg* Workspace::CreateBaseUnitOverview() {
+    auto* window = new BaseUnitOverviewDlg(context_, &frame_);
+    connect(window, &BaseUnitOverviewDlg::OutputsChanged, this, &Workspace::ProjectChanged);
+    return window;
 }
 
 Projektuebersicht* Workspace::CreateProjectOverview() {
@@ -37,21 +44,24 @@ std::optional<int> Workspace::DisplayedUnit() const {
 
 void Workspace::ShowBaseUnit(int unit) {
     ProjectData& project = context_.project;
-    baseUnitOverview.Destroy();
     if (project.UnitCount() == 0) {
+        baseUnitOverview.Destroy();
         project.currentBaseUnit = 0;
         channelOverviewAutoOpen_ |= channelOverview.IsOpen();
         return channelOverview.Destroy();
     }
 
-    project.currentBaseUnit = std::min(unit, project.UnitCount() - 1);
     if (std::exchange(channelOverviewAutoOpen_, false))
         channelOverview.Open();
     baseUnitOverview.Open();
+    baseUnitOverview->activateWindow();
+    baseUnitOverview->ShowUnit(std::min(unit, project.UnitCount() - 1));
     emit ProjectChanged();
 }
 
 void Workspace::RefreshOverviews() {
+    if (baseUnitOverview.IsOpen())
+        baseUnitOverview->RefreshBaseUnitOverview();
     emit ProjectChanged();
 }
 

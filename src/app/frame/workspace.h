@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/frame/modeless_window.h"
+#include "planning/overview/base_unit_overview.h"
 #include "planning/project/project_overview.h"
 #include "ui/context.h"
 
@@ -33,7 +34,7 @@ public:
     void PlaceWindows();
     void CloseAll();
 
-    ModelessWindow<QDialog> baseUnitOverview;
+    ModelessWindow<BaseUnitOverviewDlg> baseUnitOverview;
     ModelessWindow<QDialog> channelOverview;
     ModelessWindow<QDialog> remoteProgramming;
     ModelessWindow<Projektuebersicht> projectOverview;
@@ -49,6 +50,7 @@ signals:
     void ProjectChosen(const QString& path);
 
 private:
+    BaseUnitOverviewDlg* CreateBaseUnitOverview();
     Projektuebersicht* CreateProjectOverview();
 
     Context& context_;

@@ -114,6 +114,7 @@ bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
         context_.settings.cardSetupFlags.Set(CardSetupFlag::OutputSegments);
     project.hexDisplay |= loaded->hasStreamCards;
 
+    windows_.baseUnitOverview.Destroy();  // It opens again where this project had it.
     windows_.ShowBaseUnit(loaded->unitToShow);
     emit Replaced(loaded->needsSynchronisation);
     RememberProject();

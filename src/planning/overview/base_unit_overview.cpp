@@ -53,7 +53,6 @@ BaseUnitOverviewDlg::BaseUnitOverviewDlg(Context& context, QWidget* parent, Over
     Body().addLayout(MakeHeadEndControls());
     AddCloseButton()->setDefault(false);  // Enter belongs to the lists.
     RestorePosition();
-    connect(&context.link, &DeviceLink::ReplacementsChanged, this, &BaseUnitOverviewDlg::ShowRecords);
 }
 
 QPushButton* BaseUnitOverviewDlg::MakeActionButton(const QString& name, const QString& text,

@@ -1,18 +1,21 @@
 #include "planning/overview/card_windows.h"
 
+#include "cards/qam/single_qam_window.h"
+
 namespace nexo {
 namespace {
 
 template <typename Window>
 CardWindowOutcome Run(Context& context, SlotId slot, const CardWindowStart& start, QWidget* parent) {
-    return Window(context, slot, start, parent).Run();
+    return Window(context, slot, parent).Run(start);
 }
 
 }  // namespace
 
-// One row a family: {IsSomeCard, Run<SomeWindow>}.
 CardWindows AllCardWindows() {
-    return {};
+    return {
+        {IsSingleQamCard, Run<Karte_D_Dlg>},
+    };
 }
 
 }  // namespace nexo
