@@ -25,6 +25,7 @@ QMessageBox::StandardButton ToQt(Answer answer) {
     switch (answer) {
     case Answer::Yes: return QMessageBox::Yes;
     case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
     case Answer::Cancel: return QMessageBox::Cancel;
     default: return QMessageBox::Ok;
     }
@@ -36,6 +37,7 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
     case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
     case Buttons::YesNo: return {Answer::Yes, Answer::No};
     case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
     default: return {Answer::Ok};
     }
 }

@@ -10,6 +10,8 @@
 #include "app/frame/main_frame.h"
 #include "app/project/project_archive.h"
 #include "core/link/kobo4_session.h"
+#include "remote/controller/controller_dialog.h"
+#include "remote/kobo4/kobo4_commands.h"
 #include "ui/password_dialogs.h"
 
 namespace nexo {
@@ -29,7 +31,7 @@ bool HasBusSystem(const Shell& s) {
 }
 
 bool HasKobo4(const Shell& s) {
-    return s.project.busController.controllerType == BusControllerType::Kobo4;
+    return s.project.busController.IsKobo4();
 }
 
 bool IsLoggedIn(const Shell& s) {
@@ -132,19 +134,29 @@ Command DisplayUnit(int unit) {
 
 Commands BusControllerCommands() {
     return {
-        {.id = Id::ControllerConfiguration, .text = "&Configuration", .enabled = HasBusSystem},
-        {.id = Id::TransmitProject, .text = "&Transmit project on Kobo 4", .enabled = HasKobo4},
+        {.id = Id::ControllerConfiguration,
+         .text = "&Configuration",
+         .run = [](Shell& s) { ModemConfigDlg(s, s.lifecycle, &s.frame).exec(); },
+         .enabled = HasBusSystem},
+        {.id = Id::TransmitProject,
+         .text = "&Transmit project on Kobo 4",
+         .run = [](Shell& s) { OnTransmitProjectToKobo4(s, s.lifecycle); },
+         .enabled = HasKobo4},
         {.id = Id::ImportFromController,
-         .text = "&Import unknown project (incl. satellite databases) of Kobo 4"},
+         .text = "&Import unknown project (incl. satellite databases) of Kobo 4",
+         .run = [](Shell& s) { OnImportKobo4Project(s, s.lifecycle); }},
         {.id = Id::Login,
+         .run = OnKobo4Login,
          .enabled = [](const Shell& s) { return HasBusSystem(s) && NeedsLogin(s.project) && !IsLoggedIn(s); },
          .currentText = [](const Shell& s) { return HasIpGateway(s) ? "IP-Gateway Login" : "Kobo 4 Login"; }},
         {.id = Id::Logout,
+         .run = [](Shell& s) { OnKobo4Logout(s, s.lifecycle); },
          .enabled = IsLoggedIn,
          .currentText =
              [](const Shell& s) { return HasIpGateway(s) ? "IP-Gateway Logout" : "Kobo 4 Logout"; }},
         {.id = Id::RemoteProgramming,
          .text = "&Online connection via Modem",
+         .run = [](Shell& s) { s.windows.ToggleRemoteProgramming(); },
          .enabled = [](const Shell& s) { return HasBusSystem(s) && !NeedsLogin(s.project); },
          .checked = [](const Shell& s) { return s.windows.remoteProgramming.IsOpen(); },
          .icon = Drawing("modem")},

@@ -5,6 +5,7 @@
 #include "app/frame/main_frame.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/replacements.h"
+#include "remote/kobo4/kobo4_commands.h"
 
 namespace nexo {
 namespace {
@@ -12,10 +13,6 @@ namespace {
 constexpr int kSynchronisationDelay = 2;  // ticks
 constexpr Milliseconds kIdleUntilTransmission = 180s;
 constexpr Milliseconds kIdleUntilLogout = 290s;
-
-bool HasKobo4(const ProjectData& project) {
-    return project.busController.controllerType == BusControllerType::Kobo4;
-}
 
 }  // namespace
 
@@ -60,7 +57,7 @@ void FrameTimer::OfferSynchronisation() {
     }
     shell_.windows.ShowBaseUnit(shown);
 
-    if (HasKobo4(shell_.project) &&
+    if (shell_.project.busController.IsKobo4() &&
         shell_.prompter.AskYesNo("Transmit the updated project file to Kobo-4?", "Kobo-4 Synchronication!"))
         shell_.frame.Run(CommandId::TransmitProject);
 }
@@ -72,8 +69,8 @@ void FrameTimer::SuperviseSession() {
 
     if (link.IdleTime() > kIdleUntilLogout)
         link.kobo4LogoutPending = true;
-    const bool due =
-        link.unsentDeviceChanges && HasKobo4(shell_.project) && link.IdleTime() > kIdleUntilTransmission;
+    const bool due = link.unsentDeviceChanges && shell_.project.busController.IsKobo4() &&
+                     link.IdleTime() > kIdleUntilTransmission;
     if (!due || OfferTransmission())
         CarryOutPendingLogout(link);
 }
@@ -81,11 +78,13 @@ void FrameTimer::SuperviseSession() {
 // False when the project was to be saved and is not.
 bool FrameTimer::OfferTransmission() {
     shell_.link.unsentDeviceChanges = false;
-    if (shell_.prompter.AskYesNo("Save current data and transmit project on Kobo 4?",
-                                 "Programming of Kobo 4!", Icon::Warning)) {
-        if (!shell_.lifecycle.SaveProject())
+    if (AskToSaveAndTransmit(shell_.prompter, Icon::Warning)) {
+        const Kobo4Update update =
+            SaveThenTransmit(shell_, shell_.lifecycle, [this] { return UpdateKobo4(shell_); });
+        if (update == Kobo4Update::NotSaved)
             return false;
-        shell_.lifecycle.UpdateKobo4();
+        if (update == Kobo4Update::NotTransmitted)
+            shell_.project.MarkModified();  // so that the logout offers it again
     }
     shell_.link.lastCommandTick = shell_.clock.Now();
     return true;

@@ -43,8 +43,7 @@ QLabel* StatusPanes::AddPane(const QString& name, const QString& text) {
 
 bool StatusPanes::UsesLan() const {
     const ProjectData& project = link_.project;
-    return project.busController.controllerType == BusControllerType::Kobo4 &&
-           project.projectData.controlByTcp != 0;
+    return project.busController.IsKobo4() && project.projectData.controlByTcp != 0;
 }
 
 QString StatusPanes::ConnectionText() const {

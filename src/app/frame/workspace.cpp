@@ -16,6 +16,7 @@ constexpr QRect kChannelOverviewPlace(10, 100, 240, 550);
 
 Workspace::Workspace(Context& context, QWidget& frame) : context_(context), frame_(frame) {
     baseUnitOverview.create = [this] { return CreateBaseUnitOverview(); };
+    remoteProgramming.create = [this] { return new FernprogDlg(context_, &frame_); };
     projectOverview.create = [this] { return CreateProjectOverview(); };
 
     baseUnitOverview.closedByUser = [this] {
@@ -115,11 +116,12 @@ void Workspace::ToggleRemoteProgramming() {
 }
 
 void Workspace::TerminateOnlineConnection() {
-    DeviceLink& link = context_.link;
-    link.modemLine.reset();
-    link.modemRemoteActive = false;
+    const BusyGuard guard(context_.busy);
+    if (remoteProgramming.IsOpen())
+        remoteProgramming->TerminateOnlineConnection();
+    else
+        HangUpModem(context_.link);
     remoteProgramming.Destroy();
-    emit link.ConnectionChanged();
 }
 
 void Workspace::PlaceWindows() {

@@ -4,6 +4,7 @@
 #include "app/frame/modeless_window.h"
 #include "planning/overview/base_unit_overview.h"
 #include "planning/project/project_overview.h"
+#include "remote/modem/remote_programming_dialog.h"
 #include "ui/context.h"
 
 namespace nexo {
@@ -36,7 +37,7 @@ public:
 
     ModelessWindow<BaseUnitOverviewDlg> baseUnitOverview;
     ModelessWindow<QDialog> channelOverview;
-    ModelessWindow<QDialog> remoteProgramming;
+    ModelessWindow<FernprogDlg> remoteProgramming;
     ModelessWindow<Projektuebersicht> projectOverview;
 
 signals:

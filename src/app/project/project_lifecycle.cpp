@@ -9,6 +9,7 @@
 #include "core/files/tv_norm.h"
 #include "core/link/device_link.h"
 #include "platform/safe_file.h"
+#include "remote/kobo4/kobo4_commands.h"
 
 namespace nexo {
 
@@ -42,22 +43,12 @@ bool ProjectLifecycle::OfferToSave() {
     if (!SaveProject())
         return false;
 
-    if (project.HasBusSystem() && project.busController.controllerType == BusControllerType::Kobo4) {
+    if (project.HasBusSystem() && project.busController.IsKobo4()) {
         const Answer update = ask("Update project on Kobo 4?", "Kobo 4");
-        if (update == Answer::Cancel || (update == Answer::Yes && !UpdateKobo4()))
+        if (update == Answer::Cancel || (update == Answer::Yes && !UpdateKobo4(context_)))
             return false;
     }
     project.MarkSaved();
-    return true;
-}
-
-bool ProjectLifecycle::UpdateKobo4() {
-    if (!transmitProjectToKobo4 || !transmitProjectToKobo4()) {
-        context_.prompter.Warn("The project was not transferred to the Kobo4!", "Error!");
-        return false;
-    }
-    context_.project.MarkSaved();
-    context_.prompter.Inform("The project on the Kobo 4 was updated successfully !", "Information!");
     return true;
 }
 

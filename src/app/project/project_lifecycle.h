@@ -27,12 +27,6 @@ public:
     // Closes the open project first.
     void OpenProject(const QString& path);
 
-    // Transmits the project, which has just been saved, and tells the user how that went.
-    bool UpdateKobo4();
-
-    // Sends the project's files to the bus controller.
-    std::function<bool()> transmitProjectToKobo4;
-
 signals:
     // The project's path or the recent projects.
     void Changed();

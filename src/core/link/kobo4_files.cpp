@@ -5,6 +5,8 @@
 
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
+#include "core/files/companion_files.h"
+#include "core/files/tv_norm.h"
 #include "core/link/kobo4_command.h"
 #include "core/link/kobo4_session.h"
 #include "platform/safe_file.h"
@@ -19,23 +21,13 @@ constexpr int kLongestName = 231;              // what a short frame has room fo
 
 enum class Direction { Import = 0, Export = 1 };
 
-// Names come from project files and from the controller, and become part of local paths.
-bool CheckName(Prompter& prompter, const QString& name) {
-    if (IsPlainFileName(name) && name.size() <= kLongestName)
-        return true;
-    prompter.Warn(QString("The file name \"%1\" is invalid!").arg(name));
-    return false;
-}
-
 QString ExportPath(const DeviceLink& link, const Kobo4Export& file) {
     const ProjectData& project = link.project;
     switch (file.kind) {
     case Kobo4TransferKind::DataFolder: return link.folder.Path(file.name);
     case Kobo4TransferKind::ProjectFile: return project.projectPath;
-    case Kobo4TransferKind::ProjectLcnFile: {
-        const QFileInfo lcnFile(project.projectPath.left(project.projectPath.size() - 3) + "lcn");
-        return PathIgnoringCase(lcnFile.path(), lcnFile.fileName());
-    }
+    case Kobo4TransferKind::ProjectLcnFile: return LcnTablePath(project.projectPath);
+    case Kobo4TransferKind::ChannelRaster: return RasterPath(link.folder, project);
     case Kobo4TransferKind::SatelliteFolder: break;
     }
     if (project.useImportedSatDatabase)
@@ -78,6 +70,13 @@ CommandResult ReportEmpty(Prompter& prompter, const Kobo4Import& file) {
 
 }  // namespace
 
+bool CheckKobo4FileName(Prompter& prompter, const QString& name) {
+    if (IsPlainFileName(name) && name.size() <= kLongestName)
+        return true;
+    prompter.Warn(QString("The file name \"%1\" is invalid!").arg(name));
+    return false;
+}
+
 QString ImportPath(const DataFolder& folder, const Kobo4Import& import) {
     QStringList steps{kImportFolder};
     if (import.folder == Kobo4Import::Folder::Satellites)
@@ -88,7 +87,7 @@ QString ImportPath(const DataFolder& folder, const Kobo4Import& import) {
 }
 
 CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
-    if (!CheckName(link.prompter, file.name))
+    if (!CheckKobo4FileName(link.prompter, file.name))
         return CommandResult::Failure;
     const QString path = ExportPath(link, file);
     const std::optional<Bytes> contents = ReadWholeFile(path, kLargestTransfer);
@@ -107,7 +106,7 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
 }
 
 CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {
-    if (!CheckName(link.prompter, file.name))
+    if (!CheckKobo4FileName(link.prompter, file.name))
         return CommandResult::Failure;
     const Reply opened = OpenTransfer(link, Direction::Import, file.name);
     if (opened.Failed())

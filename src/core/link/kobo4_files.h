@@ -14,6 +14,7 @@ enum class Kobo4TransferKind {
     SatelliteFolder,  // the imported one while an imported database is in use
     ProjectFile,
     ProjectLcnFile,
+    ChannelRaster,
 };
 
 struct Kobo4Export {
@@ -30,6 +31,10 @@ struct Kobo4Import {
     QString name;
     IfEmpty ifEmpty = IfEmpty::WarnAndGoOn;
 };
+
+// Names come from project files and from the controller, and become part of local paths. Tells the user
+// about one that is not plain.
+[[nodiscard]] bool CheckKobo4FileName(Prompter& prompter, const QString& name);
 
 // Where the import puts the file. Only for a name that is IsPlainFileName.
 QString ImportPath(const DataFolder& folder, const Kobo4Import& import);

@@ -28,7 +28,7 @@ struct ControllerStatus {
 
 Peer PeerOf(const ProjectData& project) {
     const BusControllerRecord& controller = project.busController;
-    if (controller.controllerType == BusControllerType::Kobo4)
+    if (controller.IsKobo4())
         return Peer::Kobo4;
     return controller.IsIpGateway() ? Peer::IpGateway : Peer::Unknown;
 }

@@ -56,6 +56,7 @@ struct BusControllerRecord {
     std::array<FixedText<33>, 3> emailAddress;  // '*' stands for the at sign
     Reserved<1> spare509;
 
+    bool IsKobo4() const { return controllerType == BusControllerType::Kobo4; }
     bool IsIpGateway() const {
         return controllerType == BusControllerType::Kobo3 && modemType == ModemType::IpGateway;
     }

@@ -1,0 +1,230 @@
+#include "remote/controller/controller_exchange.h"
+
+#include <QScopedValueRollback>
+
+#include "core/link/controller_commands.h"
+#include "core/project/number_text.h"
+#include "remote/controller/switching_patterns.h"
+#include "remote/kobo4/project_import.h"
+#include "remote/kobo4/project_transmission.h"
+
+namespace nexo {
+namespace {
+
+using enum BusControllerType;
+
+// Minor firmware versions.
+constexpr Byte kFirstWithTenPatterns = 0x14;
+constexpr Byte kFirstWithEmailAlarm = 0x16;
+
+constexpr int kPatternsOfOldKobo2 = 4;
+constexpr int kInfoTextParts = 2;
+
+struct Model {
+    BusControllerType type;
+    DeviceVersion version{};
+
+    int PatternCount() const {
+        if (type == Kobo1)
+            return 0;
+        return type == Kobo2 && version.second < kFirstWithTenPatterns ? kPatternsOfOldKobo2
+                                                                       : kSwitchingPatternCount;
+    }
+    bool HasEmailAlarm() const { return type == Kobo3 || version.second >= kFirstWithEmailAlarm; }
+};
+
+// Runs an indexed command for the entries 0 to count - 1, up to the first failure.
+bool ForEachIndex(DeviceLink& link, int count, auto command, auto& controller) {
+    return std::ranges::all_of(std::views::iota(0, count),
+                               [&](int index) { return command(link, index, controller).Ok(); });
+}
+
+void TakeOver(const ControllerSettings& settings, BusControllerRecord& controller) {
+    controller.identCode.SetBytes(AsChars(BytesOf(settings.identCode)));
+    controller.answerAfter = settings.answerAfterCode / 2;
+    controller.modemType = static_cast<ModemType>(settings.modem.Field(ModemField::Type));
+    const auto pinEnd = std::ranges::find_if(settings.simPin, [](char c) { return c < '0' || c > '9'; });
+    controller.simPin.SetBytes({settings.simPin.begin(), pinEnd});
+    controller.alarmFlags = settings.alarmFlags;
+    controller.temperatureLimit = settings.temperatureLimit;
+    controller.timeReference = settings.timeReference;
+}
+
+ControllerSettings SettingsOf(const BusControllerRecord& controller) {
+    ControllerSettings settings{.answerAfterCode = LowByte(2 * controller.answerAfter + 1),
+                                .alarmFlags = controller.alarmFlags,
+                                .temperatureLimit = controller.temperatureLimit,
+                                .timeReference = controller.timeReference};
+    CopyInto(settings.identCode, AsBytes(controller.identCode.View()));
+    settings.modem.SetField(ModemField::Type, static_cast<int>(controller.modemType));
+    settings.modem.Set(ModemField::Written);
+    if (controller.modemType == ModemType::Gsm)
+        CopyInto(settings.simPin, AsBytes(controller.simPin.View()));
+    return settings;
+}
+
+bool ReadSmsAlarm(DeviceLink& link, Progress& progress, BusControllerRecord& controller) {
+    if (!ForEachIndex(link, std::ssize(controller.smsNumber), ReadSmsNumber, controller))
+        return false;
+    progress.SetPosition(85);
+    return ReadInfoText(link, controller).Ok();
+}
+
+bool ReadEmailAlarm(DeviceLink& link, BusControllerRecord& controller) {
+    return ReadEmailServiceNumber(link, controller).Ok() &&
+           ForEachIndex(link, std::ssize(controller.emailAddress), ReadEmailAddress, controller) &&
+           ForEachIndex(link, kInfoTextParts, ReadInfoTextPart, controller);
+}
+
+std::optional<BusControllerRecord> ReadGroups(DeviceLink& link, Progress& progress, const Model& model) {
+    BusControllerRecord controller = link.project.busController;
+    controller.controllerType = model.type;
+    ControllerSettings settings = SettingsOf(controller);
+    if (ReadControllerSettings(link, settings).Failed())
+        return std::nullopt;
+    TakeOver(settings, controller);
+    progress.SetPosition(70);
+
+    const bool read = ForEachIndex(link, model.PatternCount(), ReadSwitchingPattern, controller) &&
+                      (controller.modemType != ModemType::Gsm || ReadSmsAlarm(link, progress, controller)) &&
+                      (!model.HasEmailAlarm() || ReadEmailAlarm(link, controller));
+    return read ? std::optional(controller) : std::nullopt;
+}
+
+std::optional<BusControllerRecord> ReadStoredProject(DeviceLink& link) {
+    // The login goes by the project's type of controller.
+    const QScopedValueRollback type(link.project.busController.controllerType, Kobo4);
+    return FetchKobo4BusControllerBlock(link);
+}
+
+void AdviseUpdate(Prompter& prompter, const Model& model, const QString& lack) {
+    prompter.Warn(lack + "\n\nPlease execute a Kobo 2 update!",
+                  "Kobo 2 / " + ControllerVersionText(model.version));
+}
+
+bool WritePatterns(DeviceLink& link, Progress& progress, const Model& model) {
+    const BusControllerRecord& controller = link.project.busController;
+    progress.SetPosition(70);
+    if (std::ranges::any_of(std::span(controller.switchingPattern).subspan(model.PatternCount()),
+                            IsPatternInUse))
+        AdviseUpdate(link.prompter, model,
+                     "This version of Kobo 2 supports only\n4 time controlled switchings.");
+    if (!ForEachIndex(link, model.PatternCount(), WriteSwitchingPattern, controller))
+        return false;
+    progress.SetPosition(90);
+    return true;
+}
+
+bool WriteGroups(DeviceLink& link, Progress& progress, const Model& model) {
+    const BusControllerRecord& controller = link.project.busController;
+    progress.SetPosition(50);
+    if (WriteControllerSettings(link, SettingsOf(controller)).Failed())
+        return false;
+    if (model.type == Kobo1)
+        return true;
+    if (WriteUnitBusAddresses(link).Failed())
+        return false;
+
+    progress.SetPosition(60);
+    if (!ForEachIndex(link, std::ssize(controller.smsNumber), WriteSmsNumber, controller) ||
+        WriteInfoText(link, controller).Failed() || !WritePatterns(link, progress, model))
+        return false;
+
+    if (!model.HasEmailAlarm()) {
+        AdviseUpdate(link.prompter, model,
+                     "This version of Kobo 2 does not\nsupport the eMail alarm by SMS!");
+        return true;
+    }
+    return WriteSplitterBusAddresses(link).Ok() && WriteEmailServiceNumber(link, controller).Ok() &&
+           ForEachIndex(link, std::ssize(controller.emailAddress), WriteEmailAddress, controller) &&
+           ForEachIndex(link, kInfoTextParts, WriteInfoTextPart, controller);
+}
+
+bool WriteConfiguration(DeviceLink& link, Progress& progress) {
+    Model model{link.project.busController.controllerType};
+    if (ReadBaseUnitInfo(link, kBusController, model.version).Failed())
+        return false;
+    link.project.baseUnitInfo[0].controllerVersion = model.version;
+    return model.type == Kobo4 ? TransmitProjectToKobo4(link, progress).Ok()
+                               : WriteGroups(link, progress, model);
+}
+
+void ReportSuccess(DeviceLink& link) {
+    const BusControllerRecord& controller = link.project.busController;
+    QString text = "The bus controller was programmed successful!";
+    if (controller.IsKobo4()) {
+        text +=
+            "\n\nThe bus controller starts first after \"Logout\" with the new configuration!\n\nDo "
+            "\"Logout\" now?";
+        if (link.prompter.AskYesNo(text, "Information!", Icon::Information))
+            link.kobo4LogoutPending = true;
+        return;
+    }
+    if (controller.modemType == ModemType::Gsm)
+        text += "\n\nPlease check the configuration of the GSM-Modem!\n(see Online-Help)";
+    link.prompter.Inform(text, "Information!");
+}
+
+}  // namespace
+
+QString ControllerVersionText(DeviceVersion version) {
+    return "Version " + BcdToAscii({version.firmware, version.second}).insert(2, '.');
+}
+
+bool ReadBusController(DeviceLink& link, Progress& progress) {
+    progress.SetPosition(25);
+    const Received<DeviceIdCode> id = IdentifyDevice(link, kBusController);
+    if (id.Failed())
+        return false;
+    const std::optional<BusControllerType> type = BusControllerTypeOf(id.value);
+    if (!type) {
+        link.prompter.Warn(
+            QString("The connected device is not a known bus controller!\n\n(Identification %1)")
+                .arg(FormatHex4(static_cast<unsigned>(id.value))),
+            "Error!");
+        return false;
+    }
+
+    progress.SetPosition(50);
+    Model model{*type};
+    if (ReadBaseUnitInfo(link, kBusController, model.version).Failed())
+        return false;
+    const auto controller = model.type == Kobo4 ? ReadStoredProject(link) : ReadGroups(link, progress, model);
+    if (!controller)
+        return false;
+    link.project.busController = *controller;
+    link.project.baseUnitInfo[0].controllerVersion = model.version;
+    progress.Finish();
+    return true;
+}
+
+ControllerProgramming ProgramBusController(DeviceLink& link, Progress& progress,
+                                           const BusControllerRecord& entered) {
+    progress.SetPosition(10);
+    const Received<DeviceIdCode> id = IdentifyDevice(link, kBusController);
+    if (id.Failed())
+        return ControllerProgramming::Failed;
+    progress.SetPosition(20);
+    if (BusControllerTypeOf(id.value) != entered.controllerType) {
+        link.prompter.Warn("The selected bus controller and the\nconnected bus controller are not equal!",
+                           "Information");
+        return ControllerProgramming::Failed;
+    }
+    if (!entered.IsKobo4() && entered.identCode.IsEmpty()) {
+        link.prompter.Warn("Please enter the identification code!", "Information");
+        return ControllerProgramming::IdentCodeMissing;
+    }
+
+    BusControllerRecord& controller = link.project.busController = entered;
+    if (!entered.IsKobo4() && controller.modemType == ModemType::Gsm)
+        controller.answerAfter = 0;  // A GSM modem answers at the first ring.
+    if (!WriteConfiguration(link, progress)) {
+        link.prompter.Warn("The configuration of the bus controller failed!", "Error!");
+        return ControllerProgramming::Failed;
+    }
+    progress.Finish();
+    ReportSuccess(link);
+    return ControllerProgramming::Done;
+}
+
+}  // namespace nexo
