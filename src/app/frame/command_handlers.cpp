@@ -1,6 +1,7 @@
 #include "app/frame/command_handlers.h"
 
 #include "app/frame/main_frame.h"
+#include "app/update/about_dialog.h"
 #include "core/files/pc_settings.h"
 #include "core/link/device_link.h"
 #include "ui/interface_dialog.h"
@@ -45,6 +46,14 @@ void SelectInterface(Shell& shell) {
     shell.link.interfaceName = shell.settings.savedInterface = dialog.InterfaceName();
     WritePcSettings(shell.folder, shell.settings);
     shell.panes.UpdateInterfacePane();
+}
+
+void ShowAboutDialog(Shell& shell) {
+    CAboutDlg dialog(shell, &shell.frame);
+    dialog.exec();
+    std::optional<UnpackedUpdate>& update = dialog.AcceptedUpdate();
+    if (update && shell.frame.StartUpdateInstaller(update->installerPath))
+        update->folder.setAutoRemove(false);
 }
 
 void SwitchTraceOff(Shell& shell) {

@@ -13,6 +13,8 @@ void ProgramDisplayedUnit(Shell& shell);
 
 void SelectInterface(Shell& shell);
 
+void ShowAboutDialog(Shell& shell);
+
 void SwitchTraceOff(Shell& shell);
 void ToggleEnduranceTest(Shell& shell);
 

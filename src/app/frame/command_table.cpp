@@ -4,10 +4,13 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include "app/exports/export_commands.h"
 #include "app/frame/command_handlers.h"
 #include "app/frame/database_commands.h"
 #include "app/frame/icons.h"
 #include "app/frame/main_frame.h"
+#include "app/help/help.h"
+#include "app/print/print_command.h"
 #include "app/project/project_archive.h"
 #include "core/link/kobo4_session.h"
 #include "remote/controller/controller_dialog.h"
@@ -73,7 +76,10 @@ Commands FileCommands() {
         {.id = Id::ImportArchive,
          .text = "Import project archive",
          .run = [](Shell& s) { ImportProjectArchive(s, s.lifecycle); }},
-        {.id = Id::Print, .text = "&Print...", .icon = Drawing("print")},
+        {.id = Id::Print,
+         .text = "&Print...",
+         .run = [](Shell& s) { PrintCommand(s, &s.frame); },
+         .icon = Drawing("print")},
         {.id = Id::Exit, .text = "&Exit", .run = [](Shell& s) { s.frame.close(); }},
     };
 }
@@ -224,9 +230,9 @@ Commands ViewAndHelpCommands() {
         {.id = Id::PlaceWindows,
          .text = "&Place windows automatically",
          .run = [](Shell& s) { s.windows.PlaceWindows(); }},
-        {.id = Id::Help, .text = "Help", .keys = "F1"},
+        {.id = Id::Help, .text = "Help", .run = [](Shell& s) { ShowHelp(s.frame); }, .keys = "F1"},
         {.id = Id::ContextHelp, .run = [](Shell&) { QWhatsThis::enterWhatsThisMode(); }, .keys = "Shift+F1"},
-        {.id = Id::About, .text = "Program inf&ormation"},
+        {.id = Id::About, .text = "Program inf&ormation", .run = ShowAboutDialog},
     };
 }
 
@@ -240,9 +246,10 @@ Commands ServiceCommands() {
         {.id = Id::ReplacementTest,
          .run = [](Shell& s) { s.prompter.Show({"Replacement Testfunktion aktiviert!"}); }},
         {.id = Id::MirelUpgrade},
-        {.id = Id::ExportBesList},
-        {.id = Id::ExportFmsList},
-        {.id = Id::ExportFmsListToDataFolder},
+        {.id = Id::ExportBesList, .run = [](Shell& s) { ExportChannelListBes(s, s.lastExportPath); }},
+        {.id = Id::ExportFmsList, .run = [](Shell& s) { ExportChannelListFms(s, s.lastExportPath); }},
+        {.id = Id::ExportFmsListToDataFolder,
+         .run = [](Shell& s) { ExportChannelListFmsToProgramDir(s, s.lastExportPath); }},
     };
 }
 

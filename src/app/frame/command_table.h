@@ -19,6 +19,7 @@ struct Shell : Context {
     Workspace& windows;
     ProjectLifecycle& lifecycle;
     StatusPanes& panes;
+    QString lastExportPath{};
 };
 
 struct Command {

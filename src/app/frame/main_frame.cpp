@@ -108,15 +108,17 @@ void CMainFrame::UpdateState() {
     view_->Refresh();
 }
 
-void CMainFrame::StartUpdateInstaller(const QString& path) {
+bool CMainFrame::StartUpdateInstaller(const QString& path) {
     if (path.isEmpty() || !MayClose())
-        return;
+        return false;
     if (!Launch(path)) {
-        return shell_.prompter.Warn(
-            "The installation program was not found!\n\nThe update process is interrupted!", "Information!");
+        shell_.prompter.Warn("The installation program was not found!\n\nThe update process is interrupted!",
+                             "Information!");
+        return false;
     }
     ShutDown();
     close();
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

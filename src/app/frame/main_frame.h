@@ -9,6 +9,7 @@
 #include "app/frame/frame_timer.h"
 #include "app/frame/status_panes.h"
 #include "app/frame/workspace.h"
+#include "app/help/help.h"
 #include "app/project/project_lifecycle.h"
 
 namespace nexo {
@@ -29,8 +30,8 @@ public:
     void Run(CommandId id);
     void OnTimer();
 
-    // Closes the program in favour of the installer of an update, if the user agrees.
-    void StartUpdateInstaller(const QString& path);
+    // Closes the program in favour of the installer of an update, if the user agrees. True when it runs.
+    bool StartUpdateInstaller(const QString& path);
 
     QToolBar* ToolBar() const { return toolBar_; }
     QAction* ActionOf(CommandId id) const { return actions_[id]; }
@@ -57,6 +58,7 @@ private:
     CommandActions actions_;
     FrameTimer tick_{shell_};
     IdleTimer timer_;
+    HelpKey helpKey_{shell_.busy};
     bool shutDown_ = false;
 };
 

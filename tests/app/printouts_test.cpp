@@ -1,0 +1,291 @@
+#include "app/print/card_lines.h"
+#include "app/print/print_command.h"
+#include "app/print/program_lists.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/card_types.h"
+#include "core/project/card_views.h"
+#include "support/pdf.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+QStringList Joined(const ListRows& rows) {
+    QStringList texts;
+    for (const QStringList& row : rows)
+        texts << row.join(';');
+    return texts;
+}
+
+void Tune(ChannelFields channel, const QString& program, const QString& name, int frequency) {
+    channel.programName.Set(program);
+    channel.channelName.Set(name);
+    channel.inputFrequency = Bcd4::FromInt(1234);
+    channel.outputFrequency = Bcd4::FromInt(frequency);
+}
+
+class PrintoutTest : public UiFixture {
+protected:
+    // Channel A carries "First" on K 21, channel B "Second" on S 5 from input 3.
+    CardRecord& Plug(CardTypeCode type, SlotId slot = {}) {
+        AddCard(slot, type);
+        CardRecord& card = project.Card(slot) = {};
+        card.cardType = type;
+        Tune(card[Channel::A], "First", "K 21", HasFmOutput(type) ? 790 : 4712);
+        Tune(card[Channel::B], "Second", "S 5", HasFmOutput(type) ? 8750 : 1332);
+        card.inputSelectB = 2;
+        if (IsStreamCard(type))
+            FillStream(project.Stream(slot));
+        if (IsMultiProgramFmCard(type))
+            FillFmPrograms(card.As<FmView>());
+        return card;
+    }
+
+    // Output 2 is on, and takes input 2 from SAT input 7; output 3 is off.
+    static void FillStream(CardStreamRecord& stream) {
+        stream.output[2].flags.Set(OutputFlag::Active);
+        stream.inputFlags[2].SetField(InputFlag::CardInput, 1);
+        stream.tuning[1].source.SetField(InputSourceField::SatInput, 7);
+        stream.tuning[2].name.Set("Third");
+        stream.extensionInput[2].frequency = Bcd4::FromInt(950);
+        stream.extensionNames[2].channelName.Set("K 30");
+        stream.extensionOutput[2].frequency = Bcd4::FromInt(5460);
+        stream.extensionOutput[2].modulation.SetCode(ModulationCode::Qam256);
+        stream.transcoder.outputs[2].pictureCarrier = Bcd4::FromInt(5432);
+        for (const int output : {0, 2}) {
+            stream.transcoder.decoders[output].serviceName.Set("News");
+            stream.transcoder.decoders[output].flags.SetField(TcDecoderFlag::InputSelection, 1 + output / 2);
+        }
+    }
+
+    static void FillFmPrograms(FmView& view) {
+        for (int program = 0; program < kMaxFmPrograms; ++program) {
+            view.names[program].Set(QString("Radio %1").arg(program));
+            view.programs[program].outputFrequency = Bcd4::FromInt(program == 0 ? 0 : 9000 + program);
+        }
+        view.programs[1].flags.Set(FmProgramFlag::SwitchedOff);
+    }
+
+    QString Lines() const {
+        QStringList texts;
+        for (const CardLine& line : CardLines(project, {}))
+            texts << QStringList{line.program, line.satIf, line.modulation, line.output}.join(';');
+        return texts.join('\n');
+    }
+
+    // The dialog starts with the analog, digital and radio lists ticked.
+    QStringList Print(const QString& file, const QStringList& toggled,
+                      const QString& firstUnit = "No Printing") {
+        prompter.PrintTo(folder.Path(file));
+        const NextDialog user([&](QDialog& dialog) {
+            for (const QString& box : toggled)
+                Click(dialog, box);
+            Choose(dialog, "firstUnit", firstUnit);
+            Snapshot(dialog, "print_selection");
+            Click(dialog, "ok");
+        });
+        PrintCommand(context, nullptr);
+        return PdfPages(folder.Path(file));
+    }
+};
+
+TEST_F(PrintoutTest, AnalogListTakesTheAnalogOutputsOfEachFamily) {
+    Plug(209).As<DvbPalView>().serviceNameB.Set("Sport");
+    EXPECT_THAT(Joined(AnalogProgramRows(project)),
+                ElementsAre("S 5   | 133,2;Sport", "K 21 | 471,2;unknown"));
+
+    Plug(198).flagsB.Set(ChannelFlag::SwitchedOff);
+    EXPECT_THAT(Joined(AnalogProgramRows(project)), ElementsAre("K 21 | 471,2;News", "K 30 | 543,2;News"));
+
+    Plug(160).flagsB.Set(ChannelFlag::VisionCarrier);
+    EXPECT_THAT(Joined(AnalogProgramRows(project)), ElementsAre("S 5   | 133,2;Second"));
+
+    CardRecord& quad = Plug(88);
+    quad.channelNameA.Set("FM");
+    quad.streamNamesB[0].Set("No channel yet");
+    EXPECT_THAT(Joined(AnalogProgramRows(project)), ElementsAre(";No channel yet", "S 5   | 133,2;Second"));
+}
+
+TEST_F(PrintoutTest, DigitalListNamesTheServicesOrSaysThatNoneAreKnown) {
+    const std::pair<CardTypeCode, QString> cases[] = {
+        {96, "One,Two"},
+        {112, "Second,No program info!,One,Two"},
+        {122, "Second,First"},
+        {144, "Second,One,Two"},
+        {149, "Second,No program info!,One,Two,Third,No program info!"},
+        {109, "One,Two"},
+        {160, "Second,One"},
+        {80, ""},
+    };
+    for (const auto& [type, expected] : cases) {
+        CardRecord& card = Plug(type);
+        card.streamNamesA[0].Set("One");
+        card.streamNamesA[8].Set("Two");
+        QStringList names;
+        for (const QStringList& row : DigitalProgramRows(project))
+            names << row[1];
+        EXPECT_THAT(names, testing::UnorderedElementsAreArray(expected.split(',', Qt::SkipEmptyParts)))
+            << int{type};
+    }
+}
+
+TEST_F(PrintoutTest, RadioListIsSortedByTheWholeFrequency) {
+    Plug(162);
+    Plug(102, {0, 1}).As<DvbPalView>().serviceNameA.Set("Decoded");
+    Plug(81, {0, 2}).programNameA.Clear();
+    EXPECT_THAT(
+        Joined(RadioProgramRows(project)),
+        ElementsAre("87,50;Second", "90,02;Radio 2", "90,03;Radio 3", "100,00;Radio 0", "107,90;Decoded"));
+}
+
+TEST_F(PrintoutTest, CamListEndsACardAtServiceZeroAndSkipsOtherCards) {
+    for (const auto& [slot, type] : {std::pair(SlotId{1, 2}, 249), {{1, 3}, 248}}) {
+        Plug(type, slot);
+        CamInfoRecord& services = project.Stream(slot).camInfo;
+        services[0] = services[2] = {.output = 0x21, .tsId = 1025, .onId = 1, .serviceId = 28006};
+        services[0].serviceName.Set("Movies");
+    }
+    EXPECT_THAT(Joined(CamServiceRows(project)), ElementsAre("1.;2 / 3 (CAM B);Movies;1025;1;28006"));
+
+    project.hexDisplay = true;
+    const QStringList pages = Print("cam.pdf", {"analog", "digital", "radio", "cam"});
+    EXPECT_THAT(pages.join("").toStdString(), HasSubstr("(ID-Format: hexadecimal)\n"
+                                                        "No. Unit / Card Program name TS-ID ON-ID Serv.-ID\n"
+                                                        "1. 2 / 3 (CAM B) Movies 0401 0001 6D66"));
+}
+
+TEST_F(PrintoutTest, CardLinesFollowTheCardType) {
+    const std::pair<CardTypeCode, const char*> cases[] = {
+        {80, "First [1(A)];1.234;PAL;471,2 MHz - K 21\nSecond [3(B)];1.234;PAL;133,2 MHz - S 5"},
+        {76, "First [Terr][1];123,45;PAL;471,2 MHz - K 21\n;;;"},
+        {84, "First [Terr][1];12,34;FM;107,90 MHz\nSecond [Terr][3];12,34;FM;87,50 MHz"},
+        {111, "First [AV];----;DVB-T;471,2 MHz - K 21\n;;;"},
+        {223, "First [DVB-T];123,4;----;ASI\nSecond [DVB-T];123,4;----;ASI"},
+        {131,
+         "First [1(A)]-> Radio 0;1.234;FM;107,90 MHz\nSecond [3(B)]-> Radio 1;1.234;FM;87,50 MHz\n"
+         "-> Radio 2;;FM;90,02 MHz\n-> Radio 3;;FM;90,03 MHz"},
+        {162,
+         "Radio 0;12,34;FM;107,90 MHz\nRadio 1;100,00;FM;--- off ---\n"
+         "Radio 2;12,34;FM;90,02 MHz\nRadio 3;100,00;FM;90,03 MHz"},
+        {149,
+         "First [0(In1)];1.234;QPSK;471,2 MHz - K 21\nSecond [0(In1)];1.234;QPSK;133,2 MHz - S 5\n"
+         "Third [7(In2)];950;256QAM;546,0 MHz - K 30\n [0(In1)];000;QPSK;--- off ---"},
+        {193,
+         "First [0(In1)];1.234;QPSK;471,2 MHz - K 21\nSecond [0(In1)];1.234;QPSK;133,2 MHz - S 5\n"
+         "Third [7(In2)];;;\n [0(In1)];;;"},
+        {198,
+         "First [1(A)]-[A]>News;1.234;PAL;471,2 MHz - K 21\nSecond [3(B)];1.234;PAL;133,2 MHz - S 5\n"
+         "[B]>News;;PAL;543,2 MHz - K 30\n[9]>;;PAL;--- off ---"},
+        {200,
+         "First [0(In1)]-[A]>News;1.234;PAL;471,2 MHz - K 21\nSecond [0(In1)];1.234;PAL;133,2 MHz - S 5\n"
+         "Third [7(In2)]-[B]>News;950;PAL;543,2 MHz - K 30\n [0(In1)]-[9]>;000;PAL;--- off ---"},
+    };
+    for (const auto& [type, expected] : cases) {
+        Plug(type);
+        EXPECT_EQ(Lines(), expected) << int{type};
+    }
+}
+
+TEST_F(PrintoutTest, CardLinesFollowTheCardsSettings) {
+    CardRecord& converter = Plug(212);
+    converter.flagsB.Set(kUsesStreamOfChannelA);
+    converter.As<DvbPalView>().serviceNameB.Set("Sport");
+    EXPECT_EQ(CardLines(project, {})[1].program, "First [Kanal A]-> Sport");
+
+    Plug(104).As<DvbPalView>().serviceNameA.Set("Sport");
+    EXPECT_EQ(Lines(), "First [1(A)];1.234;PAL;471,2 MHz - K 21\nStream-> Sport;;;");
+
+    Plug(249).modulationB.SetField(ModulationField::Code, 7);
+    auto& modules = project.Stream({}).mode.input;
+    modules[0].SetMode(InputMode::Asi);
+    modules[1].SetMode(InputMode::MultiStandard);
+    modules[1].SetStandard(InputStandardCode::DvbT2);
+    EXPECT_EQ(Lines(), "First [ASI];----;QPSK;471,2 MHz - K 21\nSecond [DVB-T];123,4;;133,2 MHz - S 5");
+
+    CardRecord& quad = Plug(88);
+    quad.streamNamesA[0].Set("Door");
+    quad.streamNamesB[0].Set("Yard");
+    quad.As<QuadAvView>().secondB.flags.Set(ChannelFlag::SwitchedOff);
+    project.baseUnits[0].unitType = BaseUnitType::Duett;
+    EXPECT_EQ(Lines(),
+              "First;----;PAL;471,2 MHz - K 21\nDoor;----;PAL;000,0 MHz - \n"
+              "Second [AV];----;PAL;133,2 MHz - S 5\nYard [AV];----;PAL;--- off ---");
+}
+
+TEST_F(PrintoutTest, NinetyOneServicesTakeTwoPagesAndEmptyListsAreReported) {
+    for (int service = 0; service < 91; ++service) {
+        const SlotId slot = kEverySlot[service / 9];
+        if (service % 9 == 0)
+            Plug(96, slot);
+        project.Card(slot).streamNamesA[service % 9].Set(QString("Service %1").arg(service + 1));
+    }
+    const QStringList pages = Print("digital.pdf", {});
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].startsWith("Channel overview\nDigital programs") &&
+                pages[0].contains("Seite 1 von 2"));
+    EXPECT_EQ(pages[0].count("Service "), 90);
+    EXPECT_TRUE(pages[1].contains("K 21 | 471,2 Service 91"));
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("No analog programs were assigned!", "No radio programs were assigned!"));
+}
+
+TEST_F(PrintoutTest, PrintsEveryCardTypeAndTheListsGoOnOverPages) {
+    for (int index = 0; const CardTypeEntry& entry : CardTypes())
+        Plug(entry.code, kEverySlot[index++]).typeSubCode = entry.subCode;
+    for (const SlotId slot : project.SlotsOf(project.UnitCount()))
+        Plug(200, slot);
+
+    const QStringList pages = Print("all.pdf", {}, "1. Base-unit");
+    EXPECT_EQ(pages.filter("Analog programs").size(), 2);
+    EXPECT_TRUE(pages.first().contains("Analog programs"));
+    EXPECT_EQ(pages.filter("Radio programs").size(), 1);
+    const QStringList unitPages = pages.filter("System overview");
+    ASSERT_EQ(unitPages.size(), project.UnitCount());
+    for (int index = 1; index < kCardTypeCount; ++index)
+        EXPECT_TRUE(unitPages[index / kSlotsPerUnit].contains(CardTypes()[index].Name().simplified()))
+            << index;
+    EXPECT_TRUE(unitPages.last().contains("--- off ---\nPrinted on"));
+}
+
+TEST_F(PrintoutTest, UnitPageShowsTheInputsAndSlotsOfItsType) {
+    for (const auto type :
+         {BaseUnitType::Lisse, BaseUnitType::Pikko, BaseUnitType::Duett, BaseUnitType::Solis}) {
+        AddUnit(type);
+        for (SatInputRecord& input : project.baseUnits[project.UnitCount() - 1].satInput) {
+            input.satelliteName.Set("Astra");
+            input.bandCode = BandCode::VerticalLow;
+            input.lncFrequency.Set("9750");
+        }
+    }
+    Plug(112);
+    project.baseUnits[0].satInput[1].satelliteName.Set("open");
+    project.baseUnits[1].SetLncPower(true);
+    project.baseUnitInfo[0].version = {0x02, 0x15};
+    project.projectData.busSystemPresent = 1;
+    project.projectData.name1.Set("Hotel");
+    project.projectData.street.Set("Ring 1");
+    project.projectData.city.Set("Köln");
+    project.projectPath = "/projects/Anlage1.ksx";
+
+    const QStringList pages = Print("units.pdf", {"analog", "digital", "radio"}, "1. Base-unit");
+    ASSERT_EQ(pages.size(), 4);
+    const std::pair<int, const char*> texts[] = {
+        {0, "1. Unit Lisse - Version 02.15 (Bus address: 1)"},
+        {0, "1 Astra vertical / low 9750 MHz\n2\n3 Astra"},
+        {0, "9750 MHz\n15\n16\n"},
+        {0,
+         "8. unplugged\nProject: Hotel\nAddress: Ring 1 / Köln\nPrinted on 2024.03.15 Project File: Anlage1"},
+        {1, "LNC-Power for X/Y inputs: ON"},
+        {1, "5. unplugged\nProject"},
+        {2, "2-B Astra vertical / low 9750 MHz\nLNC-Power for input 1-A: OFF"},
+        {3, "2 Astra vertical / low 9750 MHz\nNr."},
+    };
+    for (const auto& [page, text] : texts)
+        EXPECT_THAT(pages[page].toStdString(), HasSubstr(text));
+}
+
+}  // namespace
+}  // namespace nexo
