@@ -1,5 +1,6 @@
 // What every card window promises, checked for every card type. A family joins with a row of kFamilies.
 
+#include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "core/project/card_stream_record.h"
 #include "support/ui_fixture.h"
@@ -23,6 +24,16 @@ void EditQamOutput(CardWindow& window) {
     Click(window, "active");
 }
 
+void EditEncoder(CardWindow& window) {
+    EditQamOutput(window);
+    Type(window, "serviceName", "Info channel");
+    Type(window, "videoPid", "600");
+    Type(window, "tsId", "4711");
+    Type(window, "asiDataRate", "38,5");
+    Choose(window, "systemBitRate", "8500 kbps");
+    Choose(window, "packetLength", "204 Bytes");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -34,6 +45,7 @@ struct Family {
 
 const Family kFamilies[] = {
     {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
+    {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder, [](CardRecord& card) { card.flagsA.Set(ChannelFlag::RfFilterOff); }},
 };
 
 std::vector<int> TypesWithAWindow() {

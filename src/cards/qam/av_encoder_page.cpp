@@ -1,0 +1,206 @@
+#include "cards/qam/av_encoder_page.h"
+
+#include "cards/common/channel_controls.h"
+#include "cards/common/value_fields.h"
+#include "core/project/stream_channels.h"
+
+namespace nexo {
+namespace {
+
+// In kbit/s.
+constexpr int kLowestSystemBitRate = 1000;
+constexpr int kHighestSystemBitRate = 15000;
+constexpr int kSystemBitRateStep = 500;
+constexpr std::array kAudioBitRates{64, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+constexpr int kDefaultAudioBitRate = 128;
+constexpr int kDefaultAsiRate = 10000;
+
+constexpr int kAudioHubRange = 16;  // dB either way
+constexpr Byte kHardwareFault = 0x01;
+
+Choice BitRateChoice(int rate) {
+    return {QString("%1 kbps").arg(rate), rate};
+}
+
+Choices SystemBitRates() {
+    Choices choices;
+    for (int rate = kLowestSystemBitRate; rate <= kHighestSystemBitRate; rate += kSystemBitRateStep)
+        choices.push_back(BitRateChoice(rate));
+    return choices;
+}
+
+Choices AudioBitRates() {
+    Choices choices;
+    std::ranges::transform(kAudioBitRates, std::back_inserter(choices), BitRateChoice);
+    return choices;
+}
+
+Choices AudioHubs() {
+    Choices choices;
+    for (int hub = -kAudioHubRange; hub <= kAudioHubRange; ++hub)
+        choices.emplace_back(QString::asprintf(hub > 0 ? "+%d.0 dB" : "%d.0 dB", hub), hub);
+    return choices;
+}
+
+}  // namespace
+
+AvEncoderPage::AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo)
+    : CardPage(context, slot),
+      stream_(context.project.Stream(slot)),
+      encoder_(stream_.encoder),
+      ids_(context.project.hexDisplay, bindings_),
+      errorInfo_(status_->AddErrorInfoButton("Error Info", std::move(showErrorInfo))) {
+    setLayout(Column({
+        Row({Column({MakeEncoderGroup(), MakeAsiGroup()}), MakeServiceGroup(), MakeRfGroup()}),
+        status_,
+    }));
+}
+
+void AvEncoderPage::Load() {
+    ApplyDefaults();
+    card_.tsIdA = stream_.idOverride[0].tsId;
+    card_.onIdA = stream_.idOverride[0].onId;
+    CardPage::Load();
+    UpdateEncoderControls();
+}
+
+bool AvEncoderPage::Store() {
+    const bool stored = CardPage::Store();
+    DeriveCardFields();
+    return stored;
+}
+
+void AvEncoderPage::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    if (status_->ShowChannel(context_.project, slot_, 0))
+        errorInfo_->setVisible((status.tsAuxState[0] | status.tsOutputState[0]) & kHardwareFault);
+}
+
+QGroupBox* AvEncoderPage::MakeEncoderGroup() {
+    videoInput_ = MakeCombo("videoInput", Numbered({"YPbPr", "CVBS", "HDMI"}), [this] { UpdateEncoderControls(); });
+    audioHub_ = MakeCombo("audioHub", AudioHubs());
+    return Group("Encoder parameter", Form({
+        {"Input:", bindings_.Bind(videoInput_, encoder_.videoInput)},
+        {"System-Bitrate:", bindings_.Bind(MakeCombo("systemBitRate", SystemBitRates()), encoder_.systemBitRate)},
+        {"Audio-Bitrate:", bindings_.Bind(MakeCombo("audioBitRate", AudioBitRates()), encoder_.audioBitRate)},
+        {"Audio-Mode:", bindings_.Bind(MakeCombo("audioMode", Numbered({"mono", "stereo"})), encoder_.flags, EncoderFlag::Stereo)},
+        {"Audio-Hub:", bindings_.Bind(audioHub_, encoder_.audioHub)},
+    }));
+}
+
+QGroupBox* AvEncoderPage::MakeServiceGroup() {
+    constexpr int kNameLength = decltype(encoder_.serviceName)::kMaxLength;
+    constexpr int kIdDigits = 5;
+    constexpr int kPidDigits = 4;
+    return Group("Service parameter", Form({
+        {"Service name:", bindings_.Bind(MakeEdit("serviceName", kNameLength), encoder_.serviceName)},
+        {"Provider name:", bindings_.Bind(MakeEdit("providerName", kNameLength), encoder_.providerName)},
+        {"TS-ID:", ids_.Add("tsId", kIdDigits, stream_.idOverride[0].tsId)},
+        {"ON-ID:", ids_.Add("onId", kIdDigits, stream_.idOverride[0].onId)},
+        {"Service-ID:", ids_.Add("serviceId", kIdDigits, encoder_.serviceId)},
+        {"PMT-PID:", ids_.Add("pmtPid", kPidDigits, encoder_.pmtPid)},
+        {"Video-PID:", ids_.Add("videoPid", kPidDigits, encoder_.videoPid)},
+        {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
+        {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
+    }));
+}
+
+QGroupBox* AvEncoderPage::MakeRfGroup() {
+    const ChannelControls controls(context_, slot_, Channel::A, bindings_);
+    QFormLayout* form = Form({
+        {"Output channel:", controls.OutputChannel()},
+        {"Frequency:", controls.OutputFrequency(), "MHz"},
+        {"RF-Output:", controls.Active("active")},
+    });
+    if (HasCofdmOutput(card_.cardType)) {
+        controls.ClearFlagsExcept({});
+        AddCofdmRows(form);
+        return Group("RF-Output parameter (2K-Mode)", form);
+    }
+    controls.ClearFlagsExcept({ChannelFlag::SpectrumInverted});
+    AddFormRow(form, {"Spectrum:", controls.Spectrum()});
+    AddFormRow(form, {"Symbol rate:", controls.OutputSymbolRate(), "MS/s"});
+    AddFormRow(form, {"Modulation:", controls.Modulation()});
+    return Group("RF-Output parameter", form);
+}
+
+void AvEncoderPage::AddCofdmRows(QFormLayout* form) {
+    // A code that the list lacks is shown, and then stored, as the fallback.
+    const auto bind = [this](QComboBox* combo, int CofdmSettings::*setting, int fallback) {
+        bindings_.Add(
+            [=, this] {
+                if (!SelectValue(combo, CofdmSettingsOf(card_, Channel::A).*setting))
+                    SelectValue(combo, fallback);
+            },
+            [=, this] {
+                CofdmSettings settings = CofdmSettingsOf(card_, Channel::A);
+                settings.*setting = SelectedValue(combo).value_or(fallback);
+                SetCofdmSettings(card_, Channel::A, settings);
+                return true;
+            });
+        return combo;
+    };
+
+    QComboBox* bandwidth = MakeCombo("bandwidth", {{"6", 2}, {"7", 1}, {"8", 0}});
+    QComboBox* guardInterval = MakeCombo("guardInterval", {{"1/4", 3}, {"1/8", 2}, {"1/16", 1}, {"1/32", 0}});
+    QComboBox* codeRate = MakeCombo("fec", Numbered({"1/2", "2/3", "3/4", "5/6", "7/8"}));
+    QComboBox* modulation = MakeCombo("modulation", Numbered({"QPSK", "16 QAM", "64 QAM"}));
+    AddFormRow(form, {"Bandwidth:", bind(bandwidth, &CofdmSettings::bandwidth, 0), "MHz"});
+    AddFormRow(form, {"Guard interval:", bind(guardInterval, &CofdmSettings::guardInterval, 3)});
+    AddFormRow(form, {"FEC:", bind(codeRate, &CofdmSettings::codeRate, 1)});
+    AddFormRow(form, {"Modulation:", bind(modulation, &CofdmSettings::constellation, 1)});
+}
+
+QGroupBox* AvEncoderPage::MakeAsiGroup() {
+    OutputControlRecord& asi = stream_.output[0];
+    QLineEdit* dataRate = bindings_.AddEdit(
+        MakeEdit("asiDataRate", 7), [&asi] { return FormatDecimal(asi.dataRate, 3); },
+        [this, &asi](const QString& text) { return CheckAsiOutputRate(context_.prompter, text, 0, asi.dataRate); });
+    return Group("ASI-Output parameter", Form({
+        {"ASI-Output:", bindings_.Bind(MakeCheckBox("asiActive", "active"), asi.flags, OutputFlag::Active)},
+        {"Data rate:", dataRate, "Mbit/s"},
+        {"TS-Format:", bindings_.Bind(MakeCombo("tsFormat", Numbered({"Continuos", "Packet (burst)"})), asi.flags, OutputFlag::PacketBurst)},
+        {"Packet length:", bindings_.Bind(MakeCombo("packetLength", Numbered({"188 Bytes", "204 Bytes"})), asi.flags, OutputFlag::LongPackets)},
+    }));
+}
+
+void AvEncoderPage::ApplyDefaults() {
+    if (stream_.output[0].dataRate == 0)
+        stream_.output[0].dataRate = kDefaultAsiRate;
+    if (std::ranges::find(kAudioBitRates, encoder_.audioBitRate + 0) == kAudioBitRates.end())
+        encoder_.audioBitRate = kDefaultAudioBitRate;
+    if (encoder_.systemBitRate >= kLowestSystemBitRate)
+        return;
+
+    // The encoder was never set.
+    encoder_.videoInput = EncoderVideoInput::Hdmi;
+    encoder_.audioHub = 0;
+    encoder_.systemBitRate = 5000;
+    encoder_.audioBitRate = kDefaultAudioBitRate;
+    encoder_.flags.Set(EncoderFlag::Stereo);
+    encoder_.flags.Clear(EncoderFlag::ScaleToSd);
+    encoder_.serviceId = 0x100;
+    encoder_.pmtPid = 0x101;
+    encoder_.videoPid = encoder_.pcrPid = 0x102;
+    encoder_.audioPid = 0x103;
+    stream_.idOverride[0].tsId = slot_.UnitNumber() * 16 + slot_.slot;
+    stream_.idOverride[0].onId = 16;
+    card_.modulationA = {};
+    card_.modulationA.SetCode(ModulationCode::Qam64);
+}
+
+// To the overview and the lists, the card looks like one that receives a packet of one service.
+void AvEncoderPage::DeriveCardFields() {
+    encoder_.flags.Set(EncoderFlag::Configured);
+    card_.flagsA.Set(ChannelFlag::RfFilterOff);
+    card_.programNameA.SetBytes(encoder_.serviceName.View());
+    card_.streamNamesA = {card_.programNameA};
+    card_.tsIdA = stream_.idOverride[0].tsId;
+    card_.onIdA = stream_.idOverride[0].onId;
+}
+
+void AvEncoderPage::UpdateEncoderControls() {
+    SetRowVisible(audioHub_, SelectedValue<EncoderVideoInput>(videoInput_) != EncoderVideoInput::Hdmi);
+}
+
+}  // namespace nexo

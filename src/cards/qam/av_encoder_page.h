@@ -1,0 +1,41 @@
+// The controls of an AV encoder card.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "cards/common/card_status_box.h"
+#include "cards/common/id_edits.h"
+#include "core/project/card_stream_record.h"
+
+namespace nexo {
+
+class AvEncoderPage : public CardPage {
+    Q_OBJECT
+
+public:
+    AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo);
+
+    void Load() override;
+    bool Store() override;
+    void ShowStatus() override;
+
+private:
+    QGroupBox* MakeEncoderGroup();
+    QGroupBox* MakeServiceGroup();
+    QGroupBox* MakeRfGroup();
+    void AddCofdmRows(QFormLayout* form);
+    QGroupBox* MakeAsiGroup();
+
+    void ApplyDefaults();
+    void DeriveCardFields();
+    void UpdateEncoderControls();
+
+    CardStreamRecord& stream_;
+    AvEncoderRecord& encoder_;
+    IdEdits ids_;
+    QComboBox* videoInput_ = nullptr;
+    QComboBox* audioHub_ = nullptr;
+    CardStatusBox* status_ = new CardStatusBox;
+    QPushButton* errorInfo_;
+};
+
+}  // namespace nexo

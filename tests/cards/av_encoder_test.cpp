@@ -1,0 +1,59 @@
+#include "cards/qam/av_encoder_window.h"
+#include "core/project/card_stream_record.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+constexpr SlotId kSlot{0, 1};
+
+using AvEncoder = UiFixture;
+
+TEST_F(AvEncoder, ANewCardGetsTheDefaultsAndIsListedUnderItsServiceName) {
+    AddCard(kSlot, 110);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    const std::pair<const char*, const char*> defaults[] = {
+        {"videoInput", "HDMI"}, {"systemBitRate", "5000 kbps"}, {"audioMode", "stereo"}, {"tsId", "17"},
+        {"pcrPid", "258"}, {"modulation", "64 QAM"}, {"asiDataRate", "10,000"}};
+    for (const auto& [control, text] : defaults)
+        EXPECT_EQ(TextOf(window, control), text) << control;
+
+    EXPECT_TRUE(Find<QWidget>(window, "audioHub").isHidden());
+    Choose(window, "videoInput", "CVBS");
+    Choose(window, "audioHub", "-3.0 dB");
+    Type(window, "serviceName", "Entrance camera, north side");
+    Snapshot(window, "av_encoder");
+    Click(window, "close");
+
+    EXPECT_EQ(project.Stream(kSlot).encoder.audioHub, -3);
+    EXPECT_EQ(project.Card(kSlot).programNameA.Text(), "Entrance camera, nor");
+    EXPECT_EQ(project.Card(kSlot).tsIdA, 17);
+}
+
+TEST_F(AvEncoder, SwitchingTheBaseKeepsWhatWasTyped) {
+    AddCard(kSlot, 111);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    Type(window, "serviceId", "4660");
+    Type(window, "pmtPid", "junk");
+    Click(window, "tsIdBase");
+    EXPECT_EQ(TextOf(window, "serviceId"), "1234");
+    EXPECT_EQ(TextOf(window, "pmtPid"), "0101");
+
+    Click(window, "close");
+    EXPECT_EQ(project.Stream(kSlot).encoder.serviceId, 0x1234);
+    EXPECT_TRUE(project.hexDisplay);
+}
+
+TEST_F(AvEncoder, ARefusedAsiRateSendsAndStoresNothing) {
+    AddCard(kSlot, 110);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    Type(window, "asiDataRate", "100,1");
+    Click(window, "program");
+
+    EXPECT_EQ(prompter.Count("The entered output data rate is invalid!"), 1);
+    EXPECT_EQ(headEnd.log.Count(), 0);
+    EXPECT_EQ(project.Stream(kSlot).output[0].dataRate, 10000);
+}
+
+}  // namespace
+}  // namespace nexo
