@@ -13,8 +13,8 @@ TEST_F(AvEncoder, ANewCardGetsTheDefaultsAndIsListedUnderItsServiceName) {
     AddCard(kSlot, 110);
     Karte_AV_QAM_Dlg window(context, kSlot);
     const std::pair<const char*, const char*> defaults[] = {
-        {"videoInput", "HDMI"}, {"systemBitRate", "5000 kbps"}, {"audioMode", "stereo"}, {"tsId", "17"},
-        {"pcrPid", "258"}, {"modulation", "64 QAM"}, {"asiDataRate", "10,000"}};
+        {"videoInput", "HDMI"}, {"systemBitRate", "5000 kbps"}, {"audioMode", "stereo"},  {"tsId", "17"},
+        {"pcrPid", "258"},      {"modulation", "64 QAM"},       {"asiDataRate", "10,000"}};
     for (const auto& [control, text] : defaults)
         EXPECT_EQ(TextOf(window, control), text) << control;
 

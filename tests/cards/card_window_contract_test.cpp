@@ -45,7 +45,8 @@ struct Family {
 
 const Family kFamilies[] = {
     {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
-    {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder, [](CardRecord& card) { card.flagsA.Set(ChannelFlag::RfFilterOff); }},
+    {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder,
+     [](CardRecord& card) { card.flagsA.Set(ChannelFlag::RfFilterOff); }},
 };
 
 std::vector<int> TypesWithAWindow() {

@@ -4,6 +4,7 @@
 #include "app/update/about_dialog.h"
 #include "core/files/pc_settings.h"
 #include "core/link/device_link.h"
+#include "planning/setup/card_selection.h"
 #include "ui/interface_dialog.h"
 
 namespace nexo {
@@ -36,6 +37,11 @@ void ReadDisplayedUnit(Shell& shell) {
 
 void ProgramDisplayedUnit(Shell& shell) {
     RunInOverview(shell, &BaseUnitOverviewDlg::ProgramBaseUnit);
+}
+
+void ChooseFavouredCards(Shell& shell) {
+    KartenauswahlDlg(shell, &shell.frame).exec();
+    shell.windows.RefreshOverviews();
 }
 
 void SelectInterface(Shell& shell) {

@@ -11,6 +11,7 @@ void ReadDisplayedCardTypes(Shell& shell);
 void ReadDisplayedUnit(Shell& shell);
 void ProgramDisplayedUnit(Shell& shell);
 
+void ChooseFavouredCards(Shell& shell);
 void SelectInterface(Shell& shell);
 
 void ShowAboutDialog(Shell& shell);

@@ -200,7 +200,7 @@ Commands DatabaseCommands() {
 
 Commands OptionCommands() {
     return {
-        {.id = Id::FavouredCards, .text = "&Favored plug-in cards"},
+        {.id = Id::FavouredCards, .text = "&Favored plug-in cards", .run = ChooseFavouredCards},
         {.id = Id::MtpPassword,
          .text = "&Password for MTP-Function",
          .run = [](Shell& s) { PasswortschutzMTPDlg(s.project, s.prompter, &s.frame).exec(); }},
@@ -222,6 +222,7 @@ Commands ViewAndHelpCommands() {
     return {
         {.id = Id::ChannelOverview,
          .text = "&Channel- / Frequency overview",
+         .run = [](Shell& s) { s.windows.ToggleChannelOverview(); },
          .checked = [](const Shell& s) { return s.windows.channelOverview.IsOpen(); },
          .icon = Drawing("channels")},
         BarToggle(Id::ToolBar, "&Symbol bar", [](const Shell& s) -> QWidget* { return s.frame.ToolBar(); }),

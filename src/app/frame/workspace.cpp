@@ -10,13 +10,13 @@ namespace nexo {
 namespace {
 
 constexpr QPoint kBaseUnitOverviewPlace(300, 100);
-constexpr QRect kChannelOverviewPlace(10, 100, 240, 550);
 
 }  // namespace
 
 Workspace::Workspace(Context& context, QWidget& frame) : context_(context), frame_(frame) {
     baseUnitOverview.create = [this] { return CreateBaseUnitOverview(); };
     remoteProgramming.create = [this] { return new FernprogDlg(context_, &frame_); };
+    channelOverview.create = [this] { return CreateChannelOverview(); };
     projectOverview.create = [this] { return CreateProjectOverview(); };
 
     baseUnitOverview.closedByUser = [this] {
@@ -30,6 +30,12 @@ Workspace::Workspace(Context& context, QWidget& frame) : context_(context), fram
 BaseUnitOverviewDlg* Workspace::CreateBaseUnitOverview() {
     auto* window = new BaseUnitOverviewDlg(context_, &frame_);
     connect(window, &BaseUnitOverviewDlg::OutputsChanged, this, &Workspace::ProjectChanged);
+    return window;
+}
+
+ChannelOverviewDlg* Workspace::CreateChannelOverview() {
+    auto* window = new ChannelOverviewDlg(context_, &frame_);
+    connect(this, &Workspace::ProjectChanged, window, &ChannelOverviewDlg::InvalidateChannelOverview);
     return window;
 }
 
@@ -132,8 +138,8 @@ void Workspace::PlaceWindows() {
                                                                  place.height()};
     }
     if (channelOverview.IsOpen()) {
-        channelOverview->move(kChannelOverviewPlace.topLeft());
-        channelOverview->resize(kChannelOverviewPlace.size());
+        channelOverview->move(ChannelOverviewDlg::kDefaultPlace.topLeft());
+        channelOverview->resize(ChannelOverviewDlg::kDefaultPlace.size());
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/frame/modeless_window.h"
+#include "planning/channels/channel_overview.h"
 #include "planning/overview/base_unit_overview.h"
 #include "planning/project/project_overview.h"
 #include "remote/modem/remote_programming_dialog.h"
@@ -36,7 +37,7 @@ public:
     void CloseAll();
 
     ModelessWindow<BaseUnitOverviewDlg> baseUnitOverview;
-    ModelessWindow<QDialog> channelOverview;
+    ModelessWindow<ChannelOverviewDlg> channelOverview;
     ModelessWindow<FernprogDlg> remoteProgramming;
     ModelessWindow<Projektuebersicht> projectOverview;
 
@@ -52,6 +53,7 @@ signals:
 
 private:
     BaseUnitOverviewDlg* CreateBaseUnitOverview();
+    ChannelOverviewDlg* CreateChannelOverview();
     Projektuebersicht* CreateProjectOverview();
 
     Context& context_;

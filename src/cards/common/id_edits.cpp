@@ -5,7 +5,8 @@
 namespace nexo {
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
-    const Entry entry{MakeEdit(name, maxLength), MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field};
+    const Entry entry{MakeEdit(name, maxLength),
+                      MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field};
     entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
     entries_.push_back(entry);
     bindings_.Add([=, this] { Show(entry, *entry.field); },
@@ -30,7 +31,8 @@ void IdEdits::ToggleIdDisplayBase() {
 
 void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
     const QString text = hexDisplay_ ? FormatHex4(value) : QString::number(value);
-    entry.edit->setMaxLength(std::max<int>(entry.edit->maxLength(), text.size()));  // A cut text is another number.
+    entry.edit->setMaxLength(
+        std::max<int>(entry.edit->maxLength(), text.size()));  // A cut text is another number.
     entry.edit->setText(text);
     entry.base->setText(hexDisplay_ ? "hex." : "dec.");
 }

@@ -77,32 +77,39 @@ void AvEncoderPage::ShowStatus() {
 }
 
 QGroupBox* AvEncoderPage::MakeEncoderGroup() {
-    videoInput_ = MakeCombo("videoInput", Numbered({"YPbPr", "CVBS", "HDMI"}), [this] { UpdateEncoderControls(); });
+    videoInput_ =
+        MakeCombo("videoInput", Numbered({"YPbPr", "CVBS", "HDMI"}), [this] { UpdateEncoderControls(); });
     audioHub_ = MakeCombo("audioHub", AudioHubs());
-    return Group("Encoder parameter", Form({
-        {"Input:", bindings_.Bind(videoInput_, encoder_.videoInput)},
-        {"System-Bitrate:", bindings_.Bind(MakeCombo("systemBitRate", SystemBitRates()), encoder_.systemBitRate)},
-        {"Audio-Bitrate:", bindings_.Bind(MakeCombo("audioBitRate", AudioBitRates()), encoder_.audioBitRate)},
-        {"Audio-Mode:", bindings_.Bind(MakeCombo("audioMode", Numbered({"mono", "stereo"})), encoder_.flags, EncoderFlag::Stereo)},
-        {"Audio-Hub:", bindings_.Bind(audioHub_, encoder_.audioHub)},
-    }));
+    return Group("Encoder parameter",
+                 Form({
+                     {"Input:", bindings_.Bind(videoInput_, encoder_.videoInput)},
+                     {"System-Bitrate:",
+                      bindings_.Bind(MakeCombo("systemBitRate", SystemBitRates()), encoder_.systemBitRate)},
+                     {"Audio-Bitrate:",
+                      bindings_.Bind(MakeCombo("audioBitRate", AudioBitRates()), encoder_.audioBitRate)},
+                     {"Audio-Mode:", bindings_.Bind(MakeCombo("audioMode", Numbered({"mono", "stereo"})),
+                                                    encoder_.flags, EncoderFlag::Stereo)},
+                     {"Audio-Hub:", bindings_.Bind(audioHub_, encoder_.audioHub)},
+                 }));
 }
 
 QGroupBox* AvEncoderPage::MakeServiceGroup() {
     constexpr int kNameLength = decltype(encoder_.serviceName)::kMaxLength;
     constexpr int kIdDigits = 5;
     constexpr int kPidDigits = 4;
-    return Group("Service parameter", Form({
-        {"Service name:", bindings_.Bind(MakeEdit("serviceName", kNameLength), encoder_.serviceName)},
-        {"Provider name:", bindings_.Bind(MakeEdit("providerName", kNameLength), encoder_.providerName)},
-        {"TS-ID:", ids_.Add("tsId", kIdDigits, stream_.idOverride[0].tsId)},
-        {"ON-ID:", ids_.Add("onId", kIdDigits, stream_.idOverride[0].onId)},
-        {"Service-ID:", ids_.Add("serviceId", kIdDigits, encoder_.serviceId)},
-        {"PMT-PID:", ids_.Add("pmtPid", kPidDigits, encoder_.pmtPid)},
-        {"Video-PID:", ids_.Add("videoPid", kPidDigits, encoder_.videoPid)},
-        {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
-        {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
-    }));
+    return Group(
+        "Service parameter",
+        Form({
+            {"Service name:", bindings_.Bind(MakeEdit("serviceName", kNameLength), encoder_.serviceName)},
+            {"Provider name:", bindings_.Bind(MakeEdit("providerName", kNameLength), encoder_.providerName)},
+            {"TS-ID:", ids_.Add("tsId", kIdDigits, stream_.idOverride[0].tsId)},
+            {"ON-ID:", ids_.Add("onId", kIdDigits, stream_.idOverride[0].onId)},
+            {"Service-ID:", ids_.Add("serviceId", kIdDigits, encoder_.serviceId)},
+            {"PMT-PID:", ids_.Add("pmtPid", kPidDigits, encoder_.pmtPid)},
+            {"Video-PID:", ids_.Add("videoPid", kPidDigits, encoder_.videoPid)},
+            {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
+            {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
+        }));
 }
 
 QGroupBox* AvEncoderPage::MakeRfGroup() {
@@ -155,13 +162,20 @@ QGroupBox* AvEncoderPage::MakeAsiGroup() {
     OutputControlRecord& asi = stream_.output[0];
     QLineEdit* dataRate = bindings_.AddEdit(
         MakeEdit("asiDataRate", 7), [&asi] { return FormatDecimal(asi.dataRate, 3); },
-        [this, &asi](const QString& text) { return CheckAsiOutputRate(context_.prompter, text, 0, asi.dataRate); });
-    return Group("ASI-Output parameter", Form({
-        {"ASI-Output:", bindings_.Bind(MakeCheckBox("asiActive", "active"), asi.flags, OutputFlag::Active)},
-        {"Data rate:", dataRate, "Mbit/s"},
-        {"TS-Format:", bindings_.Bind(MakeCombo("tsFormat", Numbered({"Continuos", "Packet (burst)"})), asi.flags, OutputFlag::PacketBurst)},
-        {"Packet length:", bindings_.Bind(MakeCombo("packetLength", Numbered({"188 Bytes", "204 Bytes"})), asi.flags, OutputFlag::LongPackets)},
-    }));
+        [this, &asi](const QString& text) {
+            return CheckAsiOutputRate(context_.prompter, text, 0, asi.dataRate);
+        });
+    return Group(
+        "ASI-Output parameter",
+        Form({
+            {"ASI-Output:",
+             bindings_.Bind(MakeCheckBox("asiActive", "active"), asi.flags, OutputFlag::Active)},
+            {"Data rate:", dataRate, "Mbit/s"},
+            {"TS-Format:", bindings_.Bind(MakeCombo("tsFormat", Numbered({"Continuos", "Packet (burst)"})),
+                                          asi.flags, OutputFlag::PacketBurst)},
+            {"Packet length:", bindings_.Bind(MakeCombo("packetLength", Numbered({"188 Bytes", "204 Bytes"})),
+                                              asi.flags, OutputFlag::LongPackets)},
+        }));
 }
 
 void AvEncoderPage::ApplyDefaults() {

@@ -32,28 +32,30 @@ constexpr HardwareFault kHardwareFaults[] = {
 
 }  // namespace
 
-Karte_AV_QAM_Dlg::Karte_AV_QAM_Dlg(Context& context, SlotId slot, QWidget* parent) : CardWindow(context, slot, {}, parent) {
+Karte_AV_QAM_Dlg::Karte_AV_QAM_Dlg(Context& context, SlotId slot, QWidget* parent)
+    : CardWindow(context, slot, {}, parent) {
     AddPage(new AvEncoderPage(context, slot, [this] { ShowAvErrorInfo(); }));
     AddResetButton();
     AddButton("level", "&Level", [this] { OpenTiltAdjustment(); });
 }
 
 bool Karte_AV_QAM_Dlg::Read(CardRun& run) {
-    const bool read = run.At(10) && run.IdentifyUnit() &&
-                      run.At(20) && run.ReadIdentity() && run.OfferTakeOver() &&
-                      run.At(30) && run.StepUpTo(70, 5) && ReadTsCardTables(run.link, slot_, run.progress).Ok() &&
-                      run.At(70) && run.ReadParameters() && run.At(90) && ReadCardState(run.link, slot_).Ok() && run.At(100);
+    const bool read = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
+                      run.OfferTakeOver() && run.At(30) && run.StepUpTo(70, 5) &&
+                      ReadTsCardTables(run.link, slot_, run.progress).Ok() && run.At(70) &&
+                      run.ReadParameters() && run.At(90) && ReadCardState(run.link, slot_).Ok() &&
+                      run.At(100);
     if (read)
         FrequencyToChannelName(context_.project, slot_, Channel::A, ChannelColumn::Centre);
     return read;
 }
 
 bool Karte_AV_QAM_Dlg::Program(CardRun& run) {
-    return run.At(10) && run.IdentifyUnit() && run.At(20) && run.SupplyUnit() &&
-           run.At(30) && run.ReadIdentity() && run.RequirePlannedType() &&
-           run.StepUpTo(75, 5) && WriteTsCardTables(run.link, slot_, run.progress).Ok() &&
-           run.SayStored() && run.At(80) && run.WriteParameters() && run.Wait(3s) &&
-           run.SayRestarted() && run.At(100) && run.Wait(1500ms) && ReadStatus();
+    return run.At(10) && run.IdentifyUnit() && run.At(20) && run.SupplyUnit() && run.At(30) &&
+           run.ReadIdentity() && run.RequirePlannedType() && run.StepUpTo(75, 5) &&
+           WriteTsCardTables(run.link, slot_, run.progress).Ok() && run.SayStored() && run.At(80) &&
+           run.WriteParameters() && run.Wait(3s) && run.SayRestarted() && run.At(100) && run.Wait(1500ms) &&
+           ReadStatus();
 }
 
 bool Karte_AV_QAM_Dlg::ReadStatus() {
@@ -67,13 +69,15 @@ void Karte_AV_QAM_Dlg::ShowAvErrorInfo() {
     ShowStatus();
 
     const SlotStatus& status = context_.project.Status(slot_);
-    const std::array info{status.errorInfo[0], status.errorInfo[1], status.errorInfoExtra[0], status.errorInfoExtra[1]};
+    const std::array info{status.errorInfo[0], status.errorInfo[1], status.errorInfoExtra[0],
+                          status.errorInfoExtra[1]};
     QString text;
     for (const HardwareFault& fault : kHardwareFaults) {
         if (info[fault.byte] >> fault.bit & 1)
             text += fault.text;
     }
-    context_.prompter.Inform(text, QString::asprintf("Error info (0x%.2X/0x%.2X/0x%.2X/0x%.2X)", info[0], info[1], info[2], info[3]));
+    context_.prompter.Inform(text, QString::asprintf("Error info (0x%.2X/0x%.2X/0x%.2X/0x%.2X)", info[0],
+                                                     info[1], info[2], info[3]));
 }
 
 void Karte_AV_QAM_Dlg::OpenTiltAdjustment() {

@@ -1,4 +1,5 @@
-// The window of the AV encoder cards: one video and audio input to a one-service QAM or COFDM channel and ASI.
+// The window of the AV encoder cards: one video and audio input to a one-service QAM or COFDM channel and
+// ASI.
 #pragma once
 
 #include "cards/common/card_window.h"

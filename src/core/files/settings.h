@@ -38,6 +38,7 @@ struct Settings {
     bool serviceMode = false;  // card windows let the user edit what otherwise comes from the databases
     bool channelConflictWarnings = true;
     bool reportProgramDuplicates = true;
+    bool fmSpacingWarnings = true;
 };
 
 // A missing or foreign file gives the defaults.

@@ -1,5 +1,6 @@
 #include "planning/overview/card_windows.h"
 
+#include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 
 namespace nexo {
@@ -15,6 +16,7 @@ CardWindowOutcome Run(Context& context, SlotId slot, const CardWindowStart& star
 CardWindows AllCardWindows() {
     return {
         {IsSingleQamCard, Run<Karte_D_Dlg>},
+        {IsAvEncoderCard, Run<Karte_AV_QAM_Dlg>},
     };
 }
 

@@ -1,0 +1,164 @@
+#include "planning/channels/channel_overview.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "core/project/number_text.h"
+#include "planning/channels/output_lists.h"
+
+namespace nexo {
+namespace {
+
+constexpr QColor kAnalog(0, 0, 0);
+constexpr QColor kDigital(0, 0, 128);
+constexpr QColor kDetail(0, 0, 255);
+constexpr QColor kFm(20, 130, 20);
+constexpr QColor kFmConflict(255, 0, 0);
+
+}  // namespace
+
+ChannelOverviewDlg::ChannelOverviewDlg(Context& context, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      hint_(MakeButton("hint", {}, [this] { ToggleView(); })),
+      list_(MakeTable("outputs", {"", "", ""})),
+      timer_(context.busy, 3s, [this] { OnTimer(); }) {
+    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    hint_->setFlat(true);
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    // The colours of the list are meant for white paper, whatever the desktop's theme.
+    QPalette paper = list_->palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    list_->setPalette(paper);
+    list_->setAlternatingRowColors(false);
+    list_->setHeaderHidden(true);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    list_->header()->setMinimumSectionSize(0);
+    list_->viewport()->installEventFilter(this);
+
+    QVBoxLayout* layout = Column({hint_, list_});
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    setLayout(layout);
+    RestoreState();
+    timer_.start();
+}
+
+void ChannelOverviewDlg::InvalidateChannelOverview() {
+    fmCheckPending_ = true;
+    const int position = list_->verticalScrollBar()->value();
+    ShowList();
+    list_->verticalScrollBar()->setValue(position);
+}
+
+void ChannelOverviewDlg::OnTimer() {
+    StoreState();
+    if (!QApplication::activeModalWidget() && std::exchange(fmCheckPending_, false))
+        CheckFmSpacing();
+}
+
+bool ChannelOverviewDlg::eventFilter(QObject* target, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return QDialog::eventFilter(target, event);
+    ToggleView();
+    return true;
+}
+
+void ChannelOverviewDlg::RestoreState() {
+    const WindowStates& stored = context_.project.projectData.windows;
+    const auto& [left, top, width, height] = stored.channelOverviewRect;
+    QRect place(left, top, width, height);
+    if (!stored.channelOverviewFlags.Has(WindowFlag::PositionValid) ||
+        !QGuiApplication::screenAt(place.topLeft()))
+        place = kDefaultPlace;
+    move(place.topLeft());
+    resize(place.size());
+
+    frequencyView_ = stored.channelOverviewFlags.Has(WindowFlag::FrequencyView);
+    scrollOfOtherView_ = stored.channelOverviewFlags.Field(WindowFlag::ScrollPosition);
+    ShowList();
+    list_->verticalScrollBar()->setValue(scrollOfOtherView_);
+}
+
+void ChannelOverviewDlg::StoreState() {
+    WindowStates& stored = context_.project.projectData.windows;
+    stored.channelOverviewFlags.Set(WindowFlag::PositionValid);
+    stored.channelOverviewFlags.Set(WindowFlag::FrequencyView, frequencyView_);
+    stored.channelOverviewFlags.SetField(WindowFlag::ScrollPosition, list_->verticalScrollBar()->value());
+    stored.channelOverviewRect = {x(), y(), width(), height()};
+}
+
+void ChannelOverviewDlg::ToggleView() {
+    const int position = std::exchange(scrollOfOtherView_, list_->verticalScrollBar()->value());
+    frequencyView_ = !frequencyView_;
+    ShowList();
+    list_->verticalScrollBar()->setValue(position);
+}
+
+void ChannelOverviewDlg::ShowList() {
+    setWindowTitle(frequencyView_ ? "Frequency Overview" : "Channel Overview");
+    hint_->setText(frequencyView_ ? ">> Double click for channel overview <<"
+                                  : ">> Double click for frequency overview <<");
+    list_->clear();
+    if (frequencyView_)
+        AddFrequencyRows();
+    else
+        AddChannelRows();
+    list_->doItemsLayout();  // so that the scroll bar has its new range
+}
+
+void ChannelOverviewDlg::AddFrequencyRows() {
+    for (const OutputLine& line : BuildOutputList(context_.project, context_.settings)) {
+        const QColor color = line.conflict ? kFmConflict : line.fm ? kFm : line.digital ? kDigital : kAnalog;
+        AddRow({line.frequencyText + " MHz ", line.name, line.conflict ? "!" : ""}, color)
+            ->setTextAlignment(0, Qt::AlignRight);
+    }
+}
+
+void ChannelOverviewDlg::AddChannelRows() {
+    for (const ChannelLine& line : BuildChannelList(context_.project)) {
+        const QString channel = line.channelName == FromCp1252(kFreeChannel) ? "---" : line.channelName;
+        AddRow({channel, line.programName, QString("(%1 MHz)").arg(FormatDecimal(line.frequency, 1))},
+               line.digital ? kDigital : kAnalog);
+        if (line.programStream) {
+            const QString service = line.programStream->isEmpty() ? "unknown" : *line.programStream;
+            AddRow({"Program stream: " + service}, kDetail)->setFirstColumnSpanned(true);
+        }
+        for (qsizetype i = 0; i < line.content.size(); ++i)
+            AddRow({i == 0 ? "Content:" : "", line.content[i]}, kDetail);
+    }
+}
+
+QTreeWidgetItem* ChannelOverviewDlg::AddRow(const QStringList& cells, const QColor& color) {
+    auto* row = new QTreeWidgetItem(cells);
+    for (int column = 0; column < cells.size(); ++column)
+        row->setForeground(column, color);
+    list_->addTopLevelItem(row);
+    return row;
+}
+
+void ChannelOverviewDlg::CheckFmSpacing() {
+    const std::vector<OutputLine> lines = BuildOutputList(context_.project, context_.settings);
+    const auto conflict = std::ranges::find_if(lines, &OutputLine::conflict);
+    if (conflict == lines.end())
+        return;
+
+    if (!frequencyView_)
+        ToggleView();
+    list_->scrollToItem(list_->topLevelItem(static_cast<int>(conflict - lines.begin())));
+
+    bool& warnings = context_.settings.fmSpacingWarnings;
+    if (warnings) {
+        context_.prompter.Warn("The FM channel spacing is invalid!");
+        warnings = context_.prompter.AskYesNo("Indicate further FM channel spacing errors?");
+    }
+}
+
+}  // namespace nexo

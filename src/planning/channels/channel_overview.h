@@ -1,0 +1,46 @@
+// The small modeless window that lists the head-end's outputs by channel or by frequency.
+#pragma once
+
+#include <QDialog>
+
+#include "ui/context.h"
+#include "ui/controls.h"
+
+namespace nexo {
+
+class ChannelOverviewDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr QRect kDefaultPlace{10, 100, 290, 550};
+
+    // It comes up as the project last had it.
+    explicit ChannelOverviewDlg(Context& context, QWidget* parent = nullptr);
+
+    // Outputs may have changed: lists them anew, and has the next tick check the FM spacing.
+    void InvalidateChannelOverview();
+    void OnTimer();
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override;
+
+private:
+    void RestoreState();
+    void StoreState();
+    void ToggleView();
+    void ShowList();
+    void AddFrequencyRows();
+    void AddChannelRows();
+    QTreeWidgetItem* AddRow(const QStringList& cells, const QColor& color);
+    void CheckFmSpacing();
+
+    Context& context_;
+    QPushButton* hint_;
+    QTreeWidget* list_;
+    bool frequencyView_ = false;
+    int scrollOfOtherView_ = 0;
+    bool fmCheckPending_ = true;
+    IdleTimer timer_;
+};
+
+}  // namespace nexo

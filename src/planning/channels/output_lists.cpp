@@ -1,0 +1,120 @@
+#include "planning/channels/output_lists.h"
+
+#include "core/project/card_stream_record.h"
+#include "core/project/number_text.h"
+#include "core/project/slot_outputs.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kFmChannelSpacing = 30;  // 10 kHz
+
+constexpr CardTypeSet HasPalOutput = CardTypeSet{{104, 108}, {209, 216}, {224, 231}} | IsQuadTcCard;
+constexpr CardTypeSet HasDigitalInput{{96, 255}};
+constexpr CardTypeSet IsListedAsDigital = CardTypeSet{{97, 255}} - HasPalOutput;
+constexpr CardTypeSet HasNoRfOnChannelB{86};
+constexpr CardTypeSet HasNoTvChannel = HasAsiOutput | (HasFmOutput - CardTypeSet{102});
+constexpr CardTypeSet ListsContent{{96, 98},   103,        {110, 118}, {120, 124},
+                                   {149, 153}, {192, 195}, 242,        {244, 252}};
+
+QString OrReserved(const QString& name) {
+    return name.isEmpty() ? "reserved" : name;
+}
+
+std::vector<SlotOutput> OutputsOnAir(const ProjectData& project) {
+    std::vector<SlotOutput> outputs;
+    for (const SlotId slot : project.AllSlots()) {
+        std::ranges::copy_if(
+            SlotOutputs(project, slot), std::back_inserter(outputs),
+            [](const SlotOutput& output) { return output.on && output.kind != OutputKind::Asi; });
+    }
+    return outputs;
+}
+
+OutputLine OutputLineOf(const SlotOutput& output, CardTypeCode type) {
+    OutputLine line{
+        .slot = output.slot, .name = OrReserved(output.Name()), .fm = output.kind == OutputKind::Fm};
+    line.digital = !line.fm && IsListedAsDigital(type);
+    line.frequency = line.fm ? FmFrequency(output.frequency) : output.frequency.ToInt() * 10;
+    line.frequencyText =
+        line.fm ? FormatDecimal(line.frequency, 2, '.') : FormatBcdFrequency(output.frequency);
+    return line;
+}
+
+void MarkFmConflicts(std::vector<OutputLine>& lines, const ProjectData& project, bool bySegment) {
+    for (auto lower = lines.begin(); lower != lines.end(); ++lower) {
+        for (auto upper = lower + 1;
+             upper != lines.end() && upper->frequency - lower->frequency < kFmChannelSpacing; ++upper) {
+            if (lower->fm && upper->fm &&
+                (!bySegment || ShareOutputSegment(project, lower->slot, upper->slot)))
+                lower->conflict = upper->conflict = true;
+        }
+    }
+}
+
+// Each decoder of a transcoder chooses the input that it takes its service from.
+QString TranscoderSource(const ProjectData& project, const SlotOutput& output) {
+    constexpr std::array kPorts{OutputPort::A, OutputPort::B, OutputPort::Extension2, OutputPort::Extension3};
+    const auto decoder = std::ranges::find(kPorts, output.port) - kPorts.begin();
+    int input =
+        project.Stream(output.slot).transcoder.decoders[decoder].flags.Field(TcDecoderFlag::InputSelection);
+    if (!IsFourInputTcCard(project.TypeOf(output.slot)) && input != 1)
+        input = 2;
+    return input < 1 || input > std::ssize(kPorts)
+               ? "?"
+               : OutputAt(project, output.slot, kPorts[input - 1]).programName;
+}
+
+QString SourceName(const ProjectData& project, const SlotOutput& output) {
+    const CardTypeCode type = project.TypeOf(output.slot);
+    if (IsAvEncoderCard(type))
+        return HasCofdmOutput(type) ? "AV COFDM (TP AV)" : "AV QAM (TP AV)";
+    return IsQuadTcCard(type) ? TranscoderSource(project, output) : output.programName;
+}
+
+ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) {
+    const CardTypeCode type = project.TypeOf(output.slot);
+    ChannelLine line{
+        .channelName = output.channelName,
+        .programName = OrReserved(SourceName(project, output)),
+        .frequency =
+            output.kind == OutputKind::Fm ? FmFrequency(output.frequency) / 10 : output.frequency.ToInt(),
+        .digital = HasDigitalInput(type),
+    };
+    if (output.port == OutputPort::SecondA || output.port == OutputPort::SecondB) {
+        const ChannelTableEntry* entry =
+            project.channelPlan.FindByFrequency(output.frequency, ChannelColumn::VisionCarrier);
+        line.channelName = entry ? entry->name.Text() : FromCp1252(kFreeChannel);
+    }
+    if (HasPalOutput(type))
+        line.programStream = output.serviceName;
+    if (ListsContent(type))
+        line.content = output.streamNames;
+    return line;
+}
+
+}  // namespace
+
+std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings) {
+    std::vector<OutputLine> lines;
+    for (const SlotOutput& output : OutputsOnAir(project)) {
+        const CardTypeCode type = project.TypeOf(output.slot);
+        if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
+            lines.push_back(OutputLineOf(output, type));
+    }
+    std::ranges::stable_sort(lines, {}, &OutputLine::frequency);
+    MarkFmConflicts(lines, project, settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments));
+    return lines;
+}
+
+std::vector<ChannelLine> BuildChannelList(const ProjectData& project) {
+    std::vector<ChannelLine> lines;
+    for (const SlotOutput& output : OutputsOnAir(project)) {
+        if (!HasNoTvChannel(project.TypeOf(output.slot)))
+            lines.push_back(ChannelLineOf(project, output));
+    }
+    std::ranges::stable_sort(lines, {}, &ChannelLine::frequency);
+    return lines;
+}
+
+}  // namespace nexo

@@ -1,0 +1,35 @@
+// Everything that the head-end puts out, in the order of frequency, as the channel overview lists it.
+#pragma once
+
+#include <QStringList>
+
+#include "core/files/settings.h"
+#include "core/project/project_data.h"
+
+namespace nexo {
+
+struct OutputLine {
+    SlotId slot;
+    QString name;
+    QString frequencyText;
+    int frequency = 0;  // 10 kHz
+    bool digital = false;
+    bool fm = false;
+    bool conflict = false;  // too close to another FM output
+};
+
+std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings);
+
+// A TV channel.
+struct ChannelLine {
+    QString channelName;
+    QString programName;
+    int frequency = 0;  // 0.1 MHz
+    bool digital = false;
+    std::optional<QString> programStream;  // on the cards that decode one service
+    QStringList content;                   // on those that pass a whole packet on
+};
+
+std::vector<ChannelLine> BuildChannelList(const ProjectData& project);
+
+}  // namespace nexo

@@ -1,0 +1,88 @@
+#include "planning/channels/channel_overview.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/project/card_stream_record.h"
+#include "core/project/card_views.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+class ChannelOverview : public UiFixture {
+protected:
+    CardRecord& Plan(SlotId slot, CardTypeCode type, const char* program, const char* channel,
+                     int frequency) {
+        project.projectData.unitCount = std::max(project.UnitCount(), slot.unit + 1);
+        CardRecord& card = project.Card(slot);
+        card.cardType = type;
+        card.programNameA.Set(program);
+        card.channelNameA.Set(channel);
+        card.outputFrequencyA = Bcd4::FromInt(frequency);
+        card.flagsB.Set(ChannelFlag::SwitchedOff);
+        return card;
+    }
+};
+
+TEST_F(ChannelOverview, ListsWhatIsOnAirInBothViews) {
+    Plan({0, 0}, 112, "ARD Digital", "K 21", 4740).streamNamesA[2].Set("Das Erste");
+    Plan({0, 1}, 209, "ZDF Vision", "free", 1820);
+    Plan({0, 2}, 81, "", "FM", 750);
+    Plan({0, 3}, 196, "To ASI", "", 0);
+    Plan({0, 4}, 112, "Dark", "K 22", 4820).flagsA.Set(ChannelFlag::SwitchedOff);
+    Plan({0, 5}, 200, "Unused", "K 30", 5432).programNameB.Set("Tuner two");
+    project.Stream({0, 5}).transcoder.decoders[0].flags.SetField(TcDecoderFlag::InputSelection, 2);
+    project.Stream({0, 5}).transcoder.decoders[0].serviceName.Set("arte");
+
+    ChannelOverviewDlg window(context);
+    Snapshot(window, "channel_overview");
+    EXPECT_THAT(
+        RowsOf(window, "outputs"),
+        ElementsAre("---|ZDF Vision|(182,0 MHz)", "Program stream: unknown||", "K 21|ARD Digital|(474,0 MHz)",
+                    "Content:|Das Erste|", "K 30|Tuner two|(543,2 MHz)", "Program stream: arte||"));
+
+    QTest::mouseDClick(Find<QTreeWidget>(window, "outputs").viewport(), Qt::LeftButton);
+    EXPECT_EQ(window.windowTitle(), "Frequency Overview");
+    EXPECT_THAT(RowsOf(window, "outputs"), ElementsAre("107.50 MHz |reserved|", "182,0 MHz |reserved|",
+                                                       "474,0 MHz |ARD Digital|", "543,2 MHz |arte|"));
+
+    project.MarkSaved();
+    window.OnTimer();
+    EXPECT_EQ(ChannelOverviewDlg(context).windowTitle(), "Frequency Overview");
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(ChannelOverview, WarnsOfCloseFmChannelsEvenWhenTheyAreScrolledOutOfView) {
+    for (int i = 2; i < 80; ++i)
+        Plan({i / 8, i % 8}, 112, "TV", "free", 4000 + i);
+    Plan({0, 0}, 81, "One", "FM", 8750);
+    Plan({0, 1}, 81, "Two", "FM", 8770);
+    ChannelOverviewDlg window(context);
+    Click(window, "hint");
+    Find<QTreeWidget>(window, "outputs").verticalScrollBar()->setValue(30);
+
+    window.OnTimer();  // Further warnings are declined.
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The FM channel spacing is invalid!",
+                                              "Indicate further FM channel spacing errors?"));
+    Snapshot(window, "frequency_overview");
+    window.InvalidateChannelOverview();
+    window.OnTimer();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+TEST_F(ChannelOverview, FmChannelsInSeparateSegmentsDoNotConflict) {
+    Plan({0, 0}, 81, "One", "FM", 8750);
+    Plan({0, 1}, 81, "Two", "FM", 8770);
+    Plan({0, 2}, 81, "Three", "FM", 8780);
+    settings.cardSetupFlags.Set(CardSetupFlag::OutputSegments);
+    project.outputSegmentAssignment[0] = {{{1, {1}}, {1, {2}}, {1, {1}}}};
+
+    ChannelOverviewDlg(context).OnTimer();
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+}  // namespace
+}  // namespace nexo
