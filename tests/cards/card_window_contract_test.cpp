@@ -41,12 +41,13 @@ struct Family {
     void (*edit)(CardWindow&);
     // What closing the window is meant to do to the record of a card that was just read.
     void (*onClosing)(CardRecord&) = nullptr;
+    // The window fills in defaults for a card that was never programmed.
+    bool setsUpNewCards = false;
 };
 
 const Family kFamilies[] = {
     {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
-    {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder,
-     [](CardRecord& card) { card.flagsA.Set(ChannelFlag::RfFilterOff); }},
+    {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder, nullptr, true},
 };
 
 std::vector<int> TypesWithAWindow() {
@@ -124,6 +125,8 @@ protected:
 };
 
 TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
+    if (family.setsUpNewCards)
+        Click(*OpenAndRead(), "program");
     Snapshot(*OpenAndRead(), QString("card_%1").arg(type));
     ASSERT_THAT(prompter.Shown(), IsEmpty());
     CardRecord expected = project.Card(kSlot);
