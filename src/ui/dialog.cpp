@@ -1,6 +1,7 @@
 #include "ui/dialog.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace nexo {
@@ -73,8 +74,12 @@ QPushButton* Dialog::AddAcceptButton(const QString& name, const QString& text) {
 }
 
 void Dialog::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         OrderTabStopsByLayout(this);
+        // Qt would squeeze a new window into two thirds of the screen, whatever its contents need.
+        if (!testAttribute(Qt::WA_Resized))
+            resize(size().expandedTo(sizeHint().boundedTo(screen()->availableSize() * 0.95)));
+    }
     QDialog::showEvent(event);
 }
 
