@@ -1,6 +1,7 @@
 #include "app/frame/command_handlers.h"
 
 #include "app/frame/main_frame.h"
+#include "app/project/mirel_upgrade.h"
 #include "app/update/about_dialog.h"
 #include "core/files/pc_settings.h"
 #include "core/link/device_link.h"
@@ -72,6 +73,17 @@ void SwitchTraceOff(Shell& shell) {
 void ToggleEnduranceTest(Shell& shell) {
     shell.settings.enduranceTestMode = !shell.settings.enduranceTestMode;
     shell.link.traceLogEnabled = shell.settings.enduranceTestMode;
+}
+
+void OnMirelUpgrade(Shell& shell) {
+    constexpr auto kCaption = "Mirel 4.1 Upgrade";
+    if (!shell.prompter.AskYesNo(
+            "Sollen alle Mirel 4.1 Einsteckkarten\n in den Kartentyp Mirel 4.2 konvertiert werden?", kCaption,
+            Icon::None))
+        return;
+    UpgradeMirelCards(shell.project);
+    shell.windows.ShowBaseUnit(shell.project.currentBaseUnit);
+    shell.prompter.Show({"Konvertierung erfolgreich durchgeführt!", kCaption});
 }
 
 }  // namespace nexo

@@ -18,5 +18,6 @@ void ShowAboutDialog(Shell& shell);
 
 void SwitchTraceOff(Shell& shell);
 void ToggleEnduranceTest(Shell& shell);
+void OnMirelUpgrade(Shell& shell);
 
 }  // namespace nexo

@@ -246,7 +246,7 @@ Commands ServiceCommands() {
         {.id = Id::EnduranceTest, .run = ToggleEnduranceTest},
         {.id = Id::ReplacementTest,
          .run = [](Shell& s) { s.prompter.Show({"Replacement Testfunktion aktiviert!"}); }},
-        {.id = Id::MirelUpgrade},
+        {.id = Id::MirelUpgrade, .run = OnMirelUpgrade},
         {.id = Id::ExportBesList, .run = [](Shell& s) { ExportChannelListBes(s, s.lastExportPath); }},
         {.id = Id::ExportFmsList, .run = [](Shell& s) { ExportChannelListFms(s, s.lastExportPath); }},
         {.id = Id::ExportFmsListToDataFolder,

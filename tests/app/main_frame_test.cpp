@@ -1,0 +1,234 @@
+#include "app/frame_fixture.h"
+#include "core/link/kobo4_session.h"
+#include "core/link/trace.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using enum CommandId;
+
+class MainFrame : public FrameFixture {
+protected:
+    void LogIn() {
+        AddUnit();
+        AddNetworkController();
+        Start();
+        ASSERT_TRUE(LoginToKobo4(link).Ok());
+        link.lastCommandTick = clock.Now();
+        prompter.messages.clear();
+    }
+
+    void TickAfter(Milliseconds time) {
+        clock.Advance(time);
+        frame->OnTimer();
+    }
+};
+
+TEST_F(MainFrame, OffersOnlyTheProjectsUnitsAndMarksTheOneShown) {
+    AddCard({2, 0}, 118);
+    settings.recentProjects = {"/home/installer/" + QString(40, 'x') + "/R&D.ksx"};
+    Start();
+
+    Run(DisplayUnitCommand(2));
+    Run(DisplayUnitCommand(3));
+
+    EXPECT_EQ(project.currentBaseUnit, 2);
+    for (int unit = 0; unit < kMaxUnits; ++unit) {
+        EXPECT_EQ(ActionOf(DisplayUnitCommand(unit)).isEnabled(), unit < 3) << unit;
+        EXPECT_EQ(ActionOf(DisplayUnitCommand(unit)).isChecked(), unit == 2) << unit;
+    }
+    EXPECT_EQ(ActionOf(RecentProjectCommand(0)).text(), "&1: /.../R&&D.ksx");
+    EXPECT_FALSE(ActionOf(RecentProjectCommand(1)).isVisible());
+    frame->resize(1200, 400);
+    Snapshot(*frame, "main_frame");
+}
+
+TEST_F(MainFrame, TheFirstUnitOfAnEmptyProjectLeadsToTheProjectData) {
+    Start();
+    {
+        const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
+        Run(DisplayUnitCommand(0));
+    }
+    EXPECT_FALSE(ActionOf(DisplayUnitCommand(0)).isChecked());
+
+    const NextDialog data([](QDialog& dialog) { Click(dialog, "close"); });
+    Run(DisplayUnitCommand(0));
+    EXPECT_EQ(project.UnitCount(), 1);
+    EXPECT_EQ(project.AddressOf(0), kUnassignedAddress);
+    EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
+}
+
+TEST_F(MainFrame, BusControllerCommandsFollowTheKindOfController) {
+    Start();
+    const auto allowed = [&](CommandId id) { return FindCommand(id)->enabled(frame->Parts()); };
+    const auto state = [&](bool bus, BusControllerType type, ModemType modem) {
+        project.projectData.busSystemPresent = bus;
+        project.busController.controllerType = type;
+        project.busController.modemType = modem;
+        frame->OnTimer();
+        return QString(allowed(RemoteProgramming) ? "modem" : "") +
+               (allowed(Login) ? ActionOf(Login).text() : "") +
+               (allowed(TransmitProject) ? ", transmit" : "");
+    };
+
+    EXPECT_EQ(state(false, BusControllerType::Kobo3, ModemType::IpGateway), "");
+    EXPECT_EQ(state(true, BusControllerType::Kobo3, ModemType::Gsm), "modem");
+    EXPECT_EQ(state(true, BusControllerType::Kobo3, ModemType::IpGateway), "IP-Gateway Login");
+    EXPECT_EQ(state(true, BusControllerType::Kobo4, ModemType::IpGateway), "Kobo 4 Login, transmit");
+}
+
+TEST_F(MainFrame, TheChosenInterfaceIsSavedAndShownWithItsPresence) {
+    Start();
+    {
+        const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
+        Run(SelectInterface);
+    }
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: COM 1");
+
+    const NextDialog choice([](QDialog& dialog) {
+        Click(dialog, "usb");
+        dialog.accept();
+    });
+    Run(SelectInterface);
+    EXPECT_THAT(ReadFile("nexo_pc.cfg"), testing::StartsWith("[SETUP-PC]\r\nUSB"));
+
+    TickAfter(1s);
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: USB (active)");
+    ports.usbPresent = false;
+    TickAfter(1s);
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: USB");
+}
+
+TEST_F(MainFrame, ShowsTheTraceNewestFirstAndSilenceInRed) {
+    const auto& view = *static_cast<CChildView*>(Start().centralWidget());
+    const auto shown = [&] {
+        QStringList lines;
+        for (const CChildView::Line& line : view.ShownLines())
+            lines << (line.color == Qt::red ? "red " : "") + line.text;
+        return lines.filter(QRegularExpression("."));
+    };
+
+    Run(TraceOn);
+    AddToTraceLists(link, "first", kNoAnswerTraceLine);
+    AddToTraceLists(link, "second", "answer");
+    EXPECT_THAT(shown(), ElementsAre("second", "answer", "Trace ON / Ausschalten mit F6", "-1. first",
+                                     "red -1. <- No answer from device!"));
+    Snapshot(*frame, "trace");
+
+    Run(TraceOff);
+    EXPECT_THAT(shown(), IsEmpty());
+}
+
+TEST_F(MainFrame, AnIdleSessionEndsAfter290Seconds) {
+    LogIn();
+    TickAfter(290s);
+    EXPECT_EQ(TextOf(*frame, "connection"), " Online (192.168.1.10)");
+    EXPECT_EQ(TextOf(*frame, "interface"), "    Interface: LAN");
+
+    TickAfter(1ms);
+    EXPECT_FALSE(link.Kobo4SessionOpen());
+    EXPECT_EQ(TextOf(*frame, "connection").trimmed(), "OFFLINE");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+TEST_F(MainFrame, UnsentChangesAreOfferedOnceAfter180SecondsAndAnUntitledProjectGetsAName) {
+    LogIn();
+    link.unsentDeviceChanges = true;
+    TickAfter(180s);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+
+    prompter.answers = {Answer::Yes};
+    prompter.files = {folder.Path("named.ksx")};
+    TickAfter(1ms);
+    EXPECT_TRUE(QFile::exists(folder.Path("named.ksx")));
+
+    TickAfter(200s);
+    EXPECT_EQ(prompter.Count("Save current data and transmit project on Kobo 4?"), 1);
+    EXPECT_TRUE(link.Kobo4SessionOpen());
+}
+
+TEST_F(MainFrame, ReplacementsShowDuringTheSessionAndEndWithTheProject) {
+    AddCard({0, 1}, 118);
+    LogIn();
+    WriteFile("Kobo_Import/tmp/replace_status.txt", "Card,1,2,1,3\r\n");
+    project.replacementsActive = true;
+
+    TickAfter(1s);
+    EXPECT_EQ(project.TypeOf({0, 2}), 118);
+    EXPECT_FALSE(project.Card({0, 1})[Channel::A].IsOn());
+
+    prompter.answers = {Answer::No};
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(project.replacementsActive);
+    EXPECT_TRUE(project.Card({0, 1})[Channel::A].IsOn());
+}
+
+TEST_F(MainFrame, OffersToReadAProjectThatLacksTheCardsLevelsOnTheSecondTick) {
+    AddCard({1, 0}, 98);
+    const QString path = StoreProject("old.ksx");
+    Start({path});
+    EXPECT_EQ(prompter.Count("Do synchronisation now?"), 0);
+
+    prompter.answers = {Answer::Yes};
+    TickAfter(1s);
+    EXPECT_EQ(prompter.Count("Do synchronisation now?"), 1);
+    TickAfter(1s);
+    EXPECT_EQ(prompter.Count("Do synchronisation now?"), 1);
+    EXPECT_EQ(project.currentBaseUnit, 0);
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(MainFrame, ARunningOperationKeepsProgramProjectAndSessionOpen) {
+    LogIn();
+    const BusyGuard operation(busy);
+
+    EXPECT_FALSE(frame->close());
+    frame->StartUpdateInstaller("/bin/true");
+
+    EXPECT_THAT(prompter.Shown(),
+                testing::AllOf(testing::SizeIs(2),
+                               testing::Each("Please terminate the interface operations first!")));
+    EXPECT_TRUE(link.Kobo4SessionOpen() && frame->isVisible());
+}
+
+TEST_F(MainFrame, TheInstallerStartsOnlyWhenTheProgramCloses) {
+    const QString installer = WriteFile("setup", "#!/bin/sh\necho run >> \"$0.log\"\n");
+    QFile::setPermissions(installer, QFile::ReadOwner | QFile::ExeOwner);
+    AddUnit();
+    Start();
+
+    prompter.answers = {Answer::Cancel, Answer::No, Answer::No};
+    frame->StartUpdateInstaller(installer);
+    frame->StartUpdateInstaller(folder.Path("missing"));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(prompter.Count("The installation program was not found!"), 1);
+
+    frame->StartUpdateInstaller(installer);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ReadFile("setup.log").empty(); }));
+    EXPECT_EQ(ReadFile("setup.log"), "run\n");
+}
+
+TEST_F(MainFrame, TheMirelUpgradeCarriesTheFiltersOverAndLeavesOtherCardsAlone) {
+    AddCard({0, 0}, 117);
+    AddCard({0, 1}, 244);
+    const auto card = WritableBytesOf(project.Card({0, 0}));
+    std::ranges::copy(Hex("0181 0201 0381"), &card[266]);
+    std::ranges::copy(Hex("0482"), &card[1062]);
+    const CardRecord other = project.Card({0, 1});
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+
+    prompter.answers = {Answer::Yes};
+    Start().Run(MirelUpgrade);
+
+    EXPECT_EQ(project.TypeOf({0, 0}), 118);
+    EXPECT_EQ(ToBytes(card.subspan(554, 6)), Hex("0200 0181 0381"));
+    EXPECT_EQ(ToBytes(card.subspan(1363, 5)), Hex("01 0100 0482"));
+    EXPECT_TRUE(SameBytes(project.Card({0, 1}), other));
+    EXPECT_FALSE(project.projectData.nitFlags.Has(NitFlag::CableNit));
+}
+
+}  // namespace
+}  // namespace nexo

@@ -1,0 +1,124 @@
+#include "app/frame_fixture.h"
+#include "platform/safe_file.h"
+#include "platform/zip.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr auto kRaster = "[RF-Channels]\r\nX1#100,0#Y1#103,0\r\nfrei#000,0#frei#000,0\r\n";
+
+class Archive : public FrameFixture {
+protected:
+    void SetUp() override {
+        AddCard({1, 0}, 118);
+        project.projectData.city.Set("Ulm");
+        project.projectData.tvNormName.Set("Own");
+        StoreProject("p.ksx");
+        Start();
+    }
+
+    int Execute(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(folder.Root());
+        process.start(program, arguments);
+        return process.waitForFinished() ? process.exitCode() : -1;
+    }
+
+    void Choose(CommandId command) {
+        prompter.files = {archive};
+        Run(command);
+    }
+
+    void Import(const std::vector<ZipEntry>& entries) {
+        ASSERT_TRUE(WriteWholeFile(archive, PackZip(entries).value()));
+        Choose(CommandId::ImportArchive);
+    }
+
+    Bytes ProjectFile() const { return ToBytes(AsBytes(ReadFile("p.ksx"))); }
+
+    const QString archive = folder.Path("out.zip");
+};
+
+TEST_F(Archive, HoldsTheProjectAndEachFileItUsesOnce) {
+    project.tvNormName = "Own";
+    project.baseUnits[0].satInput[0].satelliteName.Set("Astra");
+    project.baseUnits[0].satInput[1].satelliteName.Set("../secret");
+    project.baseUnits[0].satInput[2].satelliteName.Set("Absent");
+    project.baseUnits[1].satInput[5].satelliteName.Set("Astra");
+    project.projectData.savePassword = 1;
+    project.projectData.loginPassword.Set("pw");
+    for (const char* name : {"p.lcn", "own.tvn", "nexo_pc.cfg", "secret.sat", "Satelliten/Astra.sat",
+                             "Satelliten/Unused.sat", "Satelliten/lcn_database.dat"})
+        WriteFile(name, name);
+
+    Choose(CommandId::ArchiveProject);
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Project file successfully archived!"));
+    EXPECT_EQ(Execute("unzip", {"-t", archive}), 0);
+    EXPECT_FALSE(QFile::permissions(archive) & (QFile::ReadGroup | QFile::ReadOther));
+    const std::vector<ZipEntry> entries = UnpackZip(ReadWholeFile(archive).value()).value();
+    QStringList names;
+    for (const ZipEntry& entry : entries)
+        names << entry.name.mid(folder.Root().size());
+    EXPECT_THAT(names, ElementsAre("p.ksx", "p.lcn", "own.tvn", "nexo_pc.cfg", "Satelliten/lcn_database.dat",
+                                   "Satelliten/Astra.sat"));
+}
+
+TEST_F(Archive, IsNotReportedAsMadeAfterAFailure) {
+    QDir(folder.Root()).mkdir("p.lcn");  // exists, but can't be read
+    Choose(CommandId::ArchiveProject);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The archive could not be created!"));
+
+    project.projectPath = folder.Path("missing/p.ksx");
+    Choose(CommandId::ArchiveProject);
+    EXPECT_EQ(prompter.Count("successfully"), 0);
+    EXPECT_FALSE(QFile::exists(archive));
+}
+
+TEST_F(Archive, OneMadeByZipOpensWithItsOwnRasterAndDatabases) {
+    WriteFile("Own.tvn", kRaster);
+    WriteFile("Satelliten/Astra.sat", "programs");
+    ASSERT_EQ(Execute("zip", {"-rm", archive, "p.ksx", "Own.tvn", "Satelliten"}), 0);
+
+    Choose(CommandId::ImportArchive);
+
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(project.projectPath, folder.Path("Kobo_Import/p.ksx"));
+    EXPECT_TRUE(project.importedProjectActive && project.useImportedSatDatabase);
+    EXPECT_EQ(project.channelPlan.ChannelCount(), 1);
+    EXPECT_EQ(ReadFile("Kobo_Import/Satelliten/Astra.sat"), "programs");
+}
+
+TEST_F(Archive, WritesOnlyItsOwnKindsOfFileAndOnlyIntoTheImportFolder) {
+    Import({{"../../q.ksx", ProjectFile()},
+            {"..\\a.sat", {1}},
+            {"x/run.sh", {1}},
+            {"x/..", {1}},
+            {"c:b.sat", {1}}});
+
+    QStringList files;
+    for (QDirIterator entry(folder.Root(), QDir::Files, QDirIterator::Subdirectories); entry.hasNext();)
+        files << entry.next().mid(folder.Root().size() + 1);
+    EXPECT_THAT(files, testing::UnorderedElementsAre("p.ksx", "out.zip", "nexo_pc.cfg", "Kobo_Import/q.ksx",
+                                                     "Kobo_Import/a.sat"));
+}
+
+TEST_F(Archive, OpensNothingWhenItIsDamagedHasNoProjectOrCannotBeUnpacked) {
+    WriteFile("Kobo_Import/q.ksx", ReadFile("p.ksx"));
+    QDir(folder.Root()).mkpath("Kobo_Import/q.lcn");
+
+    WriteFile("out.zip", "no archive");
+    Choose(CommandId::ImportArchive);
+    Import({{"x/a.sat", {1}}});
+    Import({{"x/q.lcn", {1}}, {"x/q.ksx", ProjectFile()}});
+    Import({{"x/r.ksx", {1}}});
+
+    EXPECT_EQ(prompter.messages.size(), 4u);
+    EXPECT_EQ(project.projectPath, folder.Path("p.ksx"));
+    EXPECT_FALSE(project.importedProjectActive || project.useImportedSatDatabase);
+}
+
+}  // namespace
+}  // namespace nexo

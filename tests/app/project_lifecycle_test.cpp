@@ -1,0 +1,144 @@
+#include "app/frame_fixture.h"
+#include "core/link/kobo4_session.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using enum CommandId;
+
+// Starts with a.ksx open and edited, and b.ksx beside it.
+class Lifecycle : public FrameFixture {
+protected:
+    void SetUp() override {
+        AddCard({1, 0}, 118);
+        project.projectData.city.Set("B");
+        b = StoreProject("b.ksx");
+        project.projectData.city.Set("A");
+        a = StoreProject("a.ksx");
+        Start({a, "/O"});
+        project.projectData.city.Set("edited");
+    }
+
+    QString City() const { return project.projectData.city.Text(); }
+
+    QString a;
+    QString b;
+};
+
+TEST_F(Lifecycle, AnEditSurvivesShowingAnotherUnitAndCancelKeepsTheProgramRunning) {
+    Run(DisplayUnitCommand(1));
+    prompter.answers = {Answer::Cancel};
+    Run(Exit);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Save current data?"));
+    EXPECT_TRUE(frame->isVisible());
+
+    prompter.answers = {Answer::Yes};
+    Run(Exit);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(CityInFile(a), "edited");
+}
+
+TEST_F(Lifecycle, AFailedOrCancelledSaveKeepsTheProjectOpenAndOffersNoTransmission) {
+    AddNetworkController();
+    ASSERT_TRUE(LoginToKobo4(link).Ok());
+
+    for (const QString& path : {folder.Path("missing/a.ksx"), QString()}) {
+        project.projectPath = path;
+        prompter.answers = {Answer::Yes};
+        EXPECT_FALSE(frame->close());
+    }
+    EXPECT_EQ(prompter.Count("Update project on Kobo 4?"), 0);
+    EXPECT_TRUE(project.IsModified() && link.Kobo4SessionOpen());
+}
+
+TEST_F(Lifecycle, DuringASessionASavedProjectStillWaitsForItsTransmission) {
+    AddNetworkController();
+    ASSERT_TRUE(LoginToKobo4(link).Ok());
+    Run(Save);
+    EXPECT_TRUE(project.IsModified());
+
+    prompter.answers = {Answer::Yes, Answer::Cancel, Answer::Yes, Answer::No};
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(prompter.Count("Update project on Kobo 4?"), 2);
+    EXPECT_FALSE(link.Kobo4SessionOpen());
+}
+
+TEST_F(Lifecycle, OpeningMovesProjectsToTheTopOfTheRecentOnes) {
+    prompter.answers = {Answer::No};
+    prompter.files = {b};
+    Run(Open);
+    EXPECT_EQ(City(), "B");
+    EXPECT_EQ(settings.projectDir, folder.Root());
+    EXPECT_THAT(settings.recentProjects, ElementsAre(b, a));
+
+    Run(RecentProjectCommand(1));
+    EXPECT_EQ(City(), "A");
+    EXPECT_THAT(settings.recentProjects, ElementsAre(a, b));
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(Lifecycle, ARefusedFileLeavesProjectAndPathAsTheyWere) {
+    prompter.answers = {Answer::No};
+    prompter.files = {WriteFile("cut.ksx", ReadFile("b.ksx").substr(0, 3000))};
+    Run(Open);
+
+    EXPECT_EQ(prompter.Count("damaged"), 1);
+    EXPECT_EQ(City(), "edited");
+    EXPECT_EQ(project.projectPath, a);
+    EXPECT_THAT(settings.recentProjects, ElementsAre(a));
+}
+
+TEST_F(Lifecycle, AProjectChosenInTheOverviewWaitsForTheSaveQuestion) {
+    const auto choose = [&](Answer answer) {
+        prompter.answers = {answer};
+        auto& grid = Find<QTreeWidget>(*frame, "projects");
+        grid.setCurrentItem(grid.topLevelItem(1));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    choose(Answer::Cancel);
+    EXPECT_EQ(City(), "edited");
+    choose(Answer::Yes);
+    EXPECT_EQ(City(), "B");
+    EXPECT_THAT(RowsOf(*frame, "projects"), ElementsAre("1|a||edited|||", "2|b||B|||"));
+}
+
+TEST_F(Lifecycle, SaveAsTakesTheLcnTableAlongOnlyWhenItSaved) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    project.projectData.nitFlags.Set(NitFlag::Lcn);
+    WriteFile("a.lcn", "table");
+
+    prompter.files = {a, folder.Path("missing/x.ksx")};
+    for (int attempt = 0; attempt < 3; ++attempt)
+        Run(SaveAs);
+    EXPECT_EQ(project.projectPath, a);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+
+    QDir(folder.Root()).mkdir("d.lcn");
+    prompter.files = {folder.Path("c.ksx"), folder.Path("d.ksx")};
+    Run(SaveAs);
+    EXPECT_EQ(ReadFile("a.lcn") + ReadFile("c.lcn"), "tabletable");
+    Run(SaveAs);
+    EXPECT_EQ(prompter.Count("The LCN table could not be copied!"), 1);
+}
+
+TEST_F(Lifecycle, NewEndsTheModemConnectionOnlyWhenTheUserAgrees) {
+    link.modemRemoteActive = true;
+    Run(New);
+    EXPECT_TRUE(link.modemRemoteActive);
+    EXPECT_EQ(City(), "edited");
+
+    project.MarkSaved();
+    prompter.answers = {Answer::Ok};
+    const NextDialog data([](QDialog& dialog) { PressEscape(dialog); });
+    Run(New);
+    EXPECT_FALSE(link.modemRemoteActive || project.IsModified());
+    EXPECT_EQ(City(), "");
+    EXPECT_EQ(frame->windowTitle(), "Nexo-Programming Software");
+}
+
+}  // namespace
+}  // namespace nexo
