@@ -2,7 +2,10 @@
 
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
+#include "cards/qam/twin4_window.h"
+#include "cards/qam/twin_window.h"
 #include "core/project/card_stream_record.h"
+#include "core/project/card_views.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -34,6 +37,40 @@ void EditEncoder(CardWindow& window) {
     Choose(window, "packetLength", "204 Bytes");
 }
 
+void EditTwin(CardWindow& window) {
+    EditQamOutput(window);
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 1; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        for (const char* name : {"filterPid4", "remapFrom1", "remapTo4", "outputSymbolRate"}) {
+            const QWidget* control = pages.currentWidget()->findChild<QWidget*>(name);
+            if (control && control->isEnabled())
+                Type(window, name, QString::number(1234 + page));
+        }
+    }
+}
+
+// The record gets what follows from the card's type and from the grid shown, and names for unnamed inputs.
+void CompleteTwin(CardRecord& card) {
+    const twin::Features& features = twin::FeaturesOf(card.cardType);
+    if (features.grid == twin::Grid::Stored)
+        card.modulationA.SetField(ModulationField::SpacingClass, 3);
+    if (!features.HasSatInput()) {
+        card.programNameA.Set("TP_1_3_A");
+        card.programNameB.Set("TP_1_3_B");
+    }
+    auto& options = card.As<TwinOptionsView>();
+    options.caProcessing = {};
+    for (const Channel channel : kBothChannels) {
+        if (channel == Channel::A || features.layout == twin::Layout::TwoChannels)
+            card.As<MtpView>()[channel].remaps.Assign(std::vector<RemapPair>(features.remapPairs));
+    }
+}
+
+void SwitchOutputBOff(CardRecord& card) {
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -47,6 +84,8 @@ struct Family {
 
 const Family kFamilies[] = {
     {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
+    {IsTwinQamCard, Make<Karte_D_TWIN_Sheet>, EditTwin, CompleteTwin},
+    {IsTwin4Card, Make<Karte_D_Twin4_Sheet>, EditQamOutput, SwitchOutputBOff},
     {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder, nullptr, true},
 };
 
@@ -61,8 +100,13 @@ std::vector<int> TypesWithAWindow() {
 
 // The state of every control that can hold a setting. Cards don't keep the name of their program.
 QStringList SettingsShown(const QWidget& window) {
+    const auto& pages = Find<QTabWidget>(window, "pages");
+    QWidgetList controls;
+    for (int page = 0; page < pages.count(); ++page)
+        controls << pages.widget(page)->findChildren<QWidget*>();
+
     QStringList shown;
-    for (const QWidget* control : window.findChildren<QWidget*>()) {
+    for (const QWidget* control : controls) {
         const QString name = control->objectName();
         if (name.isEmpty() || name == "programName" || control->isHidden())
             continue;

@@ -23,7 +23,7 @@ public:
     CardWindowOutcome Run(const CardWindowStart& start = {});
 
     void ReadCardFromDevice();
-    void ProgramCardToDevice();
+    virtual void ProgramCardToDevice();
 
 protected:
     CardWindow(Context& context, SlotId slot, const CardWindowTraits& traits, QWidget* parent);

@@ -6,7 +6,7 @@ namespace nexo {
 namespace {
 
 constexpr CardTypeSet HasFourCardInputs{{149, 151}, {192, 195}, 200, 201};
-constexpr CardTypeSet TunesToCentre{105, 106, {212, 215}, 224, 225};
+constexpr CardTypeSet TunesToCentre{105, 106, {144, 148}, 208, {212, 215}, 224, 225};
 constexpr CardTypeSet TunesToCentreOrCarrier = IsTerrestrialCard | CardTypeSet{231};
 constexpr CardTypeSet AlwaysHasWideGrid{114};
 

@@ -11,7 +11,7 @@ QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
     entries_.push_back(entry);
     bindings_.Add([=, this] { Show(entry, *entry.field); },
                   [=, this] {
-                      *entry.field = ParseIdText(entry);
+                      *entry.field = ParseIdText(entry, hexDisplay_);
                       return true;
                   });
 
@@ -20,26 +20,35 @@ QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
     return panel;
 }
 
+void IdEdits::PairWith(IdEdits& other) {
+    partner_ = &other;
+    other.partner_ = this;
+}
+
 void IdEdits::ToggleIdDisplayBase() {
-    std::vector<std::uint16_t> values;
-    for (const Entry& entry : entries_)
-        values.push_back(ParseIdText(entry));
     hexDisplay_ = !hexDisplay_;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        Show(entries_[i], values[i]);
+    ShowInNewBase();
+    if (partner_)
+        partner_->ShowInNewBase();
+}
+
+void IdEdits::ShowInNewBase() const {
+    for (const Entry& entry : entries_)
+        Show(entry, ParseIdText(entry, !hexDisplay_));
 }
 
 void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
-    const QString text = hexDisplay_ ? FormatHex4(value) : QString::number(value);
+    const QString text =
+        hexDisplay_ ? FormatHex4(value) : QString::number(value).rightJustified(style_.decimalDigits, '0');
     entry.edit->setMaxLength(
         std::max<int>(entry.edit->maxLength(), text.size()));  // A cut text is another number.
     entry.edit->setText(text);
-    entry.base->setText(hexDisplay_ ? "hex." : "dec.");
+    entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
 }
 
-std::uint16_t IdEdits::ParseIdText(const Entry& entry) const {
+std::uint16_t IdEdits::ParseIdText(const Entry& entry, bool hex) {
     bool valid = false;
-    const std::uint16_t value = entry.edit->text().toUShort(&valid, hexDisplay_ ? 16 : 10);
+    const std::uint16_t value = entry.edit->text().toUShort(&valid, hex ? 16 : 10);
     return valid ? value : std::uint16_t{*entry.field};
 }
 

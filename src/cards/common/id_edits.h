@@ -6,12 +6,22 @@
 
 namespace nexo {
 
+struct IdStyle {
+    int decimalDigits = 1;  // at least
+    const char* decimalCaption = "dec.";
+    const char* hexCaption = "hex.";
+};
+
 class IdEdits {
 public:
-    IdEdits(bool& hexDisplay, Bindings& bindings) : hexDisplay_(hexDisplay), bindings_(bindings) {}
+    IdEdits(bool& hexDisplay, Bindings& bindings, const IdStyle& style = {})
+        : hexDisplay_(hexDisplay), bindings_(bindings), style_(style) {}
 
     // The edit `name` and the button `name` + "Base". A text that is no 16-bit number keeps the stored value.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
+
+    // For two pages of one window: the buttons of each then switch the edits of both.
+    void PairWith(IdEdits& other);
 
 private:
     struct Entry {
@@ -21,12 +31,15 @@ private:
     };
 
     void ToggleIdDisplayBase();
+    void ShowInNewBase() const;
     void Show(const Entry& entry, std::uint16_t value) const;
-    std::uint16_t ParseIdText(const Entry& entry) const;
+    static std::uint16_t ParseIdText(const Entry& entry, bool hex);
 
     bool& hexDisplay_;
     Bindings& bindings_;
+    IdStyle style_;
     std::vector<Entry> entries_;
+    const IdEdits* partner_ = nullptr;
 };
 
 }  // namespace nexo

@@ -2,6 +2,8 @@
 
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
+#include "cards/qam/twin4_window.h"
+#include "cards/qam/twin_window.h"
 
 namespace nexo {
 namespace {
@@ -16,6 +18,8 @@ CardWindowOutcome Run(Context& context, SlotId slot, const CardWindowStart& star
 CardWindows AllCardWindows() {
     return {
         {IsSingleQamCard, Run<Karte_D_Dlg>},
+        {IsTwinQamCard, Run<Karte_D_TWIN_Sheet>},
+        {IsTwin4Card, Run<Karte_D_Twin4_Sheet>},
         {IsAvEncoderCard, Run<Karte_AV_QAM_Dlg>},
     };
 }

@@ -1,0 +1,28 @@
+// The window of the twin-4 modulators: two satellite inputs, filtered and joined into one QAM output.
+#pragma once
+
+#include "cards/qam/twin_window_base.h"
+
+namespace nexo {
+
+class Karte_D_Twin4_Sheet : public TwinWindowBase {
+    Q_OBJECT
+
+public:
+    Karte_D_Twin4_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
+
+protected:
+    bool Read(CardRun& run) override;
+    bool Program(CardRun& run) override;
+    bool Store() override;
+    void OpenBitErrorMeasurement(Channel channel) override;
+
+private:
+    bool ReadPidFilters(CardRun& run);
+    bool WritePidFilters(CardRun& run);
+    bool ReadMtpSettings(CardRun& run);
+    bool WriteMtpSettings(CardRun& run);
+    bool WriteMtpNetworkSettings(CardRun& run);
+};
+
+}  // namespace nexo

@@ -1,0 +1,52 @@
+// The RF output of a twin or twin-4 modulator's channel.
+#pragma once
+
+#include "cards/common/channel_controls.h"
+#include "cards/qam/twin_channel_view.h"
+#include "cards/qam/twin_features.h"
+
+namespace nexo {
+
+class TwinOutputBox : public QGroupBox {
+    Q_OBJECT
+
+public:
+    TwinOutputBox(Context& context, SlotId slot, Channel channel, Bindings& bindings);
+
+    // For output B: from now on shows the RF filter, grid and frequency that follow from what output A
+    // shows. Like any edit, they reach the record when the pages are stored.
+    void Follow(TwinOutputBox& outputA);
+
+private:
+    QFormLayout* MakeOutputForm(const ChannelControls& controls);
+    QComboBox* MakeGrid();
+    QComboBox* MakeRfFilter();
+    QComboBox* MakeAdaptiveSymbolRate();
+    QPushButton* MakeLevelButton();
+    void BindOutputOptions();
+
+    bool HasOutput() const;
+    bool IsTwin4() const { return features_.layout == twin::Layout::TwoInputsOneOutput; }
+    bool HasWideLists() const;
+    void ShowGrid();
+
+    void DeriveFrequency(TwinOutputBox& outputA);
+    void FollowFreeChannel(const TwinOutputBox& outputA);
+    void ShowFrequency(int frequency);
+
+    Context& context_;
+    const SlotId slot_;
+    const Channel channel_;
+    Bindings& bindings_;
+    CardRecord& card_;
+    const twin::Features& features_;
+
+    QLabel* channelName_ = nullptr;
+    QLineEdit* frequency_ = nullptr;
+    // Null where the card has none.
+    QComboBox* grid_ = nullptr;
+    QComboBox* rfFilter_ = nullptr;
+    QComboBox* adaptive_ = nullptr;
+};
+
+}  // namespace nexo
