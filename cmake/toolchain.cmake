@@ -13,6 +13,10 @@ add_compile_options(
     -Wno-missing-field-initializers # Designated initialisers leave out what has a default.
     -fno-strict-aliasing            # A card family's view lies over the bytes of the card record.
 )
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # When optimising, GCC 12 sees overflows inside std::string and std::vector that can't happen.
+    add_compile_options(-Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 add_compile_definitions(_GLIBCXX_ASSERTIONS) # An index out of range stops the program before it harms a project.
 
 if(NEXO_SANITIZE)
