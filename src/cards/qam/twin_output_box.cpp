@@ -30,6 +30,12 @@ TwinOutputBox::TwinOutputBox(Context& context, SlotId slot, Channel channel, Bin
       card_(context.project.Card(slot)),
       features_(FeaturesOf(card_.cardType)) {
     setTitle(HasOutput() ? "RF-Output parameters" : "No RF-Output paramters!");
+    // A shortcut key stores the pages without taking the focus from the frequency.
+    bindings_.Add([] {},
+                  [this] {
+                      FinishFrequencyEntry();
+                      return true;
+                  });
     Bindings neverLoaded;
     QFormLayout* form = MakeOutputForm({context, slot, channel, HasOutput() ? bindings : neverLoaded});
     setLayout(Column({form, kStretch, Row({kStretch, MakeLevelButton()})}));
@@ -53,6 +59,7 @@ QFormLayout* TwinOutputBox::MakeOutputForm(const ChannelControls& controls) {
     channelName_ = controls.OutputChannel();
     frequency_ = controls.OutputFrequency();
     frequency_->setMaxLength(kFrequencyLength);
+    connect(frequency_, &QLineEdit::editingFinished, this, &TwinOutputBox::FinishFrequencyEntry);
     QComboBox* symbolRate = controls.OutputSymbolRate();
     if (HasWideLists())
         FillSymbolRateCombo(symbolRate, SymbolRateSet::Usual);
@@ -129,6 +136,13 @@ void TwinOutputBox::BindOutputOptions() {
         });
 }
 
+void TwinOutputBox::FinishFrequencyEntry() {
+    if (!frequency_->isModified())
+        return;
+    frequency_->setModified(false);
+    emit FrequencyEntered();
+}
+
 bool TwinOutputBox::HasOutput() const {
     return channel_ == Channel::A || !IsTwin4();
 }
@@ -161,13 +175,14 @@ void TwinOutputBox::Follow(TwinOutputBox& outputA) {
         if (combo)
             connect(combo, &QComboBox::activated, this, follow);
     }
-    connect(outputA.frequency_, &QLineEdit::editingFinished, this, follow);
+    connect(&outputA, &TwinOutputBox::FrequencyEntered, this, follow);
     follow();
 
     if (features_.grid == Grid::Fixed) {
-        connect(outputA.frequency_, &QLineEdit::textEdited, this,
-                [this, &outputA] { FollowFreeChannel(outputA); });
-        FollowFreeChannel(outputA);
+        const auto followFree = [this, &outputA] { FollowFreeChannel(outputA); };
+        connect(outputA.frequency_, &QLineEdit::textEdited, this, followFree);
+        bindings_.Add(followFree, [] { return true; });
+        followFree();
     }
 }
 
@@ -192,9 +207,11 @@ void TwinOutputBox::ShowFrequency(int frequency) {
     if (frequency < 0 || frequency > kHighestFrequency)
         return;
     const Bcd4 digits = Bcd4::FromInt(frequency);
+    frequency_->setText(FormatBcdFrequency(digits));
+    if (features_.grid == Grid::Quarter)  // Such a card lies outside the channel plan.
+        return;
     const ChannelTableEntry* entry =
         context_.project.channelPlan.FindByFrequency(digits, ChannelColumn::Centre);
-    frequency_->setText(FormatBcdFrequency(digits));
     channelName_->setText(entry ? entry->altName.Text() : FromCp1252(kFreeChannel));
 }
 

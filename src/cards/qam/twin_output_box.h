@@ -17,6 +17,9 @@ public:
     // shows. Like any edit, they reach the record when the pages are stored.
     void Follow(TwinOutputBox& outputA);
 
+signals:
+    void FrequencyEntered();
+
 private:
     QFormLayout* MakeOutputForm(const ChannelControls& controls);
     QComboBox* MakeGrid();
@@ -24,6 +27,7 @@ private:
     QComboBox* MakeAdaptiveSymbolRate();
     QPushButton* MakeLevelButton();
     void BindOutputOptions();
+    void FinishFrequencyEntry();
 
     bool HasOutput() const;
     bool IsTwin4() const { return features_.layout == twin::Layout::TwoInputsOneOutput; }

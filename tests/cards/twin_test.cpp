@@ -1,0 +1,219 @@
+#include "cards/qam/twin_window.h"
+#include "core/project/card_views.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+enum Tab { kChannelA, kChannelB, kOptionsA, kOptionsB };
+
+class Twin : public CardWindowFixture {
+protected:
+    sim::Card& Plan(CardTypeCode type, int frequencyA = 4740, int frequencyB = 4820) {
+        Zero(card);
+        sim::Card& installed = AddCard(kSlot, type);
+        card.channelNameA.Set("free");
+        card.outputFrequencyA = Bcd4::FromInt(frequencyA);
+        card.outputFrequencyB = Bcd4::FromInt(frequencyB);
+        return installed;
+    }
+
+    QWidget& Open() { return OpenWindow<Karte_D_TWIN_Sheet>(); }
+};
+
+TEST_F(Twin, OutputBFollowsOutputAOnTheGrid) {
+    const struct {
+        CardTypeCode type;
+        bool wideLists;
+        const char* typed;
+        const char* grid;
+        int a, b, gridClass;
+    } cases[] = {
+        {120, false, "474,0", "6,00", 4740, 4800, 2},  {113, false, "474,3", "2,00", 4743, 4763, 0},
+        {114, false, "474,3", "8,25", 4742, 4825, 0},  {114, false, "474,3", "7,00", 4742, 4812, 0},
+        {114, false, "474,9", "8,75", 4750, 4837, 0},  {120, true, "474,7", "9,75", 4747, 4845, 3},
+        {112, false, "474,3", nullptr, 4743, 4823, 0}, {112, true, "474,6", nullptr, 4745, 4825, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        settings.cardSetupFlags.Set(CardSetupFlag::DifferentOutputParameters, c.wideLists);
+        Plan(c.type, 6100, 6180);
+        Type(Open(), "outputFrequency", c.typed);
+        if (c.grid)
+            Choose(*window, "channelGrid", c.grid);
+        Click(*window, "close");
+        EXPECT_EQ(card.outputFrequencyA.ToInt(), c.a);
+        EXPECT_EQ(card.outputFrequencyB.ToInt(), c.b);
+        EXPECT_EQ(card.modulationA.Raw(), c.gridClass);
+    }
+}
+
+TEST_F(Twin, OpeningKeepsAQuarterSpacing) {
+    Plan(114, 4740, 4822);
+    EXPECT_EQ(TextOf(Open(), "channelGrid"), "8,25");
+    Click(*window, "close");
+    EXPECT_EQ(card.outputFrequencyB.ToInt(), 4822);
+}
+
+TEST_F(Twin, DerivingKeepsOtherEditsAndAlsoHappensWhenTheFrequencyWasNeverLeft) {
+    Plan(121);
+    Open();
+    Choose(On(kChannelB), "modulation", "256 QAM");
+    Choose(On(kChannelA), "rfFilter", "No");
+    Choose(*window, "channelGrid", "4,00");
+    EXPECT_EQ(TextOf(On(kChannelB), "rfFilter"), "No");
+    EXPECT_EQ(TextOf(*window, "outputChannel"), "free");
+
+    Choose(On(kChannelA), "channelGrid", "8,00");
+    auto& frequency = Find<QLineEdit>(*window, "outputFrequency");
+    frequency.selectAll();
+    frequency.insert("610,0");
+    window->ProgramCardToDevice();
+
+    EXPECT_EQ(headEnd.CardAt(1, kSlot.slot).OutputFrequency(1), 6180);
+    EXPECT_EQ(card.channelNameB.Text(), "K 39");
+    EXPECT_EQ(card.modulationB.Code(), ModulationCode::Qam256);
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+}
+
+TEST_F(Twin, ATerrestrialCardIsTunedByChannelAndKeepsItsTypedName) {
+    sim::Card& installed = Plan(144);
+    settings.cardSetupFlags.Set(CardSetupFlag::AdaptiveSymbolRate);
+    Choose(Open(), "inputChannel", "K 21");
+    EXPECT_EQ(TextOf(*window, "bandwidth"), "8 MHz");
+    EXPECT_FALSE(Find<QWidget>(*window, "inputFrequency").isEnabled());
+    Choose(*window, "fftMode", "8k");
+    Choose(*window, "guardInterval", "1/32");
+    Choose(*window, "adaptiveSymbolRate", "Yes");
+    Choose(*window, "rfFilter", "No");
+    Click(*window, "spectrumInverted");
+    Click(On(kChannelB), "active");
+    Click(*window, "program");
+
+    EXPECT_EQ(card.inputFrequencyA.ToInt(), 4740);
+    EXPECT_EQ(installed.Parameter(10) & 0xF0, 0x60);
+    EXPECT_EQ(installed.Parameter(12), 0x63);
+    EXPECT_EQ(installed.Parameter(14), 0x0B);
+    EXPECT_EQ(card.programNameA.Text(), "TP_1_1_A");
+    EXPECT_TRUE(card.programNameB.IsEmpty());
+
+    Type(On(kChannelA), "programName", "Regional");
+    Click(*window, "read");
+    EXPECT_EQ(TextOf(*window, "programName"), "Regional");
+    EXPECT_EQ(TextOf(*window, "inputChannel"), "K 21");
+}
+
+TEST_F(Twin, OneButtonSwitchesTheNumberBaseOfBothChannels) {
+    Plan(146);
+    Open();
+    Type(On(kOptionsA), "tsId", "258");
+    Type(On(kOptionsB), "onId", "65535");
+    Click(*window, "onIdBase");
+    EXPECT_EQ(TextOf(*window, "onId"), "FFFF");
+    EXPECT_EQ(TextOf(On(kOptionsA), "tsId"), "0102");
+    EXPECT_EQ(TextOf(*window, "tsIdBase"), "hex");
+    Click(*window, "close");
+    EXPECT_EQ(card.tsIdA, 258);
+    EXPECT_EQ(card.onIdB, 65535);
+}
+
+TEST_F(Twin, CaDescriptorsAreKeptForTheCardOrForEachChannel) {
+    const TwinOptionsView& options = card.As<TwinOptionsView>();
+    Plan(124);
+    Open();
+    Click(On(kOptionsA), "catProcessing");
+    Type(*window, "caSystemId", "1702");
+    EXPECT_EQ(TextOf(On(kOptionsB), "caSystemId"), "1702");
+    EXPECT_FALSE(Find<QWidget>(*window, "caSystemId").isEnabled());
+    Snapshot(*window, "twin_options_124");
+    Click(*window, "close");
+    EXPECT_EQ(options.caProcessing.Raw(), 0x80);
+    EXPECT_EQ(options.caDescriptorA.caSystemId, 0x1702);
+
+    Plan(121);
+    card.As<TwinOptionsView>().caProcessing.SetRaw(0x22);
+    Open();
+    EXPECT_FALSE(Find<QWidget>(On(kOptionsA), "catProcessing").isVisible());
+    Snapshot(*window, "twin_options_121a");
+    Type(On(kOptionsB), "operatorId", "abc");
+    Snapshot(*window, "twin_options_121b");
+    Click(*window, "close");
+    EXPECT_EQ(options.caProcessing.Raw(), 0x20);
+    EXPECT_EQ(options.caDescriptorB.operatorId, 0xABC);
+    EXPECT_EQ(options.caDescriptorA.operatorId, 0);
+}
+
+TEST_F(Twin, EachTypeExchangesItsOwnGroups) {
+    const struct {
+        CardTypeCode type;
+        std::vector<int> read, written;
+    } cases[] = {
+        {98, {0x10, 0x36, 0x40, 0x42, 0xA4}, {0x11, 0x35, 0xA5}},
+        {116, {0x44}, {0x43}},
+        {121,
+         {0x44, 0x10, 0x21, 0x6C, 0x6C, 0x36, 0x40, 0x42, 0xA4},
+         {0x43, 0x11, 0x22, 0x6D, 0x6D, 0x35, 0xA5}},
+    };
+    for (const auto& c : cases) {
+        Plan(c.type);
+        Open();
+        EXPECT_THAT(GroupsOf("read"), ElementsAreArray(c.read)) << int{c.type};
+        EXPECT_THAT(GroupsOf("program"), ElementsAreArray(c.written)) << int{c.type};
+    }
+}
+
+TEST_F(Twin, AStaticNitBringsTheHandshakeAndADynamicOneOnlyTheOutputs) {
+    Plan(120).inputs[0].tsId = 1079;
+    card.programNameA.Set("ZDF Vision");
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    Open();
+    EXPECT_THAT(GroupsOf("program"), ElementsAre(0xA4, 0x35, 0x42, 0x11, 0x22, 0x37, 0x35, 0xA5));
+    EXPECT_EQ(card.tsIdA, 1079);
+    EXPECT_EQ(prompter.Count("the function 'Program System!"), 1);
+
+    project.projectData.nitFlags.Set(NitFlag::Dynamic);
+    EXPECT_THAT(GroupsOf("program"), ElementsAre(0x11, 0x22, 0x37, 0x35, 0xA5));
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(Twin, TheEnduranceTestReadsUntilTheKeyIsHeld) {
+    Plan(113);
+    settings.enduranceTestMode = true;
+    int reads = 0;
+    headEnd.Script({.command = 0x00}, [&](const sim::Request&) {
+        clock.heldKeys.skipWait = ++reads == 3;
+        return std::optional<sim::Reply>();
+    });
+    Click(Open(), "read");
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(headEnd.log.Count({.command = 0xE6, .slot = kSlot.slot}), 1);
+}
+
+TEST_F(Twin, AHardwareFaultOffersItsDetailsOnBothPages) {
+    sim::Card& installed = Plan(112);
+    installed.state = {0x80, 0x00, 0x81, 0x02};
+    Click(Open(), "read");
+    Click(On(kChannelB), "errorInfo");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("TSP-SRAM interface\nTSP: Hardware\nModulator: Wrong Software\n"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info (0x81/0x02)");
+
+    installed.state = {};
+    Click(*window, "read");
+    EXPECT_FALSE(Find<QWidget>(*window, "errorInfo").isVisible());
+}
+
+TEST_F(Twin, SignalQualityIsThatOfTheChannelInFront) {
+    Plan(120);
+    Open();
+    On(kOptionsB);
+    const NextDialog measurement(
+        [](QDialog& dialog) { EXPECT_EQ(dialog.windowTitle(), "Signal quality (Tuner B)"); });
+    Click(*window, "signalQuality");
+}
+
+}  // namespace
+}  // namespace nexo
