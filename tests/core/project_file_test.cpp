@@ -122,6 +122,8 @@ TEST_F(ProjectFile, AFullProjectComesBackAsItWasSaved) {
         const CardTypeCode type = CardTypes()[i++ % kCardTypeCount].code;
         project.Card(slot).cardType = type;
         project.SlotInfo(slot).firmwareMinor = i;
+        for (const Channel channel : kBothChannels)  // Saving would name an output that has no name.
+            project.Card(slot)[channel].programName.Set("Packet");
         if (IsQuadTcCard(type))
             FillTranscoder(project, slot, type);
         else
