@@ -20,6 +20,16 @@ QLabel* Bindings::AddLabel(QLabel* label, std::function<QString()> show) {
     return label;
 }
 
+QCheckBox* Bindings::Bind(QCheckBox* box, Byte& field) {
+    Add([box, &field] { box->setChecked(field != 0); },
+        [box, &field] {
+            if (box->isChecked() != (field != 0))
+                field = box->isChecked();
+            return true;
+        });
+    return box;
+}
+
 QComboBox* Bindings::AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set) {
     Add([=] { SelectValue(combo, get()); },
         [=] {

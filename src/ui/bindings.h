@@ -46,6 +46,9 @@ public:
         return box;
     }
 
+    // A byte that is 0 or 1.
+    QCheckBox* Bind(QCheckBox* box, Byte& field);
+
     // A list without a selection keeps the stored value.
     QComboBox* AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set);
 

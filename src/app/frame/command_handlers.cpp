@@ -5,6 +5,7 @@
 #include "app/update/about_dialog.h"
 #include "core/files/pc_settings.h"
 #include "core/link/device_link.h"
+#include "hardware/bus_address_dialog.h"
 #include "planning/setup/card_selection.h"
 #include "ui/interface_dialog.h"
 
@@ -38,6 +39,23 @@ void ReadDisplayedUnit(Shell& shell) {
 
 void ProgramDisplayedUnit(Shell& shell) {
     RunInOverview(shell, &BaseUnitOverviewDlg::ProgramBaseUnit);
+}
+
+void EditUnitAddresses(Shell& shell) {
+    shell.project.projectData.unitCount = std::max(shell.project.UnitCount(), 1);
+    ShowBusAddressDialog(shell, BusDeviceKind::BaseUnit);
+}
+
+void EditSplitterAddresses(Shell& shell) {
+    shell.project.projectData.splitterCount = std::max(shell.project.SplitterCount(), 1);
+    ShowBusAddressDialog(shell, BusDeviceKind::Splitter);
+}
+
+void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind) {
+    if (BusadressenDlg(shell, kind, &shell.frame).exec() != QDialog::Accepted)
+        return;
+    shell.project.busAddressSetupPending = false;
+    shell.windows.RefreshOverviews();
 }
 
 void ChooseFavouredCards(Shell& shell) {

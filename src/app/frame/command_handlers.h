@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/frame/command_table.h"
+#include "hardware/bus_addresses.h"
 
 namespace nexo {
 
@@ -10,6 +11,11 @@ void DisplayBaseUnit(Shell& shell, int unit);
 void ReadDisplayedCardTypes(Shell& shell);
 void ReadDisplayedUnit(Shell& shell);
 void ProgramDisplayedUnit(Shell& shell);
+
+// These two first give a project without such a device one.
+void EditUnitAddresses(Shell& shell);
+void EditSplitterAddresses(Shell& shell);
+void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind);
 
 void ChooseFavouredCards(Shell& shell);
 void SelectInterface(Shell& shell);

@@ -13,6 +13,7 @@
 #include "app/print/print_command.h"
 #include "app/project/project_archive.h"
 #include "core/link/kobo4_session.h"
+#include "hardware/splitter_dialog.h"
 #include "remote/controller/controller_dialog.h"
 #include "remote/kobo4/kobo4_commands.h"
 #include "ui/password_dialogs.h"
@@ -104,8 +105,10 @@ Commands DesignCommands() {
         {.id = Id::ProjectParameters,
          .text = "&Project data",
          .run = [](Shell& s) { s.windows.ShowProjectDataDialog(); }},
-        {.id = Id::UnitAddresses, .text = "Base-units (Pikko Serie / Lisse / Karst)"},
-        {.id = Id::SplitterAddresses, .text = "SAT IF Splitter (Fennas)"},
+        {.id = Id::UnitAddresses,
+         .text = "Base-units (Pikko Serie / Lisse / Karst)",
+         .run = EditUnitAddresses},
+        {.id = Id::SplitterAddresses, .text = "SAT IF Splitter (Fennas)", .run = EditSplitterAddresses},
         {.id = Id::Network, .text = "&Network  (NIT)"},
         {.id = Id::ReadCardTypes,
          .text = "Read card types",
@@ -119,7 +122,9 @@ Commands DesignCommands() {
          .text = "Program base unit",
          .run = ProgramDisplayedUnit,
          .icon = Drawing("program_unit")},
-        {.id = Id::Splitters, .text = "SAT &IF Splitter"},
+        {.id = Id::Splitters,
+         .text = "SAT &IF Splitter",
+         .run = [](Shell& s) { Fenna_KonfigurationDlg(s, &s.frame).exec(); }},
         {.id = Id::SpareEquipment, .text = "&Spare equipment"},
         {.id = Id::HeadEndStatus, .text = "&Head-End status"},
     };

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "app/frame/command_handlers.h"
 #include "app/start_up.h"
 
 namespace nexo {
@@ -58,7 +59,8 @@ void CMainFrame::ConnectParts() {
 
     connect(&windows_, &Workspace::WindowClosed, this, &CMainFrame::UpdateState);
     connect(&windows_, &Workspace::ProjectDataEdited, panes_, &StatusPanes::UpdateInterfacePane);
-    connect(&windows_, &Workspace::BusAddressesWanted, this, [this] { Run(CommandId::UnitAddresses); });
+    connect(&windows_, &Workspace::BusAddressesWanted, this,
+            [this] { ShowBusAddressDialog(shell_, BusDeviceKind::BaseUnit); });
     connect(&windows_, &Workspace::ProjectChosen, &lifecycle_, &ProjectLifecycle::OpenProject,
             Qt::QueuedConnection);
 

@@ -52,11 +52,16 @@ struct SatInputRecord {
 static_assert(sizeof(SatInputRecord) == 28);
 NEXO_FIELD_AT(SatInputRecord, bandCode, 20);
 
+enum class MultiswitchInput : Byte {
+    Supply = 0x03,  // bit 0: 18 V, not 14 V; bit 1: 22 kHz tone
+    SatelliteB = 0x04,
+};
+
 struct MultiswitchBlock {
     // What the box itself stores.
     struct Settings {
-        Byte flags;
-        std::array<Byte, 5> inputCodes;
+        Byte usesDiseqc;
+        std::array<Flags<MultiswitchInput>, 5> inputCodes;
         Byte deviceByte;
     };
 

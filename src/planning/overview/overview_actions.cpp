@@ -1,5 +1,7 @@
 #include "planning/overview/overview_actions.h"
 
+#include "hardware/sat_input_dialogs.h"
+#include "hardware/unit_configuration_dialog.h"
 #include "planning/overview/base_unit_overview.h"
 #include "planning/setup/output_segments.h"
 
@@ -7,6 +9,12 @@ namespace nexo {
 
 OverviewActions AllOverviewActions() {
     OverviewActions actions;
+    actions.inputSettings = [](Context& context, BaseUnitOverviewDlg& overview) {
+        OpenInputSettings(context, overview.Unit(), &overview);
+    };
+    actions.hardwareConfiguration = [](Context& context, BaseUnitOverviewDlg& overview) {
+        BaseUnitConfiguration(context, overview.Unit(), &overview).exec();
+    };
     actions.outputSegments = [](Context& context, BaseUnitOverviewDlg& overview) {
         BereichszuordnungDlg(context, overview.Unit(), &overview).exec();
     };

@@ -1,0 +1,131 @@
+#include "hardware/sat_input_row.h"
+
+#include <QApplication>
+#include <QGridLayout>
+
+#include "core/project/number_text.h"
+#include "databases/satellites/satellite_folder.h"
+
+namespace nexo {
+namespace {
+
+// MHz
+constexpr auto kLowBandLnc = "9750";
+constexpr auto kHighBandLnc = "10600";
+constexpr int kLowestLnc = 1000;
+constexpr int kHighestLnc = 13000;
+
+void FillPolarisationBandCombo(QComboBox* combo) {
+    using enum BandCode;
+    Fill(combo, {{"horizontal / Low", HorizontalLow},
+                 {"horizontal / High", HorizontalHigh},
+                 {"vertical / Low", VerticalLow},
+                 {"vertical / High", VerticalHigh}});
+}
+
+BandCode SelectedBand(const QComboBox* combo) {
+    return SelectedValue<BandCode>(combo).value_or(BandCode::HorizontalLow);
+}
+
+bool IsHighBand(BandCode band) {
+    return band == BandCode::HorizontalHigh || band == BandCode::VerticalHigh;
+}
+
+}  // namespace
+
+QStringList ListSatellites(Context& context) {
+    QStringList names = SatelliteFolder(context.folder, context.project).SatInputChoices();
+    if (names.isEmpty())
+        context.prompter.Warn("No satellite databases found!", "File Error!");
+    names << FromCp1252(kOpenSatInput);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+SatInputRow::SatInputRow(const QString& name, const QStringList& satellites, const Action& changed)
+    : satellites_(satellites),
+      changed_(changed),
+      satellite_(MakeCombo("satellite" + name, {}, changed)),
+      band_(MakeCombo("band" + name, {}, [this] { OnBandChange(); })),
+      name_(name) {
+    satellite_->setMinimumContentsLength(SatelliteFolder::kMaxNameLength);
+    FillPolarisationBandCombo(band_);
+}
+
+void SatInputRow::AddHeadings(QGridLayout& grid) {
+    for (int column = 1; const char* heading : {"Satellite", "Polarisation / Band", "LNC-Frequency"})
+        grid.addWidget(new QLabel(heading), 0, column++);
+    grid.setVerticalSpacing(3);
+    grid.setColumnStretch(1, 1);
+    grid.setColumnMinimumWidth(0, QFontMetrics(QApplication::font()).horizontalAdvance("Extern 10:"));
+}
+
+void SatInputRow::AddTo(QGridLayout& grid, int line, const QString& label) {
+    lnc_ = MakeCombo("lnc" + name_, Numbered({kLowBandLnc, "10000", kHighBandLnc}), changed_);
+    lnc_->setEditable(true);
+    lnc_->setCompleter(nullptr);  // It would turn a typed 1000 into 10000.
+    if (changed_)
+        QObject::connect(lnc_->lineEdit(), &QLineEdit::textEdited, lnc_, changed_);
+
+    auto* caption = new QLabel(label);
+    caption->setBuddy(satellite_);
+    widgets_ = {caption, satellite_, band_, lnc_, new QLabel("MHz")};
+    for (int column = 0; column < widgets_.size(); ++column)
+        grid.addWidget(widgets_[column], line, column);
+}
+
+void SatInputRow::AddTo(QFormLayout& form) {
+    AddFormRow(&form, {"Satellite:", satellite_});
+    AddFormRow(&form, {"Polaris. / Band:", band_});
+}
+
+void SatInputRow::ShowInput(const SatInputRecord& input) {
+    // A satellite whose database is missing here stays until the user picks another.
+    const QString stored = input.IsOpen() ? FromCp1252(kOpenSatInput) : input.satelliteName.Text();
+    Fill(satellite_,
+         Numbered(satellites_.contains(stored, Qt::CaseInsensitive) ? satellites_
+                                                                    : satellites_ + QStringList{stored}));
+    satellite_->setCurrentIndex(satellite_->findText(stored, Qt::MatchFixedString));
+
+    if (!SelectValue(band_, input.bandCode))
+        SelectValue(band_, BandCode::HorizontalLow);
+    highBand_ = IsHighBand(SelectedBand(band_));
+    if (lnc_)
+        lnc_->setCurrentText(LeadingInt(input.lncFrequency.Text()) > 0 ? input.lncFrequency.Text()
+                                                                       : kLowBandLnc);
+}
+
+bool SatInputRow::StoreInput(SatInputRecord& input) const {
+    if (lnc_) {
+        const int frequency = LeadingInt(lnc_->currentText());
+        const bool valid = frequency >= kLowestLnc && frequency <= kHighestLnc;
+        if (!valid && satellite_->currentText() != FromCp1252(kOpenSatInput)) {
+            lnc_->setFocus();
+            return false;
+        }
+        input.lncFrequency.Set(valid ? QString::number(frequency) : lnc_->currentText());
+    }
+    input.satelliteName.Set(satellite_->currentText());
+    input.bandCode = SelectedBand(band_);
+    return true;
+}
+
+void SatInputRow::SetVisible(bool visible) {
+    for (QWidget* widget : widgets_)
+        widget->setVisible(visible);
+}
+
+void SatInputRow::SetEnabled(bool enabled) {
+    for (QWidget* widget : widgets_)
+        widget->setEnabled(enabled);
+}
+
+void SatInputRow::OnBandChange() {
+    const bool highBand = IsHighBand(SelectedBand(band_));
+    if (std::exchange(highBand_, highBand) != highBand && lnc_)
+        lnc_->setCurrentText(highBand ? kHighBandLnc : kLowBandLnc);
+    if (changed_)
+        changed_();
+}
+
+}  // namespace nexo

@@ -1,0 +1,47 @@
+// The lists that set one SAT input: satellite, polarisation and band, and LNC frequency.
+#pragma once
+
+#include "ui/context.h"
+#include "ui/controls.h"
+
+class QGridLayout;
+
+namespace nexo {
+
+// "open" and the satellite databases, in alphabetical order. Warns when there is no database.
+QStringList ListSatellites(Context& context);
+
+// The controls are named "satellite", "band" and "lnc", each followed by the row's name.
+class SatInputRow {
+public:
+    // `changed` runs on every edit by the user.
+    SatInputRow(const QString& name, const QStringList& satellites, const Action& changed = {});
+    Q_DISABLE_COPY_MOVE(SatInputRow)
+
+    // As a line of a grid whose first line AddHeadings() has made.
+    static void AddHeadings(QGridLayout& grid);
+    void AddTo(QGridLayout& grid, int line, const QString& label);
+    // As two lines of a form, for a device that has no use for the LNC frequency.
+    void AddTo(QFormLayout& form);
+
+    void ShowInput(const SatInputRecord& input);
+    // False, with nothing stored and the focus on the list, when a satellite has no valid LNC frequency.
+    [[nodiscard]] bool StoreInput(SatInputRecord& input) const;
+
+    void SetVisible(bool visible);
+    void SetEnabled(bool enabled);
+
+private:
+    void OnBandChange();
+
+    QStringList satellites_;
+    Action changed_;
+    QComboBox* satellite_;
+    QComboBox* band_;
+    QComboBox* lnc_ = nullptr;
+    QString name_;
+    QWidgetList widgets_;
+    bool highBand_ = false;
+};
+
+}  // namespace nexo

@@ -1,0 +1,113 @@
+#include "hardware/splitter_exchange.h"
+
+#include "core/project/number_text.h"
+
+namespace nexo {
+namespace {
+
+struct OperatingValues {
+    Reserved<5> other0;
+    Byte currentX;  // 10 mA
+    Reserved<2> other6;
+    Byte currentY;
+    Reserved<1> other9;
+    Byte maxCurrent;  // in the steps of the thresholds
+};
+
+}  // namespace
+
+QString FormatCurrent(int current) {
+    return FormatDecimal(current, 2) + " A";
+}
+
+SplitterExchange::SplitterExchange(DeviceLink& link, int splitter, Progress& progress)
+    : link_(link),
+      record_(link.project.satIfSplitters[splitter]),
+      device_(BusDevice::Splitter(link.project, splitter)),
+      progress_(progress) {}
+
+bool SplitterExchange::ReadSatIfSplitter() {
+    SatIfSplitterRecord read = record_;
+    UnitSettings configuration{};
+    const bool complete = IdentifySatIfSplitter() && ReadOperatingValues() &&
+                          At(70, ReadSatInput(link_, device_, 0, read.satInput[0])) &&
+                          At(80, ReadSatInput(link_, device_, 1, read.satInput[1])) &&
+                          At(90, ReadUnitSettings(link_, device_, configuration)) &&
+                          At(100, ReadSplitterSettings(link_, device_, read.settings));
+    if (!complete)
+        return false;
+    read.flags.SetRaw(configuration[0]);
+    record_ = read;
+    return true;
+}
+
+bool SplitterExchange::ProgramSatIfSplitter() {
+    return IdentifySatIfSplitter() && At(60, WriteSatInput(link_, device_, 0, record_.satInput[0])) &&
+           At(70, WriteSatInput(link_, device_, 1, record_.satInput[1])) && CheckModules() &&
+           ReadOperatingValues() && CheckThresholds() &&
+           At(100, WriteSplitterSettings(link_, device_, record_.settings));
+}
+
+bool SplitterExchange::IdentifySatIfSplitter() {
+    progress_.SetPosition(10);
+    const Received<DeviceIdCode> code = IdentifyDevice(link_, device_);
+    if (code.Failed())
+        return false;
+    if (code.value != DeviceIdCode::SatIfSplitter) {
+        link_.prompter.Warn("The selected device is not compatibel!", "Information");
+        return false;
+    }
+    DeviceVersion answer{};
+    if (!At(20, ReadBaseUnitInfo(link_, device_, answer)))
+        return false;
+    version = answer;
+    return true;
+}
+
+bool SplitterExchange::ReadOperatingValues() {
+    const Received<Bytes> answer = ReadMonitoring(link_, device_);
+    if (answer.Failed())
+        return false;
+    OperatingValues values{};
+    CopyInto(values, answer.value);
+    remoteCurrents = {values.currentX, values.currentY};
+    maxThreshold_ = values.maxCurrent;
+    progress_.Step();
+    return true;
+}
+
+bool SplitterExchange::CheckModules() {
+    UnitSettings configuration{};
+    if (!At(80, ReadUnitSettings(link_, device_, configuration)))
+        return false;
+    Flags<SplitterFlag> installed;
+    installed.SetRaw(configuration[0]);
+    if (!record_.flags.Has(SplitterFlag::SecondModule) || installed.Has(SplitterFlag::SecondModule))
+        return true;
+    link_.prompter.Warn(
+        "There is only one SAT-Module in the connected SAT IF-Splitter installed!\n\n"
+        "Please check the device configuration and retry programming!",
+        "Configuration error");
+    return false;
+}
+
+bool SplitterExchange::CheckThresholds() const {
+    const auto& [x, y] = record_.settings;
+    const bool monitored = x.monitoring || (y.monitoring && record_.flags.Has(SplitterFlag::SecondModule));
+    if (!monitored || std::max(x.higherThreshold, y.higherThreshold) <= maxThreshold_)
+        return true;
+    link_.prompter.Warn(
+        "Please check the alarm thresholds\nof the remote supply powering!\n\nThe max. remote current is " +
+            FormatCurrent(maxThreshold_ * kThresholdStep) + " !",
+        "Configuration error");
+    return false;
+}
+
+// Moves the bar on once an exchange has succeeded.
+bool SplitterExchange::At(int percent, CommandResult result) {
+    if (result.Ok())
+        progress_.SetPosition(percent);
+    return result.Ok();
+}
+
+}  // namespace nexo

@@ -1,0 +1,209 @@
+#include "core/link/base_unit.h"
+#include "hardware/bus_address_dialog.h"
+#include "hardware/multiswitch_dialog.h"
+#include "hardware/sat_input_dialogs.h"
+#include "hardware/splitter_dialog.h"
+#include "hardware/unit_configuration_dialog.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+class Hardware : public UiFixture {
+protected:
+    Hardware() {
+        WriteFile("Satelliten/Orbit.sat", "");
+        WriteFile("Satelliten/Orbit East.sat", "");
+    }
+
+    BaseUnitRecord& unit = project.baseUnits[0];
+};
+
+TEST_F(Hardware, AFiveSlotUnitKeepsASatelliteWithoutDatabaseAndStoresTheCheckedLnc) {
+    AddUnit(BaseUnitType::Pikko);
+    unit.satInput[0].satelliteName.Set("Elsewhere");
+    SAT_EingangDlg window(context, 0);
+    Choose(window, "satellite2", "Orbit");
+    Choose(window, "band2", "vertical / High");
+    EXPECT_EQ(TextOf(window, "lnc2"), "10600");
+    Type(window, "lnc2", "999");
+    Click(window, "lncPowerOn");
+    Snapshot(window, "inputs_five_slot");
+    Click(window, "close");
+    EXPECT_EQ(prompter.Count("On entered LNC-Frequency is invalid!"), 1);
+
+    Type(window, "lnc2", " 10750");
+    PressEscape(window);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(unit.satInput[0].satelliteName.Text(), "Elsewhere");
+    EXPECT_EQ(unit.satInput[1].lncFrequency.Text(), "10750");
+    EXPECT_EQ(unit.satInput[1].bandCode, BandCode::VerticalHigh);
+    EXPECT_TRUE(unit.HasLncPower());
+}
+
+TEST_F(Hardware, UnitSettingsAreProgrammedAndReadBackEqual) {
+    AddUnit(BaseUnitType::Karst).firmware = {0x20, 0x40};
+    BaseUnitConfiguration configuration(context, 0);
+    Type(configuration, "description", "Attic");
+    Click(configuration, "supplyRf");
+    Choose(configuration, "fan", " constant");
+    Snapshot(configuration, "unit_configuration");
+    Click(configuration, "programChanges");
+
+    SAT_EingangKarstDlg inputs(context, 0);
+    Choose(inputs, "switchMode", "extended");
+    Choose(inputs, "satellite16", "Orbit East");
+    Type(inputs, "lnc16", "13001");
+    Snapshot(inputs, "inputs_eight_slot");
+    headEnd.log.Clear();
+    Click(inputs, "programChanges");
+    EXPECT_EQ(headEnd.log.Count(), 0);
+    Type(inputs, "lnc16", "10000");
+    Click(inputs, "programChanges");
+    EXPECT_EQ(prompter.Count("Parameters programmed successfully!"), 2);
+
+    const BaseUnitRecord programmed = unit;
+    unit = {.unitType = BaseUnitType::Karst};
+    ASSERT_TRUE(ProgramRemoteSupply(link, 0, SupplyTransfer::Read));
+    EXPECT_TRUE(SameBytes(unit, programmed));
+}
+
+TEST_F(Hardware, SuccessIsReportedOnlyAfterSending) {
+    AddUnit(BaseUnitType::Pikko);
+    unit.unitType = BaseUnitType::Lisse;
+    SAT_EingangKarstDlg window(context, 0);
+    Choose(window, "satellite1", "Orbit");
+    Click(window, "programChanges");
+    EXPECT_EQ(prompter.Count("successfully"), 0);
+
+    unit.unitType = BaseUnitType::External;
+    SAT_EingangKarstDlg external(context, 0);
+    Choose(external, "satellite1", "Orbit");
+    EXPECT_TRUE(Find<QWidget>(external, "programChanges").isHidden());
+}
+
+TEST_F(Hardware, PowerSuppliesCanBeProgrammedOnceRead) {
+    AddUnit(BaseUnitType::Karst);
+    BaseUnitConfiguration window(context, 0);
+    Click(window, "readSupplies");
+    Click(window, "twoSupplies");
+    Click(window, "programSupplies");
+    Click(window, "oneSupply");
+    Click(window, "readSupplies");
+    EXPECT_TRUE(Find<QRadioButton>(window, "twoSupplies").isChecked());
+}
+
+TEST_F(Hardware, AnAddressThatIsNoValidNumberIsNeitherSentNorStored) {
+    AddUnit();
+    BaseUnitConfiguration window(context, 0);
+    for (const char* text : {"257", "x", "21"}) {
+        Type(window, "address", text);
+        Click(window, "programAddress");
+        Click(window, "close");
+    }
+    EXPECT_EQ(prompter.messages.size(), 6u);
+    EXPECT_EQ(headEnd.log.Count(), 0);
+    EXPECT_EQ(project.AddressOf(0), 1);
+
+    prompter.answers = {Answer::Ok};
+    Type(window, "address", "7");
+    Click(window, "programAddress");
+    EXPECT_EQ(prompter.Shown().last(), "The bus address '1' has been changed to '7' !");
+}
+
+TEST_F(Hardware, ADeviceGetsAFreeAddressOnly) {
+    AddUnit();
+    AddUnit();
+    BusadressenDlg window(context, BusDeviceKind::BaseUnit);
+    for (const auto& [from, to] : {std::pair{"9", "5"}, {"257", "5"}, {"1", "2"}, {"1", "5"}}) {
+        Type(window, "oldAddress", from);
+        Type(window, "newAddress", to);
+        Click(window, "program");
+    }
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The old bus address is unknown in the bus system!",
+                                              "The old bus address is unknown in the bus system!",
+                                              "The new bus address '2' is already in use!",
+                                              "The bus address '1' has been changed to '5' !"));
+    EXPECT_THAT(headEnd.log.Hex({.command = 0x11}), ElementsAre("55 AA 05 01 11 E9 05 FB"));
+    EXPECT_TRUE(ReadBusAddress(link, BusDevice::At(5)).Ok());
+}
+
+TEST_F(Hardware, AddressesAreStoredAllOrNoneAndMaySwap) {
+    AddController(BusControllerType::Kobo3);
+    AddUnit();
+    AddUnit();
+    BusadressenDlg window(context, BusDeviceKind::BaseUnit);
+    Type(window, "address1", "2");
+    Click(window, "close");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The bus address of the 2. base-uint is already in use!"));
+    EXPECT_EQ(project.AddressOf(0), 1);
+
+    Type(window, "address2", "1");
+    Click(window, "close");
+    EXPECT_EQ(project.AddressOf(0), 2);
+    EXPECT_EQ(project.AddressOf(1), 1);
+}
+
+TEST_F(Hardware, AScanListsTheDevicesWithoutQuestionsAndCanBeAborted) {
+    AddController(BusControllerType::Kobo3);
+    AddUnit();
+    AddSplitter();
+    BusadressenDlg window(context, BusDeviceKind::Splitter);
+    Click(window, "scan");
+    for (int tick = 0; tick < 35; ++tick)
+        window.ScanNextAddress();
+    Snapshot(window, "bus_addresses");
+    Click(window, "scan");
+    window.ScanNextAddress();
+
+    EXPECT_THAT(ItemsOf(window, "scanList"),
+                ElementsAre("242 = fixed / Kobo 3", "001 / Basis Lisse", "031 / Fennas"));
+    EXPECT_EQ(TextOf(window, "scanStatus"), "35 of 241 addresses scanned!");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(link.busScanMode);
+}
+
+TEST_F(Hardware, MultiswitchBExchangesItsOwnBlock) {
+    AddUnit(BaseUnitType::Pikko);
+    DiseqcDlg window(context, 0, 1);
+    Click(window, "diseqc");
+    Choose(window, "supply2", "18 V / 22kHz");
+    Choose(window, "system2", "Satellite B");
+    Snapshot(window, "multiswitch");
+    Click(window, "program");
+    unit.multiswitch = {};
+    Click(window, "read");
+
+    EXPECT_EQ(ToBytes(BytesOf(unit.multiswitch).first(19)),
+              Hex("000000000000000000000000 01 00 07 00 00 00 00"));
+}
+
+TEST_F(Hardware, ASplitterIsProgrammedAndReadBackEqual) {
+    AddSplitter().maxRemoteCurrent = 10;
+    SatIfSplitterRecord& splitter = project.satIfSplitters[0];
+    splitter.satInput[1].satelliteName.Set("Orb");  // begins like the databases, but has none
+    Fenna_KonfigurationDlg window(context);
+    Choose(window, "modules", "2");
+    Choose(window, "satelliteX", "Orbit");
+    Choose(window, "attenuatorY", "7.5 dB");
+    Click(window, "monitoringY");
+    Choose(window, "higherY", "0,55 A");
+    Click(window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Please check the alarm thresholds\nof the remote supply "
+                                              "powering!\n\nThe max. remote current is 0,50 A !"));
+    EXPECT_EQ(headEnd.log.Count({.command = 0x03}), 0);
+
+    Choose(window, "higherY", "0,50 A");
+    Click(window, "program");
+    const SatIfSplitterRecord programmed = std::exchange(splitter, {.busAddress = splitter.busAddress});
+    Click(window, "read");
+    Snapshot(window, "splitter");
+    EXPECT_TRUE(SameBytes(splitter, programmed));
+    EXPECT_EQ(splitter.satInput[1].satelliteName.Text(), "Orb");
+    EXPECT_EQ(TextOf(window, "version") + TextOf(window, "currentX"), "Version: 01.230,21 A");
+}
+
+}  // namespace
+}  // namespace nexo
