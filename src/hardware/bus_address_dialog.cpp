@@ -10,6 +10,7 @@ struct Wording {
     const char* entry;
     const char* invalid;
     const char* duplicate;
+    const char* invalidNew;
 };
 
 constexpr Wording kUnitWording{
@@ -18,6 +19,7 @@ constexpr Wording kUnitWording{
     "%1. Unit:",
     "The bus address of the %1. Base-unit is invalid!\n\nValid address range: 1-20, 241 !",
     "The bus address of the %1. base-uint is already in use!",
+    "The new bus address is invalid!\n\nValid address range: 1-20, 241 !",
 };
 
 constexpr Wording kSplitterWording{
@@ -26,6 +28,7 @@ constexpr Wording kSplitterWording{
     "%1.  Fennas:",
     "The bus address of the %1. SAT IF Splitter is invalid!\n\nValid address range: 31 to 50 !",
     "The bus address of the %1. SAT IF Splitter is already in use!",
+    "The new bus address is invalid!\n\nValid address range: 31 to 50 !",
 };
 
 const Wording& WordingOf(BusDeviceKind kind) {
@@ -44,15 +47,8 @@ BusadressenDlg::BusadressenDlg(Context& context, BusDeviceKind kind, QWidget* pa
       context_(context),
       kind_(kind),
       program_(MakeButton("program", "Program bus address", [this] { OnProgramBusAddress(); })),
-      readUnknown_(MakeButton("readUnknown", "Read unknown bus address",
-                              [this] {
-                                  const BusyGuard guard(context_.busy);
-                                  ReadUnknownBusAddress(context_.link,
-                                                        "Only one device may be connected to the bus system!",
-                                                        "The bus address of the connected device: %1");
-                              })),
-      scan_(MakeButton("scan", "Start scanning",
-                       [this] { context_.busy.WhenIdle(this, [this] { StartOrAbortScan(); }); })),
+      readUnknown_(MakeButton("readUnknown", "Read unknown bus address", [this] { OnReadUnknown(); })),
+      scan_(MakeButton("scan", "Start scanning", [this] { StartOrAbortScan(); })),
       scanTimer_(context.busy, kPauseAfterAnswer, [this] { ScanNextAddress(); }) {
     Body().addLayout(Row({
         MakeAddressGroup(),
@@ -61,7 +57,22 @@ BusadressenDlg::BusadressenDlg(Context& context, BusDeviceKind kind, QWidget* pa
         MakeScanGroup(),
     }));
     AddCloseButton();
-    connect(this, &QDialog::finished, &scanTimer_, &QTimer::stop);
+    ShowAddressFields();
+
+    // A scan spends much of its time waiting for silent addresses; the close box works all the same.
+    connect(&context.busy, &BusyState::CloseRefused, this, [this](const QObject* window) {
+        if (scanAddress_ && window == windowHandle())
+            reject();
+    });
+}
+
+// Nothing can close while an address is being asked, so the window goes right after that.
+void BusadressenDlg::done(int result) {
+    context_.busy.WhenIdle(this, [this, result] {
+        scanTimer_.stop();
+        scanAddress_.reset();
+        Dialog::done(result);
+    });
 }
 
 QGroupBox* BusadressenDlg::MakeAddressGroup() {
@@ -70,11 +81,18 @@ QGroupBox* BusadressenDlg::MakeAddressGroup() {
         half->addRow("", new QLabel("Address"));
     for (int index = 0; index < kMaxUnits; ++index) {
         QLineEdit* entry = entries_.emplace_back(MakeEdit(QString("address%1").arg(index + 1), 5));
-        entry->setEnabled(index < DeviceCount());
-        entry->setText(QString::number(entry->isEnabled() ? StoredAddress(index) : 0));
         AddFormRow(halves[index * 2 / kMaxUnits], {QString(WordingOf(kind_).entry).arg(index + 1), entry});
     }
     return Group(WordingOf(kind_).group, Row({halves[0], halves[1]}));
+}
+
+void BusadressenDlg::ShowAddressFields() {
+    for (int index = 0; QLineEdit * entry : entries_) {
+        const bool used = index < std::max(DeviceCount(), 1);
+        entry->setEnabled(used);
+        entry->setText(QString::number(used ? StoredAddress(index) : 0));
+        ++index;
+    }
 }
 
 QGroupBox* BusadressenDlg::MakeProgramGroup() {
@@ -100,33 +118,52 @@ BusAddress& BusadressenDlg::StoredAddress(int index) const {
                                             : project.projectData.busAddress[index];
 }
 
-std::optional<BusAddress> BusadressenDlg::CheckAddressEntry(int index, std::span<const BusAddress> earlier) {
-    const std::optional<int> address = ParseAddress(context_.prompter, entries_[index]->text());
-    if (!address)
-        return std::nullopt;
-    if (!IsValidAddress(kind_, *address))
+// Of two entries with one address, the one that was edited is at fault.
+bool BusadressenDlg::TakesAnothersAddress(int index, std::span<const int> addresses) const {
+    const auto edited = [&](int entry) { return addresses[entry] != StoredAddress(entry); };
+    for (int other = 0; other < std::ssize(addresses); ++other) {
+        if (other != index && addresses[other] == addresses[index] && (edited(index) || !edited(other)))
+            return true;
+    }
+    return false;
+}
+
+bool BusadressenDlg::CheckAddressEntry(int index, std::span<const int> addresses) {
+    if (!IsValidAddress(kind_, addresses[index]))
         context_.prompter.Warn(QString(WordingOf(kind_).invalid).arg(index + 1), "Invalid bus address!");
-    else if (context_.project.HasBusSystem() && std::ranges::count(earlier, *address) > 0)
+    else if (context_.project.HasBusSystem() && TakesAnothersAddress(index, addresses))
         context_.prompter.Warn(QString(WordingOf(kind_).duplicate).arg(index + 1), "Duplicate bus address!");
     else
-        return address;
-    return std::nullopt;
+        return true;
+    return false;
 }
 
 // All or none, so that two devices can swap their addresses.
 bool BusadressenDlg::Store() {
-    std::vector<BusAddress> addresses;
+    const auto refuse = [this](int index) {
+        entries_[index]->setFocus();
+        return false;
+    };
+    std::vector<int> addresses;
     for (int index = 0; index < DeviceCount(); ++index) {
-        const std::optional<BusAddress> address = CheckAddressEntry(index, addresses);
-        if (!address) {
-            entries_[index]->setFocus();
-            return false;
-        }
+        const std::optional<int> address = ParseAddress(context_.prompter, entries_[index]->text());
+        if (!address)
+            return refuse(index);
         addresses.push_back(*address);
     }
+    for (int index = 0; index < DeviceCount(); ++index) {
+        if (!CheckAddressEntry(index, addresses))
+            return refuse(index);
+    }
     for (int index = 0; index < DeviceCount(); ++index)
-        StoredAddress(index) = addresses[index];
+        StoredAddress(index) = LowByte(addresses[index]);
     return true;
+}
+
+void BusadressenDlg::OnReadUnknown() {
+    const BusyGuard guard(context_.busy);
+    ReadUnknownBusAddress(context_.link, "Only one device may be connected to the bus system!",
+                          "The bus address of the connected device: %1");
 }
 
 void BusadressenDlg::OnProgramBusAddress() {
@@ -134,7 +171,7 @@ void BusadressenDlg::OnProgramBusAddress() {
     if (!oldAddress)
         return oldAddress_->setFocus();
     const std::optional<BusAddress> newAddress =
-        ParseNewAddress(context_.prompter, kind_, newAddress_->text());
+        ParseNewAddress(context_.prompter, kind_, newAddress_->text(), WordingOf(kind_).invalidNew);
     if (!newAddress)
         return newAddress_->setFocus();
 
@@ -143,10 +180,13 @@ void BusadressenDlg::OnProgramBusAddress() {
 }
 
 void BusadressenDlg::StartOrAbortScan() {
-    if (scanAddress_)
-        EndScan();
-    else
-        StartScan();
+    if (!scanAddress_)
+        return StartScan();
+    // An address may be being asked. Further presses meanwhile must not start the next scan.
+    context_.busy.WhenIdle(this, [this] {
+        if (scanAddress_)
+            EndScan();
+    });
 }
 
 void BusadressenDlg::StartScan() {
@@ -187,6 +227,7 @@ void BusadressenDlg::EndScan() {
     context_.clock.WaitMs(kPauseAfterScan);
     ScanAddress(context_.link, kControllerAddress);  // leaves the controller in a known state
     ShowScanning(false);
+    ShowAddressFields();
 }
 
 void BusadressenDlg::ShowScanning(bool scanning) {

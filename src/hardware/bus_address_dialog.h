@@ -18,6 +18,8 @@ public:
     // One step of a running scan; its timer calls it.
     void ScanNextAddress();
 
+    void done(int result) override;
+
 protected:
     bool Store() override;
 
@@ -28,8 +30,11 @@ private:
 
     int DeviceCount() const;
     BusAddress& StoredAddress(int index) const;
-    std::optional<BusAddress> CheckAddressEntry(int index, std::span<const BusAddress> earlier);
+    void ShowAddressFields();
+    bool TakesAnothersAddress(int index, std::span<const int> addresses) const;
+    bool CheckAddressEntry(int index, std::span<const int> addresses);
 
+    void OnReadUnknown();
     void OnProgramBusAddress();
     void StartOrAbortScan();
     void StartScan();

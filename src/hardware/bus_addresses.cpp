@@ -46,13 +46,12 @@ std::optional<int> ParseAddress(Prompter& prompter, const QString& text) {
     return std::nullopt;
 }
 
-std::optional<BusAddress> ParseNewAddress(Prompter& prompter, BusDeviceKind kind, const QString& text) {
+std::optional<BusAddress> ParseNewAddress(Prompter& prompter, BusDeviceKind kind, const QString& text,
+                                          const QString& refusal) {
     const std::optional<int> address = ParseAddress(prompter, text);
     if (!address || IsValidAddress(kind, *address))
         return address;
-    const QString range = kind == BusDeviceKind::Splitter ? "31 to 50" : "1-20, 241";
-    prompter.Warn("The new bus address is invalid!\n\nValid address range: " + range + " !",
-                  "Invalid bus address!");
+    prompter.Warn(refusal, "Invalid bus address!");
     return std::nullopt;
 }
 

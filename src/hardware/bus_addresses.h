@@ -13,8 +13,9 @@ bool IsValidAddress(BusDeviceKind kind, int address);
 
 // The whole number that was typed; anything else is answered with a message.
 std::optional<int> ParseAddress(Prompter& prompter, const QString& text);
-// The same for an address that a device of this kind is to get.
-std::optional<BusAddress> ParseNewAddress(Prompter& prompter, BusDeviceKind kind, const QString& text);
+// The same for an address that a device of this kind is to get; one out of range is answered with `refusal`.
+std::optional<BusAddress> ParseNewAddress(Prompter& prompter, BusDeviceKind kind, const QString& text,
+                                          const QString& refusal);
 
 // Asks whichever single device is connected, and shows the answer in `found`, which has a %1 for it.
 void ReadUnknownBusAddress(DeviceLink& link, const QString& question, const QString& found);

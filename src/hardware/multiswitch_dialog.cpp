@@ -11,7 +11,10 @@ DiseqcDlg::DiseqcDlg(Context& context, int unit, int box, QWidget* parent)
       context_(context),
       unit_(unit),
       settings_(context.project.baseUnits[unit].multiswitch.box[box].settings),
-      diseqc_(MakeCheckBox("diseqc", "DiSEqC 2.0", [this] { EnableSystemLists(); })) {
+      diseqc_(MakeCheckBox("diseqc", "DiSEqC 2.0", [this] {
+          settings_.usesDiseqc = diseqc_->isChecked();
+          EnableSystemLists();
+      })) {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Voltage / 22 kHz"), 0, 1);
     grid->addWidget(new QLabel("System"), 0, 2);
@@ -36,6 +39,12 @@ DiseqcDlg::DiseqcDlg(Context& context, int unit, int box, QWidget* parent)
     AddButton("program", "&Program Box", [this] { ProgramMultiswitchBox(); });
     AddCloseButton();
     ShowMultiswitchRecord();
+}
+
+bool DiseqcDlg::Store() {
+    settings_.usesDiseqc = diseqc_->isChecked();
+    settings_.inputCodes = {};  // The bits that no list stands for become 0.
+    return bindings_.Store();
 }
 
 void DiseqcDlg::ShowMultiswitchRecord() {

@@ -15,7 +15,7 @@ public:
     DiseqcDlg(Context& context, int unit, int box, QWidget* parent = nullptr);
 
 protected:
-    bool Store() override { return bindings_.Store(); }
+    bool Store() override;
 
 private:
     void ShowMultiswitchRecord();

@@ -41,7 +41,7 @@ SAT_EingangDlg::SAT_EingangDlg(Context& context, int unit, QWidget* parent)
 
     QRadioButton* lncPowerOff = MakeRadioButton("lncPowerOff", "off");
     QGroupBox* lncPower = Group(twin ? "LNC-Power for 1-A" : "LNC-Power", Column({lncPowerOn_, lncPowerOff}));
-    (record_.HasLncPower() ? lncPowerOn_ : lncPowerOff)->setChecked(true);
+    (record_.IsLncPowerOff() ? lncPowerOff : lncPowerOn_)->setChecked(true);
     QHBoxLayout* own =
         Row({MakeRows(twin ? QStringList{"1-A:", "2-A:"} : QStringList{"X:", "Y:"}, satellites), lncPower});
     Body().addWidget(
@@ -129,23 +129,18 @@ QGroupBox* SAT_EingangKarstDlg::MakeInputGroup(int count) {
     SatInputRow::AddHeadings(*grid);
     grid->setColumnMinimumWidth(0, 0);
     for (int number = 1, line = 1; number <= count; ++number) {
-        if (hasSwitch && number == kFirstSwitchInput)
+        if (hasSwitch && number == kFirstSwitchInput) {
+            switchInfo_ = MakeValueLabel("switchInfo");
             grid->addWidget(Group("Inputs of the SAT-Input switch", Column({switchInfo_})), line++, 0, 1, -1);
+        }
         SatInputRow& row =
             rows_.emplace_back(QString::number(number), satellites, [this] { MarkInputsChanged(); });
         row.AddTo(*grid, line++, QString("%1:").arg(number));
-        row.ShowInput(record_.satInput[number - 1]);
+        row.ShowInput(record_.satInput[number - 1], SatInputRow::OddLncText::Replace);
+        if (hasSwitch && std::ranges::count(kCoveredBySwitch, number) > 0)
+            row.Hide();
     }
-
-    QGroupBox* group = Group("Feeding of the inputs", grid);
-    if (hasSwitch) {
-        for (const int number : kCoveredBySwitch)
-            rows_[number - 1].SetVisible(false);
-    } else {
-        switchInfo_->setParent(group);
-        switchInfo_->hide();
-    }
-    return group;
+    return Group("Feeding of the inputs", grid);
 }
 
 QGroupBox* SAT_EingangKarstDlg::MakeSwitchGroup() {
@@ -177,7 +172,7 @@ QGroupBox* SAT_EingangKarstDlg::MakeSupplyGroup() {
 }
 
 void SAT_EingangKarstDlg::ApplySwitchMode() {
-    if (record_.configBits.Has(UnitConfig::NoSatInputSwitch))
+    if (!switchInfo_)
         return;
     const bool extended = record_.configBits.Has(UnitConfig::ExtendedSwitchMode);
     SelectValue(switchMode_, extended);

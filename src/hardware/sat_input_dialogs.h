@@ -52,7 +52,7 @@ private:
     BaseUnitRecord& record_;
     std::deque<SatInputRow> rows_;
     QComboBox* switchMode_ = nullptr;
-    QLabel* switchInfo_ = MakeValueLabel("switchInfo");
+    QLabel* switchInfo_ = nullptr;  // only with a SAT-input switch
     QPushButton* programChanges_;
 };
 

@@ -27,8 +27,19 @@ BandCode SelectedBand(const QComboBox* combo) {
     return SelectedValue<BandCode>(combo).value_or(BandCode::HorizontalLow);
 }
 
+bool IsValidLnc(int frequency) {
+    return frequency >= kLowestLnc && frequency <= kHighestLnc;
+}
+
 bool IsHighBand(BandCode band) {
     return band == BandCode::HorizontalHigh || band == BandCode::VerticalHigh;
+}
+
+// The record holds five characters, and those must not read as another number than the whole text.
+QString StorableLnc(const QString& text) {
+    const int frequency = LeadingInt(text);
+    const QString cut = text.left(decltype(SatInputRecord::lncFrequency)::kMaxLength);
+    return IsValidLnc(frequency) && LeadingInt(cut) != frequency ? QString::number(frequency) : cut;
 }
 
 }  // namespace
@@ -38,7 +49,6 @@ QStringList ListSatellites(Context& context) {
     if (names.isEmpty())
         context.prompter.Warn("No satellite databases found!", "File Error!");
     names << FromCp1252(kOpenSatInput);
-    names.sort(Qt::CaseInsensitive);
     return names;
 }
 
@@ -79,40 +89,49 @@ void SatInputRow::AddTo(QFormLayout& form) {
     AddFormRow(&form, {"Polaris. / Band:", band_});
 }
 
-void SatInputRow::ShowInput(const SatInputRecord& input) {
+void SatInputRow::ShowInput(const SatInputRecord& input, OddLncText oddText) {
     // A satellite whose database is missing here stays until the user picks another.
     const QString stored = input.IsOpen() ? FromCp1252(kOpenSatInput) : input.satelliteName.Text();
-    Fill(satellite_,
-         Numbered(satellites_.contains(stored, Qt::CaseInsensitive) ? satellites_
-                                                                    : satellites_ + QStringList{stored}));
+    QStringList names = satellites_;
+    if (!names.contains(stored, Qt::CaseInsensitive))
+        names << stored;
+    names.sort(Qt::CaseInsensitive);
+    Fill(satellite_, Numbered(names));
     satellite_->setCurrentIndex(satellite_->findText(stored, Qt::MatchFixedString));
 
     if (!SelectValue(band_, input.bandCode))
         SelectValue(band_, BandCode::HorizontalLow);
     highBand_ = IsHighBand(SelectedBand(band_));
-    if (lnc_)
-        lnc_->setCurrentText(LeadingInt(input.lncFrequency.Text()) > 0 ? input.lncFrequency.Text()
-                                                                       : kLowBandLnc);
+    if (!lnc_)
+        return;
+
+    const QString lnc = input.lncFrequency.Text();
+    const bool isNumber = lnc.startsWith('0') || LeadingInt(lnc) > 0;
+    ShowLnc(lnc.isEmpty() || (!isNumber && oddText == OddLncText::Replace) ? kLowBandLnc : lnc);
+}
+
+void SatInputRow::ShowLnc(const QString& text) {
+    lnc_->setCurrentIndex(lnc_->findText(text));  // The arrow keys go on from here.
+    lnc_->setEditText(text);
 }
 
 bool SatInputRow::StoreInput(SatInputRecord& input) const {
     if (lnc_) {
-        const int frequency = LeadingInt(lnc_->currentText());
-        const bool valid = frequency >= kLowestLnc && frequency <= kHighestLnc;
-        if (!valid && satellite_->currentText() != FromCp1252(kOpenSatInput)) {
+        const bool open = satellite_->currentText() == FromCp1252(kOpenSatInput);
+        if (!open && !IsValidLnc(LeadingInt(lnc_->currentText()))) {
             lnc_->setFocus();
             return false;
         }
-        input.lncFrequency.Set(valid ? QString::number(frequency) : lnc_->currentText());
+        input.lncFrequency.Set(StorableLnc(lnc_->currentText()));
     }
     input.satelliteName.Set(satellite_->currentText());
     input.bandCode = SelectedBand(band_);
     return true;
 }
 
-void SatInputRow::SetVisible(bool visible) {
+void SatInputRow::Hide() {
     for (QWidget* widget : widgets_)
-        widget->setVisible(visible);
+        widget->hide();
 }
 
 void SatInputRow::SetEnabled(bool enabled) {
@@ -123,7 +142,7 @@ void SatInputRow::SetEnabled(bool enabled) {
 void SatInputRow::OnBandChange() {
     const bool highBand = IsHighBand(SelectedBand(band_));
     if (std::exchange(highBand_, highBand) != highBand && lnc_)
-        lnc_->setCurrentText(highBand ? kHighBandLnc : kLowBandLnc);
+        ShowLnc(highBand ? kHighBandLnc : kLowBandLnc);
     if (changed_)
         changed_();
 }

@@ -8,7 +8,7 @@ class QGridLayout;
 
 namespace nexo {
 
-// "open" and the satellite databases, in alphabetical order. Warns when there is no database.
+// "open" and the satellite databases. Warns when there is no database.
 QStringList ListSatellites(Context& context);
 
 // The controls are named "satellite", "band" and "lnc", each followed by the row's name.
@@ -24,14 +24,17 @@ public:
     // As two lines of a form, for a device that has no use for the LNC frequency.
     void AddTo(QFormLayout& form);
 
-    void ShowInput(const SatInputRecord& input);
+    // A stored LNC text that is no number is shown as it is, or gives way to the usual frequency.
+    enum class OddLncText { Show, Replace };
+    void ShowInput(const SatInputRecord& input, OddLncText oddText = OddLncText::Show);
     // False, with nothing stored and the focus on the list, when a satellite has no valid LNC frequency.
     [[nodiscard]] bool StoreInput(SatInputRecord& input) const;
 
-    void SetVisible(bool visible);
+    void Hide();
     void SetEnabled(bool enabled);
 
 private:
+    void ShowLnc(const QString& text);
     void OnBandChange();
 
     QStringList satellites_;

@@ -21,8 +21,6 @@ Choices Thresholds(int lowest, int highest) {
     return choices;
 }
 
-constexpr Byte kLowestHigherThreshold = 2;
-
 }  // namespace
 
 Fenna_KonfigurationDlg::Fenna_KonfigurationDlg(Context& context, QWidget* parent)
@@ -77,8 +75,8 @@ QGroupBox* Fenna_KonfigurationDlg::MakeInputGroup(int input, const QStringList& 
                        settings.monitoring);
     QComboBox* lower =
         bindings_.Bind(MakeCombo("lower" + letter, Thresholds(0, 28)), settings.lowerThreshold);
-    QComboBox* higher = bindings_.Bind(MakeCombo("higher" + letter, Thresholds(kLowestHigherThreshold, 30)),
-                                       settings.higherThreshold);
+    QComboBox* higher =
+        bindings_.Bind(MakeCombo("higher" + letter, Thresholds(2, 30)), settings.higherThreshold);
     inputs_[input] = {
         {attenuator, equaliser, monitoring}, monitoring, {lower, higher}, MakeValueLabel("current" + letter)};
 
@@ -100,16 +98,11 @@ bool Fenna_KonfigurationDlg::Store() {
 void Fenna_KonfigurationDlg::SelectSatIfSplitter() {
     Store();
     shown_ = SelectedValue(splitters_).value_or(shown_);
-    for (QLabel* reading : {version_, inputs_[0].current, inputs_[1].current})
-        reading->clear();
     ShowSatIfSplitter();
 }
 
 void Fenna_KonfigurationDlg::ShowSatIfSplitter() {
     edited_ = context_.project.satIfSplitters[shown_];
-    for (SplitterInputSettings& settings : edited_.settings)
-        settings.higherThreshold = std::max(settings.higherThreshold, kLowestHigherThreshold);
-
     const QString address =
         context_.project.HasBusSystem() ? QString(" ( Bus address: %1 )").arg(edited_.busAddress) : QString();
     setWindowTitle(QString("%1. SAT IF Splitter").arg(shown_ + 1) + address);
@@ -129,15 +122,18 @@ void Fenna_KonfigurationDlg::UpdateSplitterControlStates() {
 
 bool Fenna_KonfigurationDlg::Run(bool (SplitterExchange::*operation)()) {
     const BusyGuard guard(context_.busy);
-    SplitterExchange exchange(context_.link, shown_, *progress_);
+    const SplitterReadings readings{
+        .version =
+            [this](DeviceVersion version) {
+                version_->setText("Version: " +
+                                  BcdToAscii({version.firmware, version.second}).insert(2, '.'));
+            },
+        .remoteCurrent = [this](int input,
+                                int current) { inputs_[input].current->setText(FormatCurrent(current)); },
+    };
+    SplitterExchange exchange(context_.link, shown_, *progress_, readings);
     const bool done = (exchange.*operation)();
     progress_->Clear();
-
-    if (exchange.version)
-        version_->setText("Version: " +
-                          BcdToAscii({exchange.version->firmware, exchange.version->second}).insert(2, '.'));
-    for (int input = 0; exchange.remoteCurrents && input < std::ssize(inputs_); ++input)
-        inputs_[input].current->setText(FormatCurrent((*exchange.remoteCurrents)[input]));
     return done;
 }
 

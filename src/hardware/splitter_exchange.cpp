@@ -20,20 +20,23 @@ QString FormatCurrent(int current) {
     return FormatDecimal(current, 2) + " A";
 }
 
-SplitterExchange::SplitterExchange(DeviceLink& link, int splitter, Progress& progress)
+SplitterExchange::SplitterExchange(DeviceLink& link, int splitter, Progress& progress,
+                                   SplitterReadings readings)
     : link_(link),
       record_(link.project.satIfSplitters[splitter]),
       device_(BusDevice::Splitter(link.project, splitter)),
-      progress_(progress) {}
+      progress_(progress),
+      readings_(std::move(readings)) {}
 
 bool SplitterExchange::ReadSatIfSplitter() {
     SatIfSplitterRecord read = record_;
     UnitSettings configuration{};
-    const bool complete = IdentifySatIfSplitter() && ReadOperatingValues() &&
-                          At(70, ReadSatInput(link_, device_, 0, read.satInput[0])) &&
-                          At(80, ReadSatInput(link_, device_, 1, read.satInput[1])) &&
-                          At(90, ReadUnitSettings(link_, device_, configuration)) &&
-                          At(100, ReadSplitterSettings(link_, device_, read.settings));
+    const bool complete = IdentifySatIfSplitter() &&                                           //
+                          At(20) && ReadOperatingValues() &&                                   //
+                          At(30) && ReadSatInput(link_, device_, 0, read.satInput[0]).Ok() &&  //
+                          At(70) && ReadSatInput(link_, device_, 1, read.satInput[1]).Ok() &&  //
+                          At(80) && ReadUnitSettings(link_, device_, configuration).Ok() &&    //
+                          At(90) && ReadSplitterSettings(link_, device_, read.settings).Ok();
     if (!complete)
         return false;
     read.flags.SetRaw(configuration[0]);
@@ -42,10 +45,12 @@ bool SplitterExchange::ReadSatIfSplitter() {
 }
 
 bool SplitterExchange::ProgramSatIfSplitter() {
-    return IdentifySatIfSplitter() && At(60, WriteSatInput(link_, device_, 0, record_.satInput[0])) &&
-           At(70, WriteSatInput(link_, device_, 1, record_.satInput[1])) && CheckModules() &&
-           ReadOperatingValues() && CheckThresholds() &&
-           At(100, WriteSplitterSettings(link_, device_, record_.settings));
+    return IdentifySatIfSplitter() &&                                               //
+           At(50) && WriteSatInput(link_, device_, 0, record_.satInput[0]).Ok() &&  //
+           At(60) && WriteSatInput(link_, device_, 1, record_.satInput[1]).Ok() &&  //
+           At(70) && CheckModules() &&                                              //
+           At(80) && ReadOperatingValues() && CheckThresholds() &&                  //
+           At(90) && WriteSplitterSettings(link_, device_, record_.settings).Ok();
 }
 
 bool SplitterExchange::IdentifySatIfSplitter() {
@@ -58,9 +63,9 @@ bool SplitterExchange::IdentifySatIfSplitter() {
         return false;
     }
     DeviceVersion answer{};
-    if (!At(20, ReadBaseUnitInfo(link_, device_, answer)))
+    if (ReadBaseUnitInfo(link_, device_, answer).Failed())
         return false;
-    version = answer;
+    readings_.version(answer);
     return true;
 }
 
@@ -70,15 +75,15 @@ bool SplitterExchange::ReadOperatingValues() {
         return false;
     OperatingValues values{};
     CopyInto(values, answer.value);
-    remoteCurrents = {values.currentX, values.currentY};
+    readings_.remoteCurrent(0, values.currentX);
+    readings_.remoteCurrent(1, values.currentY);
     maxThreshold_ = values.maxCurrent;
-    progress_.Step();
     return true;
 }
 
 bool SplitterExchange::CheckModules() {
     UnitSettings configuration{};
-    if (!At(80, ReadUnitSettings(link_, device_, configuration)))
+    if (ReadUnitSettings(link_, device_, configuration).Failed())
         return false;
     Flags<SplitterFlag> installed;
     installed.SetRaw(configuration[0]);
@@ -103,11 +108,10 @@ bool SplitterExchange::CheckThresholds() const {
     return false;
 }
 
-// Moves the bar on once an exchange has succeeded.
-bool SplitterExchange::At(int percent, CommandResult result) {
-    if (result.Ok())
-        progress_.SetPosition(percent);
-    return result.Ok();
+// Moves the bar between two steps of a chain.
+bool SplitterExchange::At(int percent) {
+    progress_.SetPosition(percent);
+    return true;
 }
 
 }  // namespace nexo

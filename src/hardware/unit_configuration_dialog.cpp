@@ -4,6 +4,14 @@
 #include "hardware/unit_settings.h"
 
 namespace nexo {
+namespace {
+
+std::optional<BusAddress> ParseUnitAddress(Prompter& prompter, const QString& text) {
+    return ParseNewAddress(prompter, BusDeviceKind::BaseUnit, text,
+                           "The new bus address is invalid!\n\n Valid address range: 1-20, 241 !");
+}
+
+}  // namespace
 
 BaseUnitConfiguration::BaseUnitConfiguration(Context& context, int unit, QWidget* parent)
     : Dialog(QString("Hardware configuration of the %1. Base-Unit").arg(unit + 1), parent),
@@ -12,7 +20,8 @@ BaseUnitConfiguration::BaseUnitConfiguration(Context& context, int unit, QWidget
       record_(context.project.baseUnits[unit]),
       programChanges_(AddButton("programChanges", kProgramChangesText, [this] { OnProgramChangesNow(); })) {
     ApplyUnitTypeRestrictions(record_);
-    Body().addLayout(Column({MakeSettingsGroup(), MakePowerSupplyGroup(), MakeAddressGroup()}));
+    QGroupBox* address = MakeAddressGroup();  // Bound first, so that a refused address stores nothing.
+    Body().addLayout(Column({MakeSettingsGroup(), MakePowerSupplyGroup(), address}));
     programChanges_->hide();
     AddCloseButton();
     bindings_.Load();
@@ -33,7 +42,8 @@ void BaseUnitConfiguration::AddOptionGroups(QVBoxLayout& column) {
     const bool lisse = record_.unitType == BaseUnitType::Lisse;
     const QString model = lisse ? "Lisse" : "Karst";
 
-    QCheckBox* installed = MakeCheckBox("switchInstalled", "installed", changed);
+    QCheckBox* installed = MakeCheckBox("switchInstalled", "installed");
+    connect(installed, &QCheckBox::clicked, this, &BaseUnitConfiguration::OnSwitchInstalled);
     installed->setEnabled(MayHaveSatInputSwitch(record_.unitType));
     column.addWidget(
         Group("SAT-Input switch (Orrin)",
@@ -89,8 +99,7 @@ QGroupBox* BaseUnitConfiguration::MakeAddressGroup() {
     bindings_.AddEdit(
         address_, [&stored] { return QString::number(stored); },
         [this, &stored](const QString& text) {
-            const std::optional<BusAddress> address =
-                ParseNewAddress(context_.prompter, BusDeviceKind::BaseUnit, text);
+            const std::optional<BusAddress> address = ParseUnitAddress(context_.prompter, text);
             stored = address.value_or(stored);
             return address.has_value();
         });
@@ -109,9 +118,15 @@ QGroupBox* BaseUnitConfiguration::MakeAddressGroup() {
 }
 
 bool BaseUnitConfiguration::Store() {
-    const bool stored = bindings_.Store();
+    if (!bindings_.Store())
+        return false;
     KeepOnlyOptionsOfType(record_);
-    return stored;
+    return true;
+}
+
+void BaseUnitConfiguration::OnSwitchInstalled(bool installed) {
+    record_.configBits.Set(UnitConfig::NoSatInputSwitch, !installed);
+    OnSettingChanged();
 }
 
 void BaseUnitConfiguration::OnSettingChanged() {
@@ -131,8 +146,7 @@ void BaseUnitConfiguration::OnProgramChangesNow() {
 }
 
 void BaseUnitConfiguration::OnProgramBusAddress() {
-    const std::optional<BusAddress> address =
-        ParseNewAddress(context_.prompter, BusDeviceKind::BaseUnit, address_->text());
+    const std::optional<BusAddress> address = ParseUnitAddress(context_.prompter, address_->text());
     if (!address)
         return address_->setFocus();
     if (!context_.prompter.AskOkCancel("Only one base unit may be connected!", "Read bus address",

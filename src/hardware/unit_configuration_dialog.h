@@ -22,6 +22,7 @@ private:
     QGroupBox* MakePowerSupplyGroup();
     QGroupBox* MakeAddressGroup();
 
+    void OnSwitchInstalled(bool installed);
     void OnSettingChanged();
     void OnProgramChangesNow();
     void OnProgramBusAddress();

@@ -1,3 +1,5 @@
+#include <QWindow>
+
 #include "core/link/base_unit.h"
 #include "hardware/bus_address_dialog.h"
 #include "hardware/multiswitch_dialog.h"
@@ -41,6 +43,66 @@ TEST_F(Hardware, AFiveSlotUnitKeepsASatelliteWithoutDatabaseAndStoresTheCheckedL
     EXPECT_EQ(unit.satInput[1].lncFrequency.Text(), "10750");
     EXPECT_EQ(unit.satInput[1].bandCode, BandCode::VerticalHigh);
     EXPECT_TRUE(unit.HasLncPower());
+}
+
+TEST_F(Hardware, LncTextsAreCheckedOnlyForInputsWithASatellite) {
+    const struct {
+        const char* satellite;
+        const char* typed;
+        const char* stored;  // empty: refused
+    } cases[] = {
+        {"Orbit", "1000", "1000"},     {"Orbit", "13000", "13000"},   {"Orbit", "abc", ""},
+        {"Orbit", "9750MHz", "9750M"}, {"Orbit", "+010600", "10600"}, {"open", "abc", "abc"},
+    };
+    for (const auto& [satellite, typed, stored] : cases) {
+        unit = {.unitType = BaseUnitType::Duett};
+        SAT_EingangDlg window(context, 0);
+        Choose(window, "satellite4", satellite);
+        Type(window, "lnc4", typed);
+        Click(window, "close");
+        EXPECT_EQ(unit.satInput[3].lncFrequency.Text(), stored) << typed;
+    }
+}
+
+TEST_F(Hardware, OnlyTheSixteenInputWindowReplacesAnLncTextThatIsNoNumber) {
+    unit.satInput[0].lncFrequency.Set("x100");
+    unit.satInput[1].lncFrequency.Set("1060");
+    unit.satInput[1].satelliteName.Set("Absent");
+    const SAT_EingangDlg fiveSlot(context, 0);
+    EXPECT_EQ(TextOf(fiveSlot, "lnc1"), "x100");
+    EXPECT_THAT(ItemsOf(fiveSlot, "satellite2"), ElementsAre("Absent", "open", "Orbit", "Orbit East"));
+
+    unit.unitType = BaseUnitType::Lisse;
+    SAT_EingangKarstDlg eightSlot(context, 0);
+    Snapshot(eightSlot, "inputs_without_switch");
+    EXPECT_EQ(TextOf(eightSlot, "lnc1"), "9750");
+    EXPECT_EQ(TextOf(eightSlot, "lnc2"), "1060");
+}
+
+TEST_F(Hardware, ATwinUnitLeavesItsHiddenInputsAloneAndShowsPowerUnlessItIsOff) {
+    unit.unitType = BaseUnitType::Duett;
+    unit.optionBits.SetRaw('?');
+    unit.satInput[4].satelliteName.Set("Kept");
+    unit.satInput[12].satelliteName.Set("Cleared");
+    SAT_EingangDlg window(context, 0);
+    Snapshot(window, "inputs_twin");
+    Click(window, "close");
+    EXPECT_EQ(unit.satInput[4].satelliteName.Text(), "Kept");
+    EXPECT_TRUE(SameBytes(unit.satInput[12], SatInputRecord{}));
+    EXPECT_TRUE(unit.HasLncPower());
+}
+
+TEST_F(Hardware, AOneSlotUnitGetsTwoInputsAndNoSwitches) {
+    const sim::BaseUnit& device = AddUnit(BaseUnitType::Solis);
+    unit.optionBits.SetRaw(0x70);
+    SAT_EingangKarstDlg window(context, 0);
+    Choose(window, "satellite2", "Orbit");
+    Snapshot(window, "inputs_one_slot");
+    Click(window, "programChanges");
+    EXPECT_EQ(device.satInputs.size(), 2u);
+    EXPECT_EQ(device.satInputs.at(1).satellite, "Orbit");
+    EXPECT_EQ(headEnd.log.Count({.command = 0xF1}), 0);
+    EXPECT_EQ(unit.optionBits.Raw(), 0x40);
 }
 
 TEST_F(Hardware, UnitSettingsAreProgrammedAndReadBackEqual) {
@@ -113,6 +175,35 @@ TEST_F(Hardware, AnAddressThatIsNoValidNumberIsNeitherSentNorStored) {
     EXPECT_EQ(prompter.Shown().last(), "The bus address '1' has been changed to '7' !");
 }
 
+TEST_F(Hardware, ARefusedCloseAndEscapeKeepOnlyTheSwitchBox) {
+    AddUnit(BaseUnitType::Karst);
+    unit.configBits.Set(UnitConfig::NoSatInputSwitch);
+    BaseUnitConfiguration window(context, 0);
+    Click(window, "switchInstalled");
+    Type(window, "description", "Attic");
+    Type(window, "address", "240");
+    Click(window, "close");
+    PressEscape(window);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The new bus address is invalid!\n\n Valid address range: 1-20, 241 !"));
+    EXPECT_TRUE(unit.description.IsEmpty());
+    EXPECT_FALSE(unit.configBits.Has(UnitConfig::NoSatInputSwitch));
+}
+
+TEST_F(Hardware, TheOnlyDeviceTellsItsAddress) {
+    sim::Splitter& device = AddSplitter();
+    BusadressenDlg window(context, BusDeviceKind::Splitter);
+    Click(window, "readUnknown");
+    EXPECT_EQ(headEnd.log.Count(), 0);
+
+    prompter.answers = {Answer::Ok, Answer::Ok};
+    Click(window, "readUnknown");
+    EXPECT_EQ(prompter.Shown().last(), "The bus address of the connected device: 31");
+    device.powered = false;
+    Click(window, "readUnknown");
+    EXPECT_EQ(prompter.Shown().last(), "No device identified!\n\nPlease check the connections!");
+}
+
 TEST_F(Hardware, ADeviceGetsAFreeAddressOnly) {
     AddUnit();
     AddUnit();
@@ -137,7 +228,10 @@ TEST_F(Hardware, AddressesAreStoredAllOrNoneAndMaySwap) {
     BusadressenDlg window(context, BusDeviceKind::BaseUnit);
     Type(window, "address1", "2");
     Click(window, "close");
-    EXPECT_THAT(prompter.Shown(), ElementsAre("The bus address of the 2. base-uint is already in use!"));
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The bus address of the 1. base-uint is already in use!"));
+    Type(window, "address2", "257");
+    Click(window, "close");
+    EXPECT_EQ(prompter.Count("2. Base-unit is invalid!"), 1);
     EXPECT_EQ(project.AddressOf(0), 1);
 
     Type(window, "address2", "1");
@@ -163,6 +257,62 @@ TEST_F(Hardware, AScanListsTheDevicesWithoutQuestionsAndCanBeAborted) {
     EXPECT_EQ(TextOf(window, "scanStatus"), "35 of 241 addresses scanned!");
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(link.busScanMode);
+}
+
+TEST_F(Hardware, AScanNeedsTheControllerAndEndsByItselfAfterTheLastAddress) {
+    AddUnit();
+    BusadressenDlg window(context, BusDeviceKind::BaseUnit);
+    Click(window, "scan");
+    EXPECT_EQ(prompter.Count("The bus controller does not answered!"), 1);
+
+    AddController(BusControllerType::Kobo3);
+    Click(window, "scan");
+    for (int tick = 0; tick < 242; ++tick)
+        window.ScanNextAddress();
+    EXPECT_EQ(TextOf(window, "scanStatus"), "241 of 241 addresses scanned!");
+    EXPECT_EQ(TextOf(window, "scan"), "Start scan operation");
+    EXPECT_EQ(headEnd.log.Last().address, 242);
+}
+
+TEST_F(Hardware, AbortAndClosingWorkWhileAnAddressIsBeingAsked) {
+    AddController(BusControllerType::Kobo3);
+    BusadressenDlg window(context, BusDeviceKind::BaseUnit);
+    Action meanwhile = [&] {
+        Click(window, "scan");
+        Click(window, "scan");
+    };
+    headEnd
+        .Script({.address = 1},
+                [&](const sim::Request&) {
+                    meanwhile();
+                    return sim::Reply::Data({0x60, 0x06});
+                })
+        .Always();
+    Click(window, "scan");
+    window.ScanNextAddress();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(TextOf(window, "scan"), "Start scan operation");
+    EXPECT_THAT(ItemsOf(window, "scanList"), ElementsAre("242 = fixed / Kobo 3", "001 unknown"));
+
+    for (const Action& close :
+         std::vector<Action>{[&] { Click(window, "close"); }, [&] { window.windowHandle()->close(); }}) {
+        meanwhile = close;
+        Click(window, "scan");
+        window.ScanNextAddress();
+        QApplication::processEvents();
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(Hardware, TheDiseqcBoxTakesEffectAtOnceAndTheListsOnClose) {
+    MultiswitchBlock::Settings& boxA = unit.multiswitch.box[0].settings;
+    boxA.inputCodes[0].SetRaw(0xF6);
+    DiseqcDlg window(context, 0, 0);
+    Click(window, "diseqc");
+    EXPECT_EQ(ToBytes(BytesOf(boxA)), Hex("01 F6 00 00 00 00 00"));
+    Click(window, "close");
+    EXPECT_EQ(ToBytes(BytesOf(boxA)), Hex("01 06 00 00 00 00 00"));
 }
 
 TEST_F(Hardware, MultiswitchBExchangesItsOwnBlock) {
@@ -203,6 +353,47 @@ TEST_F(Hardware, ASplitterIsProgrammedAndReadBackEqual) {
     EXPECT_TRUE(SameBytes(splitter, programmed));
     EXPECT_EQ(splitter.satInput[1].satelliteName.Text(), "Orb");
     EXPECT_EQ(TextOf(window, "version") + TextOf(window, "currentX"), "Version: 01.230,21 A");
+}
+
+TEST_F(Hardware, SplitterSettingsAreNotSentToADeviceThatCannotTakeThem) {
+    sim::Splitter& device = AddSplitter();
+    device.twoModules = false;
+    Fenna_KonfigurationDlg window(context);
+    Choose(window, "modules", "2");
+    Click(window, "program");
+    device.idCode = 0x6004;
+    Click(window, "program");
+    EXPECT_EQ(prompter.Count("There is only one SAT-Module"), 1);
+    EXPECT_EQ(prompter.Shown().last(), "The selected device is not compatibel!");
+    EXPECT_EQ(headEnd.log.Count({.command = 0x03}), 0);
+}
+
+TEST_F(Hardware, ASplitterReadChangesTheProjectOnlyWhenCompleteAndIgnoresSurplusBytes) {
+    AddSplitter().satInputs[0] = {"Orbit", 'V', "10600"};
+    project.MarkSaved();
+    Fenna_KonfigurationDlg window(context);
+    headEnd.Inject(sim::Fault::Refuse).On({.command = 0xF0});
+    Click(window, "read");
+    EXPECT_FALSE(project.IsModified());
+
+    headEnd.Script({.command = 0xF4}, sim::Reply::Data(sim::Bytes(100, 123)));
+    Click(window, "read");
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(TextOf(window, "satelliteX"), "Orbit");
+    EXPECT_EQ(TextOf(window, "currentY"), "1,23 A");
+}
+
+TEST_F(Hardware, ChoosingAnotherSplitterStoresTheShownOneWithoutInventingAThreshold) {
+    AddSplitter();
+    AddSplitter();
+    Fenna_KonfigurationDlg window(context);
+    Choose(window, "attenuatorX", "16.0 dB");
+    Choose(window, "splitter", "2. Fennas - bus address: 32");
+    Choose(window, "attenuatorX", "0.5 dB");
+    PressEscape(window);
+    EXPECT_EQ(project.satIfSplitters[0].settings[0].attenuator, 32);
+    EXPECT_EQ(project.satIfSplitters[0].settings[0].higherThreshold, 0);
+    EXPECT_EQ(project.satIfSplitters[1].settings[0].attenuator, 0);
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ struct BaseUnitRecord {
 
     // On units with four SAT inputs, optionBits is a letter that says whether the LNC is powered.
     bool HasLncPower() const { return optionBits.Raw() == 'E'; }
+    bool IsLncPowerOff() const { return optionBits.Raw() == 'A'; }
     void SetLncPower(bool on) { optionBits.SetRaw(on ? 'E' : 'A'); }
 
     // The index of the SAT input that feeds a channel.
