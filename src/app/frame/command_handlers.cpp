@@ -7,6 +7,7 @@
 #include "core/link/device_link.h"
 #include "hardware/bus_address_dialog.h"
 #include "planning/setup/card_selection.h"
+#include "supervision/status/head_end_status.h"
 #include "ui/interface_dialog.h"
 
 namespace nexo {
@@ -79,6 +80,11 @@ void ShowAboutDialog(Shell& shell) {
     std::optional<UnpackedUpdate>& update = dialog.AcceptedUpdate();
     if (update && shell.frame.StartUpdateInstaller(update->installerPath))
         update->folder.setAutoRemove(false);
+}
+
+void ShowHeadEndStatus(Shell& shell) {
+    KopfstellenstatusDlg(shell, &shell.frame).exec();
+    shell.windows.RefreshOverviews();
 }
 
 void SwitchTraceOff(Shell& shell) {

@@ -22,6 +22,8 @@ void SelectInterface(Shell& shell);
 
 void ShowAboutDialog(Shell& shell);
 
+void ShowHeadEndStatus(Shell& shell);
+
 void SwitchTraceOff(Shell& shell);
 void ToggleEnduranceTest(Shell& shell);
 void OnMirelUpgrade(Shell& shell);

@@ -126,7 +126,7 @@ Commands DesignCommands() {
          .text = "SAT &IF Splitter",
          .run = [](Shell& s) { Fenna_KonfigurationDlg(s, &s.frame).exec(); }},
         {.id = Id::SpareEquipment, .text = "&Spare equipment"},
-        {.id = Id::HeadEndStatus, .text = "&Head-End status"},
+        {.id = Id::HeadEndStatus, .text = "&Head-End status", .run = ShowHeadEndStatus},
     };
 }
 
