@@ -1,7 +1,10 @@
 #include "core/exchange/card_checks.h"
 
 #include "core/exchange/groups/group_frame.h"
+#include "core/exchange/xml/xml_transfer.h"
+#include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
+#include "core/project/live_readings.h"
 
 namespace nexo {
 namespace {
@@ -39,6 +42,11 @@ bool LosesPid(const MtpView& mtp, const FilteredService& service) {
 bool KnowsCiExtension(const ProjectData& project, SlotId slot) {
     return AlwaysKnowsCiExtension(project.TypeOf(slot)) ||
            project.SlotInfo(slot).firmwareMinor >= kFirstCiExtensionFirmware;
+}
+
+bool RefuseHardware(DeviceLink& link, SlotId slot, const char* text) {
+    link.prompter.Warn(text, QString("%1. Base-unit - %2. Plug-In Card").arg(slot.UnitNumber()).arg(slot.SlotNumber()));
+    return false;
 }
 
 }  // namespace
@@ -90,6 +98,39 @@ bool CheckCiExtension(DeviceLink& link, SlotId slot, bool unrestrictedCardTypes)
     if (!*installed && sharesStream)
         return refuse(
             "The usage of the transport stream of channel A is only with the CI-Expansion possible!");
+    return true;
+}
+
+bool CheckCardHardwareConfig(DeviceLink& link, SlotId slot) {
+    constexpr CardTypeSet GainedCiHardware{250, 252};
+    constexpr Byte kFirstCiHardware = 0x40;
+    const ProjectData& project = link.project;
+    if (!GainedCiHardware(project.TypeOf(slot)) ||
+        !project.Stream(slot).mode.options.Has(HardwareOption::CiHardware) ||
+        project.SlotInfo(slot).firmwareMajor >= kFirstCiHardware)
+        return true;
+    return RefuseHardware(link, slot,
+                          "The hardware configuration is not supported of the installed on plug-in card!\n\n"
+                          "Please review the settings of the hardware configuration!");
+}
+
+bool CheckAc3Support(DeviceLink& link, SlotId slot, Ac3Check occasion) {
+    constexpr CardTypeSet ReportsItsHardware{{202, 205}};
+    constexpr Byte kFirstReportingFirmware = 0x20;
+    if (!ReportsItsHardware(link.project.TypeOf(slot)) ||
+        link.project.SlotInfo(slot).firmwareMinor < kFirstReportingFirmware)
+        return true;
+    if (TransferCardXml(link, slot, XmlDirection::Read, {XmlSection::HardwareInfo}).Failed())
+        return false;
+
+    const CardHardwareInfo& fitted = link.live.cardHardwareInfo;
+    Flags<HardwareOption>& options = link.project.Stream(slot).mode.options;
+    options.Set(HardwareOption::CiHardware, fitted.hasCiInterface);
+    if (occasion == Ac3Check::BeforeProgramming && options.Has(HardwareOption::Ac3Decoder) && !fitted.hasAc3Decoder) {
+        return RefuseHardware(
+            link, slot, "The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware version!");
+    }
+    options.Set(HardwareOption::Ac3Decoder, fitted.hasAc3Decoder);
     return true;
 }
 

@@ -23,4 +23,13 @@ std::optional<bool> QueryCiExtension(DeviceLink& link, SlotId slot);
 // when card types are unrestricted.
 bool CheckCiExtension(DeviceLink& link, SlotId slot, bool unrestrictedCardTypes);
 
+// A service-filter card that is planned with CI hardware must be new enough to have it. Identify it first.
+bool CheckCardHardwareConfig(DeviceLink& link, SlotId slot);
+
+enum class Ac3Check { AfterReading, BeforeProgramming };
+
+// Asks an identified transcoder what it is fitted with, and stores that. Before programming, a card that lacks
+// a planned AC-3 decoder is refused.
+bool CheckAc3Support(DeviceLink& link, SlotId slot, Ac3Check occasion);
+
 }  // namespace nexo

@@ -1,0 +1,14 @@
+#include "core/exchange/sequences/card_sequence.h"
+
+namespace nexo {
+
+bool RunCardSteps(std::span<const CardStep> steps, const CardRun& run) {
+    const CardTypeCode type = run.Card().cardType;
+    for (const CardStep& step : steps) {
+        if (step.types(type) && !step.run(run))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace nexo
