@@ -14,17 +14,19 @@ constexpr std::string_view kNoChannel = "----";
 
 }  // namespace
 
+QStringList SatInputNames(BaseUnitType unitType, CardTypeCode type) {
+    if (HasFourSatInputs(unitType))
+        return {"X", "Y", "Extern 1", "Extern 2"};
+    if (HasFourCardInputs(type))
+        return {"In1", "In2", "In3", "In4"};
+    QStringList numbers;
+    for (int number = 1; number <= kSatInputsPerUnit; ++number)
+        numbers << QString::number(number);
+    return numbers;
+}
+
 void FillInputCombo(QComboBox* combo, BaseUnitType unitType, CardTypeCode type) {
-    QStringList inputs;
-    if (HasFourSatInputs(unitType)) {
-        inputs = {"X", "Y", "Extern 1", "Extern 2"};
-    } else if (HasFourCardInputs(type)) {
-        inputs = {"In1", "In2", "In3", "In4"};
-    } else {
-        for (int number = 1; number <= kSatInputsPerUnit; ++number)
-            inputs << QString::number(number);
-    }
-    Fill(combo, Numbered(inputs));
+    Fill(combo, Numbered(SatInputNames(unitType, type)));
 }
 
 void FillGuardIntervalCombo(QComboBox* combo, CardTypeCode type) {

@@ -7,6 +7,8 @@
 
 namespace nexo {
 
+// What the inputs that a card can choose from are called.
+QStringList SatInputNames(BaseUnitType unitType, CardTypeCode type);
 // An item's value is the input's index.
 void FillInputCombo(QComboBox* combo, BaseUnitType unitType, CardTypeCode type);
 

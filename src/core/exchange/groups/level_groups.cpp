@@ -8,9 +8,6 @@ namespace {
 constexpr Byte kReadLevels = 0xA4;
 constexpr Byte kWriteLevels = 0xA5;
 
-constexpr CardTypeSet HasLevelGroup{
-    77,  87,         88,         91,         92,         98,         108,        109, 113,       {120, 124},
-    128, {130, 132}, {144, 148}, {160, 162}, {208, 216}, {218, 221}, {224, 231}, 242, {244, 247}};
 constexpr CardTypeSet HasLevelsInTables = IsStreamCard - IsQuadTcCard;
 constexpr CardTypeSet HasNoFineAdjustment{230};
 

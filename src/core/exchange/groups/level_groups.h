@@ -6,6 +6,10 @@
 
 namespace nexo {
 
+inline constexpr CardTypeSet HasLevelGroup{
+    77,  87,         88,         91,         92,         98,         108,        109, 113,       {120, 124},
+    128, {130, 132}, {144, 148}, {160, 162}, {208, 216}, {218, 221}, {224, 231}, 242, {244, 247}};
+
 // Both mark the record's levels as the card's own, also on a card that has none. On the eight-program FM
 // cards they begin with CheckRfLevelSupport.
 bool ReadCardGroupA4(DeviceLink& link, SlotId slot);

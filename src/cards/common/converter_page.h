@@ -1,0 +1,31 @@
+// The one, two or four outputs of a converter card, side by side.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "cards/common/card_status_box.h"
+#include "core/project/slot_outputs.h"
+
+namespace nexo {
+
+// Control names end in the output's letter: "activeA", "outputFrequencyB", "activeA2".
+class ConverterPage : public CardPage {
+    Q_OBJECT
+
+public:
+    ConverterPage(Context& context, SlotId slot, std::function<void(Channel)> checkSignal);
+
+    void ShowStatus() override;
+
+private:
+    struct Output;
+
+    QGroupBox* MakeOutputGroup(const Output& output);
+    void AddInputRows(QFormLayout* form, const Output& output);
+    void AddOutputRows(QFormLayout* form, const Output& output);
+    QLabel* MakeShown(const QString& name, OutputPort port, QString (*text)(const SlotOutput&));
+
+    std::function<void(Channel)> checkSignal_;
+    std::vector<CardStatusBox*> status_;  // by channel
+};
+
+}  // namespace nexo
