@@ -67,8 +67,9 @@ bool BitfehlermessungDlg::Poll() {
 bool BitfehlermessungDlg::ReadGroup() {
     const bool reset = std::exchange(resetPerRequest_, false);
     const Channel channel = channelIndex_ == 1 && AsksChannelBApart(type_) ? Channel::B : Channel::A;
-    return ExchangeParameterGroup(context_.link, slot_,
-                                  reset ? Group::ResetSignalQuality : Group::ReadSignalQuality, channel);
+    return ExchangeParameterGroup(
+        context_.link, slot_, reset ? ParameterGroup::ResetSignalQuality : ParameterGroup::ReadSignalQuality,
+        channel);
 }
 
 void BitfehlermessungDlg::ShowDisplay() {

@@ -1,5 +1,7 @@
 // What every card window promises, checked for every card type. A family joins with a row of kFamilies.
 
+#include "cards/analog/analog_windows.h"
+#include "cards/dvbpal/dvb_pal_windows.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
@@ -71,6 +73,10 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
+void EditConverter(CardWindow& window) {
+    Click(window, "activeA");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -87,6 +93,13 @@ const Family kFamilies[] = {
     {IsTwinQamCard, Make<Karte_D_TWIN_Sheet>, EditTwin, CompleteTwin},
     {IsTwin4Card, Make<Karte_D_Twin4_Sheet>, EditQamOutput, SwitchOutputBOff},
     {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder, nullptr, true},
+    {IsAnalogSingleCard, Make<Karte_A_Dlg>, EditConverter},
+    {IsAnalogTwinCard, Make<Karte_A_TWIN_Sheet>, EditConverter},
+    {IsAdrTwinCard, Make<Karte_ADR_Twin_Sheet>, EditConverter},
+    {IsTerrestrialCard, Make<Karte_Terr_Twin_Sheet>, EditConverter},
+    {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
+    {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
+    {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
 };
 
 std::vector<int> TypesWithAWindow() {
@@ -108,7 +121,7 @@ QStringList SettingsShown(const QWidget& window) {
     QStringList shown;
     for (const QWidget* control : controls) {
         const QString name = control->objectName();
-        if (name.isEmpty() || name == "programName" || control->isHidden())
+        if (name.isEmpty() || name.startsWith("programName") || control->isHidden())
             continue;
         if (const auto* button = qobject_cast<const QAbstractButton*>(control);
             button && button->isCheckable())

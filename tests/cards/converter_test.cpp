@@ -36,6 +36,7 @@ protected:
         Type(window, "outputFrequencyA", HasFmOutput(type) ? "98,70" : "987,0");
         Click(window, "program");
 
+        expected[0] = type;
         expected[kOutputFrequencyA - 7] = 0x70;
         expected[kOutputFrequencyA - 6] = 0x98;
         EXPECT_THAT(prompter.Shown(), IsEmpty());

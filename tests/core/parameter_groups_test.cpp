@@ -8,14 +8,14 @@
 namespace nexo {
 namespace {
 
-using enum Group;
+using enum ParameterGroup;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
 class ParameterGroups : public GroupFixture {
 protected:
-    bool Exchange(Group group, Channel channel = Channel::A) {
+    bool Exchange(ParameterGroup group, Channel channel = Channel::A) {
         return ExchangeParameterGroup(link, kSlot, group, channel);
     }
 };
@@ -27,7 +27,7 @@ TEST_F(ParameterGroups, GroupsTravelInTheirLayoutAndReadBack) {
     };
     const struct {
         CardTypeCode type;
-        Group write, read;
+        ParameterGroup write, read;
         Channel channel;
         std::vector<Field> fields;
         const char* sent;
@@ -127,7 +127,7 @@ TEST_F(ParameterGroups, AGroupThatTheCardLacksIsSkipped) {
     const struct {
         CardTypeCode type;
         Byte major, minor;
-        Group group;
+        ParameterGroup group;
         std::size_t frames;
     } cases[] = {
         {118, 0x40, 0x16, WriteCaDescriptor, 0},     {118, 0x40, 0x17, WriteCaDescriptor, 1},

@@ -6,7 +6,6 @@
 #include "core/files/pc_settings.h"
 #include "core/link/device_link.h"
 #include "hardware/bus_address_dialog.h"
-#include "planning/setup/card_selection.h"
 #include "supervision/status/head_end_status.h"
 #include "ui/interface_dialog.h"
 
@@ -56,11 +55,6 @@ void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind) {
     if (BusadressenDlg(shell, kind, &shell.frame).exec() != QDialog::Accepted)
         return;
     shell.project.busAddressSetupPending = false;
-    shell.windows.RefreshOverviews();
-}
-
-void ChooseFavouredCards(Shell& shell) {
-    KartenauswahlDlg(shell, &shell.frame).exec();
     shell.windows.RefreshOverviews();
 }
 

@@ -17,7 +17,6 @@ void EditUnitAddresses(Shell& shell);
 void EditSplitterAddresses(Shell& shell);
 void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind);
 
-void ChooseFavouredCards(Shell& shell);
 void SelectInterface(Shell& shell);
 
 void ShowAboutDialog(Shell& shell);

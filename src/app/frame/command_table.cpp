@@ -14,8 +14,10 @@
 #include "app/project/project_archive.h"
 #include "core/link/kobo4_session.h"
 #include "hardware/splitter_dialog.h"
+#include "planning/setup/card_selection.h"
 #include "remote/controller/controller_dialog.h"
 #include "remote/kobo4/kobo4_commands.h"
+#include "supervision/spare/spare_dialog.h"
 #include "ui/password_dialogs.h"
 
 namespace nexo {
@@ -28,6 +30,13 @@ constexpr int kLongestPathInMenu = 60;
 
 auto Drawing(const char* name) {
     return [name] { return AppIcon(name); };
+}
+
+// For the modal dialogs that may change what the overviews show.
+template <typename Window>
+void RunThenRefresh(Shell& s) {
+    Window(s, &s.frame).exec();
+    s.windows.RefreshOverviews();
 }
 
 bool HasBusSystem(const Shell& s) {
@@ -125,8 +134,8 @@ Commands DesignCommands() {
         {.id = Id::Splitters,
          .text = "SAT &IF Splitter",
          .run = [](Shell& s) { Fenna_KonfigurationDlg(s, &s.frame).exec(); }},
-        {.id = Id::SpareEquipment, .text = "&Spare equipment"},
         {.id = Id::HeadEndStatus, .text = "&Head-End status", .run = ShowHeadEndStatus},
+        {.id = Id::SpareEquipment, .text = "&Spare equipment", .run = RunThenRefresh<Ersatzkartenschaltung>},
     };
 }
 
@@ -205,7 +214,7 @@ Commands DatabaseCommands() {
 
 Commands OptionCommands() {
     return {
-        {.id = Id::FavouredCards, .text = "&Favored plug-in cards", .run = ChooseFavouredCards},
+        {.id = Id::FavouredCards, .text = "&Favored plug-in cards", .run = RunThenRefresh<KartenauswahlDlg>},
         {.id = Id::MtpPassword,
          .text = "&Password for MTP-Function",
          .run = [](Shell& s) { PasswortschutzMTPDlg(s.project, s.prompter, &s.frame).exec(); }},

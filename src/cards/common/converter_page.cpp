@@ -4,14 +4,15 @@
 #include "cards/common/channel_lists.h"
 #include "cards/common/value_fields.h"
 #include "core/project/channel_names.h"
-#include "core/project/stream_settings.h"
 #include "core/project/output_channels.h"
+#include "core/project/stream_settings.h"
 #include "databases/satellites/program_tuning.h"
 
 namespace nexo {
 namespace {
 
-constexpr CardTypeSet MeasuresSignal = CardTypeSet{104} | IsDvbtPalCard | (IsDvbPalTwinCard - CardTypeSet{91, 92});
+constexpr CardTypeSet MeasuresSignal =
+    CardTypeSet{104} | IsDvbtPalCard | (IsDvbPalTwinCard - CardTypeSet{91, 92});
 constexpr CardTypeSet HasAsiInput{216};
 
 template <typename Widget>
@@ -29,11 +30,22 @@ struct ConverterPage::Output {
         const QString letter = isA ? "A" : "B";
         if (!second) {
             const ChannelFields fields = card[channel];
-            return {isA ? OutputPort::A : OutputPort::B, channel, false, letter, fields.programName, fields.flags, fields.outputFrequency};
+            return {isA ? OutputPort::A : OutputPort::B,
+                    channel,
+                    false,
+                    letter,
+                    fields.programName,
+                    fields.flags,
+                    fields.outputFrequency};
         }
         QuadAvView::SecondOutput& fields = card.As<QuadAvView>()[channel];
-        return {isA ? OutputPort::SecondA : OutputPort::SecondB, channel, true, letter + "2",
-                card[channel].streamNames.front(), fields.flags, fields.outputFrequency};
+        return {isA ? OutputPort::SecondA : OutputPort::SecondB,
+                channel,
+                true,
+                letter + "2",
+                card[channel].streamNames.front(),
+                fields.flags,
+                fields.outputFrequency};
     }
 
     OutputPort port;
@@ -81,29 +93,37 @@ void ConverterPage::AddInputRows(QFormLayout* form, const Output& output) {
             const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
             return SatInputNames(unit.unitType, card_.cardType).value(unit.SatInputOf(slot_.slot, channel));
         };
-        const auto frequency = [this, channel = output.channel] { return GetCardBcdText(card_[channel].inputFrequency) + " MHz"; };
+        const auto frequency = [this, channel = output.channel] {
+            return GetCardBcdText(card_[channel].inputFrequency) + " MHz";
+        };
         AddFormRow(form, {"Program:", Suffixed(controls.ProgramNameLabel(), output.letter)});
         AddFormRow(form, {"Input:", bindings_.AddLabel(MakeValueLabel("input" + output.letter), input)});
-        AddFormRow(form, {"SAT-IF frequency:", bindings_.AddLabel(MakeValueLabel("inputFrequency" + output.letter), frequency)});
+        AddFormRow(form, {"SAT-IF frequency:",
+                          bindings_.AddLabel(MakeValueLabel("inputFrequency" + output.letter), frequency)});
     } else {
-        AddFormRow(form, {"Program:", bindings_.Bind(MakeEdit("programName" + output.letter, ProgramName::kMaxLength), output.name)});
+        AddFormRow(form, {"Program:",
+                          bindings_.Bind(MakeEdit("programName" + output.letter, ProgramName::kMaxLength),
+                                         output.name)});
         if (HasAsiInput(card_.cardType))
             AddFormRow(form, {"Input:", MakeValueLabel("input" + output.letter, "ASI")});
         else if (!output.second)
             AddFormRow(form, {"Input frequency:", Suffixed(controls.InputFrequency(), output.letter), "MHz"});
     }
     if (OutputAt(context_.project, slot_, output.port).serviceName)
-        AddFormRow(form, {"Service:", MakeShown("service" + output.letter, output.port, [](const SlotOutput& shown) { return shown.Name(); })});
+        AddFormRow(form, {"Service:", MakeShown("service" + output.letter, output.port,
+                                                [](const SlotOutput& shown) { return shown.Name(); })});
 }
 
 void ConverterPage::AddOutputRows(QFormLayout* form, const Output& output) {
-    QCheckBox* active = bindings_.Bind(MakeCheckBox("active" + output.letter, "active"), output.flags, ChannelFlag::SwitchedOff, true);
+    QCheckBox* active = bindings_.Bind(MakeCheckBox("active" + output.letter, "active"), output.flags,
+                                       ChannelFlag::SwitchedOff, true);
     if (HasAsiOutput(card_.cardType))
         return AddFormRow(form, {"ASI-Output:", active});
 
     const FrequencyForm notation = HasFmOutput(card_.cardType) ? FrequencyForm::Fm : FrequencyForm::Tv;
     QLineEdit* frequency = bindings_.AddEdit(
-        MakeEdit("outputFrequency" + output.letter, 6), [=] { return FormatBcdFrequency(output.frequency, notation); },
+        MakeEdit("outputFrequency" + output.letter, 6),
+        [=] { return FormatBcdFrequency(output.frequency, notation); },
         [=, this](const QString& text) {
             if (!StoreBcdFrequency(context_.prompter, text, output.frequency, notation))
                 return false;
@@ -116,17 +136,21 @@ void ConverterPage::AddOutputRows(QFormLayout* form, const Output& output) {
     // A channel of the plan has its frequency; the overview is the place to choose another.
     const auto enableFrequency = [=, this] {
         const QString channel = OutputAt(context_.project, slot_, output.port).channelName;
-        frequency->setEnabled(notation == FrequencyForm::Fm || channel.isEmpty() || channel == FromCp1252(kFreeChannel));
+        frequency->setEnabled(notation == FrequencyForm::Fm || channel.isEmpty() ||
+                              channel == FromCp1252(kFreeChannel));
     };
     bindings_.Add(enableFrequency, [] { return true; });
 
-    AddFormRow(form, {"Output channel:", MakeShown("outputChannel" + output.letter, output.port, [](const SlotOutput& shown) { return shown.channelName; })});
+    AddFormRow(form,
+               {"Output channel:", MakeShown("outputChannel" + output.letter, output.port,
+                                             [](const SlotOutput& shown) { return shown.channelName; })});
     AddFormRow(form, {"Frequency:", frequency, "MHz"});
     AddFormRow(form, {"RF-Output:", active});
 }
 
 QLabel* ConverterPage::MakeShown(const QString& name, OutputPort port, QString (*text)(const SlotOutput&)) {
-    return bindings_.AddLabel(MakeValueLabel(name), [=, this] { return text(OutputAt(context_.project, slot_, port)); });
+    return bindings_.AddLabel(MakeValueLabel(name),
+                              [=, this] { return text(OutputAt(context_.project, slot_, port)); });
 }
 
 }  // namespace nexo

@@ -3,6 +3,7 @@
 #include "cards/common/converter_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/level_groups.h"
+#include "core/exchange/sequences/steps.h"
 #include "core/exchange/sequences/whole_card.h"
 #include "measurement/level_adjustment.h"
 #include "measurement/signal_quality_dialogs.h"
@@ -12,8 +13,6 @@ namespace {
 
 // They can't be asked who they are, and give their type only with their parameters.
 constexpr CardTypeSet HasNoIdentity{{0, 79}, 109};
-// The others report their status in the place of the sub code.
-constexpr CardTypeSet HasStateCommand{{80, 88}, 91, 92, {112, 255}};
 
 }  // namespace
 
@@ -27,14 +26,16 @@ ConverterWindow::ConverterWindow(Context& context, SlotId slot, const QString& l
 bool ConverterWindow::Read(CardRun& run) {
     if (!(run.At(10) && run.IdentifyUnit() && run.At(20) && Identify(run) && run.OfferTakeOver()))
         return false;
-    return run.StepUpTo(90, 10) && ReadWholeCard(run.link, slot_, run.progress, context_.settings) == CardReadResult::Done && run.At(100);
+    return run.StepUpTo(90, 10) &&
+           ReadWholeCard(run.link, slot_, run.progress, context_.settings) == CardReadResult::Done &&
+           run.At(100);
 }
 
 bool ConverterWindow::Program(CardRun& run) {
-    return run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() &&
-           run.At(20) && Identify(run) && run.RequirePlannedType() &&
-           run.StepUpTo(80, 10) && ProgramWholeCard(run.link, slot_, run.progress, context_.settings) &&
-           run.At(85) && run.SayRestarted() && run.Wait(4s) && run.At(100) && ReadStatus(run);
+    return run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) && Identify(run) &&
+           run.RequirePlannedType() && run.StepUpTo(80, 10) &&
+           ProgramWholeCard(run.link, slot_, run.progress, context_.settings) && run.At(85) &&
+           run.SayRestarted() && run.Wait(4s) && run.At(100) && ReadStatus(run);
 }
 
 bool ConverterWindow::Identify(CardRun& run) const {
@@ -42,9 +43,9 @@ bool ConverterWindow::Identify(CardRun& run) const {
 }
 
 bool ConverterWindow::ReadStatus(CardRun& run) {
-    if (HasStateCommand(card_.cardType))
+    if (steps::ReportsState(card_.cardType))
         return ReadCardState(run.link, slot_).Ok();
-    if (!run.ProbeCard())
+    if (!run.ProbeCard())  // The others report their status in the place of the sub code.
         return false;
     SlotStatus& status = context_.project.Status(slot_);
     status.statusRead[0] = true;

@@ -148,7 +148,7 @@ void Karte_D_Twin4_Page_Opt::ProgramPidFilters() {
         return;
     const BusyGuard guard(context_.busy);
     for (const Channel channel : kBothChannels) {
-        if (!ExchangeParameterGroup(context_.link, slot_, Group::WritePidFilter, channel))
+        if (!ExchangeParameterGroup(context_.link, slot_, ParameterGroup::WritePidFilter, channel))
             return;
     }
     context_.prompter.Show({"PID-Filter erfolgreich programmiert!", "Information"});

@@ -59,13 +59,13 @@ void Karte_D_Twin4_Sheet::OpenBitErrorMeasurement(Channel channel) {
 }
 
 bool Karte_D_Twin4_Sheet::ReadPidFilters(CardRun& run) {
-    return run.At(60) && ExchangeParameterGroup(run.link, slot_, Group::ReadPidFilter, A) && run.At(80) &&
-           ExchangeParameterGroup(run.link, slot_, Group::ReadPidFilter, B);
+    return run.At(60) && ExchangeParameterGroup(run.link, slot_, ParameterGroup::ReadPidFilter, A) &&
+           run.At(80) && ExchangeParameterGroup(run.link, slot_, ParameterGroup::ReadPidFilter, B);
 }
 
 bool Karte_D_Twin4_Sheet::WritePidFilters(CardRun& run) {
-    return run.At(30) && ExchangeParameterGroup(run.link, slot_, Group::WritePidFilter, A) && run.At(35) &&
-           ExchangeParameterGroup(run.link, slot_, Group::WritePidFilter, B);
+    return run.At(30) && ExchangeParameterGroup(run.link, slot_, ParameterGroup::WritePidFilter, A) &&
+           run.At(35) && ExchangeParameterGroup(run.link, slot_, ParameterGroup::WritePidFilter, B);
 }
 
 bool Karte_D_Twin4_Sheet::ReadMtpSettings(CardRun& run) {
@@ -74,7 +74,7 @@ bool Karte_D_Twin4_Sheet::ReadMtpSettings(CardRun& run) {
            run.At(63) && ReadMtpGroup68(link, slot_, A) && run.At(65) && ReadMtpGroup6A(link, slot_, A) &&
            run.At(70) && ReadMtpGroup6A(link, slot_, B) && run.At(75) && ReadMtpGroup6C(link, slot_, B) &&
            run.At(80) && ReadMtpGroup74(link, slot_, A) && ReadMtpGroup76(link, slot_) &&
-           ExchangeParameterGroup(link, slot_, Group::ReadCaDescriptor);
+           ExchangeParameterGroup(link, slot_, ParameterGroup::ReadCaDescriptor);
 }
 
 bool Karte_D_Twin4_Sheet::WriteMtpSettings(CardRun& run) {
@@ -83,7 +83,8 @@ bool Karte_D_Twin4_Sheet::WriteMtpSettings(CardRun& run) {
            WriteMtpGroup69(link, slot_, A) && run.At(35) && WriteMtpGroup6B(link, slot_, A) && run.At(40) &&
            WriteMtpGroup6B(link, slot_, B) && run.At(45) && WriteMtpGroup6D(link, slot_, B) && run.At(50) &&
            WriteMtpGroup75(link, slot_, A) && run.At(55) && WriteMtpGroup77(link, slot_) &&
-           WriteMtpGroup49(link, slot_) && ExchangeParameterGroup(link, slot_, Group::WriteCaDescriptor) &&
+           WriteMtpGroup49(link, slot_) &&
+           ExchangeParameterGroup(link, slot_, ParameterGroup::WriteCaDescriptor) &&
            WriteMtpNetworkSettings(run);
 }
 
@@ -91,7 +92,7 @@ bool Karte_D_Twin4_Sheet::WriteMtpSettings(CardRun& run) {
 bool Karte_D_Twin4_Sheet::WriteMtpNetworkSettings(CardRun& run) {
     if (UsesStaticNit(context_.project.projectData) && !CardPassesNitPid(card_))
         return RunNetworkHandshake(run.link, slot_, run.progress) && WriteNetworkInformation(run);
-    return ExchangeParameterGroup(run.link, slot_, Group::WriteNetworkSettings, 0);
+    return ExchangeParameterGroup(run.link, slot_, ParameterGroup::WriteNetworkSettings, 0);
 }
 
 }  // namespace nexo

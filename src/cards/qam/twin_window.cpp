@@ -50,7 +50,8 @@ bool Karte_D_TWIN_Sheet::Read(CardRun& run) {
 }
 
 bool Karte_D_TWIN_Sheet::Program(CardRun& run) {
-    return IdentifyForProgramming(run) && ExchangeParameterGroup(run.link, slot_, Group::WriteCaDescriptor) &&
+    return IdentifyForProgramming(run) &&
+           ExchangeParameterGroup(run.link, slot_, ParameterGroup::WriteCaDescriptor) &&
            (!features_.HasOptionGroups() || WriteOptionGroups(run)) && WriteLevelsAndParameters(run) &&
            AwaitRestart(run, FirmwareAdvice::Show);
 }
@@ -66,7 +67,7 @@ bool Karte_D_TWIN_Sheet::UpdateCardFromPages() {
 }
 
 bool Karte_D_TWIN_Sheet::ReadSettings(CardRun& run) {
-    return ReadChannels(run) && ExchangeParameterGroup(run.link, slot_, Group::ReadCaDescriptor) &&
+    return ReadChannels(run) && ExchangeParameterGroup(run.link, slot_, ParameterGroup::ReadCaDescriptor) &&
            (!features_.HasOptionGroups() || ReadOptionGroups(run)) &&
            FinishReading(run, FirmwareAdvice::Show);
 }
@@ -75,21 +76,21 @@ bool Karte_D_TWIN_Sheet::ReadOptionGroups(CardRun& run) {
     DeviceLink& link = run.link;
     const auto readFilter = [&](Channel channel) {
         return run.At(channel == Channel::A ? 60 : 70) &&
-               ExchangeParameterGroup(link, slot_, Group::ReadProgramFilter, channel);
+               ExchangeParameterGroup(link, slot_, ParameterGroup::ReadProgramFilter, channel);
     };
     const auto readRemaps = [&](Channel channel) { return ReadMtpGroup6C(link, slot_, channel); };
 
     return ForEachChannel(readFilter) && run.At(80) &&
            (!features_.Has(twin::kRemapLists) || ForEachChannel(readRemaps)) && run.At(90) &&
-           ExchangeParameterGroup(link, slot_, Group::ReadNetworkSettings) && ReadCardGroup40(link, slot_) &&
-           ReadStreamIds(link, slot_);
+           ExchangeParameterGroup(link, slot_, ParameterGroup::ReadNetworkSettings) &&
+           ReadCardGroup40(link, slot_) && ReadStreamIds(link, slot_);
 }
 
 bool Karte_D_TWIN_Sheet::WriteOptionGroups(CardRun& run) {
     DeviceLink& link = run.link;
     const auto writeFilter = [&](Channel channel) {
         return run.At(channel == Channel::A ? 30 : 35) &&
-               ExchangeParameterGroup(link, slot_, Group::WriteProgramFilter, channel);
+               ExchangeParameterGroup(link, slot_, ParameterGroup::WriteProgramFilter, channel);
     };
     const auto writeRemaps = [&](Channel channel) { return WriteMtpGroup6D(link, slot_, channel); };
 

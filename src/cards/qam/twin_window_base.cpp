@@ -75,7 +75,7 @@ bool TwinWindowBase::WriteNetworkInformation(CardRun& run) {
     const bool cableNit = context_.project.projectData.nitFlags.Has(NitFlag::CableNit);
     const std::optional<int> outputs = cableNit ? WriteOutputServiceList(run.link, slot_) : 0;
     return outputs && run.At(run.progress.Position() + 1) &&
-           ExchangeParameterGroup(run.link, slot_, Group::WriteNetworkSettings, *outputs);
+           ExchangeParameterGroup(run.link, slot_, ParameterGroup::WriteNetworkSettings, *outputs);
 }
 
 bool TwinWindowBase::WriteLevelsAndParameters(CardRun& run) {

@@ -45,7 +45,8 @@ bool KnowsCiExtension(const ProjectData& project, SlotId slot) {
 }
 
 bool RefuseHardware(DeviceLink& link, SlotId slot, const char* text) {
-    link.prompter.Warn(text, QString("%1. Base-unit - %2. Plug-In Card").arg(slot.UnitNumber()).arg(slot.SlotNumber()));
+    link.prompter.Warn(
+        text, QString("%1. Base-unit - %2. Plug-In Card").arg(slot.UnitNumber()).arg(slot.SlotNumber()));
     return false;
 }
 
@@ -126,9 +127,11 @@ bool CheckAc3Support(DeviceLink& link, SlotId slot, Ac3Check occasion) {
     const CardHardwareInfo& fitted = link.live.cardHardwareInfo;
     Flags<HardwareOption>& options = link.project.Stream(slot).mode.options;
     options.Set(HardwareOption::CiHardware, fitted.hasCiInterface);
-    if (occasion == Ac3Check::BeforeProgramming && options.Has(HardwareOption::Ac3Decoder) && !fitted.hasAc3Decoder) {
+    if (occasion == Ac3Check::BeforeProgramming && options.Has(HardwareOption::Ac3Decoder) &&
+        !fitted.hasAc3Decoder) {
         return RefuseHardware(
-            link, slot, "The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware version!");
+            link, slot,
+            "The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware version!");
     }
     options.Set(HardwareOption::Ac3Decoder, fitted.hasAc3Decoder);
     return true;

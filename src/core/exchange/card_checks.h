@@ -28,8 +28,8 @@ bool CheckCardHardwareConfig(DeviceLink& link, SlotId slot);
 
 enum class Ac3Check { AfterReading, BeforeProgramming };
 
-// Asks an identified transcoder what it is fitted with, and stores that. Before programming, a card that lacks
-// a planned AC-3 decoder is refused.
+// Asks an identified transcoder what it is fitted with, and stores that. Before programming, a card that
+// lacks a planned AC-3 decoder is refused.
 bool CheckAc3Support(DeviceLink& link, SlotId slot, Ac3Check occasion);
 
 }  // namespace nexo

@@ -34,15 +34,15 @@ CommandResult ReadCardState(DeviceLink& link, SlotId slot, FirmwareAdvice advice
 }
 
 bool ReadPalOptionBlocks(DeviceLink& link, SlotId slot) {
-    if (!ExchangeParameterGroup(link, slot, Group::ReadPalOptions) ||
-        !ExchangeParameterGroup(link, slot, Group::ReadSecondPalOptions))
+    if (!ExchangeParameterGroup(link, slot, ParameterGroup::ReadPalOptions) ||
+        !ExchangeParameterGroup(link, slot, ParameterGroup::ReadSecondPalOptions))
         return false;
     Pal(link, slot).optionGroupsRead = 1;
     return true;
 }
 
 bool ReadSoundStandardBlock(DeviceLink& link, SlotId slot) {
-    if (!ExchangeParameterGroup(link, slot, Group::ReadSoundStandard))
+    if (!ExchangeParameterGroup(link, slot, ParameterGroup::ReadSoundStandard))
         return false;
     Pal(link, slot).soundStandardRead = 1;
     return true;
@@ -51,20 +51,20 @@ bool ReadSoundStandardBlock(DeviceLink& link, SlotId slot) {
 bool ProgramPalOptionBlocks(DeviceLink& link, SlotId slot) {
     if (!Pal(link, slot).optionGroupsRead)
         return ReadPalOptionBlocks(link, slot);
-    return ExchangeParameterGroup(link, slot, Group::WritePalOptions) &&
-           ExchangeParameterGroup(link, slot, Group::WriteSecondPalOptions);
+    return ExchangeParameterGroup(link, slot, ParameterGroup::WritePalOptions) &&
+           ExchangeParameterGroup(link, slot, ParameterGroup::WriteSecondPalOptions);
 }
 
 bool ProgramSoundStandardBlock(DeviceLink& link, SlotId slot) {
     return (Pal(link, slot).soundStandardRead || ReadSoundStandardBlock(link, slot)) &&
-           ExchangeParameterGroup(link, slot, Group::WriteSoundStandard);
+           ExchangeParameterGroup(link, slot, ParameterGroup::WriteSoundStandard);
 }
 
 bool ProgramPalChannel(DeviceLink& link, SlotId slot, Channel channel) {
-    if (!ExchangeParameterGroup(link, slot, Group::WriteChannelSetting, channel))
+    if (!ExchangeParameterGroup(link, slot, ParameterGroup::WriteChannelSetting, channel))
         return false;
     return !Pal(link, slot)[channel].selection.IsSet() ||
-           ExchangeParameterGroup(link, slot, Group::WriteServiceSelection, channel);
+           ExchangeParameterGroup(link, slot, ParameterGroup::WriteServiceSelection, channel);
 }
 
 void TakeFmProgramsFromParameters(CardRecord& card) {
@@ -84,7 +84,7 @@ bool ProgramNetworkInformation(DeviceLink& link, SlotId slot, Progress& progress
     if (!outputs)
         return false;
     progress.StepProgressBelow();
-    if (!ExchangeParameterGroup(link, slot, Group::WriteNetworkSettings, *outputs))
+    if (!ExchangeParameterGroup(link, slot, ParameterGroup::WriteNetworkSettings, *outputs))
         return false;
     progress.StepProgressBelow();
     return true;

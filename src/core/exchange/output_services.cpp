@@ -134,17 +134,20 @@ bool UsesStaticNit(const ProjectDataRecord& projectData) {
     return projectData.nitFlags.Has(NitFlag::CableNit) && !projectData.nitFlags.Has(NitFlag::Dynamic);
 }
 
-void AppendNitTransportEntry(ByteWriter& out, const OutputServiceEntry& service) {
+void AppendNitTransportEntry(ByteWriter& out, const OutputServiceEntry& service, NitEntryForm form) {
     constexpr unsigned kDescriptorLoopOf13Bytes = 0xF00D;
     constexpr unsigned kCableDeliveryTag = 0x44;
     constexpr unsigned kCableDeliveryLength = 11;
     constexpr unsigned kOuterFecReedSolomon = 0xFFF2;
     constexpr unsigned kNoInnerFec = 0x0F;
 
-    out.Be16(service.tsId).Be16(service.onId).Be16(kDescriptorLoopOf13Bytes);
+    const bool full = form == NitEntryForm::Full;
+    out.Be16(service.tsId);
+    if (full)
+        out.Be16(service.onId).Be16(kDescriptorLoopOf13Bytes);
     out.U8(kCableDeliveryTag).U8(kCableDeliveryLength);
     // Eight BCD digits in units of 100 Hz.
-    out.Be32(service.frequency.Word() << 12 | service.frequencyFraction << 8);
+    out.Be32(service.frequency.Word() << 12 | (full ? service.frequencyFraction << 8 : 0));
     out.Be16(kOuterFecReedSolomon).U8(service.modulation);
     out.U8(0).Bcd(service.symbolRate).U8(kNoInnerFec);
 }

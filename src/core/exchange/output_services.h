@@ -16,8 +16,13 @@ void SetDefaultTransponderName(ProgramName& name, const ProjectData& project, Sl
 // The cards get the list of outputs from us only for a static cable NIT.
 bool UsesStaticNit(const ProjectDataRecord& projectData);
 
-// The 19 bytes of a NIT's transport stream loop: identifiers and a cable_delivery_system_descriptor.
-void AppendNitTransportEntry(ByteWriter& out, const OutputServiceEntry& service);
+enum class NitEntryForm {
+    Full,   // the 19 bytes of a NIT's transport stream loop: identifiers and a
+            // cable_delivery_system_descriptor
+    Short,  // as a spare card gets it: without the ON-ID, the loop length and the frequency's last 50 kHz
+};
+void AppendNitTransportEntry(ByteWriter& out, const OutputServiceEntry& service,
+                             NitEntryForm form = NitEntryForm::Full);
 
 Bytes BuildNetworkNameDescriptor(const ProjectDataRecord& projectData);
 

@@ -21,6 +21,8 @@ enum class ChannelFlag : Byte {
     VisionCarrier = 0x20,
     // DVB-to-PAL twins: with either bit, B uses the output channel of A
     SharesChannel = 0xA0,
+    // on a spare card, while the NIT is a dynamic one
+    ReplacesCard = 0x40,
     // audio twins
     DigitalAudio = 0x40,
 };

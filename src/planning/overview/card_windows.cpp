@@ -1,5 +1,7 @@
 #include "planning/overview/card_windows.h"
 
+#include "cards/analog/analog_windows.h"
+#include "cards/dvbpal/dvb_pal_windows.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
@@ -21,6 +23,13 @@ CardWindows AllCardWindows() {
         {IsTwinQamCard, Run<Karte_D_TWIN_Sheet>},
         {IsTwin4Card, Run<Karte_D_Twin4_Sheet>},
         {IsAvEncoderCard, Run<Karte_AV_QAM_Dlg>},
+        {IsAnalogSingleCard, Run<Karte_A_Dlg>},
+        {IsAnalogTwinCard, Run<Karte_A_TWIN_Sheet>},
+        {IsAdrTwinCard, Run<Karte_ADR_Twin_Sheet>},
+        {IsTerrestrialCard, Run<Karte_Terr_Twin_Sheet>},
+        {IsDvbPalTwinCard, Run<Karte_DVB_PAL_Twin_Sheet>},
+        {IsQpskPalCard, Run<Karte_QPSK_PAL>},
+        {IsDvbtPalCard, Run<Karte_DVBT_PAL>},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "hardware/sat_input_dialogs.h"
 #include "hardware/unit_configuration_dialog.h"
 #include "planning/overview/base_unit_overview.h"
+#include "planning/runs/run_actions.h"
 #include "planning/setup/output_segments.h"
 
 namespace nexo {
@@ -19,6 +20,7 @@ OverviewActions AllOverviewActions() {
         BereichszuordnungDlg(context, overview.Unit(), &overview).exec();
     };
     actions.cardWindows = AllCardWindows();
+    AddRunActions(actions);
     return actions;
 }
 

@@ -24,7 +24,7 @@ bool Reported(Prompter& prompter, bool written) {
 }  // namespace
 
 std::optional<ReferenceTime> ReadReferenceCardTime(DeviceLink& link, SlotId slot) {
-    if (!ExchangeParameterGroup(link, slot, Group::ReadCardClock))
+    if (!ExchangeParameterGroup(link, slot, ParameterGroup::ReadCardClock))
         return std::nullopt;
     const CardClock& clock = link.live.cardClock;
     if (clock.invalid)

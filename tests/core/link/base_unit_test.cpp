@@ -97,7 +97,7 @@ TEST_F(BaseUnit, AnOldUnitHasJumpersForItsRemoteSupplyAndNoDescription) {
 TEST_F(BaseUnit, MultiswitchAndSplitterSettingsTravelInTheParameterCommands) {
     AddUnit();
     AddSplitter();
-    const MultiswitchBlock::Settings box{1, {2, 3, 4, 5, 6}, 7};
+    const auto box = std::bit_cast<MultiswitchBlock::Settings>(std::array<Byte, 7>{1, 2, 3, 4, 5, 6, 7});
     MultiswitchBlock::Settings readBox{};
     ASSERT_TRUE(WriteDiseqcSettings(link, BusDevice::Unit(project, 0), box).Ok());
     EXPECT_EQ(headEnd.log.Last().data, Hex("01 30 01020304050607 000000000000"));

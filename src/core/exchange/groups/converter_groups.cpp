@@ -103,7 +103,7 @@ void StoreAnalogOptions(const Call& call, const Reply& reply) {
         reply.At(0), {Le16(reply.As<Be16>(1)), Le16(reply.As<Be16>(3))}, reply.As<Reserved<2>>(5)};
 }
 
-using enum Group;
+using enum ParameterGroup;
 constexpr Row kRows[] = {
     {.group = ReadChannelSetting, .codes = {0x20, 0xA0}, .store = StoreChannelSetting},
     {.group = WriteChannelSetting, .codes = {0x21, 0xA1}, .request = RequestChannelSetting},

@@ -23,7 +23,7 @@ struct Call {
 };
 
 struct Row {
-    Group group;
+    ParameterGroup group;
     std::array<Byte, 2> codes;  // of channel A and, for a group that has a second code, of channel B
 
     // Each of these may be left out.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/link/device_link.h"
+#include "core/project/card_type_set.h"
 #include "core/project/slot_id.h"
 
 namespace nexo {

@@ -106,7 +106,7 @@ void RequestValue(const Call& call, ByteWriter& out) {
     out.U8(call.value);
 }
 
-using enum Group;
+using enum ParameterGroup;
 constexpr Row kRows[] = {
     {.group = ReadProgramFilter, .codes = {0x10, 0x21}, .store = StoreProgramFilter},
     {.group = WriteProgramFilter, .codes = {0x11, 0x22}, .request = RequestProgramFilter},

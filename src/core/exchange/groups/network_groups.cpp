@@ -47,14 +47,14 @@ bool WriteNetworkNameDescriptor(DeviceLink& link, SlotId slot) {
     return true;
 }
 
-std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot) {
+std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot, NitEntryForm form) {
     const std::vector<OutputServiceEntry> services = BuildOutputServiceList(link.project);
     if (!link.project.projectData.nitFlags.Has(NitFlag::CableNit))
         return 0;
     int sent = 0;
     for (const OutputServiceEntry& service : services) {
         ByteWriter out;
-        AppendNitTransportEntry(out.U8(sent++), service);
+        AppendNitTransportEntry(out.U8(sent++), service, form);
         if (!groups::Write(link, slot, kWriteOutputService, out.View()))
             return std::nullopt;
     }

@@ -1,6 +1,7 @@
 // What the modulators need to make a cable NIT: the network's name and its outputs.
 #pragma once
 
+#include "core/exchange/output_services.h"
 #include "core/link/device_link.h"
 #include "core/project/slot_id.h"
 
@@ -13,7 +14,8 @@ bool ReadCardGroup40(DeviceLink& link, SlotId slot);
 bool WriteNetworkNameDescriptor(DeviceLink& link, SlotId slot);
 
 // The number of outputs sent, which is 0 without a cable NIT; nothing when a frame failed. The card takes
-// them into use with Group::WriteNetworkSettings and this number.
-std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot);
+// them into use with ParameterGroup::WriteNetworkSettings and this number.
+std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot,
+                                          NitEntryForm form = NitEntryForm::Full);
 
 }  // namespace nexo

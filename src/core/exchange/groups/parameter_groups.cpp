@@ -8,7 +8,7 @@ namespace {
 
 using namespace groups;
 
-const Row* FindRow(Group group, const Call& call) {
+const Row* FindRow(ParameterGroup group, const Call& call) {
     for (const auto table : {ModulatorGroups(), ConverterGroups(), RdsGroups(), ReadingGroups()}) {
         for (const Row& row : table) {
             if (row.group == group && (!row.applies || row.applies(call)))
@@ -18,7 +18,7 @@ const Row* FindRow(Group group, const Call& call) {
     return nullptr;
 }
 
-bool Exchange(Group group, const Call& call) {
+bool Exchange(ParameterGroup group, const Call& call) {
     const Row* row = FindRow(group, call);
     if (!row)
         return true;
@@ -38,11 +38,11 @@ bool Exchange(Group group, const Call& call) {
 
 }  // namespace
 
-bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, Group group, Channel channel) {
+bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, ParameterGroup group, Channel channel) {
     return Exchange(group, {link, slot, channel, 0});
 }
 
-bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, Group group, int value) {
+bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, ParameterGroup group, int value) {
     return Exchange(group, {link, slot, Channel::A, value});
 }
 

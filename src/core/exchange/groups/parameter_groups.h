@@ -8,7 +8,7 @@ namespace nexo {
 
 // Card families give some codes different meanings, so a group goes by what it does. Two codes: those of
 // channel A and B.
-enum class Group {
+enum class ParameterGroup {
     // QAM and COFDM modulators
     ReadProgramFilter,     // 10, 21; with the PID remapping
     WriteProgramFilter,    // 11, 22
@@ -49,9 +49,9 @@ enum class Group {
 
 // Builds the request from the project and stores the reply in it. A group that the slot's card type or
 // firmware doesn't have is skipped, which counts as success.
-// Written `enum Group`, as windows also see the layout function of that name.
-bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, enum Group group, Channel channel = Channel::A);
-bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, enum Group group, int value);
+bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, ParameterGroup group,
+                            Channel channel = Channel::A);
+bool ExchangeParameterGroup(DeviceLink& link, SlotId slot, ParameterGroup group, int value);
 
 struct FifoStatistics {
     int peakBytes = 0;

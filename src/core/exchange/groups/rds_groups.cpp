@@ -65,7 +65,7 @@ void StoreConverter(const Call& call, const Reply& reply) {
     Codes(call) = RdsCodesAt(reply, kNameAt + kNameLength);
 }
 
-using enum Group;
+using enum ParameterGroup;
 constexpr Row kRows[] = {
     {.group = ReadRds, .codes = {0xB0, 0xB1}, .applies = IsAudioTwin, .store = StoreAudioTwin},
     {.group = WriteRds,

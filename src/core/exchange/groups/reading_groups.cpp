@@ -49,7 +49,7 @@ void StoreClock(const Call& call, const Reply& reply) {
     StoreCardTime(call.link, reply);
 }
 
-using enum Group;
+using enum ParameterGroup;
 constexpr Row kRows[] = {
     {.group = ReadSignalQuality, .codes = {0x46, 0xC6}, .store = StoreSignalQuality},
     {.group = ResetSignalQuality,

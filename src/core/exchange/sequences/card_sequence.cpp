@@ -2,7 +2,7 @@
 
 namespace nexo {
 
-bool RunCardSteps(std::span<const CardStep> steps, const CardRun& run) {
+bool RunCardSteps(std::span<const CardStep> steps, const StepTarget& run) {
     const CardTypeCode type = run.Card().cardType;
     for (const CardStep& step : steps) {
         if (step.types(type) && !step.run(run))

@@ -12,7 +12,7 @@
 namespace nexo {
 
 // What a step works on.
-struct CardRun {
+struct StepTarget {
     DeviceLink& link;
     SlotId slot;
     Progress& progress;
@@ -23,12 +23,12 @@ struct CardRun {
 
 struct CardStep {
     CardTypeSet types;
-    bool (*run)(const CardRun&);  // false: it failed or was refused, and the user knows
+    bool (*run)(const StepTarget&);  // false: it failed or was refused, and the user knows
 };
 
 inline constexpr CardTypeSet kEveryCard{{0, 255}};
 
 // Runs the steps for the type that the slot has at the start, up to the first one that fails.
-[[nodiscard]] bool RunCardSteps(std::span<const CardStep> steps, const CardRun& run);
+[[nodiscard]] bool RunCardSteps(std::span<const CardStep> steps, const StepTarget& run);
 
 }  // namespace nexo

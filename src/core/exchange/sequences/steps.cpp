@@ -23,64 +23,65 @@ constexpr CardStep kModulatorSteps[] = {
 
 }  // namespace
 
-bool StepBar(const CardRun& run) {
+bool StepBar(const StepTarget& run) {
     run.progress.StepProgressBelow();
     return true;
 }
 
-bool Identify(const CardRun& run) {
+bool Identify(const StepTarget& run) {
     return Do<ReadCardIdentity>(run);
 }
 
-bool BeginAccess(const CardRun& run) {
+bool BeginAccess(const StepTarget& run) {
     return Do<WriteMtpGroup79, MtpMode::On>(run);
 }
 
-bool EndAccess(const CardRun& run) {
+bool EndAccess(const StepTarget& run) {
     return Do<WriteMtpGroup79, MtpMode::Off>(run);
 }
 
-bool ReadUsefulLists(const CardRun& run) {
-    return InTurn<Do<ReadMtpGroup68, A>, Do<ReadMtpGroup6A, A>, Do<ReadMtpGroup74, A>, Do<ReadMtpGroup76>>(run);
-}
-
-bool ReadBarkerLists(const CardRun& run) {
-    return InTurn<Do<ReadMtpGroup6A, B>, Do<ReadMtpGroup6C, B>>(run);
-}
-
-bool WriteUsefulLists(const CardRun& run) {
-    return CheckPidFilter(run.link, run.slot) &&
-           InTurn<Do<WriteMtpGroup6B, A>, Do<WriteMtpGroup69, A>, Do<WriteCardGroup73>, Do<WriteMtpGroup75, A>,
-                  Do<WriteMtpGroup77>>(run);
-}
-
-bool WriteBarkerLists(const CardRun& run) {
-    return InTurn<Do<WriteMtpGroup6B, B>, Do<WriteMtpGroup6D, B>>(run);
-}
-
-bool CheckCi(const CardRun& run) {
-    return CheckCiExtension(run.link, run.slot, run.settings.allowCiExpansionInType0);
-}
-
-bool ProgramTwinRds(const CardRun& run) {
-    return InTurn<Identify, Exchange<WriteRds, A>, Exchange<WriteRds, B>, Wait<500>>(run);
-}
-
-bool ProgramFmPrograms(const CardRun& run) {
-    return InTurn<Identify, WithoutBar<WriteProgramGroup27>, Do<WriteFmCardGroup01>,
-                  WithoutBar<WriteProgramNames>, WithoutBar<WriteProgramGroup23>, WithoutBar<WriteCardGroupA3>>(
+bool ReadUsefulLists(const StepTarget& run) {
+    return InTurn<Do<ReadMtpGroup68, A>, Do<ReadMtpGroup6A, A>, Do<ReadMtpGroup74, A>, Do<ReadMtpGroup76>>(
         run);
 }
 
-bool ProgramModulator(const CardRun& run) {
+bool ReadBarkerLists(const StepTarget& run) {
+    return InTurn<Do<ReadMtpGroup6A, B>, Do<ReadMtpGroup6C, B>>(run);
+}
+
+bool WriteUsefulLists(const StepTarget& run) {
+    return CheckPidFilter(run.link, run.slot) &&
+           InTurn<Do<WriteMtpGroup6B, A>, Do<WriteMtpGroup69, A>, Do<WriteCardGroup73>,
+                  Do<WriteMtpGroup75, A>, Do<WriteMtpGroup77>>(run);
+}
+
+bool WriteBarkerLists(const StepTarget& run) {
+    return InTurn<Do<WriteMtpGroup6B, B>, Do<WriteMtpGroup6D, B>>(run);
+}
+
+bool CheckCi(const StepTarget& run) {
+    return CheckCiExtension(run.link, run.slot, run.settings.allowCiExpansionInType0);
+}
+
+bool ProgramTwinRds(const StepTarget& run) {
+    return InTurn<Identify, Exchange<WriteRds, A>, Exchange<WriteRds, B>, Wait<500>>(run);
+}
+
+bool ProgramFmPrograms(const StepTarget& run) {
+    return InTurn<Identify, WithoutBar<WriteProgramGroup27>, Do<WriteFmCardGroup01>,
+                  WithoutBar<WriteProgramNames>, WithoutBar<WriteProgramGroup23>,
+                  WithoutBar<WriteCardGroupA3>>(run);
+}
+
+bool ProgramModulator(const StepTarget& run) {
     return RunCardSteps(kModulatorSteps, run);
 }
 
-bool ProgramTables(const CardRun& run) {
+bool ProgramTables(const StepTarget& run) {
     return InTurn<Identify, Do<CheckCardHardwareConfig>, WithBar<WriteTsCardTables>>(run);
 }
 
-bool ProgramXml(const CardRun& run) {
+bool ProgramXml(const StepTarget& run) {
     return InTurn<Identify, Do<CheckAc3Support, Ac3Check::BeforeProgramming>,
                   WithBar<WriteXmlCardConfiguration>>(run);
 }

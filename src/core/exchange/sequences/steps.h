@@ -21,15 +21,18 @@
 namespace nexo::steps {
 
 using enum Channel;
-using enum Group;
+using enum ParameterGroup;
 
 inline constexpr CardTypeSet IsConfiguredByTables = IsStreamCard - IsQuadTcCard;
+// The others can only be asked for their parameter block.
+inline constexpr CardTypeSet ReportsState{{80, 88}, 91, 92, 98, {112, 255}};
 inline constexpr CardTypeSet HasAccessMode = HasMtpFunction | IsRouterCard;
 
 // Modulators that are configured by parameter groups. They filter by program, by PID, or with MTP lists.
 inline constexpr CardTypeSet IsGroupModulator =
     CardTypeSet{98, 112, 114, 115, {120, 123}, {144, 148}, 208, 242, 245, 246} | IsTwin4Card;
 inline constexpr CardTypeSet HasPidFilter = IsTwin4Card - HasMtpFunction;
+inline constexpr CardTypeSet MakesNit = IsGroupModulator - HasPidFilter;
 inline constexpr CardTypeSet HasOnlyFilterA{98};
 inline constexpr CardTypeSet HasRemapLists{121, 123};
 
@@ -52,67 +55,67 @@ constexpr bool Succeeded(CommandResult result) {
 
 // A routine that takes the link, the slot and these arguments.
 template <auto kRoutine, auto... kArguments>
-bool Do(const CardRun& run) {
+bool Do(const StepTarget& run) {
     return Succeeded(kRoutine(run.link, run.slot, kArguments...));
 }
 
 // One that takes a progress bar: the run's, or none.
 template <auto kRoutine>
-bool WithBar(const CardRun& run) {
+bool WithBar(const StepTarget& run) {
     return Succeeded(kRoutine(run.link, run.slot, run.progress));
 }
 
 template <auto kRoutine>
-bool WithoutBar(const CardRun& run) {
+bool WithoutBar(const StepTarget& run) {
     Progress hidden;
     return Succeeded(kRoutine(run.link, run.slot, hidden));
 }
 
-template <Group kGroup, Channel kChannel = A>
-bool Exchange(const CardRun& run) {
+template <ParameterGroup kGroup, Channel kChannel = A>
+bool Exchange(const StepTarget& run) {
     return ExchangeParameterGroup(run.link, run.slot, kGroup, kChannel);
 }
 
-template <bool (*... kSteps)(const CardRun&)>
-bool InTurn(const CardRun& run) {
+template <bool (*... kSteps)(const StepTarget&)>
+bool InTurn(const StepTarget& run) {
     return (kSteps(run) && ...);
 }
 
 template <int kMilliseconds>
-bool Wait(const CardRun& run) {
+bool Wait(const StepTarget& run) {
     run.link.clock.WaitMs(Milliseconds(kMilliseconds));
     return true;
 }
 
 template <int kPosition>
-bool BarTo(const CardRun& run) {
+bool BarTo(const StepTarget& run) {
     run.progress.SetPosition(kPosition);
     return true;
 }
 
 // Up to the bar's limit.
-bool StepBar(const CardRun& run);
+bool StepBar(const StepTarget& run);
 
 // Many groups go by the firmware version that this stores.
-bool Identify(const CardRun& run);
+bool Identify(const StepTarget& run);
 
-bool BeginAccess(const CardRun& run);
-bool EndAccess(const CardRun& run);
+bool BeginAccess(const StepTarget& run);
+bool EndAccess(const StepTarget& run);
 
 // The lists of the useful channel (A) and of the Barker channel (B). The first write begins with their check.
-bool ReadUsefulLists(const CardRun& run);
-bool ReadBarkerLists(const CardRun& run);
-bool WriteUsefulLists(const CardRun& run);
-bool WriteBarkerLists(const CardRun& run);
+bool ReadUsefulLists(const StepTarget& run);
+bool ReadBarkerLists(const StepTarget& run);
+bool WriteUsefulLists(const StepTarget& run);
+bool WriteBarkerLists(const StepTarget& run);
 
-bool CheckCi(const CardRun& run);
+bool CheckCi(const StepTarget& run);
 
 // What programming a unit and programming the head-end do alike.
-bool ProgramTwinRds(const CardRun& run);
-bool ProgramFmPrograms(const CardRun& run);
+bool ProgramTwinRds(const StepTarget& run);
+bool ProgramFmPrograms(const StepTarget& run);
 // The filters of both channels, then the network information.
-bool ProgramModulator(const CardRun& run);
-bool ProgramTables(const CardRun& run);
-bool ProgramXml(const CardRun& run);
+bool ProgramModulator(const StepTarget& run);
+bool ProgramTables(const StepTarget& run);
+bool ProgramXml(const StepTarget& run);
 
 }  // namespace nexo::steps

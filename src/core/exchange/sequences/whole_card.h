@@ -15,8 +15,9 @@ enum class CardReadResult {
 
 // The cards whose program names a read looks up in the unit's satellite programs.
 inline constexpr CardTypeSet HasProgramLookup =
-    kEveryCard - CardTypeSet{{74, 77}, {82, 84},   86,  88,  91,  92,  105, 106, 109, 122, 128, 132,        {144, 148},
-                             160,      161,        208, 212, 213, 215, 216, 218, 220, 227, 231, {222, 225}};
+    kEveryCard - CardTypeSet{{74, 77}, {82, 84}, 86,  88,         91,  92,  105,       106, 109,
+                             122,      128,      132, {144, 148}, 160, 161, 208,       212, 213,
+                             215,      216,      218, 220,        227, 231, {222, 225}};
 
 // Takes over the card's type and all its settings, and names its output channels and programs. Unless the
 // result is Done, the slot stays as it was.

@@ -11,14 +11,13 @@ namespace {
 
 using namespace steps;
 
-constexpr CardTypeSet ReportsState{{80, 88}, 91, 92, 98, {112, 255}};
 constexpr CardTypeSet DecodesTwoServices = IsDvbToPalTwin | IsDvbFmTwinCard;
 constexpr CardTypeSet DecodesServices = IsQpskPalCard | IsDvbtPalCard | DecodesTwoServices;
 constexpr CardTypeSet HasRadioOutput = CardTypeSet{102} | IsDvbFmTwinCard;
 
 // A code that no model has yet is taken for a modulator.
-constexpr CardTypeSet IsReadAsModulator =
-    CardTypeSet{98, {112, 255}} - IsStreamCard - CardTypeSet{113, 116, 124, {128, 132}, {160, 162}, {209, 231}};
+constexpr CardTypeSet IsReadAsModulator = CardTypeSet{98, {112, 255}} - IsStreamCard -
+                                          CardTypeSet{113, 116, 124, {128, 132}, {160, 162}, {209, 231}};
 constexpr CardTypeSet HasProgramFilter = IsReadAsModulator - IsTwin4Card;
 
 enum class QuadAvHardware : Byte { Oirt = 0x01 };
@@ -29,14 +28,14 @@ struct QuadAvHardwareView {
 };
 
 // The block's sub code is, on most cards, their status.
-bool NoteStatus(const CardRun& run) {
+bool NoteStatus(const StepTarget& run) {
     SlotStatus& status = run.link.project.Status(run.slot);
     status.statusRead[0] = true;
     status.channelStatus[0] = run.Card().typeSubCode;
     return true;
 }
 
-bool NoteOirtHardware(const CardRun& run) {
+bool NoteOirtHardware(const StepTarget& run) {
     constexpr Byte kFirstOirtHardware = 0x40;
     run.Card().As<QuadAvHardwareView>().hardware.Set(
         QuadAvHardware::Oirt, run.link.project.SlotInfo(run.slot).firmwareMajor >= kFirstOirtHardware);
@@ -44,20 +43,21 @@ bool NoteOirtHardware(const CardRun& run) {
 }
 
 template <Channel kChannel>
-bool ReadService(const CardRun& run) {
+bool ReadService(const StepTarget& run) {
     return InTurn<Exchange<ReadServiceName, kChannel>, Exchange<ReadServiceInfo, kChannel>,
                   Exchange<ReadServiceSelection, kChannel>>(run);
 }
 
-bool ReadFmPrograms(const CardRun& run) {
-    if (!InTurn<Identify, WithoutBar<ReadProgramNames>, WithoutBar<ReadProgramGroup26>, Do<ReadFmCardGroup00>>(run))
+bool ReadFmPrograms(const StepTarget& run) {
+    if (!InTurn<Identify, WithoutBar<ReadProgramNames>, WithoutBar<ReadProgramGroup26>,
+                Do<ReadFmCardGroup00>>(run))
         return false;
     TakeFmProgramsFromParameters(run.Card());
     return InTurn<WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>>(run);
 }
 
 template <Channel kChannel>
-bool ForgetStreamIds(const CardRun& run) {
+bool ForgetStreamIds(const StepTarget& run) {
     const ChannelFields fields = run.Card()[kChannel];
     fields.tsId = fields.onId = 0;
     return true;
@@ -93,7 +93,8 @@ constexpr CardStep kReadSteps[] = {
     {HasPidFilter, Exchange<ReadPidFilter, B>},
     {HasProgramFilter - HasOnlyFilterA, Exchange<ReadProgramFilter, B>},
     {HasRemapLists, Do<ReadMtpGroup6C, B>},
-    {IsReadAsModulator, InTurn<StepBar, Exchange<ReadNetworkSettings>, Do<ReadCardGroup40>, Do<ReadStreamIds>>},
+    {IsReadAsModulator,
+     InTurn<StepBar, Exchange<ReadNetworkSettings>, Do<ReadCardGroup40>, Do<ReadStreamIds>>},
 
     {IsRouterCard, BeginAccess},
     {IsConfiguredByTables, WithBar<ReadTsCardTables>},

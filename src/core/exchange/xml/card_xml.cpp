@@ -40,14 +40,14 @@ void Section(xml::Fields& root, XmlSectionId id, const xml::Card* card) {
             kind.settings(section, *card, id.index);
     };
     if (kind.numbered)
-        root.Group(kind.name, "num", id.index + 1, contents);
+        root.ParameterGroup(kind.name, "num", id.index + 1, contents);
     else
-        root.Group(kind.name, contents);
+        root.ParameterGroup(kind.name, contents);
 }
 
 std::string Document(std::string_view rootName, std::span<const XmlSectionId> ids, const xml::Card* card) {
     std::string text(kDeclaration);
-    xml::Fields(text).Group(rootName, [&](xml::Fields& root) {
+    xml::Fields(text).ParameterGroup(rootName, [&](xml::Fields& root) {
         for (const XmlSectionId id : ids)
             Section(root, id, card);
     });

@@ -38,7 +38,7 @@ void Audio(Fields& decoder, TcDecoderOptionRecord& options, const TcOutputRecord
     TcAudioChoice& audio = options.audios[index];
     if (decoder.Writing() && !audio.IsChosen())
         return;
-    decoder.Group("audio", "num", index + 1, [&](Fields& xml) {
+    decoder.ParameterGroup("audio", "num", index + 1, [&](Fields& xml) {
         if (!xml.Found())
             return audio.language.SetBytes(kNoAudioLanguage);
         if (index == 1)
@@ -64,7 +64,7 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
         options.serviceId = 0;
     xml.Number("sid", At(options.serviceId));
     Pid(xml, "pcr", options.pcrPid);
-    xml.Group("video", [&](Fields& video) {
+    xml.ParameterGroup("video", [&](Fields& video) {
         const Cell isSecam{[&output] { return output.tvNorm != TcTvNorm::Pal; }, At(output.tvNorm).set};
         video.Choice("norm", isSecam, {{"pal", TcTvNorm::Pal}, {"secam", TcTvNorm::Secam}});
         Pid(video, "pid", options.videoPid);
@@ -72,11 +72,11 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
     });
     Audio(xml, options, output, 0);
     Audio(xml, options, output, 1);
-    xml.Group("teletext", [&](Fields& teletext) {
+    xml.ParameterGroup("teletext", [&](Fields& teletext) {
         teletext.Switch("ena", At(options.flags, Flag::Teletext));
         Pid(teletext, "pid", options.teletextPid);
     });
-    xml.Group("subtitle", [&](Fields& subtitle) {
+    xml.ParameterGroup("subtitle", [&](Fields& subtitle) {
         subtitle.Switch("ena", At(options.flags, Flag::Subtitles));
         subtitle.Put("pid", "0");
         subtitle.Text("lang", options.subtitleLanguage);
@@ -86,7 +86,7 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
 
 // The cards spell the picture modes in several ways, so one letter tells them apart. The first word is 0.
 void PictureMode(Fields& decoder, std::string_view name, const Cell& cell, Words words, std::size_t letter) {
-    decoder.Group(name, [&](Fields& xml) {
+    decoder.ParameterGroup(name, [&](Fields& xml) {
         if (xml.Writing())
             return xml.Put("mode", WordFor(words, cell.get(), words.begin()->text));
         if (const auto text = xml.Get("mode")) {
@@ -206,7 +206,7 @@ void Ticker(Fields& xml, TcDecoderOptionRecord& options, Byte& timeSource) {
 void CamService(Fields& xml, const TcDecoderOptionRecord& options) {
     enum Content { kVideo = 0, kAudio = 1, kSubtitles = 3 };
     const auto element = [&xml](Content content, std::string_view language) {
-        xml.Group("element", [&](Fields& inner) {
+        xml.ParameterGroup("element", [&](Fields& inner) {
             inner.Put("method", "1");
             inner.Put("content", content);
             if (content != kVideo) {
@@ -229,24 +229,24 @@ void DecoderFields(Fields& xml, const Card& card, int index) {
     TcDecoderOptionRecord& options = settings.decoders[index];
     Program(xml, options, settings.outputs[index]);
     Picture(xml, options, IsTwoOutputTcCard(card.Type()));
-    xml.Group("vps", [&](Fields& vps) {
+    xml.ParameterGroup("vps", [&](Fields& vps) {
         vps.Choice("mode", At(options.flags, Flag::FixedCni), {{"auto", 0}, {"man", 1}});
         vps.Switch("ena", At(options.flags, Flag::Vps));
         vps.Number("cni", At(options.cniCode));
     });
-    xml.Group("testlines", [&](Fields& lines) { TestLines(lines, options); });
-    xml.Group("osd", [&](Fields& osd) { Ticker(osd, options, settings.TimeSource()); });
+    xml.ParameterGroup("testlines", [&](Fields& lines) { TestLines(lines, options); });
+    xml.ParameterGroup("osd", [&](Fields& osd) { Ticker(osd, options, settings.TimeSource()); });
 }
 
 // What a CAM descrambles follows from the decoders, so there is nothing to read back.
 void CamFields(Fields& xml, const Card& card, int index) {
     if (!xml.Writing())
         return;
-    xml.Group("services", [&](Fields& services) {
+    xml.ParameterGroup("services", [&](Fields& services) {
         for (const auto& options : std::span(card.stream.transcoder.decoders).first(kDecodersWithCam)) {
             if (options.flags.Field(Flag::CamSelection) == index + 1)
-                services.Group("service", "sid", options.serviceId,
-                               [&](Fields& service) { CamService(service, options); });
+                services.ParameterGroup("service", "sid", options.serviceId,
+                                        [&](Fields& service) { CamService(service, options); });
         }
     });
 }

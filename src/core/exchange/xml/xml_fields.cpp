@@ -29,14 +29,15 @@ int ValueOf(Words words, std::string_view text, int otherwise) {
     return found == words.end() ? otherwise : found->value;
 }
 
-void Fields::Group(std::string_view name, const Contents& contents) {
+void Fields::ParameterGroup(std::string_view name, const Contents& contents) {
     if (Writing())
         return WriteGroup(name, "", contents);
     Fields inner(element_->Child(name));
     contents(inner);
 }
 
-void Fields::Group(std::string_view name, std::string_view attribute, int number, const Contents& contents) {
+void Fields::ParameterGroup(std::string_view name, std::string_view attribute, int number,
+                            const Contents& contents) {
     const std::string value = std::to_string(number);
     if (Writing())
         return WriteGroup(name, ' ' + std::string(attribute) + "=\"" + value + '"', contents);

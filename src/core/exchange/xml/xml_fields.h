@@ -79,8 +79,9 @@ public:
 
     // An element that holds others. The contents are described even when it is missing.
     using Contents = std::function<void(Fields&)>;
-    void Group(std::string_view name, const Contents& contents);
-    void Group(std::string_view name, std::string_view attribute, int number, const Contents& contents);
+    void ParameterGroup(std::string_view name, const Contents& contents);
+    void ParameterGroup(std::string_view name, std::string_view attribute, int number,
+                        const Contents& contents);
 
     // An element that is only written, and the text of one that is only read.
     void Put(std::string_view name, std::string_view value);

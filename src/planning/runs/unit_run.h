@@ -1,0 +1,56 @@
+// What reading a unit, programming a unit and programming the head-end have in common.
+#pragma once
+
+#include "core/exchange/sequences/card_sequence.h"
+#include "planning/overview/unit_detection.h"
+
+namespace nexo {
+
+// Cards without parameters, and the one QAM card that can't be reached over the bus.
+inline constexpr CardTypeSet IsNeverAddressed{kCardWithoutParameters, 103};
+inline constexpr CardTypeSet IsProgrammable = kEveryCard - IsNeverAddressed - CardTypeSet{kUnknownCard};
+
+enum class Verdict { Take, LeaveOut, Abort };
+
+class UnitRun {
+public:
+    UnitRun(DeviceLink& link, const Settings& settings, Progress& progress)
+        : link(link), project(link.project), settings(settings), progress(progress) {}
+
+    // Identifies a unit and makes it the one whose slots share the bar.
+    [[nodiscard]] bool Detect(int unit, Detection detection);
+    // Those that both the device and the project have.
+    std::vector<SlotId> Slots() const;
+    // Lets the bar step up to the end of the slot's share, or moves it there.
+    void BeginSlot(SlotId slot) const;
+    void EndSlot(SlotId slot) const;
+
+    // Asks for the password where a card needs it, and insists on output channels. Sends nothing.
+    [[nodiscard]] bool CheckPlan(std::span<const SlotId> planned) const;
+    // Whether the installed card is the planned one and new enough for its settings. Asks if it isn't.
+    Verdict CheckInstalledCard(SlotId slot, const QString& label) const;
+    [[nodiscard]] bool AskNotAddressable(const QString& label) const;
+
+    // Stores the card's status. The planned type stays, whatever the card says.
+    CommandResult ReadBackStatusByte(SlotId slot) const;
+    // For the cards that can say more. Waits a little for the inputs of the slowest ones.
+    bool ReadBackState(SlotId slot);
+
+    DeviceLink& link;
+    ProjectData& project;
+    const Settings& settings;
+    Progress& progress;
+
+private:
+    int MarkOf(SlotId slot) const { return slot.SlotNumber() * model_.progressStepFactor * 10; }
+    bool AwaitInputSignals(SlotId slot);
+
+    int unit_ = 0;
+    UnitModel model_ = kUnitModels[0];
+    int signalPollsLeft_ = 10;  // for the whole run
+};
+
+// "3. Plug-in card"
+QString SlotLabel(SlotId slot);
+
+}  // namespace nexo

@@ -1,0 +1,123 @@
+#include "supervision/spare/settings_transfer.h"
+
+#include "core/exchange/output_services.h"
+#include "core/exchange/sequences/steps.h"
+#include "core/project/converter_views.h"
+
+namespace nexo {
+namespace {
+
+using namespace steps;
+
+constexpr CardTypeSet IsFilteringModulator = IsGroupModulator - CardTypeSet{114};
+constexpr CardTypeSet HasProgramFilter = IsFilteringModulator - IsTwin4Card;
+constexpr CardTypeSet IsConverter = IsDvbtPalCard | IsDvbPalTwinCard;
+constexpr CardTypeSet HasNoChannelSetting{129, {217, 219}, 222, 223};
+constexpr CardTypeSet IsAudioTwinWithRds{81};
+constexpr CardTypeSet GoesByItsVersion{118};
+
+bool HasSecondOptions(const StepTarget& target) {
+    return target.Card().As<DvbPalView>().options.flags.Has(PalOption::HasSecondBlock);
+}
+
+bool ReadSecondOptions(const StepTarget& target) {
+    return !HasSecondOptions(target) || Exchange<ReadSecondPalOptions>(target);
+}
+
+bool WriteSecondOptions(const StepTarget& target) {
+    return !HasSecondOptions(target) || InTurn<Exchange<WriteSecondPalOptions>, Wait<300>>(target);
+}
+
+template <int kStepSize, int kLimit>
+bool StepsUpTo(const StepTarget& target) {
+    target.progress.SetStepSize(kStepSize);
+    target.progress.SetLimit(kLimit);
+    return true;
+}
+
+bool WriteNetwork(const StepTarget& target) {
+    if (!WriteNetworkNameDescriptor(target.link, target.slot))
+        return false;
+    const std::optional<int> outputs = WriteOutputServiceList(target.link, target.slot, NitEntryForm::Short);
+    return outputs && ExchangeParameterGroup(target.link, target.slot, WriteNetworkSettings, *outputs);
+}
+
+// The parameter block that follows tells the card that the NIT is a dynamic one.
+bool MarkDynamicNit(const StepTarget& target) {
+    if (target.link.project.projectData.nitFlags.Has(NitFlag::Dynamic)) {
+        for (const Channel channel : kBothChannels)
+            target.Card()[channel].flags.Set(ChannelFlag::ReplacesCard);
+    }
+    return true;
+}
+
+constexpr CardStep kReadSteps[] = {
+    {IsAudioTwinWithRds, InTurn<Identify, Exchange<ReadRds, A>, Exchange<ReadRds, B>>},
+    {kEveryCard, Exchange<ReadAnalogOptions>},
+    {GoesByItsVersion, Identify},
+    {kEveryCard, InTurn<Exchange<ReadCaDescriptor>, BarTo<15>>},
+
+    {HasMtpFunction, InTurn<BeginAccess, ReadUsefulLists, Do<ReadMtpGroup4A>, ReadBarkerLists, EndAccess>},
+    {HasPidFilter, InTurn<Exchange<ReadPidFilter, A>, Exchange<ReadPidFilter, B>>},
+    {HasProgramFilter, Exchange<ReadProgramFilter, A>},
+    {HasProgramFilter - HasOnlyFilterA, Exchange<ReadProgramFilter, B>},
+    {IsFilteringModulator - HasPidFilter,
+     InTurn<BarTo<25>, Exchange<ReadNetworkSettings>, Identify, BarTo<35>, Do<ReadCardGroup40>>},
+
+    // The firmware version decides which of an FM card's settings travel.
+    {IsMultiProgramFmCard,
+     InTurn<Identify, WithoutBar<ReadProgramNames>, WithoutBar<ReadProgramGroup26>, Do<ReadFmCardGroup00>,
+            WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>>},
+
+    {IsConverter - HasNoChannelSetting, Exchange<ReadChannelSetting, A>},
+    {IsConverter, InTurn<Exchange<ReadPalOptions>, ReadSecondOptions>},
+    {HasSoundStandard, Exchange<ReadSoundStandard>},
+    {IsConverter, Exchange<ReadServiceSelection, A>},
+    {IsDvbPalTwinCard - HasNoChannelSetting, Exchange<ReadChannelSetting, B>},
+    {IsDvbPalTwinCard, Exchange<ReadServiceSelection, B>},
+    {IsDvbFmTwinCard, InTurn<Exchange<ReadRds, A>, Exchange<ReadRds, B>>},
+
+    {kEveryCard, InTurn<Do<ReadCardGroupA4>, StepsUpTo<1, 40>>},
+    {IsConfiguredByTables, WithBar<ReadTsCardTables>},
+    {IsQuadTcCard, WithBar<ReadXmlCardConfiguration>},
+};
+
+constexpr CardStep kWriteSteps[] = {
+    {IsMultiProgramFmCard,
+     InTurn<Identify, WithoutBar<WriteProgramGroup27>, Do<WriteFmCardGroup01>,
+            WithoutBar<WriteProgramGroup23>, WithoutBar<WriteCardGroupA3>, WithoutBar<WriteProgramNames>>},
+    {IsAudioTwinWithRds, InTurn<Identify, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
+    {kEveryCard, Exchange<WriteAnalogOptions>},
+    {GoesByItsVersion, Identify},
+    {kEveryCard, InTurn<Exchange<WriteCaDescriptor>, BarTo<47>>},
+
+    {HasMtpFunction, InTurn<BeginAccess, WriteUsefulLists, Do<WriteMtpGroup49>, WriteBarkerLists>},
+    {HasPidFilter, InTurn<Exchange<WritePidFilter, A>, Exchange<WritePidFilter, B>>},
+    {HasProgramFilter, Exchange<WriteProgramFilter, A>},
+    {HasProgramFilter - HasOnlyFilterA, Exchange<WriteProgramFilter, B>},
+    {MakesNit, InTurn<BarTo<53>, WriteNetwork>},
+
+    {IsConverter - HasNoChannelSetting, Exchange<WriteChannelSetting, A>},
+    {IsConverter, InTurn<BarTo<55>, Exchange<WritePalOptions>, Wait<500>, WriteSecondOptions>},
+    {HasSoundStandard, InTurn<Exchange<WriteSoundStandard>, Wait<300>>},
+    {IsConverter, InTurn<BarTo<70>, Exchange<WriteServiceSelection, A>, Wait<200>>},
+    {IsDvbPalTwinCard - HasNoChannelSetting, Exchange<WriteChannelSetting, B>},
+    {IsDvbPalTwinCard, InTurn<Exchange<WriteServiceSelection, B>, Wait<200>>},
+    {IsDvbFmTwinCard, InTurn<BarTo<80>, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
+
+    {kEveryCard, InTurn<BarTo<82>, Do<WriteCardGroupA5>, BarTo<85>, MarkDynamicNit, StepsUpTo<1, 85>>},
+    {IsConfiguredByTables, WithBar<WriteTsCardTables>},
+    {IsQuadTcCard, WithBar<WriteXmlCardConfiguration>},
+};
+
+}  // namespace
+
+bool ReadFailedCardSettings(const StepTarget& failed) {
+    return RunCardSteps(kReadSteps, failed);
+}
+
+bool ProgramSpareCardSettings(const StepTarget& spare) {
+    return RunCardSteps(kWriteSteps, spare);
+}
+
+}  // namespace nexo

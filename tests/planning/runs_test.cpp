@@ -1,0 +1,224 @@
+#include "core/project/card_stream_record.h"
+#include "core/project/card_views.h"
+#include "planning/overview/base_unit_overview.h"
+#include "planning/runs/head_end_programming.h"
+#include "planning/runs/unit_programming.h"
+#include "planning/runs/unit_reading.h"
+#include "simulator/sample_head_end.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kProbe = 0x00;
+constexpr int kWriteParameters = 0x03;
+constexpr sim::Version kStandardFirmware{0x40, 0x30};
+
+class Runs : public UiFixture {
+protected:
+    // Reads a unit with these cards, moves their outputs so that they differ from a new card's, programs that
+    // into a unit of new cards, and expects to read the same from there.
+    void ExpectToCloneAUnitOf(const std::vector<CardTypeCode>& types) {
+        project.ResetProjectData();
+        sim::BaseUnit& source = headEnd.AddUnit(nextAddress_++);
+        sim::BaseUnit& blank = headEnd.AddUnit(nextAddress_++);
+        for (int slot = 0; const CardTypeCode type : types) {
+            for (sim::BaseUnit* unit : {&source, &blank}) {
+                sim::Card& card = unit->Insert(slot, type);
+                if (HasSubCode(type))
+                    card.Parameter(20) = '8';
+            }
+            ++slot;
+        }
+        project.projectData.unitCount = 1;
+        project.projectData.busAddress[0] = source.address;
+        ReadBaseUnit(run, 0);
+        Adjust();
+        ProgramBaseUnit(run, 0);
+        ReadBaseUnit(run, 0);
+        const ProjectData original = project;
+
+        project.projectData.busAddress[0] = blank.address;
+        Adjust();
+        ProgramBaseUnit(run, 0);
+        for (const SlotId slot : project.SlotsOf(0))
+            project.cardStreams.Clear(slot);
+        ReadBaseUnit(run, 0);
+
+        EXPECT_THAT(prompter.Shown(), IsEmpty());
+        for (int index = 0; index < std::ssize(types); ++index) {
+            const SlotId slot{0, index};
+            EXPECT_EQ(project.TypeOf(slot), types[index]);
+            EXPECT_EQ(project.Card(slot).outputFrequencyA.ToInt(), 6100 + 80 * index);
+            EXPECT_TRUE(SameBytes(project.Card(slot), original.Card(slot))) << int{types[index]};
+            EXPECT_TRUE(
+                SameBytes(std::as_const(project).Stream(slot).transcoder, original.Stream(slot).transcoder));
+        }
+    }
+
+    void Adjust() {
+        for (const SlotId slot : project.SlotsOf(0)) {
+            CardRecord& card = project.Card(slot);
+            if (card.cardType == kUnknownCard)
+                continue;
+            card.outputFrequencyA = Bcd4::FromInt(6100 + 80 * slot.slot);
+            if (HasMtpFunction(card.cardType))
+                card.tsIdB = card.onIdB = 1;  // the stream that the Barker channel locks on
+            if (HasFmOutput(card.cardType) && !IsMultiProgramFmCard(card.cardType))
+                card.As<TwinRdsView>().codesA.piCode = card.As<TwinRdsView>().codesB.piCode = 0xD301;
+        }
+    }
+
+    sim::Card& Plan(SlotId slot, CardTypeCode type) {
+        sim::Card& installed = AddCard(slot, type, kStandardFirmware);
+        project.Card(slot).channelNameA.Set("K 21");
+        project.Card(slot).programNameA.Set("Packet");
+        project.Card(slot).outputFrequencyA = Bcd4::FromInt(4740 + 800 * slot.unit + 80 * slot.slot);
+        return installed;
+    }
+
+    bool ProgramEverything(ProgramScope scope = ProgramScope::Everything) {
+        return ProgramHeadEnd(run, [scope] { return scope; });
+    }
+
+    UnitRun run{link, settings, progress};
+
+private:
+    int nextAddress_ = 1;
+};
+
+TEST_F(Runs, AMixedUnitIsClonedIntoABlankOne) {
+    ExpectToCloneAUnitOf({112, 131, 118, 192, 202});
+}
+
+class EveryCardType : public Runs, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryCardType, IsClonedIntoABlankCard) {
+    const CardTypeCode type = CardTypes()[GetParam()].code;
+    if (IsProgrammable(type))
+        ExpectToCloneAUnitOf({type});
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EveryCardType, testing::Range(1, kCardTypeCount));
+
+TEST_F(Runs, ALinkLostInAReadLeavesThatSlotAsItWas) {
+    Plan({0, 0}, 192);
+    const CardRecord before = project.Card({0, 0});
+    for (const sim::Match& from : {sim::Match{.command = kProbe, .slot = 0}, sim::Match{.command = 0x04}}) {
+        headEnd.ClearFaults();
+        headEnd.Inject(sim::Fault::Silence).On(from).Always();
+        ReadBaseUnit(run, 0);
+        EXPECT_TRUE(SameBytes(project.Card({0, 0}), before));
+    }
+}
+
+TEST_F(Runs, ReadingEmptiesTheSlotOfAMissingCardAndKeepsTypedNames) {
+    Plan({0, 0}, 144);
+    Plan({0, 1}, 112);
+    headEnd.UnitAt(1).Remove(1);
+    project.MarkSaved();
+    ReadBaseUnit(run, 0);
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("This card is not addressable!\n\nContinue?"));
+    EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
+    EXPECT_TRUE(SameBytes(project.Card({0, 1}), CardRecord{}));
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndKeepsItsPlannedType) {
+    Plan({0, 0}, 112);
+    Plan({0, 1}, 112);
+    headEnd.UnitAt(1).Insert(0, 209);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    ProgramBaseUnit(run, 0);
+    EXPECT_TRUE(ProgramEverything());
+
+    EXPECT_EQ(prompter.Count("are not equal!"), 2);
+    EXPECT_EQ(prompter.messages.back().caption, "1. Unit / 1. Plug-in card");
+    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), testing::Each(kProbe));
+    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters, .slot = 1}), 2);
+    EXPECT_EQ(project.TypeOf({0, 0}), 112);
+}
+
+TEST_F(Runs, NothingIsSentWithoutOutputChannelsOrThePassword) {
+    Plan({0, 0}, 112);
+    Plan({0, 1}, 117);
+    project.projectData.mtpPasswordSet = 1;
+    ProgramBaseUnit(run, 0);
+    project.Card({0, 0}).channelNameA.Clear();
+    EXPECT_FALSE(ProgramEverything());
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Please asign every plug-in card an output channel!"));
+    EXPECT_EQ(headEnd.log.Count(), 0);
+}
+
+TEST_F(Runs, ACableNitIsPreparedReadAndProgrammedInThatOrderAcrossUnits) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    for (const SlotId slot : {SlotId{0, 0}, SlotId{1, 0}})
+        sim::FillWithSamples(Plan(slot, 112));
+    ASSERT_TRUE(ProgramEverything());
+
+    QStringList order;
+    for (const sim::Request& request : headEnd.log.Find()) {
+        for (const auto& [match, name] : {std::pair{sim::Match{.command = kWriteParameters}, "write"},
+                                          {{.group = 0x42}, "ids"},
+                                          {{.group = 0x37}, "nit"},
+                                          {{.command = 0xE8}, "state"}}) {
+            const QString step = name + QString::number(request.address);
+            if (match.Accepts(request) && (order.isEmpty() || order.last() != step))
+                order << step;
+        }
+    }
+    EXPECT_EQ(order.join(' '), "write1 write2 ids1 ids2 nit1 write1 nit2 write2 state1 state2");
+    EXPECT_NE(project.Card({1, 0}).tsIdA, 0);
+}
+
+TEST_F(Runs, TheHeadEndRunReadsLevelsOnlyWhileTheyAreUnknownAndHonoursItsScope) {
+    Plan({0, 0}, 120);
+    Plan({0, 1}, 120);
+    Plan({0, 2}, 209);
+    project.Card({0, 1}).parametersRead = 1;
+    ASSERT_TRUE(ProgramEverything(ProgramScope::NitOnly));
+
+    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 1);
+    EXPECT_EQ(headEnd.log.Count({.slot = 1, .group = 0xA4}), 0);
+    EXPECT_EQ(headEnd.log.Count({.slot = 2}), 0);
+}
+
+TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
+    Plan({0, 0}, 112);
+    headEnd.Script({.command = kWriteParameters}, [this](const sim::Request&) {
+        headEnd.UnitAt(1).Remove(0);
+        return sim::Reply();
+    });
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_FALSE(ProgramEverything());
+    EXPECT_EQ(prompter.Count("not addressable"), 1);
+    EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
+}
+
+TEST_F(Runs, TheOverviewsButtonsReadAndProgram) {
+    AddUnit(BaseUnitType::Duett).Insert(0, 112);
+    headEnd.UnitAt(1).Insert(1, 209);
+    AddUnit().Insert(4, 120);
+    BaseUnitOverviewDlg overview(context);
+    overview.ShowUnit(0);
+
+    overview.ReadAllCardTypes();
+    EXPECT_EQ(project.TypeOf({0, 1}), 209);
+    Click(overview, "readSystem");
+    EXPECT_EQ(project.TypeOf({1, 4}), 120);
+    EXPECT_EQ(overview.Unit(), 0);
+
+    const NextDialog chooser([](QDialog& dialog) { Click(dialog, "everything"); });
+    Click(overview, "programSystem");
+    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters}), 3);
+    EXPECT_EQ(prompter.Count("Not all plug-in cards"), 0);
+}
+
+}  // namespace
+}  // namespace nexo

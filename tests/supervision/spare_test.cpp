@@ -1,0 +1,125 @@
+#include "core/exchange/sequences/whole_card.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/card_views.h"
+#include "core/project/slot_outputs.h"
+#include "supervision/spare/spare_dialog.h"
+#include "supervision/spare/spare_switch.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr SlotId kFailed{0, 1};
+constexpr SlotId kSpare{1, 6};
+constexpr auto kSuccess = "The spare card was successful activated!";
+
+class Spare : public UiFixture {
+protected:
+    // The failed card is on the air with settings of its own; the project knows them.
+    void Install(CardTypeCode type) {
+        AddCard(kFailed, type);
+        AddCard(kSpare, type);
+        Read(kFailed);
+        CardRecord& card = project.Card(kFailed);
+        card.programNameA.Set("Packet");
+        card.outputFrequencyA = Bcd4::FromInt(9870);
+        if (HasMtpFunction(type)) {
+            card.tsIdB = card.onIdB = 7;
+            card.As<MtpView>().useful.serviceIds.Add(28106);
+        }
+        if (IsMultiProgramFmCard(type))
+            card.As<FmView>().programs[0].outputFrequency = card.outputFrequencyA;
+        ASSERT_TRUE(ProgramWholeCard(link, kFailed, progress, settings));
+    }
+
+    void Read(SlotId slot) { ASSERT_EQ(ReadWholeCard(link, slot, progress, settings), CardReadResult::Done); }
+    bool Switch(SlotId spare = kSpare) {
+        return ActivateSpareCard(link, settings, progress, {kFailed, spare});
+    }
+    bool IsOnAir(SlotId slot) const {
+        return std::ranges::any_of(SlotOutputs(project, slot), &SlotOutput::on);
+    }
+};
+
+class SpareOfType : public Spare, public testing::WithParamInterface<int> {};
+
+TEST_P(SpareOfType, EndsWithTheFailedCardsSettingsAndTheFailedCardOff) {
+    Install(GetParam());
+    Read(kFailed);
+    const CardRecord before = project.Card(kFailed);
+    project.MarkSaved();
+
+    ASSERT_TRUE(Switch());
+    EXPECT_THAT(prompter.Shown(), ElementsAre(kSuccess));
+    EXPECT_TRUE(project.IsModified());
+
+    // Both as the cards themselves have them.
+    Read(kSpare);
+    Read(kFailed);
+    EXPECT_TRUE(SameBytes(project.Card(kSpare), before));
+    EXPECT_TRUE(IsOnAir(kSpare));
+    EXPECT_FALSE(IsOnAir(kFailed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, SpareOfType,
+                         testing::Values(66, 85, 82, 160, 211, 104, 107, 97, 123, 117, 244, 110, 131, 162,
+                                         150, 193, 250, 200, 248),
+                         testing::PrintToStringParamName());
+
+TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
+    Install(192);
+    headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 2}).Always();
+
+    EXPECT_FALSE(Switch());
+    EXPECT_EQ(prompter.Count(kSuccess), 0);
+    EXPECT_EQ(project.Card(kFailed).outputFrequencyA.ToInt(), 9870);
+    EXPECT_TRUE(project.Card(kFailed)[Channel::A].IsOn());
+    EXPECT_TRUE(project.Card(kSpare).programNameA.IsEmpty());
+}
+
+TEST_F(Spare, AFailedCardThatTakesNoTablesIsReportedAsPerhapsStillOn) {
+    Install(192);
+    headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 1}).Always();
+
+    EXPECT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, true}));
+    EXPECT_EQ(prompter.Count("Please check the deactivation of the failed card!"), 1);
+}
+
+TEST_F(Spare, TheSameSlotOrAnotherTypeIsRefusedBeforeAnyWrite) {
+    Install(112);
+    AddCard(kSpare, 113);
+    headEnd.log.Clear();
+    EXPECT_FALSE(Switch(kFailed));
+    EXPECT_FALSE(Switch());
+
+    EXPECT_EQ(prompter.Count("was not executed!"), 2);
+    EXPECT_EQ(headEnd.log.Count({.command = 0x03}), 0);
+    EXPECT_EQ(project.Card(kFailed).programNameA.Text(), "Packet");
+}
+
+TEST_F(Spare, TheSpareGetsTheOutputsInTheShortForm) {
+    Install(112);
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, true}));
+    EXPECT_THAT(headEnd.log.Hex({.address = 2, .group = 0x37}),
+                testing::Contains(testing::ContainsRegex("07 11 37 .. .. .. 44 0B 09 87 00 00 FF F2")));
+}
+
+TEST_F(Spare, TheWindowListsTheCardsAndShowsTheirMove) {
+    Install(112);
+    Ersatzkartenschaltung window(context);
+    Click(window, "activate");
+    Choose(window, "failedCard", "2. Card - QAM Twin 112 - Packet / unknown");
+    Choose(window, "spareUnit", "2. Base-unit");
+    Choose(window, "spareCard", "7. Card - QAM Twin 112 - unknown / unknown");
+    Click(window, "activate");
+    Snapshot(window, "spare");
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Please select the failed plug-in card!", kSuccess));
+    EXPECT_EQ(TextOf(window, "spareCard"), "7. Card - QAM Twin 112 - Packet / unknown");
+}
+
+}  // namespace
+}  // namespace nexo
