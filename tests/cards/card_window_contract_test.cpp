@@ -148,7 +148,11 @@ class CardWindowContract : public UiFixture, public testing::WithParamInterface<
 protected:
     CardWindowContract() {
         settings.serviceMode = true;
-        AddCard(kSlot, type);
+        sim::Card& card = AddCard(kSlot, type);
+        if (IsAudioTwinWithRds(type)) {
+            for (const int rdsGroup : {0xB2, 0xB3})  // a PI code of 0 would be refused
+                card.groups.Put(rdsGroup, Hex("D301 0000 5241444F20202020"));
+        }
         if (HasSubCode(type))
             project.Card(kSlot).typeSubCode = '8';
     }
