@@ -157,6 +157,22 @@ TEST_F(PrintoutTest, CamListEndsACardAtServiceZeroAndSkipsOtherCards) {
                                                         "1. 2 / 3 (CAM B) Movies 0401 0001 6D66"));
 }
 
+TEST_F(PrintoutTest, LcnListKeepsTheFilesOrderAndGoesOnBehindAnEmptyName) {
+    AddController(BusControllerType::Kobo3);
+    project.projectPath = folder.Path("head.ksx");
+    EXPECT_TRUE(Print("lcn.pdf", {"analog", "digital", "radio", "lcn"}).isEmpty());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("No LCN-Informations were found!"));
+
+    QString table = "[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0500;1;1;6d66;1;\r\n";
+    for (int lcn = 1; lcn < 120; ++lcn)
+        table += QString::asprintf("%04d;1;1;6d66;1;Program %d\r\n", lcn, lcn);
+    WriteFile("head.lcn", table.toStdString());
+    const QStringList pages = Print("lcn.pdf", {"analog", "digital", "radio", "lcn"});
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_THAT(pages[0].toStdString(), HasSubstr("500 45 Program 45\n1 Program 1 46 Program 46"));
+    EXPECT_THAT(pages[1].toStdString(), HasSubstr("119 Program 119\nSeite 2 von 2"));
+}
+
 TEST_F(PrintoutTest, CardLinesFollowTheCardType) {
     const std::pair<CardTypeCode, const char*> cases[] = {
         {80, "First [1(A)];1.234;PAL;471,2 MHz - K 21\nSecond [3(B)];1.234;PAL;133,2 MHz - S 5"},

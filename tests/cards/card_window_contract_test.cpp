@@ -149,7 +149,7 @@ protected:
     CardWindowContract() {
         settings.serviceMode = true;
         sim::Card& card = AddCard(kSlot, type);
-        if (IsAudioTwinWithRds(type)) {
+        if (type == 81) {
             for (const int rdsGroup : {0xB2, 0xB3})  // a PI code of 0 would be refused
                 card.groups.Put(rdsGroup, Hex("D301 0000 5241444F20202020"));
         }

@@ -48,6 +48,18 @@ void PrintRadioProgramList(PrintCanvas& canvas, const Context& context) {
     PrintList(canvas, context, table, RadioProgramRows(context.project), "No radio programs were assigned!");
 }
 
+void PrintLcnProgramList(PrintCanvas& canvas, const Context& context) {
+    const PagedTable table{
+        .titles = {"Program list settings (LCN / NIT)",
+                   {"(defined program table for receiver with LCN-Channel search"}},
+        .columns = {{"No.", 200}, {"Program name", 500, Left, 15}},
+        .left = 650,
+        .sideBySide = {{350, 1180}},
+        .pageNumberCentre = kOffsetPageNumber,
+    };
+    PrintList(canvas, context, table, LcnProgramRows(context.project), "No LCN-Informations were found!");
+}
+
 void PrintCamServiceList(PrintCanvas& canvas, const Context& context) {
     const PagedTable table{
         .titles = {"Service overview of CAM-Descrambling",

@@ -9,6 +9,7 @@ namespace nexo {
 void PrintAnalogProgramList(PrintCanvas& canvas, const Context& context);
 void PrintDigitalProgramList(PrintCanvas& canvas, const Context& context);
 void PrintRadioProgramList(PrintCanvas& canvas, const Context& context);
+void PrintLcnProgramList(PrintCanvas& canvas, const Context& context);
 void PrintCamServiceList(PrintCanvas& canvas, const Context& context);
 
 }  // namespace nexo

@@ -9,6 +9,11 @@ namespace {
 
 using PageProducer = std::function<void(PrintCanvas&, const Context&)>;
 
+bool HasLcnController(const ProjectData& project) {
+    const BusControllerType type = project.busController.controllerType;
+    return project.HasBusSystem() && (type == BusControllerType::Kobo3 || type == BusControllerType::Kobo4);
+}
+
 class DruckausgabeDlg : public Dialog {
 public:
     DruckausgabeDlg(const ProjectData& project, QWidget* parent)
@@ -23,11 +28,12 @@ public:
 
         for (QCheckBox* box : {digital_, analog_, radio_})
             box->setChecked(true);
+        lcn_->setEnabled(HasLcnController(project));
 
         Body().addLayout(Column(
             {Row({Group("Channel list for", Column({digital_, analog_, radio_})),
                   Group("System configuration of", Column({firstUnit_, QString("up to"), lastUnit_}))}),
-             cam_, kStretch}));
+             lcn_, cam_, kStretch}));
         AddOkCancel("&Start printing", "&Close");
     }
 
@@ -36,6 +42,7 @@ public:
         const std::pair<QCheckBox*, PageProducer> lists[] = {{analog_, PrintAnalogProgramList},
                                                              {digital_, PrintDigitalProgramList},
                                                              {radio_, PrintRadioProgramList},
+                                                             {lcn_, PrintLcnProgramList},
                                                              {cam_, PrintCamServiceList}};
         std::vector<PageProducer> producers;
         for (const auto& [box, producer] : lists) {
@@ -58,6 +65,7 @@ private:
     QCheckBox* digital_ = MakeCheckBox("digital", "Digital programs");
     QCheckBox* analog_ = MakeCheckBox("analog", "Analog programs");
     QCheckBox* radio_ = MakeCheckBox("radio", "Radio programs");
+    QCheckBox* lcn_ = MakeCheckBox("lcn", "Program list settings (LCN / NIT)");
     QCheckBox* cam_ = MakeCheckBox("cam", "Services overview for CAM-Descrambling");
     QComboBox* firstUnit_ = MakeCombo("firstUnit");
     QComboBox* lastUnit_ = MakeCombo("lastUnit");

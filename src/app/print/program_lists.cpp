@@ -1,9 +1,11 @@
 #include "app/print/program_lists.h"
 
+#include "core/files/companion_files.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "core/project/output_channels.h"
 #include "core/project/slot_outputs.h"
+#include "databases/lcn/lcn_files.h"
 
 namespace nexo {
 namespace {
@@ -144,6 +146,14 @@ ListRows RadioProgramRows(const ProjectData& project) {
     }
     ExchangeSort(entries, [](const ChannelListEntry& entry) { return FmFrequency(entry.frequency); });
     return ToRows(entries, FmCell);
+}
+
+ListRows LcnProgramRows(const ProjectData& project) {
+    const LcnFile file = ReadLcnFile(LcnTablePath(project.projectPath)).value_or(LcnFile{});
+    ListRows rows;
+    for (const auto& [lcn, program] : file.rows)
+        rows.push_back({QString::number(lcn), program.name});
+    return rows;
 }
 
 ListRows CamServiceRows(const ProjectData& project) {

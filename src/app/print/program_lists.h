@@ -17,6 +17,9 @@ ListRows DigitalProgramRows(const ProjectData& project);
 // Frequency; name.
 ListRows RadioProgramRows(const ProjectData& project);
 
+// Logical channel number; name. From the LCN file beside the project, in its order.
+ListRows LcnProgramRows(const ProjectData& project);
+
 // Running number; unit, card and CAM; name; TS-ID; ON-ID; service ID.
 ListRows CamServiceRows(const ProjectData& project);
 

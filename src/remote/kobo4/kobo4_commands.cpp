@@ -1,6 +1,7 @@
 #include "remote/kobo4/kobo4_commands.h"
 
 #include "core/link/kobo4_session.h"
+#include "databases/lcn/lcn_files.h"
 #include "remote/kobo4/project_import.h"
 #include "remote/kobo4/project_transmission.h"
 
@@ -53,6 +54,11 @@ bool UpdateKobo4(Context& context) {
 
 void OnTransmitProjectToKobo4(Context& context, ProjectCommands& commands) {
     Prompter& prompter = context.prompter;
+    if (context.project.projectData.nitFlags.Has(NitFlag::Lcn) && LoadLcnTable(context.project) == 0) {
+        return prompter.Inform(
+            "No valid LCN-Table found!\n\nUse the button 'LCN-Editing' in the dialog 'Network (NIT)'.",
+            "Information!");
+    }
     if (!prompter.AskYesNo("Replace project on Kobo 4!", "Transmit project on Kobo 4") ||
         SaveThenTransmitWithRetries(context, commands) != Kobo4Update::Done)
         return;

@@ -1,0 +1,125 @@
+#include "databases/lcn/lcn_files.h"
+
+#include <QFileInfo>
+
+#include <ranges>
+
+#include "core/files/companion_files.h"
+#include "core/files/sections.h"
+#include "platform/code_page.h"
+#include "platform/safe_file.h"
+
+namespace nexo {
+namespace {
+
+// Decimal IDs from 32768 on are written as negative numbers.
+std::optional<std::uint16_t> ParseWord(const QString& text, int base) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, base);
+    if (!ok || value < -0x8000 || value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+QString FormatWord(std::uint16_t id, bool hex) {
+    return hex ? QString::number(id, 16) : QString::number(static_cast<std::int16_t>(id));
+}
+
+LcnType ParseType(const QString& text) {
+    for (const LcnType type : {LcnType::SdTv, LcnType::HdTv, LcnType::Radio}) {
+        if (text.trimmed().toInt() == static_cast<int>(type))
+            return type;
+    }
+    return LcnType::Unknown;
+}
+
+// LCN;TS-ID;ON-ID;Service-ID;Type;Program name. The type may be missing, and the name may hold a ';'.
+std::optional<LcnRow> ParseRow(const QString& line, int idBase) {
+    const QStringList fields = line.split(';');
+    if (fields.size() < 4)
+        return std::nullopt;
+    const auto lcn = ParseWord(fields[0], 10);
+    const auto tsId = ParseWord(fields[1], idBase);
+    const auto onId = ParseWord(fields[2], idBase);
+    const auto serviceId = ParseWord(fields[3], idBase);
+    if (!lcn || !tsId || !onId || !serviceId)
+        return std::nullopt;
+    const bool hasType = fields.size() > 5;
+    return LcnRow{*lcn,
+                  {line.section(';', hasType ? 5 : 4), hasType ? ParseType(fields[4]) : LcnType::Unknown,
+                   *serviceId, *tsId, *onId}};
+}
+
+}  // namespace
+
+LcnFile ParseLcnFile(ByteView contents) {
+    LcnFile file;
+    ByteReader reader(contents);
+    QString section;
+    int idBase = 10;
+    while (const std::optional<std::string> bytes = ReadTextLine(reader)) {
+        const QString line = FromCp1252(*bytes);
+        if (line.trimmed().isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            section = line.trimmed();
+        } else if (section == "[LCN-Mode]") {
+            file.mode = line.startsWith('1') ? LcnMode::Iec62216 : LcnMode::NorDig;
+        } else if (section == "[ID-Format]") {
+            idBase = line.startsWith('h') ? 16 : 10;
+        } else if (section == "[LCN-Tab]") {
+            if (const std::optional<LcnRow> row = ParseRow(line, idBase))
+                file.rows.push_back(*row);
+            else
+                file.damaged = true;
+        }
+    }
+    file.damaged |= !contents.empty() && section != "[LCN-Tab]";
+    return file;
+}
+
+std::string FormatLcnFile(const LcnFile& file, bool hexIds) {
+    QStringList lines;
+    if (file.mode) {
+        lines << ";Valid values for LCN-Mode: 0 = NorDig, 1 = IEC62216-1"
+              << "[LCN-Mode]" << QString::number(static_cast<int>(*file.mode));
+    }
+    lines << ";Valid Input format of the IDs: hex or dec"
+          << "[ID-Format]" << (hexIds ? "hex" : "dec") << ";LCN;TS-ID;ON-ID;Service-ID;Type;Program name"
+          << ";Valid values for type: 1 = SD-TV, 2 = HD-TV, 10 = Radio"
+          << "[LCN-Tab]";
+    for (const auto& [lcn, program] : file.rows) {
+        lines << QStringList{QString::asprintf("%04d", lcn),
+                             FormatWord(program.tsId, hexIds),
+                             FormatWord(program.onId, hexIds),
+                             FormatWord(program.serviceId, hexIds),
+                             QString::number(static_cast<int>(program.type)),
+                             program.name}
+                     .join(';');
+    }
+    const QString text = lines.join("\r\n") + "\r\n";
+    return ToCp1252(text);
+}
+
+std::optional<LcnFile> ReadLcnFile(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    const std::optional<Bytes> contents = ReadWholeFile(path);
+    return contents ? ParseLcnFile(*contents) : LcnFile{.damaged = true};
+}
+
+int LoadLcnTable(ProjectData& project) {
+    const LcnFile file = ReadLcnFile(LcnTablePath(project.projectPath)).value_or(LcnFile{});
+    project.lcnMode = static_cast<Byte>(file.mode.value_or(LcnMode::NorDig));
+    project.lcnTable.clear();
+    for (const auto& [lcn, program] : file.rows | std::views::take(kMaxLcnEntries)) {
+        project.lcnTable.push_back({.type = static_cast<Byte>(program.type),
+                                    .onId = Le16(program.onId),
+                                    .tsId = Le16(program.tsId),
+                                    .serviceId = Le16(program.serviceId),
+                                    .lcn = Le16(lcn)});
+    }
+    return static_cast<int>(project.lcnTable.size());
+}
+
+}  // namespace nexo

@@ -1,0 +1,34 @@
+// Fills the LCN selection with the programs that the head-end's cards receive.
+#pragma once
+
+#include <QListWidget>
+
+#include "databases/lcn/received_programs.h"
+#include "ui/dialog.h"
+
+namespace nexo {
+
+class LCN_ImportDlg : public Dialog {
+public:
+    LCN_ImportDlg(Context& context, std::vector<LcnProgram>& selection, QWidget* parent = nullptr);
+
+private:
+    void FillTransponderList();
+    void UncheckUnsupportedTransponder(QListWidgetItem* item);
+    void ReadSelectedTransponders();
+    void ShowReadInLcnInformation(const std::vector<LcnProgram>& programs);
+    void ImportLcnInformations();
+
+    Context& context_;
+    std::vector<LcnProgram>& selection_;
+    std::vector<Transponder> transponders_;
+    std::vector<LcnProgram> programs_;
+    std::vector<bool> shaded_;  // for each program; the transponders take turns
+
+    QListWidget* list_ = Named<QListWidget>("transponders");
+    QLabel* progress_ = MakeValueLabel("progress");
+    QTreeWidget* grid_;
+    QGroupBox* gridBox_;
+};
+
+}  // namespace nexo

@@ -1,0 +1,136 @@
+#include "databases/lcn/lcn_editor.h"
+#include "databases/lcn/lcn_import.h"
+#include "databases/lcn/program_grid.h"
+#include "simulator/sample_head_end.h"
+#include "support/ui_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::EndsWith;
+
+const std::string kTable =
+    "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0007;401;1;6dca;1;Program A\r\n";
+const QString kDatabase = "Satelliten/lcn_database.dat";
+
+TEST(LcnFiles, RowsSurviveBothIdFormats) {
+    const LcnFile file{LcnMode::Iec62216,
+                       {{1, {"Program A", LcnType::SdTv, 28106, 1025, 1}},
+                        {12345, {"a;b " + QString(70, 'x'), LcnType::Radio, 40000, 2, 3}}}};
+    EXPECT_THAT(FormatLcnFile(file, true), testing::HasSubstr("\r\n0001;401;1;6dca;1;Program A\r\n"));
+    EXPECT_THAT(FormatLcnFile(file, false), testing::HasSubstr("\r\n12345;2;3;-25536;10;a;b x"));
+    for (const bool hex : {false, true}) {
+        const LcnFile read = ParseLcnFile(AsBytes(FormatLcnFile(file, hex)));
+        EXPECT_TRUE(read.rows == file.rows && read.mode == file.mode && !read.damaged);
+    }
+}
+
+TEST(LcnPlanning, RunsGrowAndShrinkAtTheirEnd) {
+    LcnPlan plan{{1, {"a"}}, {2, {"b"}}, {10, {"c"}}, {11, {"d"}}};
+    const auto shown = [&] {
+        QStringList rows;
+        for (const auto& [lcn, program] : plan)
+            rows << QString::number(lcn) + program.name;
+        return rows.join(' ').toStdString();
+    };
+    InsertProgram(plan, 1, {"x"});
+    InsertProgram(plan, 5, {"y"});
+    EXPECT_EQ(shown(), "1a 2x 3b 10c 11d 12y");
+    RemoveProgram(plan, 0);
+    Renumber(plan, 3, 20);
+    EXPECT_EQ(shown(), "1x 2b 10c 20d 21y");
+}
+
+class LcnEditor : public UiFixture {
+protected:
+    LcnEditor() { project.projectPath = folder.Path("head.ksx"); }
+};
+
+TEST_F(LcnEditor, OnlyRowsThatParseGoToTheController) {
+    WriteFile("head.lcn", kTable + "\r\n;a comment\r\nnot;a;row;at;all\r\n");
+    ASSERT_EQ(LoadLcnTable(project), 1);
+    EXPECT_EQ(ToBytes(BytesOf(project.lcnTable[0])), Hex("01 00 0100 0104 CA6D 0700"));
+    EXPECT_EQ(project.lcnMode, 1);
+}
+
+TEST_F(LcnEditor, ImportedProgramsAreNumberedSavedAndReadAgain) {
+    for (const auto& [slot, type] : {std::pair{SlotId{0, 0}, 150}, {SlotId{0, 1}, 248}}) {
+        sim::FillWithSamples(AddCard(slot, LowByte(type)));
+        project.Card(slot)[Channel::A].programName.Set("First");
+        project.Card(slot)[Channel::B].programName.Set("Second");
+    }
+    LCN_Dlg editor(context);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.Count("No LCN-Database"), 1);
+
+    const NextDialog import([&](QDialog& dialog) {
+        auto& list = Find<QListWidget>(dialog, "transponders");
+        for (int row = 0; row < list.count(); ++row) {
+            list.item(row)->setCheckState(Qt::Checked);
+        }
+        Click(dialog, "read");
+        Click(dialog, "importRead");
+        Snapshot(dialog, "lcn_import");
+    });
+    Click(editor, "import");
+    EXPECT_EQ(prompter.Count("new LCN-Informations were imported!"), 1);
+    EXPECT_EQ(prompter.Shown().size(), 2U);
+    EXPECT_FALSE(context.live.liveServiceInfo[0][0].services.empty());
+
+    auto& selection = Find<QTreeWidget>(editor, "selection");
+    for (const int row : {0, 1}) {
+        SelectRow(&selection, row);
+        Click(editor, "assume");
+    }
+    Snapshot(editor, "lcn_editor");
+    Click(editor, "close");
+
+    ASSERT_EQ(LoadLcnTable(project), 2);
+    EXPECT_EQ(project.lcnTable[0].serviceId, 28101);
+    EXPECT_EQ(project.lcnTable[1].lcn, 2);
+    const LCN_Dlg reopened(context);
+    EXPECT_EQ(RowsOf(reopened, "selection"), RowsOf(editor, "selection"));
+    EXPECT_EQ(RowsOf(reopened, "planned"), RowsOf(editor, "planned"));
+}
+
+TEST_F(LcnEditor, RefusesIdsThatAreNoNumbers) {
+    WriteFile(kDatabase, kTable);
+    LCN_Dlg editor(context);
+    const NextDialog input([](QDialog& dialog) {
+        for (const char* field : {"name", "tsId", "onId"})
+            Type(dialog, field, "1");
+        for (const char* id : {"xyz", "70000", "65535"}) {
+            Type(dialog, "serviceId", id);
+            Click(dialog, "close");
+        }
+    });
+    Click(editor, "add");
+    Click(editor, "close");
+    EXPECT_EQ(prompter.Count("Please enter a valid name"), 2);
+    EXPECT_THAT(ReadFile(kDatabase), EndsWith("0001;1;1;-1;1;1\r\n0002;1025;1;28106;1;Program A\r\n"));
+    EXPECT_EQ(ReadFile("Satelliten/lcn_database.old"), kTable);
+}
+
+TEST_F(LcnEditor, DamagedFilesAreReportedAndKept) {
+    WriteFile("head.lcn", kTable + "0008;4?1\r\n");
+    WriteFile(kDatabase, "no table");
+    LCN_Dlg editor(context);
+    QCoreApplication::processEvents();
+    Click(editor, "close");
+    EXPECT_EQ(prompter.Count("damaged"), 2);
+    EXPECT_EQ(ReadFile("head.lcn"), kTable + "0008;4?1\r\n");
+    EXPECT_EQ(ReadFile(kDatabase), "no table");
+}
+
+TEST_F(LcnEditor, StaysOpenWhenAFileCannotBeWritten) {
+    WriteFile(kDatabase, kTable);
+    WriteFile("Satelliten/lcn_database.old/inner", "");
+    LCN_Dlg editor(context);
+    Click(editor, "close");
+    EXPECT_EQ(prompter.Count("could not be written"), 1);
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFile(kDatabase), kTable);
+}
+
+}  // namespace
+}  // namespace nexo
