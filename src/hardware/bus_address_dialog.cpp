@@ -58,12 +58,6 @@ BusadressenDlg::BusadressenDlg(Context& context, BusDeviceKind kind, QWidget* pa
     }));
     AddCloseButton();
     ShowAddressFields();
-
-    // A scan spends much of its time waiting for silent addresses; the close box works all the same.
-    connect(&context.busy, &BusyState::CloseRefused, this, [this](const QObject* window) {
-        if (scanAddress_ && window == windowHandle())
-            reject();
-    });
 }
 
 // Nothing can close while an address is being asked, so the window goes right after that.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace nexo {
 namespace {
@@ -57,9 +58,12 @@ bool BusyState::MayUse(const QObject* target) const {
     if (modal && modal != operation.modalWindowAtStart)
         return true;  // The operation is asking something; modality shields the other windows.
 
-    const auto* widget = qobject_cast<const QWidget*>(target);
-    return operation.stillUsable &&
-           (widget == operation.stillUsable || operation.stillUsable->isAncestorOf(widget));
+    const QWidget* usable = operation.stillUsable;
+    if (!usable)
+        return false;
+    // The close box reaches the native window, not the widget.
+    return target == usable || target == usable->windowHandle() ||
+           usable->isAncestorOf(qobject_cast<const QWidget*>(target));
 }
 
 void BusyState::TrackHeldKey(const QEvent& event, bool swallowed) {

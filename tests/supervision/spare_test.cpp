@@ -74,6 +74,7 @@ TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
 
     EXPECT_FALSE(Switch());
     EXPECT_EQ(prompter.Count(kSuccess), 0);
+    EXPECT_EQ(prompter.Count("may be off the air"), 1);
     EXPECT_EQ(project.Card(kFailed).outputFrequencyA.ToInt(), 9870);
     EXPECT_TRUE(project.Card(kFailed)[Channel::A].IsOn());
     EXPECT_TRUE(project.Card(kSpare).programNameA.IsEmpty());

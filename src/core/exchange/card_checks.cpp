@@ -121,6 +121,7 @@ bool CheckAc3Support(DeviceLink& link, SlotId slot, Ac3Check occasion) {
     if (!ReportsItsHardware(link.project.TypeOf(slot)) ||
         link.project.SlotInfo(slot).firmwareMinor < kFirstReportingFirmware)
         return true;
+    link.live.cardHardwareInfo = {};  // What this card doesn't mention must not be the previous card's.
     if (TransferCardXml(link, slot, XmlDirection::Read, {XmlSection::HardwareInfo}).Failed())
         return false;
 

@@ -49,6 +49,11 @@ public:
         if (!SwitchFailedCardOff() || !ProgramSpareCard()) {
             failedBefore.Restore();
             spareBefore.Restore();
+            link_.prompter.Warn(
+                "The switching of the spare card was not completed!\n\nThe failed card may be off the air, "
+                "and the spare card partly programmed.\nThe project still holds the previous settings of "
+                "both.",
+                kCaption);
             return false;
         }
         ClearFailedSlot();
