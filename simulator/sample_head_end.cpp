@@ -13,6 +13,7 @@ SatInputs FourBandsOf(const std::string& satellite) {
 void AddSampleUnit(HeadEnd& headEnd, int address, UnitKind kind, const std::string& description,
                    std::initializer_list<int> cardTypes) {
     constexpr int kUnitBandwidth = 1280;  // Sixteen channels, in 0.1 MHz.
+    constexpr int kTranspondersPerUnit = 12;
     BaseUnit& unit = headEnd.AddUnit(address, kind);
     unit.description = description;
     unit.satInputs = FourBandsOf("Orbit 19E");
@@ -20,9 +21,9 @@ void AddSampleUnit(HeadEnd& headEnd, int address, UnitKind kind, const std::stri
     for (const int type : cardTypes) {
         Card& card = FillWithSamples(unit.Insert(slot, type));
         for (int channel = 0; channel < 2; ++channel) {
-            const int number = 2 * slot + channel;
-            card.inputs[channel].tsId = 1000 + 100 * address + number;
-            card.Tune(channel, 1100 + 39 * number,
+            const int transponder = kTranspondersPerUnit * (address - 1) + 2 * slot + channel;
+            card.inputs[channel].tsId = 1101 + transponder;
+            card.Tune(channel, 1100 + 39 * transponder,
                       card.OutputFrequency(channel) + kUnitBandwidth * (address - 1));
         }
         ++slot;

@@ -1,0 +1,71 @@
+#include "bench/figures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace nexo::bench {
+namespace {
+
+constexpr int kRounds = 9;
+constexpr double kSecondsPerRound = 0.05;
+
+struct MedianReporter : benchmark::BenchmarkReporter {
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median")
+                median = run.GetAdjustedRealTime();
+        }
+    }
+
+    double median = 0;
+};
+
+}  // namespace
+
+double MedianMsOfSelfTimed(const std::function<double()>& work) {
+    const auto round = [&](benchmark::State& state) {
+        for (auto _ : state)
+            state.SetIterationTime(work());
+    };
+    benchmark::RegisterBenchmark("figure", round)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(kSecondsPerRound)
+        ->Repetitions(kRounds);
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    return reporter.median;
+}
+
+double MedianMs(const std::function<void()>& work) {
+    return MedianMsOfSelfTimed([&] {
+        const Stopwatch stopwatch;
+        work();
+        return stopwatch.Seconds();
+    });
+}
+
+void Require(bool condition, const std::string& what) {
+    if (!condition)
+        throw std::runtime_error("failed to " + what);
+}
+
+void PrintTable(const Figures& figures) {
+    std::printf("%-46s %13s %11s %6s   %s\n", "Figure", "Measured", "Limit", "", "Reference");
+    for (const Figure& figure : figures) {
+        const bool atMost = figure.bound == Figure::Bound::AtMost;
+        const bool met = atMost ? figure.value <= figure.limit : figure.value >= figure.limit;
+        std::printf("%-46s %9.3f %-3s %s %8.3f %6s", figure.name.c_str(), figure.value, figure.unit.c_str(),
+                    atMost ? "<=" : ">=", figure.limit, met ? "ok" : "MISSED");
+        if (!figure.referenceName.empty())
+            std::printf("   %.3f %s", figure.reference, figure.referenceName.c_str());
+        std::printf("\n");
+    }
+}
+
+}  // namespace nexo::bench
