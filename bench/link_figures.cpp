@@ -98,7 +98,8 @@ Figures LinkFigures() {
     bench.project.projectData.busAddress[kSlot.unit] = kFirstUnitAddress;
 
     const double echo = BareEchoMs();
-    const double command = MedianMs([&] { Require(ReadCardIdentity(bench.link, kSlot).Ok(), "reach the card"); });
+    const double command =
+        MedianMs([&] { Require(ReadCardIdentity(bench.link, kSlot).Ok(), "reach the card"); });
     {
         const auto lock = headEnd.Lock();
         headEnd.Inject(sim::Fault::Silence).Always();

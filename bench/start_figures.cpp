@@ -32,7 +32,8 @@ public:
         QThread::sleep(2);
         QFile status(QString("/proc/%1/status").arg(process_.processId()));
         Require(status.open(QFile::ReadOnly), "read the process's status");
-        return QRegularExpression(R"(VmRSS:\s*(\d+) kB)").match(status.readAll()).captured(1).toInt() / 1024.0;
+        return QRegularExpression(R"(VmRSS:\s*(\d+) kB)").match(status.readAll()).captured(1).toInt() /
+               1024.0;
     }
 
 private:

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::cerr << "Usage: nexo-sample FOLDER PTY\n\n"
-                     "Reads the head-end that nexo-sim serves on PTY into a project in FOLDER, and prints its path.\n";
+                     "Reads the head-end that nexo-sim serves on PTY into a project in FOLDER, and prints "
+                     "its path.\n";
         return 2;
     }
 

@@ -15,11 +15,13 @@ constexpr int kFirstTsId = 1101;
 
 // The sample head-end's cards are tuned to the packets of the first band, in this order.
 const Band kBands[] = {
-    {BandCode::HorizontalLow, 10850, false, {"Harbour Mix",   "Summit Sports",  "Meadow Family", "Lantern Films",
-                                             "Compass News",  "Pebble Junior",  "Willow Arts",   "Granite Docs",
-                                             "Coral Travel",  "Thistle Regions", "Maple Music",  "Heron Nature",
-                                             "Copper Classics", "Juniper Living", "Quarry History", "Breeze Weather",
-                                             "Saffron Kitchen", "Anvil Motors",  "Tundra World",  "Clover Comedy"}},
+    {BandCode::HorizontalLow,
+     10850,
+     false,
+     {"Harbour Mix",    "Summit Sports",   "Meadow Family",   "Lantern Films",  "Compass News",
+      "Pebble Junior",  "Willow Arts",     "Granite Docs",    "Coral Travel",   "Thistle Regions",
+      "Maple Music",    "Heron Nature",    "Copper Classics", "Juniper Living", "Quarry History",
+      "Breeze Weather", "Saffron Kitchen", "Anvil Motors",    "Tundra World",   "Clover Comedy"}},
     {BandCode::HorizontalHigh, 11720, true, {"Lantern Films HD", "Summit Sports HD", "Heron Nature HD"}},
     {BandCode::VerticalLow, 10870, false, {"Orchard Radio", "Fjord Nordic", "Olive South"}},
     {BandCode::VerticalHigh, 11740, true, {"Harbour Mix HD", "Granite Docs HD", "Maple Music HD"}},

@@ -18,6 +18,7 @@ public:
 
     // A byte of the parameter block, by its position in the frame (7 to 33).
     std::uint8_t& Parameter(int frameByte) { return parameters.at(frameByte - 7); }
+    void SetBcd(int frameByte, int number);  // Four digits, in this byte and the next.
 
     // Channel 0 or 1; the input frequency in MHz, the output frequency in 0.1 MHz.
     Card& Tune(int channel, int inputFrequency, int outputFrequency);
@@ -30,7 +31,6 @@ public:
 
 private:
     Bytes ParameterBlock() const;
-    void SetBcd(int frameByte, int number);
 };
 
 }  // namespace nexo::sim

@@ -64,6 +64,7 @@ struct Input {
     bool ready = true;         // False: the card has no stream information yet.
     bool newServices = false;  // Until the services are read.
     bool specialMode = false;
+    int frequency = 1236;  // MHz; what its table or XML section says until it is programmed.
     int tsId = 1101;
     int onId = 1;
     std::vector<Service> services;
@@ -104,6 +105,7 @@ struct CardState {
     std::vector<LogEntry> logbook;                    // In the order in which it is read out.
     std::optional<std::uint32_t> clock = 1710505800;  // Seconds since 1970; none while the time is unknown.
     int restarts = 0;
+    int firstChannel = 0;  // Until programmed, the outputs in tables and XML begin so far above channel 21.
 
     // The status table of a transport-stream card.
     PerChannel inputStates = {};

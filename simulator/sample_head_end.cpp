@@ -1,5 +1,7 @@
 #include "simulator/sample_head_end.h"
 
+#include "simulator/table_records.h"
+
 namespace nexo::sim {
 namespace {
 
@@ -10,22 +12,46 @@ SatInputs FourBandsOf(const std::string& satellite) {
             {3, {satellite, 'V', "10600"}}};
 }
 
-void AddSampleUnit(HeadEnd& headEnd, int address, UnitKind kind, const std::string& description,
-                   std::initializer_list<int> cardTypes) {
-    constexpr int kUnitBandwidth = 1280;  // Sixteen channels, in 0.1 MHz.
-    constexpr int kTranspondersPerUnit = 12;
-    BaseUnit& unit = headEnd.AddUnit(address, kind);
+struct SampleCard {
+    int type;
+    int outputs;
+};
+
+// Gives each card the next two transponders, and output channels of its own.
+class Allotment {
+public:
+    void Tune(Card& card, int slot, int outputs) {
+        constexpr int kQuadAvModulator = 88;
+        constexpr int kChannelWidth = 80;  // In 0.1 MHz.
+        // The factory's channel for this slot, moved: so a vision carrier stays one.
+        const int first = card.OutputFrequency(0) + kChannelWidth * (channel_ - 2 * slot);
+        for (int input = 0; input < 4; ++input) {
+            card.inputs[input].tsId = 1101 + transponder_ + input % 2;
+            card.inputs[input].frequency = 1100 + 39 * (transponder_ + input % 2);
+        }
+        card.tables.Put(table_tag::kConnections, {1, 1, 1, 1});
+        card.firstChannel = channel_;
+        card.Tune(0, card.inputs[0].frequency, first);
+        card.Tune(1, card.inputs[1].frequency, first + kChannelWidth * outputs / 2);
+        if (card.type == kQuadAvModulator) {  // The second output of each pair.
+            card.SetBcd(13, first + kChannelWidth);
+            card.SetBcd(26, first + 3 * kChannelWidth);
+        }
+        transponder_ += 2;
+        channel_ += outputs;
+    }
+
+private:
+    int transponder_ = 0;
+    int channel_ = 0;
+};
+
+void Equip(BaseUnit& unit, const std::string& description, Allotment& allotment,
+           std::initializer_list<SampleCard> cards) {
     unit.description = description;
     unit.satInputs = FourBandsOf("Orbit 19E");
-    int slot = 0;
-    for (const int type : cardTypes) {
-        Card& card = FillWithSamples(unit.Insert(slot, type));
-        for (int channel = 0; channel < 2; ++channel) {
-            const int transponder = kTranspondersPerUnit * (address - 1) + 2 * slot + channel;
-            card.inputs[channel].tsId = 1101 + transponder;
-            card.Tune(channel, 1100 + 39 * transponder,
-                      card.OutputFrequency(channel) + kUnitBandwidth * (address - 1));
-        }
+    for (int slot = 0; const auto& [type, outputs] : cards) {
+        allotment.Tune(FillWithSamples(unit.Insert(slot, type)), slot, outputs);
         ++slot;
     }
 }
@@ -58,8 +84,11 @@ Card& FillWithSamples(Card& card) {
 
 void BuildSampleHeadEnd(HeadEnd& headEnd, int controllerGeneration) {
     headEnd.AddController(controllerGeneration);
-    AddSampleUnit(headEnd, 1, UnitKind::Lisse, "Digital", {112, 113, 118, 244, 152, 193});
-    AddSampleUnit(headEnd, 2, UnitKind::Karst, "Analogue", {211, 200, 88, 120});
+    Allotment allotment;
+    Equip(headEnd.AddUnit(1, UnitKind::Lisse), "Digital", allotment,
+          {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}});
+    Equip(headEnd.AddUnit(2, UnitKind::Karst), "Analogue", allotment,
+          {{211, 2}, {200, 4}, {88, 4}, {120, 2}});
     headEnd.AddSplitter(31).satInputs = {{0, {"Orbit 19E", 'H', "10600"}}, {1, {"Orbit 19E", 'V', "10600"}}};
 }
 

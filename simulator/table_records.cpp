@@ -94,10 +94,10 @@ Bytes Quality(const Input& input, bool extended) {
 }
 
 // Inputs and outputs are switched on, the outputs on neighbouring channels; lists are empty.
-Bytes FactorySetting(int tag, int number) {
+Bytes FactorySetting(const CardState& card, const Input& input, int tag, int number) {
     constexpr int kOn = 0x01;
     constexpr int kOnWithFilter = 0x05;
-    const int outputKhz = 466'000 + 8'000 * number;
+    const int outputKhz = 466'000 + 8'000 * (card.firstChannel + number);
     Packer value;
     switch (tag) {
     case kMode: return Bytes(6);
@@ -107,7 +107,7 @@ Bytes FactorySetting(int tag, int number) {
         return value.Zeros(5).Byte(kOnWithFilter).Long(outputKhz).Word(6900).Byte(3).Byte(0).Done();
     case kAsiOutput: return value.Zeros(5).Byte(kOn).Long(38'000).Done();
     case kRepetitionRates: return Bytes(24);
-    case kSatelliteInput: return value.Zeros(4).Word(kOn).Word(1236).Word(27'500).Byte(0).Done();
+    case kSatelliteInput: return value.Zeros(4).Word(kOn).Word(input.frequency).Word(27'500).Byte(0).Done();
     case kCableInput: return value.Zeros(4).Word(kOn).Word(3460).Word(6900).Byte(0x30).Done();
     case kTerrestrialInput: return value.Zeros(4).Word(kOn).Word(4740).Zeros(2).Done();
     case kAsiInput: return value.Zeros(4).Word(kOn).Done();
@@ -130,7 +130,7 @@ Bytes AfterIndex(CardState& card, int tag, const Bytes& query) {
     case kRates: return Rates(input);
     case kQuality:
     case kExtendedQuality: return Quality(input, tag == kExtendedQuality);
-    default: return FactorySetting(tag, At(query, 0));
+    default: return FactorySetting(card, input, tag, At(query, 0));
     }
 }
 

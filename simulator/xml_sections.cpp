@@ -140,9 +140,12 @@ std::string OwnSection(const CardState& card, const std::string& name, int numbe
     if (name == "hardware_info")
         return HardwareInfo(card.type);
     if (name == "modulator")
-        return FactoryModulator(number);
+        return FactoryModulator(card.firstChannel + number);
     if (name == "input")
-        return Leaves({{"in_on", "on"}, {"in_num", "1"}, {"freq", "1236"}, {"symrate", "27500"}});
+        return Leaves({{"in_on", "on"},
+                       {"in_num", "1"},
+                       {"freq", to_string(card.inputs[channel].frequency)},
+                       {"symrate", "27500"}});
     if (name == "decoder")
         return Leaves({{"input_sel", "1"}, {"mode", "auto"}, {"audio_mode", "auto"}});
     return {};

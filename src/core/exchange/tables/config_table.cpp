@@ -199,6 +199,10 @@ Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, Ta
     return WithHead(tableClass, records.View());
 }
 
+bool ParseConfigTableIntoScratch(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table) {
+    return ParseRecords(table, {project, live, slot});
+}
+
 bool ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
                       OutputScope scope) {
     // Whether a table is well formed doesn't depend on what the records hold, so blank ones can find out.

@@ -32,4 +32,8 @@ Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, Ta
 [[nodiscard]] bool ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
                                     OutputScope scope = OutputScope::Everything);
 
+// The same without the costly trial run, for records that are thrown away when the table is refused.
+[[nodiscard]] bool ParseConfigTableIntoScratch(ProjectData& project, LiveReadings& live, SlotId slot,
+                                               ByteView table);
+
 }  // namespace nexo

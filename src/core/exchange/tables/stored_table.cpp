@@ -37,7 +37,7 @@ Bytes AssembleTsCardTable(ProjectData& project, SlotId slot) {
 
 bool ParseTsCardTable(ProjectData& project, SlotId slot, ByteView table) {
     LiveReadings unused;
-    return ParseConfigTable(project, unused, slot, table);
+    return ParseConfigTableIntoScratch(project, unused, slot, table);
 }
 
 }  // namespace nexo

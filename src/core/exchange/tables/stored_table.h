@@ -11,7 +11,8 @@ class ProjectData;
 // settings that the card type doesn't offer their fixed values.
 Bytes AssembleTsCardTable(ProjectData& project, SlotId slot);
 
-// A malformed table is refused and changes nothing. ConfigTableSize tells where a table ends.
+// For the scratch project that a file is loaded into: a malformed table is refused, but may have been
+// stored in part. ConfigTableSize tells where a table ends.
 [[nodiscard]] bool ParseTsCardTable(ProjectData& project, SlotId slot, ByteView table);
 
 }  // namespace nexo
