@@ -1,5 +1,6 @@
 #include "cards/qam/twin4_window.h"
 
+#include "cards/qam/mtp/mtp_page.h"
 #include "cards/qam/pid_filter_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/groups/mtp_groups.h"
@@ -31,7 +32,9 @@ bool SetMtpMode(Context& context, SlotId slot, MtpMode mode) {
 
 Karte_D_Twin4_Sheet::Karte_D_Twin4_Sheet(Context& context, SlotId slot, QWidget* parent)
     : TwinWindowBase(context, slot, {.passwordGate = true}, parent) {
-    if (!HasMtpFunction(card_.cardType))
+    if (HasMtpFunction(card_.cardType))
+        AddMtpPage();
+    else
         AddPage(new Karte_D_Twin4_Page_Opt(context, slot), "Options");
     AddSignalQualityButton("Check signal quality");
 }
@@ -43,19 +46,39 @@ bool Karte_D_Twin4_Sheet::Read(CardRun& run) {
 }
 
 bool Karte_D_Twin4_Sheet::Program(CardRun& run) {
-    return IdentifyForProgramming(run) &&
-           (HasMtpFunction(card_.cardType) ? WriteMtpSettings(run) : WritePidFilters(run)) &&
-           WriteLevelsAndParameters(run) && AwaitRestart(run, FirmwareAdvice::Skip);
+    const bool written = IdentifyForProgramming(run) &&
+                         (HasMtpFunction(card_.cardType) ? WriteMtpSettings(run) : WritePidFilters(run)) &&
+                         WriteLevelsAndParameters(run);
+    if (written && mtpPage_)
+        mtpPage_->MarkFiltersSent();
+    return written && AwaitRestart(run, FirmwareAdvice::Skip);
 }
 
 bool Karte_D_Twin4_Sheet::Store() {
-    return UpdateCardFromPages() &&
-           (!context_.link.cardAccessState || SetMtpMode(context_, slot_, MtpMode::Off));
+    if (!UpdateCardFromPages())
+        return false;
+    if (mtpPage_ && mtpPage_->FiltersChanged() &&
+        context_.prompter.AskYesNo("Transmit the Service-/ PID-Filter parameters  into the plug-in card?",
+                                   "Service-/ PID-Filter changed!")) {
+        ProgramCardToDevice();
+        return false;
+    }
+    return !context_.link.cardAccessState || SetMtpMode(context_, slot_, MtpMode::Off);
 }
 
 void Karte_D_Twin4_Sheet::OpenBitErrorMeasurement(Channel channel) {
     if (SetMtpMode(context_, slot_, MtpMode::On))
         TwinWindowBase::OpenBitErrorMeasurement(channel);
+}
+
+// Coming to the page opens the stream-information tool. Queued, so that the page is in front by then.
+void Karte_D_Twin4_Sheet::AddMtpPage() {
+    mtpPage_ = AddPage(new Karte_D_Twin4_Page_Tree(context_, slot_), "MTP-Function");
+    const auto openTool = [this](int index) {
+        if (Pages().PageAt(index) == mtpPage_ && mtpPage_->isVisible() && !context_.busy.IsActive())
+            mtpPage_->OpenStreamTool();
+    };
+    connect(&Pages(), &PageHost::PageEntered, this, openTool, Qt::QueuedConnection);
 }
 
 bool Karte_D_Twin4_Sheet::ReadPidFilters(CardRun& run) {

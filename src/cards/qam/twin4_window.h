@@ -5,6 +5,8 @@
 
 namespace nexo {
 
+class Karte_D_Twin4_Page_Tree;
+
 class Karte_D_Twin4_Sheet : public TwinWindowBase {
     Q_OBJECT
 
@@ -18,11 +20,14 @@ protected:
     void OpenBitErrorMeasurement(Channel channel) override;
 
 private:
+    void AddMtpPage();
     bool ReadPidFilters(CardRun& run);
     bool WritePidFilters(CardRun& run);
     bool ReadMtpSettings(CardRun& run);
     bool WriteMtpSettings(CardRun& run);
     bool WriteMtpNetworkSettings(CardRun& run);
+
+    Karte_D_Twin4_Page_Tree* mtpPage_ = nullptr;
 };
 
 }  // namespace nexo

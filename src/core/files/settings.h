@@ -31,6 +31,7 @@ struct Settings {
     QStringList recentProjects;       // the latest first
 
     // For this run only.
+    QString mtpFilePath;             // the MTP configuration file chosen last
     bool enduranceTestMode = false;  // the twin modulators' window reads its card over and over
     bool debugInfoMode = false;      // only changes the heading of the trace
     bool allowCiExpansionInType0 = false;

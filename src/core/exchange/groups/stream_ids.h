@@ -9,6 +9,7 @@ namespace nexo {
 enum class StreamIdState : Byte {
     Valid = 0x01,
     NoSignal = 0x02,
+    NewServices = 0x04,  // until an MTP card's service IDs are read
     SpecialMode = 0x10,
 };
 
