@@ -14,6 +14,7 @@
 #include "app/project/project_archive.h"
 #include "core/link/kobo4_session.h"
 #include "hardware/splitter_dialog.h"
+#include "nit/network_dialog.h"
 #include "planning/setup/card_selection.h"
 #include "remote/controller/controller_dialog.h"
 #include "remote/kobo4/kobo4_commands.h"
@@ -118,7 +119,10 @@ Commands DesignCommands() {
          .text = "Base-units (Pikko Serie / Lisse / Karst)",
          .run = EditUnitAddresses},
         {.id = Id::SplitterAddresses, .text = "SAT IF Splitter (Fennas)", .run = EditSplitterAddresses},
-        {.id = Id::Network, .text = "&Network  (NIT)"},
+        {.id = Id::Network,
+         .text = "&Network  (NIT)",
+         .run = [](Shell& s) { NetzwerkDLG(s, s.lifecycle, &s.frame).exec(); },
+         .statusTip = [](const Shell&) { return "Input of the network parameters"; }},
         {.id = Id::ReadCardTypes,
          .text = "Read card types",
          .run = ReadDisplayedCardTypes,

@@ -1,0 +1,170 @@
+#include "nit/network_dialog.h"
+
+#include "core/project/card_stream_record.h"
+#include "remote/remote_fixture.h"
+
+namespace nexo {
+namespace {
+
+using enum BusControllerType;
+using testing::ElementsAre;
+using testing::HasSubstr;
+namespace command = sim::command;
+
+class Network : public RemoteFixture {
+protected:
+    void AddOutput(int slot, CardTypeCode type, const char* name, int tenthsOfMegahertz) {
+        AddCard({0, slot}, type);
+        CardRecord& card = project.Card({0, slot});
+        card.programNameA.Set(name);
+        card.outputFrequencyA = Bcd4::FromInt(tenthsOfMegahertz);
+        card.outputSymbolRateA = Bcd4::FromInt(6900);
+        card.modulationA.SetCode(ModulationCode::Qam256);
+        card.tsIdA = 0x0401 + slot;
+        card.onIdA = 1;
+        card.flagsB.Set(ChannelFlag::SwitchedOff);
+    }
+    void WriteLcnFile(int rows) {
+        project.projectPath = folder.Path("Hotel.ksx");
+        std::string text = "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n";
+        for (int lcn = 1; lcn <= rows; ++lcn)
+            text += std::to_string(lcn) + ";401;1;6dca;1;Program\r\n";
+        WriteFile("Hotel.lcn", text);
+    }
+    NetzwerkDLG& Open() { return dialog.emplace(context, static_cast<ProjectCommands&>(*this)); }
+
+    ProjectDataRecord& data = project.projectData;
+    std::optional<NetzwerkDLG> dialog;
+};
+
+TEST_F(Network, AKobo3ReadsBackIntoAFreshProjectAsProgrammed) {
+    AddOutput(0, 120, "News", 3060);
+    AddOutput(1, 103, "External", 4745);
+    const sim::Controller& device = AddController(Kobo3);
+    WriteLcnFile(11);
+    const QString name = "Hotel Seeblick, the network of the second basement";
+    Open();
+    for (const char* box : {"allTransponders", "lcn", "replaceName", "replaceId"})
+        Click(*dialog, box);
+    Type(*dialog, "networkName", name);
+    Type(*dialog, "networkId", "a001");
+    Snapshot(*dialog, "network_kobo3");
+    Click(*dialog, "program");
+    Click(*dialog, "close");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Kobo 3 was programmend successful!"));
+    EXPECT_EQ(device.nitHeader, Hex("8F 02 01 01 00 00 A0 01 0B 01 01"));
+    EXPECT_EQ(ToBytes(ByteView(device.externalQam.at(0)).first(9)), Hex("04 02 00 01 47 45 50 69 00"));
+
+    project.ResetProjectData();
+    project.lcnTable.clear();
+    data.busSystemPresent = 1;
+    project.busController.controllerType = Kobo3;
+    project.MarkSaved();
+    Open();
+    headEnd.Inject(sim::Fault::Silence).Always().On({.command = command::kReadNetworkName});
+    Click(*dialog, "read");
+    EXPECT_FALSE(project.IsModified()) << "a read that broke off";
+
+    headEnd.ClearFaults();
+    Click(*dialog, "read");
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(data.nitFlags.Raw(), 0x8F);
+    EXPECT_EQ(data.staticNit[1], 0x474);
+    EXPECT_EQ(TextOf(*dialog, "networkName"), name);
+    EXPECT_EQ(TextOf(*dialog, "networkId"), "A001");
+    ASSERT_EQ(project.lcnTable.size(), 11u);
+    EXPECT_EQ(project.lcnTable[10].lcn, 11);
+    EXPECT_EQ(project.lcnTable[10].serviceId, 0x6DCA);
+}
+
+TEST_F(Network, NothingIsWrittenUnlessTheKobo3CanTakeItAll) {
+    struct Case {
+        int flags;
+        int lcnRows;
+        int minorVersion;
+        const char* message;
+    };
+    AddOutput(0, 103, "External", 4740);
+    sim::Controller& device = AddController(Kobo3);
+    for (const Case& c : {Case{0x89, 0, 0x10, "No valid LCN-Table"}, Case{0x89, 201, 0x10, "Max. 200"},
+                          Case{0x09, 201, 0x10, "Max. 200"}, Case{0x89, 1, 0x05, "LCN-Support: xx.06"},
+                          Case{0x89, 1, 0x09, "QAM-Channels: xx.10"}}) {
+        data.nitFlags.SetRaw(c.flags);
+        WriteLcnFile(c.lcnRows);
+        device.firmware = {0x01, c.minorVersion};
+        prompter.messages.clear();
+        Click(Open(), "program");
+        EXPECT_THAT(prompter.Shown().join('|').toStdString(), HasSubstr(c.message));
+        EXPECT_EQ(prompter.Count("Kobo 3 not programmend!"), 1);
+        EXPECT_TRUE(device.unitAddresses.empty() && device.nitHeader == Bytes(11)) << c.message;
+    }
+
+    data.nitFlags.SetRaw(0x09);
+    for (const int minorVersion : {0x09, 0x10}) {
+        device.firmware = {0x01, minorVersion};
+        Click(Open(), "program");
+        EXPECT_EQ(device.externalQam.size(), minorVersion == 0x10 ? 1u : 0u);
+    }
+}
+
+TEST_F(Network, TheStaticOrderSurvivesReopeningAndLeavesOutCofdm) {
+    AddOutput(0, 120, "News", 3060);
+    AddOutput(1, 251, "Terrestrial", 4740);
+    AddOutput(2, 120, "Films", 3140);
+    EXPECT_EQ(RowsOf(Open(), "nit").value(1), "2|Terrestrial|0402|0001|474,0|---|COFDM");
+    Click(*dialog, "static");
+    auto& table = Find<QTreeWidget>(*dialog, "nit");
+    table.setCurrentItem(table.topLevelItem(1));
+    for (const char* button : {"down", "up", "up", "close"})
+        Click(*dialog, button);
+    EXPECT_EQ(prompter.Count("'Program System'"), 1);
+    EXPECT_EQ(data.staticNitCount, 2);
+    EXPECT_THAT(RowsOf(Open(), "nit"),
+                ElementsAre("1|Films|0403|0001|314,0|6,900|256 QAM", "2|News|0401|0001|306,0|6,900|256 QAM"));
+}
+
+TEST_F(Network, ClosingWithoutAnEditKeepsWhatCannotBeShown) {
+    AddController(Kobo2);
+    data.nitFlags.SetRaw(0x19);
+    data.nitTransponder = {7, 0x83};
+    project.MarkSaved();
+    EXPECT_TRUE(Find<QCheckBox>(Open(), "static").isChecked());
+    EXPECT_FALSE(FindWidget(*dialog, "program").isEnabled());
+    EXPECT_EQ(TextOf(*dialog, "transponder"), "No TP present!");
+    Click(*dialog, "close");
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(Network, AKobo4GetsTheProjectOnlyOnceItIsSaved) {
+    AddOutput(2, 149, "News", 3060);
+    CardStreamRecord& stream = project.Stream({0, 2});
+    stream.tuning[2].name.Set("Unused");
+    stream.tuning[3].name.Set("Arts");
+    stream.inputFlags[3].Set(InputFlag::Active);
+    const sim::Controller& device = AddNetworkController();
+    EXPECT_THAT(ItemsOf(Open(), "transponder"), ElementsAre("Arts", "News"));
+    Click(*dialog, "oneTransponder");
+    Click(*dialog, "adaptation");
+    Type(*dialog, "pid", "1F");
+    Snapshot(*dialog, "network_kobo4");
+
+    maySave = false;
+    prompter.answers = {Answer::Yes};
+    Click(*dialog, "close");
+    EXPECT_TRUE(dialog->isVisible() && device.network.files.empty());
+    EXPECT_EQ(data.nitFlags.Raw(), 0x39);
+    EXPECT_EQ(data.nitTransponder.card, 0xC3);
+    EXPECT_EQ(data.nitPid, 0x1F);
+
+    maySave = true;
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    Click(*dialog, "transmit");
+    EXPECT_FALSE(device.network.files.empty());
+    EXPECT_TRUE(link.kobo4LogoutPending);
+    Click(*dialog, "close");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(prompter.Count("programmed not yet"), 1);
+}
+
+}  // namespace
+}  // namespace nexo

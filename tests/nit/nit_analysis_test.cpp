@@ -1,0 +1,92 @@
+#include "nit/nit_analysis_dialog.h"
+#include "nit/nit_sections.h"
+#include "support/ui_fixture.h"
+
+// These need each other in this order.
+// clang-format off
+#include <dvbpsi/dvbpsi.h>
+#include <dvbpsi/psi.h>
+#include <dvbpsi/descriptor.h>
+#include <dvbpsi/nit.h>
+// clang-format on
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kStreams = 100;
+
+// Network 0xA001, version 3, with streams from 306 MHz upwards.
+std::vector<Bytes> GenerateCableNit() {
+    constexpr Byte kActualNetwork = 0x40;
+    dvbpsi_t* handle = dvbpsi_new(nullptr, DVBPSI_MSG_NONE);
+    dvbpsi_nit_t* nit = dvbpsi_nit_new(kActualNetwork, 0xA001, 0xA001, 3, true);
+    // This length fills the first section evenly: the generator drops a descriptor that straddles its end.
+    Bytes name = ToBytes(AsBytes("Kabelnetz Seeblick"));
+    dvbpsi_nit_descriptor_add(nit, 0x40, name.size(), name.data());
+    for (int i = 0; i < kStreams; ++i) {
+        dvbpsi_nit_ts_t* stream = dvbpsi_nit_ts_add(nit, 0x400 + i, 1);
+        const Bcd4 megahertz = Bcd4::FromInt(306 + i);
+        Bytes cable{megahertz.High(), megahertz.Low(), 0x50, 0, 0xFF, 0xF2, 5, 0, 0x69, 0, 0x0F};
+        dvbpsi_nit_ts_descriptor_add(stream, 0x41, 3, cable.data());
+        dvbpsi_nit_ts_descriptor_add(stream, 0x44, cable.size(), cable.data());
+    }
+    dvbpsi_psi_section_t* first = dvbpsi_nit_sections_generate(handle, nit, kActualNetwork);
+    std::vector<Bytes> sections;
+    for (const dvbpsi_psi_section_t* section = first; section; section = section->p_next)
+        sections.emplace_back(section->p_data, section->p_data + 3 + section->i_length);
+    dvbpsi_DeletePSISections(first);
+    dvbpsi_nit_delete(nit);
+    dvbpsi_delete(handle);
+    return sections;
+}
+
+class NitAnalysis : public UiFixture {
+protected:
+    const std::vector<Bytes> sections = GenerateCableNit();
+    sim::Controller& device = AddController(BusControllerType::Kobo3);
+};
+
+TEST_F(NitAnalysis, DecodesACableNitOfSeveralSectionsAndKeepsItAfterABadRead) {
+    NIT_Analyse dialog(context);
+    device.nitSections = sections;
+    Click(dialog, "read");
+    EXPECT_EQ(TextOf(dialog, "version"), "3   (3 sections)");
+    EXPECT_EQ(TextOf(dialog, "networkId"), "A001 hex");
+    EXPECT_EQ(TextOf(dialog, "networkName"), "Kabelnetz Seeblick");
+    const QStringList rows = RowsOf(dialog, "nit");
+    ASSERT_EQ(rows.size(), kStreams);
+    EXPECT_EQ(rows.first(), "1||0400|0001|306,5|6,900|256 QAM");
+    EXPECT_EQ(rows.last(), "100||0463|0001|405,5|6,900|256 QAM");
+    Snapshot(dialog, "nit_analysis");
+
+    Bytes damaged = sections[1];
+    damaged[200] ^= 1;
+    for (const std::vector<Bytes>& onAir : std::vector<std::vector<Bytes>>{
+             {}, {sections[0], damaged}, {Hex("40 FF FF")}, std::vector(11, sections[2])}) {
+        device.nitSections = onAir;
+        Click(dialog, "read");
+    }
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Keine gültige NIT vorhanden!", "CRC-Fehler!",
+                            "The device has sent invalid data!", "The device has sent invalid data!"));
+    EXPECT_EQ(RowsOf(dialog, "nit"), rows);
+}
+
+TEST_F(NitAnalysis, SurvivesEveryTruncationAndEveryOversizeLength) {
+    for (const Bytes& section : sections) {
+        const std::size_t streams = ParseNit({&section, 1}).streams.size();
+        ASSERT_GT(streams, 0u);
+        for (std::size_t size = 0; size < section.size(); ++size) {
+            const Bytes cut(section.begin(), section.begin() + size);
+            EXPECT_LT(ParseNit({&cut, 1}).streams.size(), streams) << size;
+            Bytes garbled = section;
+            garbled[size] = 0xFF;
+            EXPECT_LE(ParseNit({&garbled, 1}).streams.size(), streams) << size;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nexo
