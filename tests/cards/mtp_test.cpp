@@ -3,6 +3,7 @@
 #include "cards/qam/mtp/mtp_file.h"
 #include "cards/qam/mtp/stream_tool.h"
 #include "cards/qam/twin4_window.h"
+#include "core/link/password_gate.h"
 #include "core/project/modulator_views.h"
 #include "support/card_window_fixture.h"
 #include "support/pdf.h"
@@ -170,6 +171,16 @@ TEST_F(Mtp, TicksAreProgrammedAndReadBack) {
     EXPECT_TRUE(tool->FiltersChanged());
     Item("dropTree", "0x1002").setExpanded(true);
     Snapshot(*tool, "mtp_tool");
+}
+
+TEST_F(Mtp, TheToolSetsNoFilterWithoutTheProgrammingPassword) {
+    ReadStream();
+    StoreMtpPassword(project, "secret");
+    project.programmingUnlocked = false;
+    const std::size_t framesBefore = headEnd.log.Find().size();
+    Click(*tool, "setFilters");
+    EXPECT_EQ(prompter.textRequests.size(), 1U);
+    EXPECT_EQ(headEnd.log.Find().size(), framesBefore);
 }
 
 TEST_F(Mtp, AReadThatFailsMidwayLosesNoFilter) {

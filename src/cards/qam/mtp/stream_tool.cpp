@@ -4,6 +4,7 @@
 #include "core/exchange/groups/mtp_groups.h"
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/link/card_commands.h"
+#include "core/link/password_gate.h"
 #include "core/project/number_text.h"
 #include "supervision/logbook/logbook_dialog.h"
 #include "ui/dialog_prompter.h"
@@ -256,6 +257,8 @@ void Karte_D_Twin4_SI::OnSiProcessing() {
 }
 
 void Karte_D_Twin4_SI::OnSetFilters() {
+    if (!CheckProgrammingPassword(context_.project, context_.prompter))
+        return;
     const BusyGuard guard(context_.busy);
     DeviceLink& link = context_.link;
     newInformationNote_->hide();
