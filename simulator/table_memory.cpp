@@ -120,7 +120,10 @@ Bytes TableMemory::TakeBlock(CardState& card, int control, const Bytes& data) {
         sendCrc_ = 0;
     }
     switch (control) {
-    case kRead: answer_ = AnswerTable(card, data); return NextAnswerBlock();
+    case kRead:
+        answer_ = AnswerTable(card, data);
+        spoilAnswer(answer_);
+        return NextAnswerBlock();
     case kTaken: return NextAnswerBlock();
     case kRepeat: return lastBlock_;
     default: break;

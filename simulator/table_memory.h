@@ -1,6 +1,8 @@
 // A card's configuration tables: the transfer in blocks, and the records that the card keeps.
 #pragma once
 
+#include <functional>
+
 #include "simulator/card_state.h"
 
 namespace nexo::sim {
@@ -18,6 +20,9 @@ public:
     std::optional<Bytes> Record(int tag, const Bytes& index = {}) const;
 
     std::vector<Bytes> written;  // Every table that was written, whole.
+
+    // Changes each answer before it is cut into blocks, so that their CRCs are right.
+    std::function<void(Bytes&)> spoilAnswer = [](Bytes&) {};
 
 private:
     Bytes TakeBlock(CardState& card, int control, const Bytes& data);

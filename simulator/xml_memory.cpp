@@ -80,6 +80,7 @@ Bytes XmlMemory::TakeBlock(const CardState& card, const Bytes& block) {
     const std::string& document = documents.emplace_back(std::exchange(received_, {}));
     if (isRead) {
         answer_ = BytesOf(AnswerDocument(card, document));
+        spoilAnswer(answer_);
         return NextPiece();
     }
     for (const auto& [name, number, content] : SectionsOf(document, "<write>"))

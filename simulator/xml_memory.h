@@ -1,6 +1,8 @@
 // The XML side of a transcoder card: the transfer in blocks, and the sections that the card keeps.
 #pragma once
 
+#include <functional>
+
 #include "simulator/card_state.h"
 
 namespace nexo::sim {
@@ -16,6 +18,9 @@ public:
     std::map<std::pair<std::string, int>, std::string> sections;
 
     std::vector<std::string> documents;  // Every document received, read requests too.
+
+    // Changes each answer before it is cut into blocks, so that their CRCs are right.
+    std::function<void(Bytes&)> spoilAnswer = [](Bytes&) {};
 
 private:
     Bytes TakeBlock(const CardState& card, const Bytes& block);

@@ -1,10 +1,9 @@
 #include "core/exchange/xml/card_xml.h"
 
-#include <random>
-
 #include "core/project/card_stream_record.h"
 #include "core/project/live_readings.h"
 #include "support/fixture.h"
+#include "support/mutation.h"
 #include "support/transcoder_sample.h"
 
 namespace nexo {
@@ -182,14 +181,9 @@ TEST_F(CardXml, TextsWithoutTheRootStoreNothing) {
 
 TEST_F(CardXml, CutOrMutatedDocumentsTouchOnlyTheirCard) {
     FillTranscoder(project, kSlot, 201);
-    const std::string document = AssembleXmlCardConfiguration(project, kSlot);
-    const std::string_view noise = "<>/&=\"'-9e.#; \xFF";
-    std::mt19937 random(1);
-    for (int round = 0; round < 120; ++round) {
-        std::string text = round % 3 == 0 ? document.substr(0, random() % document.size() + 1) : document;
-        text.insert(random() % text.size(), random() % 24 + 1, noise[random() % noise.size()]);
-        std::ignore = ParseXmlCardConfiguration(project, kSlot, text);
-    }
+    ForEachDamaged(AssembleXmlCardConfiguration(project, kSlot), 120, [&](const std::string& document) {
+        std::ignore = ParseXmlCardConfiguration(project, kSlot, document);
+    });
     EXPECT_EQ(card.cardType, 201);
     EXPECT_TRUE(SameBytes(stream.encoder, AvEncoderRecord{}));
 }

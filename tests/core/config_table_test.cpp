@@ -1,10 +1,9 @@
 #include "core/exchange/tables/config_table.h"
 
-#include <random>
-
 #include "core/byte_writer.h"
 #include "core/project/card_stream_record.h"
 #include "support/fixture.h"
+#include "support/mutation.h"
 
 namespace nexo {
 namespace {
@@ -294,15 +293,10 @@ TEST_F(ConfigTable, AMalformedTableChangesNothing) {
 }
 
 TEST_F(ConfigTable, SurvivesRandomRecordsOfEveryTag) {
-    std::mt19937 random(1);
+    Mutator mutator;
     int refused = 0;
-    for (int round = 0; round < 1100; ++round) {
-        ByteWriter value;
-        // Mostly small numbers, which get past the checks of indexes and counts.
-        for (std::size_t left = random() % 200; left > 0; --left)
-            value.U8(random() % 8 == 0 ? random() : 1 + random() % 2);
-        refused += !Parse(LongRecord(TableTag(round % 140), value));
-    }
+    for (int round = 0; round < Mutator::Rounds(1100); ++round)
+        refused += !Parse(LongRecord(TableTag(round % 140), ByteWriter().Append(mutator.Noise(mutator.Below(200)))));
     EXPECT_GT(refused, 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/mutation.h"
+
 namespace nexo {
 namespace {
 
@@ -27,12 +29,10 @@ TEST(Zip, RefusesWhatExceedsItsLimits) {
 
 TEST(Zip, ADamagedArchiveNeverYieldsWrongContents) {
     const Bytes archive = PackZip(std::span(kEntries).first(1)).value();
-    for (std::size_t i = 0; i < archive.size(); ++i) {
-        Bytes damaged = archive;
-        damaged[i] ^= 0x10;
-        for (const ZipEntry& entry : UnpackZip(damaged).value_or(std::vector<ZipEntry>()))
-            EXPECT_TRUE(entry.contents == kEntries[0].contents) << "byte " << i;
-    }
+    ForEachDamaged(AsChars(archive), 600, [](const std::string& damaged) {
+        for (const ZipEntry& entry : UnpackZip(AsBytes(damaged)).value_or(std::vector<ZipEntry>()))
+            EXPECT_TRUE(entry.contents == kEntries[0].contents);
+    });
     EXPECT_FALSE(UnpackZip(ByteView(archive).first(archive.size() / 2)));
     EXPECT_FALSE(UnpackZip({}));
 }

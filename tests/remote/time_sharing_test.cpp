@@ -28,7 +28,7 @@ protected:
     BusControllerRecord& record = project.busController;
 };
 
-QStringList Describe(const ChannelList& list) {
+QStringList Describe(const PatternChannels& list) {
     QStringList lines;
     for (const ChannelListEntry& entry : list)
         lines << entry.text.section(" - ", 1) + '@' + DescribeCardChannel(entry.busAddress, entry.card);

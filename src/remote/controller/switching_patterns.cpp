@@ -75,8 +75,8 @@ QString DescribeSlot(BusAddress busAddress, Flags<PatternCard> card) {
 
 }  // namespace
 
-ChannelList ListTimeReferences(const ProjectData& project) {
-    ChannelList list;
+PatternChannels ListTimeReferences(const ProjectData& project) {
+    PatternChannels list;
     for (const ChannelTableEntry& output : OutputChannels(project)) {
         for (const CardChannel where : ChannelsOn(project, output)) {
             const CardRecord& card = project.Card(where.slot);
@@ -90,8 +90,8 @@ ChannelList ListTimeReferences(const ProjectData& project) {
     return list;
 }
 
-ChannelList ListSwitchableChannels(const ProjectData& project) {
-    ChannelList list;
+PatternChannels ListSwitchableChannels(const ProjectData& project) {
+    PatternChannels list;
     for (const ChannelTableEntry& output : OutputChannels(project)) {
         const std::size_t before = list.size();
         for (const CardChannel where : ChannelsOn(project, output)) {
@@ -104,7 +104,7 @@ ChannelList ListSwitchableChannels(const ProjectData& project) {
     return list;
 }
 
-std::optional<int> FindChannel(const ChannelList& list, BusAddress busAddress, Byte card) {
+std::optional<int> FindChannel(const PatternChannels& list, BusAddress busAddress, Byte card) {
     const auto found = std::ranges::find_if(list, [&](const ChannelListEntry& entry) {
         return entry.busAddress == busAddress && entry.card.Raw() == card;
     });

@@ -15,14 +15,14 @@ struct ChannelListEntry {
     Flags<PatternCard> card;
 };
 
-using ChannelList = std::vector<ChannelListEntry>;
+using PatternChannels = std::vector<ChannelListEntry>;
 
 // Both in the order of the channel plan, then of the slots.
-ChannelList ListTimeReferences(const ProjectData& project);
+PatternChannels ListTimeReferences(const ProjectData& project);
 // The card channels that share their output channel with another.
-ChannelList ListSwitchableChannels(const ProjectData& project);
+PatternChannels ListSwitchableChannels(const ProjectData& project);
 
-std::optional<int> FindChannel(const ChannelList& list, BusAddress busAddress, Byte card);
+std::optional<int> FindChannel(const PatternChannels& list, BusAddress busAddress, Byte card);
 
 // "001 - 3. Card", and "012 - 4. Card - Channel B".
 QString DescribeCard(const ChannelListEntry& entry);

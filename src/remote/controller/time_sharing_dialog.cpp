@@ -8,14 +8,14 @@ namespace {
 constexpr int kNoChannel = -1;
 constexpr Milliseconds kTimeTestInterval = 20s;
 
-Choices ChannelChoices(const QString& none, const ChannelList& list) {
+Choices ChannelChoices(const QString& none, const PatternChannels& list) {
     QStringList texts{none};
     for (const ChannelListEntry& entry : list)
         texts << entry.text;
     return Numbered(texts, kNoChannel);
 }
 
-const ChannelListEntry* SelectedChannel(const QComboBox* combo, const ChannelList& list) {
+const ChannelListEntry* SelectedChannel(const QComboBox* combo, const PatternChannels& list) {
     const int index = SelectedValue(combo).value_or(kNoChannel);
     return index == kNoChannel ? nullptr : &list[index];
 }

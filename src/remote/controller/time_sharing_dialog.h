@@ -41,8 +41,8 @@ private:
     void StopTimeTest();
 
     Context& context_;
-    const ChannelList timeReferenceList_;
-    const ChannelList switchableChannelList_;
+    const PatternChannels timeReferenceList_;
+    const PatternChannels switchableChannelList_;
     int patternIndex_ = 0;
     // Entries whose card is no longer on offer can't be shown, so looking at a pattern must not store it.
     bool edited_ = false;
