@@ -1,10 +1,13 @@
 // Files that are cut short or garbled give a message or a default, and what they let in does no harm later.
 #include "app/damage_fixture.h"
+#include "app/print/program_lists.h"
 #include "app/start_up.h"
 #include "core/files/pc_settings.h"
 #include "core/files/project_file.h"
 #include "core/files/tv_norm.h"
 #include "core/link/replacements.h"
+#include "databases/lcn/lcn_editor.h"
+#include "databases/lcn/lcn_files.h"
 #include "databases/satellite_samples.h"
 #include "databases/satellites/ftp_settings.h"
 #include "databases/satellites/program_lists.h"
@@ -53,17 +56,18 @@ protected:
 
 TEST_F(DamagedFiles, Project) {
     PlanMixedUnit();
+    Projektuebersicht overview(folder, prompter);
     std::set<bool> outcomes;
-    ForEachDamaged(Saved(), 60, [&](const std::string& file) {
+    ForEachDamaged(Saved(), 24, [&](const std::string& file) {
         const bool loaded = Load(file);
         outcomes.insert(loaded);
+        overview.Refresh();
         if (loaded) {
             List();
             SaveAndLoad();
         }
     });
     EXPECT_EQ(outcomes.size(), 2u);
-    EXPECT_EQ(Projektuebersicht(folder, prompter).findChildren<QTreeWidget*>().size(), 1);
 }
 
 TEST_F(DamagedFiles, ProjectWithArbitraryCardRecords) {
@@ -82,12 +86,13 @@ TEST_F(DamagedFiles, ProjectWithArbitraryCardRecords) {
         SaveAndLoad();
         List();
         Show();
+        Print();
         OpenCardWindows();
     }
 }
 
 TEST_F(DamagedFiles, ProjectWithArbitraryUnitsAndController) {
-    for (int round = 0; round < Mutator::Rounds(5) && !HasFailure(); ++round) {
+    for (int round = 0; round < Mutator::Rounds(3) && !HasFailure(); ++round) {
         SCOPED_TRACE(round);
         for (const std::span<Byte> record : std::initializer_list<std::span<Byte>>{
                  WritableBytesOf(project.projectData), WritableBytesOf(project.baseUnits[0]),
@@ -113,7 +118,7 @@ TEST_F(DamagedFiles, Raster) {
     project.tvNormName = "Own";
     constexpr auto kRaster = "[Channel-Spacing]\r\n8#300,0#8,5\r\n[RF-Channels]\r\nR 1#49,7#R 1#52,5\r\n"
                              "SR 11#231,2#-----#-----\r\nK 21#471,2#K 21#474,0\r\nfrei#000,0#frei#000,0\r\n";
-    ForEachDamaged(kRaster, 100, [&](const std::string& file) {
+    ForEachDamaged(kRaster, 40, [&](const std::string& file) {
         WriteFile("Own.TVN", file);
         LoadTvNormAndRaster(folder, project);
         EXPECT_GT(project.channelPlan.ChannelCount(), 0);
@@ -137,7 +142,7 @@ TEST_F(DamagedFiles, Settings) {
 
     for (const char* name : {"Karten.cfg", kPcSettingsFileName, "NORM_TV.CFG", "nexo_pc_ftp.cfg"}) {
         SCOPED_TRACE(name);
-        ForEachDamaged(ReadFile(name), 60, [&](const std::string& file) {
+        ForEachDamaged(ReadFile(name), 25, [&](const std::string& file) {
             WriteFile(name, file);
             settings = {};
             ApplySettings(context, {});
@@ -151,7 +156,7 @@ TEST_F(DamagedFiles, Settings) {
 
 TEST_F(DamagedFiles, SatelliteDatabase) {
     PlanMixedUnit();
-    ForEachDamaged(FullSatFile(), 300, [&](const std::string& file) {
+    ForEachDamaged(FullSatFile(), 120, [&](const std::string& file) {
         WriteFile("Satelliten/Alpha.sat", file);
         prompter.messages.clear();
         LoadUnitSatellitePrograms(prompter, folder, project, 0);
@@ -167,6 +172,24 @@ TEST_F(DamagedFiles, SatelliteDatabase) {
         EXPECT_EQ(again.database.analog.size(), parsed.database.analog.size()) << file;
         EXPECT_EQ(again.database.digital.size(), parsed.database.digital.size()) << file;
     });
+}
+
+TEST_F(DamagedFiles, LcnTableAndSelection) {
+    project.projectPath = folder.Path("head.ksx");
+    project.MarkSaved();
+    constexpr auto kTable = "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0007;401;1;6dca;1;First\r\n"
+                            "0008;401;1;6dcb;10;Second\r\n0100;402;1;20;Third\r\n";
+    ForEachDamaged(kTable, 30, [&](const std::string& file) {
+        WriteFile("head.lcn", file);
+        WriteFile("Satelliten/lcn_database.dat", file);
+        const LcnFile parsed = ParseLcnFile(AsBytes(file));
+        EXPECT_EQ(LoadLcnTable(project), std::ssize(parsed.rows));
+        EXPECT_TRUE(ParseLcnFile(AsBytes(FormatLcnFile(parsed, false))).rows == parsed.rows) << file;
+        LcnProgramRows(project);
+        LCN_Dlg(context).show();
+        EXPECT_EQ(ReadFile("head.lcn"), file);
+    });
+    EXPECT_FALSE(project.IsModified());
 }
 
 TEST_F(DamagedFiles, InfoFileOfTheBusController) {

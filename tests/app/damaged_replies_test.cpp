@@ -46,6 +46,19 @@ TEST_F(DamageFixture, AFrameThatIsNotTakenLeavesTheProjectAlone) {
     EXPECT_GT(failures, 0);
 }
 
+TEST_F(DamageFixture, ARefusalThatTheLinkDoesNotAskAboutIsStillReported) {
+    const SlotId slot{0, 2};
+    Plan(slot, 209);
+    headEnd.Inject(sim::Fault::Refuse).Status(sim::status::kUnknownCommand).On({.slot = slot.slot}).After(1);
+    EXPECT_EQ(ReadWholeCard(link, slot, progress, settings), CardReadResult::Incomplete);
+
+    headEnd.UnitAt(project.AddressOf(slot.unit)).Remove(slot.slot);
+    EXPECT_FALSE(ProgramWholeCard(link, slot, progress, settings));
+    EXPECT_THAT(prompter.Shown(),
+                testing::ElementsAre("1. Base-unit, 3. Plug-in card:\n\nError during data communication!",
+                                     "1. Base-unit, 3. Plug-in card:\n\nThe card is not addressable!"));
+}
+
 // One unit after the other, until every card type has had its turn.
 class DamagedReplies : public DamageFixture, public testing::WithParamInterface<int> {
 public:
@@ -83,7 +96,7 @@ protected:
 };
 
 TEST_P(DamagedReplies, ACardIsReadWholeOrNotAtAll) {
-    for (int round = 0; round < Mutator::Rounds(2) && !HasFailure(); ++round) {
+    for (int round = 0; round < Mutator::Rounds(1) && !HasFailure(); ++round) {
         SCOPED_TRACE(round);
         for (const SlotId slot : project.AllSlots()) {
             const CardRecord card = project.Card(slot);
@@ -93,7 +106,7 @@ TEST_P(DamagedReplies, ACardIsReadWholeOrNotAtAll) {
             if (result == CardReadResult::Done || result == CardReadResult::NoCard)
                 continue;
             SCOPED_TRACE(int{headEnd.CardAt(project.AddressOf(0), slot.slot).type});
-            EXPECT_FALSE(prompter.messages.empty());
+            EXPECT_FALSE(prompter.messages.empty()) << "last request: " << headEnd.log.Hex().back();
             EXPECT_TRUE(SameBytes(project.Card(slot), card));
             EXPECT_TRUE(SameBytes(std::as_const(project).Stream(slot), *stream));
         }

@@ -61,8 +61,10 @@ Reply SendToCard(DeviceLink& link, DeviceCommand command, SlotId slot, ByteView 
 // For the replies that go on with the card's type.
 Reply AskCard(DeviceLink& link, DeviceCommand command, SlotId slot) {
     Reply reply = SendToCard(link, command, slot);
-    if (reply.data && reply.At(kAfterIndex) == kUnknownCard)
+    if (reply.data && reply.At(kAfterIndex) == kUnknownCard) {
+        link.unreportedStatus = LowByte(CommandResult::EmptySlot);
         return {CommandResult::EmptySlot};
+    }
     return reply;
 }
 

@@ -157,8 +157,10 @@ private:
     }
 
     std::optional<Reply> JudgeStatus(Byte status) {
-        if (status > kLastAskedStatus || link_.noStatusPrompt)
+        if (status > kLastAskedStatus || link_.noStatusPrompt) {
+            link_.unreportedStatus = status;
             return Reply(CommandResult::FromStatus(status));
+        }
         if (status == kStatusNotReady && sends_ < kSendsWhileNotReady && MayBeNotReady(cardType_))
             return RepeatAfter(1500ms);
         const bool busy = status == kStatusBusy || status == kStatusStillBusy;

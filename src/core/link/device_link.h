@@ -66,6 +66,8 @@ public:
     // Set these two for the length of an operation with QScopedValueRollback.
     bool busScanMode = false;     // short time-outs, and no question when a device stays silent
     bool noStatusPrompt = false;  // a refusing or busy status is returned at once
+    // The last refusing status that was returned without a question. Whoever tells the user clears it.
+    std::optional<Byte> unreportedStatus;
 
     // The last mode asked of an MTP or router card, and the card if it arrived. See WriteMtpGroup79.
     bool cardAccessState = false;

@@ -144,8 +144,14 @@ CardReadResult ReadWholeCard(DeviceLink& link, SlotId slot, Progress& progress, 
     const SlotBackup backup(project, slot);
     const SlotStatus status = project.Status(slot);
 
-    if (const CommandResult parameters = ReadCardParameters(link, slot); parameters.Failed())
-        return parameters.NoCard() ? CardReadResult::NoCard : CardReadResult::Unreachable;
+    link.unreportedStatus.reset();
+    const CommandResult parameters = ReadCardParameters(link, slot);
+    if (parameters.NoCard())
+        return CardReadResult::NoCard;
+    if (parameters.Failed()) {
+        ReportRefusal(link, slot);
+        return CardReadResult::Unreachable;
+    }
     if (!RunCardSteps(kReadSteps, {link, slot, progress, settings})) {
         backup.Restore();
         // A login on the way may have brought news of a replacement.
