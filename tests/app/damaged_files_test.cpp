@@ -116,8 +116,9 @@ TEST_F(DamagedFiles, ProjectWithArbitraryUnitsAndController) {
 TEST_F(DamagedFiles, Raster) {
     PlanMixedUnit();
     project.tvNormName = "Own";
-    constexpr auto kRaster = "[Channel-Spacing]\r\n8#300,0#8,5\r\n[RF-Channels]\r\nR 1#49,7#R 1#52,5\r\n"
-                             "SR 11#231,2#-----#-----\r\nK 21#471,2#K 21#474,0\r\nfrei#000,0#frei#000,0\r\n";
+    constexpr auto kRaster =
+        "[Channel-Spacing]\r\n8#300,0#8,5\r\n[RF-Channels]\r\nR 1#49,7#R 1#52,5\r\n"
+        "SR 11#231,2#-----#-----\r\nK 21#471,2#K 21#474,0\r\nfrei#000,0#frei#000,0\r\n";
     ForEachDamaged(kRaster, 40, [&](const std::string& file) {
         WriteFile("Own.TVN", file);
         LoadTvNormAndRaster(folder, project);
@@ -177,8 +178,9 @@ TEST_F(DamagedFiles, SatelliteDatabase) {
 TEST_F(DamagedFiles, LcnTableAndSelection) {
     project.projectPath = folder.Path("head.ksx");
     project.MarkSaved();
-    constexpr auto kTable = "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0007;401;1;6dca;1;First\r\n"
-                            "0008;401;1;6dcb;10;Second\r\n0100;402;1;20;Third\r\n";
+    constexpr auto kTable =
+        "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0007;401;1;6dca;1;First\r\n"
+        "0008;401;1;6dcb;10;Second\r\n0100;402;1;20;Third\r\n";
     ForEachDamaged(kTable, 30, [&](const std::string& file) {
         WriteFile("head.lcn", file);
         WriteFile("Satelliten/lcn_database.dat", file);

@@ -296,7 +296,8 @@ TEST_F(ConfigTable, SurvivesRandomRecordsOfEveryTag) {
     Mutator mutator;
     int refused = 0;
     for (int round = 0; round < Mutator::Rounds(1100); ++round)
-        refused += !Parse(LongRecord(TableTag(round % 140), ByteWriter().Append(mutator.Noise(mutator.Below(200)))));
+        refused +=
+            !Parse(LongRecord(TableTag(round % 140), ByteWriter().Append(mutator.Noise(mutator.Below(200)))));
     EXPECT_GT(refused, 0);
 }
 

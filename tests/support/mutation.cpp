@@ -65,7 +65,8 @@ Bytes Mutator::Damaged(ByteView intact) {
     return bytes;
 }
 
-void ForEachDamaged(std::string_view intact, int rounds, const std::function<void(const std::string&)>& read) {
+void ForEachDamaged(std::string_view intact, int rounds,
+                    const std::function<void(const std::string&)>& read) {
     Mutator mutator;
     for (int round = 0; round < Mutator::Rounds(rounds) && !testing::Test::HasFailure(); ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);

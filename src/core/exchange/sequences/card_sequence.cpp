@@ -7,11 +7,12 @@ void ReportRefusal(DeviceLink& link, SlotId slot) {
     if (!status)
         return;
     const bool gone = CommandResult::FromStatus(*status).NoCard();
-    link.prompter.ReportError(QString("%1. Base-unit, %2. Plug-in card:\n\n%3")
-                                  .arg(slot.unit + 1)
-                                  .arg(slot.SlotNumber())
-                                  .arg(gone ? "The card is not addressable!" : "Error during data communication!"),
-                              QString::asprintf("Communication error! (0x%.2X)", *status));
+    link.prompter.ReportError(
+        QString("%1. Base-unit, %2. Plug-in card:\n\n%3")
+            .arg(slot.unit + 1)
+            .arg(slot.SlotNumber())
+            .arg(gone ? "The card is not addressable!" : "Error during data communication!"),
+        QString::asprintf("Communication error! (0x%.2X)", *status));
 }
 
 bool RunCardSteps(std::span<const CardStep> steps, const StepTarget& run) {
