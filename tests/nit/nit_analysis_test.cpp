@@ -1,5 +1,7 @@
 #include "nit/nit_analysis_dialog.h"
+#include "nit/nit_exchange.h"
 #include "nit/nit_sections.h"
+#include "support/mutation.h"
 #include "support/ui_fixture.h"
 
 // These need each other in this order.
@@ -84,6 +86,32 @@ TEST_F(NitAnalysis, SurvivesEveryTruncationAndEveryOversizeLength) {
             Bytes garbled = section;
             garbled[size] = 0xFF;
             EXPECT_LE(ParseNit({&garbled, 1}).streams.size(), streams) << size;
+        }
+    }
+}
+
+TEST_F(NitAnalysis, ADamagedSectionIsRefusedOnTheLineAndHarmlessToTheParser) {
+    NitTable table;
+    ForEachDamaged(AsChars(sections[0]), 40, [&](const std::string& damaged) {
+        device.nitSections = sections;
+        device.nitSections[0] = ToBytes(AsBytes(damaged));
+        prompter.messages.clear();
+        if (const auto read = ReadNitSections(link))
+            EXPECT_EQ(read->front(), sections[0]);
+        else
+            EXPECT_EQ(prompter.messages.size(), 1u);
+        table.ShowServices(ParseNit(device.nitSections).streams);
+    });
+}
+
+TEST_F(NitAnalysis, AnArbitraryConfigurationIsReadWholeOrNotAtAll) {
+    Mutator mutator;
+    for (int round = 0; round < Mutator::Rounds(20) && !HasFailure(); ++round) {
+        mutator.Scramble(device.nitHeader);
+        project.MarkSaved();
+        prompter.messages.clear();
+        if (!ReadNitConfiguration(link)) {
+            EXPECT_FALSE(prompter.messages.empty() || project.IsModified()) << "round " << round;
         }
     }
 }
