@@ -6,6 +6,7 @@
 #include "core/link/password_gate.h"
 #include "core/project/modulator_views.h"
 #include "support/card_window_fixture.h"
+#include "support/mutation.h"
 #include "support/pdf.h"
 
 namespace nexo {
@@ -251,6 +252,22 @@ TEST_F(Mtp, DataRatesAreMeasured) {
         EXPECT_EQ(TextOf(*tool, label), text) << label;
     Click(*tool, "measure");
     EXPECT_EQ(TextOf(*tool, "fifoValue"), "");
+}
+
+TEST_F(Mtp, ADamagedFileIsLoadedWholeOrNotAtAll) {
+    const CardRecord empty = card;
+    filters.useful.serviceIds.Add(0x1001);
+    filters.useful.pids.Add(0x200);
+    filters.barker.pids.Add(0x500);
+    filters.useful.caSystemIds.Add(0x1702);
+    const Bytes intact = mtp::EncodeConfiguration(card);
+    ForEachDamaged(AsChars(intact), 300, [&](const std::string& file) {
+        card = empty;
+        if (mtp::DecodeConfiguration(AsBytes(file), true, card))
+            EXPECT_TRUE(mtp::DecodeConfiguration(mtp::EncodeConfiguration(card), true, card));
+        else
+            EXPECT_TRUE(SameBytes(card, empty));
+    });
 }
 
 }  // namespace
