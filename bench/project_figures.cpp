@@ -1,5 +1,7 @@
 // Loading, saving and showing a full project: the sample's cards, over and over, in all 160 slots.
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -62,10 +64,18 @@ struct FileTimes {
 
 FileTimes TimeFile(Workbench& bench, int units) {
     const QString path = bench.folder.Path("timed.ksx");
-    const auto loaded = std::make_unique<ProjectData>();
     bench.project.projectData.unitCount = units;
+    // Touching fresh memory is most of a load. Left alone, the allocator would hand a small project the pages
+    // of the round before, and only the full one would pay for them.
+    const auto loadIntoFreshMemory = [&] {
+        malloc_trim(0);
+        const Stopwatch stopwatch;
+        const auto loaded = std::make_unique<ProjectData>();
+        Require(ReadProjectFile(*loaded, path, bench.user).has_value(), "load");
+        return stopwatch.Seconds();
+    };
     return {MedianMs([&] { Require(WriteProjectFile(bench.link, path, false), "save"); }),
-            MedianMs([&] { Require(ReadProjectFile(*loaded, path, bench.user).has_value(), "load"); })};
+            MedianMsOfSelfTimed(loadIntoFreshMemory)};
 }
 
 // Linear growth keeps the time for one unit level; quadratic growth would quadruple it.

@@ -242,6 +242,15 @@ TEST_P(CardWindowContract, AnEmptySlotGetsNoWrite) {
     EXPECT_EQ(project.TypeOf(kSlot), type);
 }
 
+TEST_P(CardWindowContract, ARefusedWriteIsReported) {
+    const std::unique_ptr<CardWindow> window = OpenAndRead();
+    family.edit(*window);
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kWriteParameters}).Always();
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1)
+        << prompter.Shown().join('|').toStdString();
+}
+
 TEST_P(CardWindowContract, AWrongCardGetsNoWriteAndIsNotTakenOverUnasked) {
     const std::unique_ptr<CardWindow> window = OpenAndRead();
     ReplaceCard(type == 113 ? 112 : 113);

@@ -77,8 +77,10 @@ bool CardRun::WriteParameters() {
 }
 
 bool CardRun::Succeeded(CommandResult result) {
-    if (result.NoCard())
+    if (result.NoCard()) {
+        link.unreportedStatus.reset();
         link.prompter.Warn("The card is not addressable!", "Information!");
+    }
     return result.Ok();
 }
 

@@ -1,5 +1,6 @@
 #include "cards/common/card_window.h"
 
+#include "core/exchange/sequences/card_sequence.h"
 #include "core/link/password_gate.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"
@@ -70,9 +71,12 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
+    run.link.unreportedStatus.reset();
     const bool done = sequence(run);
     if (done)
         context_.project.MarkModified();
+    else
+        ReportRefusal(run.link, slot_);
 
     progress_->Clear();
     ShowIdentity();
