@@ -6,6 +6,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/quadtc/quad_tc_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -77,6 +78,13 @@ void EditConverter(CardWindow& window) {
     Click(window, "activeA");
 }
 
+void EditTranscoder(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
+    Choose(window, "tvNorm0", "SECAM");
+    Choose(window, "rfLevel0", "-1.5 dB");
+    Click(window, "active1");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -100,6 +108,7 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
+    {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder},
 };
 
 std::vector<int> TypesWithAWindow() {

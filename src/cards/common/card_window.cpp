@@ -67,13 +67,13 @@ void CardWindow::ShowStatus() {
         static_cast<CardPage*>(pages_->PageAt(i))->ShowStatus();
 }
 
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence) {
+bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Outcome outcome) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
     run.link.unreportedStatus.reset();
     const bool done = sequence(run);
-    if (done)
+    if (done && outcome == Outcome::ChangesProject)
         context_.project.MarkModified();
     else
         ReportRefusal(run.link, slot_);
@@ -82,6 +82,10 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence) {
     ShowIdentity();
     ShowStatus();
     return done;
+}
+
+Progress& CardWindow::ProgressBar() const {
+    return *progress_;
 }
 
 void CardWindow::RunTool(QDialog& tool) {

@@ -40,6 +40,7 @@ struct Settings {
     bool channelConflictWarnings = true;
     bool reportProgramDuplicates = true;
     bool fmSpacingWarnings = true;
+    bool rfLevelPairNotice = true;  // the transcoders' notice that a pair's levels were brought together
 };
 
 // A missing or foreign file gives the defaults.
