@@ -1,5 +1,6 @@
 #include "cards/quadtc/quad_tc_window.h"
 
+#include "cards/common/four_channel_input_page.h"
 #include "cards/quadtc/hardware_page.h"
 #include "cards/quadtc/output_page.h"
 #include "cards/quadtc/two_tuner_input_page.h"
@@ -57,6 +58,8 @@ void Karte_Quad_TC_Sheet::SetSoundDefaults() {
 }
 
 CardPage* Karte_Quad_TC_Sheet::MakeInputPage() {
+    if (IsFourInputTcCard(card_.cardType))
+        return new Karte_Quad_TC_Input_4(context_, slot_);
     return new Karte_Quad_TC_Input(context_, slot_);
 }
 
