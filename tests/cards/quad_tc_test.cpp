@@ -3,6 +3,7 @@
 #include "core/project/card_views.h"
 #include "support/card_window_fixture.h"
 #include "support/transcoder_sample.h"
+#include "ui/lamp.h"
 
 namespace nexo {
 namespace {
@@ -27,11 +28,12 @@ protected:
         return On(tab);
     }
 
-    QWidget& OpenRead(CardTypeCode type, int tab = kInput) {
-        Plan(type);
+    sim::Card& OpenRead(CardTypeCode type, int tab = kInput) {
+        sim::Card& installed = Plan(type);
         Open();
         Click(*window, "read");
-        return On(tab);
+        On(tab);
+        return installed;
     }
 
     int StateReads() const { return headEnd.log.Count({.command = sim::command::kReadCardState, .slot = 0}); }
@@ -264,6 +266,186 @@ TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
     EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
     EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0005);
     EXPECT_EQ(card.inputSymbolRateA.ToInt(), 500);
+}
+
+int StreamInfoRequests(const sim::Card& installed, int input) {
+    const std::string request = "<streaminfo num=\"" + std::to_string(input + 1) + "\">";
+    return static_cast<int>(std::ranges::count_if(installed.xml.documents, [&](const std::string& document) {
+        return document.find(request) != document.npos;
+    }));
+}
+
+TEST_F(QuadTc, WhatIsChosenForAnOutputIsProgrammedAndReadBack) {
+    OpenRead(203, kOutput);
+    Choose(*window, "outputChannel0", "K 30");
+    On(kProgramSelection);
+    Click(*window, "readStreamInfo");
+    Choose(*window, "service0", "[B] ZDF HD");
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot B");
+    Click(*window, "program");
+    EXPECT_FALSE(Find<QWidget>(*window, "changeHint").isVisible());
+    window.reset();
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    Zero(card);
+    project.cardStreams.Clear(kSlot);
+    card.cardType = 203;
+    Open(kOutput);
+    Click(*window, "read");
+    EXPECT_EQ(TextOf(*window, "outputChannel0"), "K 30");
+    const TcDecoderOptionRecord& decoder = project.Stream(kSlot).transcoder.decoders[0];
+    EXPECT_EQ(decoder.serviceId, 10301);
+    EXPECT_EQ(decoder.serviceName, "ZDF HD");
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 2);
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::CamSelection), 2);
+}
+
+TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
+    sim::Card& installed = Plan(198);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[1];
+    decoder.serviceId = 777;
+    decoder.serviceName.Set("Stored");
+    decoder.flags.SetField(TcDecoderFlag::InputSelection, 2);
+    decoder.audios[0].language.Set("fra");
+    QWidget& page = Open(kProgramSelection);
+    const TcDecoderOptionRecord before = decoder;
+    EXPECT_THAT(ItemsOf(page, "service1"), ElementsAre("[B] Stored"));
+    EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
+    EXPECT_FALSE(Find<QWidget>(page, "service1").isEnabled());
+    Click(*window, "close");
+    EXPECT_TRUE(SameBytes(before, decoder));
+
+    // Input B is not in use, so only input A is asked, and it answers at once.
+    stream.inputFlags[0].Set(InputFlag::Active);
+    installed.inputs[0].services[1].ecms = {{0x1702, 0x1FF0}};
+    Open(kProgramSelection);
+    Click(*window, "readStreamInfo");
+    EXPECT_THAT(ItemsOf(*window, "service1"), ElementsAre("[A] Das Erste HD", "[A]# arte HD"));
+    EXPECT_EQ(StreamInfoRequests(installed, 0), 1);
+    EXPECT_EQ(StreamInfoRequests(installed, 1), 0);
+    Click(*window, "close");
+    EXPECT_EQ(decoder.serviceId, 28106);
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
+}
+
+TEST_F(QuadTc, AnInputThatNeverReportsServicesIsAskedUntilTheTimeIsUp) {
+    sim::Card& installed = OpenRead(202, kProgramSelection);
+    installed.inputs[0].ready = false;
+    installed.inputs[1].services.clear();
+    Click(*window, "readStreamInfo");
+    EXPECT_EQ(prompter.Count("No service informationen present!"), 1);
+    EXPECT_EQ(StreamInfoRequests(installed, 0), 5);  // a pass every three seconds until 12 s are over
+    EXPECT_TRUE(Find<QWidget>(*window, "service0").isEnabled());
+}
+
+TEST_F(QuadTc, ASilentInputIsLeftOutAfterAsking) {
+    sim::Card& installed = OpenRead(200, kProgramSelection);
+    installed.inputs[2].signal = false;
+    installed.inputs[3].services = {sim::Service::Tv(11100, "3sat HD", 0x300)};
+    transcoder.decoders[3].flags.SetField(TcDecoderFlag::InputSelection, 3);
+    prompter.answers = {Answer::Yes};
+    Click(*window, "readStreamInfo");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("No Input signal!\n\nAttention, selected services of input C will be "
+                            "deleted!\n\nContinue?"));
+    EXPECT_EQ(StreamInfoRequests(installed, 2), 0);
+    EXPECT_EQ(StreamInfoRequests(installed, 3), 1);
+}
+
+TEST_F(QuadTc, CamSlotsFollowTheInputsAndAreFixedWhenTheyClash) {
+    OpenRead(202, kProgramSelection);
+    Click(*window, "readStreamInfo");
+    Choose(*window, "service1", "[B] ZDF HD");
+    EXPECT_EQ(TextOf(*window, "cam1"), "Slot B");
+    Choose(*window, "service0", "[B] ZDF HD");  // input B, but B's slot is taken
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot A");
+    Choose(*window, "service0", "[A] arte HD");
+    Choose(*window, "cam0", "Slot B");
+    EXPECT_EQ(prompter.Count("This CAM Congfiguration is invalid!\n\nThe settings will be fixed!"), 1);
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot A");
+    // Services of one input may share a slot.
+    Choose(*window, "service0", "[B] ZDF HD");
+    Choose(*window, "cam0", "Slot B");
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot B");
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(QuadTc, SoundsThatTheCardCannotPlayAreReported) {
+    sim::Card& installed = OpenRead(203, kProgramSelection);
+    using namespace sim::stream_type;
+    installed.inputs[0].services[1].components = {{kVideo, 0x111}, {kAc3, 0x112, "deu"}};
+    installed.inputs[1].services[0].components = {
+        {kVideo, 0x201}, {kAudio, 0x202, "deu"}, {kAc3, 0x203, "eng"}};
+    installed.xml.sections[{"hardware_info", 0}] = "<decoder>h61</decoder>";
+    Click(*window, "readStreamInfo");
+    prompter.messages.clear();
+    const QString kAc3Only =
+        "The selected service can not be decoded because\nthis service includes only AC-3 sounds!";
+    Choose(*window, "service0", "[A] arte HD");
+    EXPECT_EQ(prompter.Count(kAc3Only), 1);
+    Choose(*window, "service0", "[B] ZDF HD");
+    EXPECT_EQ(prompter.Count(kAc3Only), 1);
+    EXPECT_THAT(ItemsOf(*window, "firstAudio0"), ElementsAre("deu (mpg)", "eng (ac3)"));
+    Choose(*window, "firstAudio0", "eng (ac3)");
+    EXPECT_EQ(prompter.Count("The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware "
+                             "version!"),
+              1);
+    // The second audio plays MPEG only, when the output uses one.
+    On(kOutput);
+    Choose(*window, "audioMode0", "auto 2PIDs");
+    On(kProgramSelection);
+    Choose(*window, "secondAudio0", "eng (ac3)");
+    EXPECT_EQ(prompter.Count("Only mpg sounds (MPEG-2) are supported for the 2. Audio!"), 1);
+}
+
+TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
+    struct Case {
+        Byte state;
+        const char* text;
+        bool bold;
+        bool errorInfo;
+    };
+    const Case kCases[] = {
+        {0x04, "Decoder error!", true, true},
+        {0x02, "OK", false, false},
+        {0x80, " (0x80) -> Hardware Error!", true, false},
+    };
+    sim::Card& installed = Plan(198);
+    for (const Case& test : kCases) {
+        installed.state[1] = test.state;
+        Open(kProgramSelection);
+        Click(*window, "refresh");
+        const auto& status = Find<QLabel>(*window, "outputStatus1");
+        EXPECT_EQ(status.text(), test.text);
+        EXPECT_EQ(status.font().bold(), test.bold) << test.text;
+        EXPECT_EQ(Find<QWidget>(*window, "errorInfo1").isVisible(), test.errorInfo) << test.text;
+        window.reset();
+    }
+    installed.state[1] = 0x04;
+    installed.xml.sections[{"decoder_info", 2}] = "<status>8194</status>";
+    Open(kProgramSelection);
+    Click(*window, "refresh");
+    Click(*window, "errorInfo1");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("- no stream\n- video decoder error"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info - Output A2");
+}
+
+TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {
+    sim::Card& installed = Plan(204);
+    installed.xml.sections[{"cam_info", 0}] =
+        "<status><cam num=\"1\"><module_name></module_name><installed>1</installed><status>running</status>"
+        "</cam><cam num=\"2\"><installed>0</installed></cam></status>";
+    QWidget& page = Open(kProgramSelection);
+    Click(page, "refreshCamState");
+    EXPECT_EQ(TextOf(page, "camModuleA"), "Installed");
+    EXPECT_EQ(TextOf(page, "camModuleB"), "No CAM");
+    const auto lamp = [&](const char* name) { return Find<Lamp>(page, name).State(); };
+    EXPECT_EQ(lamp("camInitializationA"), LampState::Good);
+    EXPECT_EQ(lamp("camDecryptionA"), LampState::Good);
+    for (const char* name : {"camInstallationB", "camInitializationB", "camDecryptionB"})
+        EXPECT_EQ(lamp(name), LampState::Fault) << name;
+    Click(*window, "reset");
+    EXPECT_EQ(lamp("camInstallationA"), LampState::Dark);
 }
 
 }  // namespace
