@@ -448,5 +448,128 @@ TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {
     EXPECT_EQ(lamp("camInstallationA"), LampState::Dark);
 }
 
+class DecoderOptions : public QuadTc {
+protected:
+    // Opens the options of an output from the program selection, lets `drive` work on them, and closes them.
+    void Edit(int output, const std::function<void(QDialog&)>& drive) {
+        const NextDialog options(drive);
+        Click(*window, QString("options%1").arg(output));
+    }
+};
+
+TEST_F(DecoderOptions, TheCaptionNamesTheOutputAsTheCardDoes) {
+    for (const auto& [type, caption] :
+         {std::pair{203, "Options - Output B"}, std::pair{198, "Options - Output A2"}}) {
+        AddCard(kSlot, type);
+        Open(kProgramSelection);
+        Edit(1, [&](QDialog& dialog) { EXPECT_EQ(dialog.windowTitle(), caption); });
+        window.reset();
+    }
+}
+
+TEST_F(DecoderOptions, OnlyTheUsualTestLinesAreTaken) {
+    AddCard(kSlot, 198);
+    Open(kProgramSelection);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    for (const auto& [line, accepted] :
+         {std::pair{"19", false}, std::pair{"", false}, std::pair{"22", true}}) {
+        Edit(0, [&](QDialog& dialog) {
+            if (!Find<QCheckBox>(dialog, "testLineOn4").isChecked())
+                Click(dialog, "testLineOn4");
+            Type(dialog, "testLine4", line);
+            Click(dialog, "close");
+            EXPECT_EQ(dialog.isVisible(), !accepted) << line;
+        });
+    }
+    EXPECT_EQ(prompter.Count(
+                  "The test lines could only be inserted in the\nfollowing lines: 17, 18, 22, 329, 330, 331, "
+                  "335!\n\nPlease check your inputs!"),
+              2);
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Ramp));
+    EXPECT_EQ(decoder.testLines[4], 22);
+}
+
+TEST_F(DecoderOptions, AnUntouchedRecordShowsTheUsualLookAndTickerSwitchesStoreAtOnce) {
+    AddCard(kSlot, 202);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Open(kProgramSelection);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[1];
+    Edit(1, [&](QDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "colourText"), "white");
+        EXPECT_EQ(TextOf(dialog, "transparencyBackground"), "75%");
+        EXPECT_EQ(TextOf(dialog, "errorTickerDelay"), "10 seconds");
+        EXPECT_THAT(ItemsOf(dialog, "timeSource"), ElementsAre("Input B"));
+        EXPECT_FALSE(Find<QWidget>(dialog, "colourText").isEnabled());
+        Click(dialog, "tickerActive");
+        EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Ticker));
+        Click(dialog, "timeControlled");
+        Click(dialog, "tickerActive");
+        Click(dialog, "tickerActive");
+        EXPECT_FALSE(Find<QCheckBox>(dialog, "timeControlled").isChecked());
+        Choose(dialog, "manualSelection", "Input B");
+        EXPECT_TRUE(Find<QWidget>(dialog, "videoPid").isEnabled());
+        Type(dialog, "videoPid", "1ff");
+        Choose(dialog, "tickerSpeed", "fast");
+        PressEscape(dialog);
+    });
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::PidMode));
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 2);
+    EXPECT_EQ(decoder.tickerColours[kTickerText], 2);
+    EXPECT_EQ(decoder.videoPid, 0);  // Escape keeps only what was stored on the way
+    EXPECT_TRUE(Find<QWidget>(*window, "manualSelection1").isVisible());
+    EXPECT_TRUE(Find<QWidget>(*window, "changeHint").isVisible());
+}
+
+TEST_F(DecoderOptions, CopyingKeepsEachOutputsInputAndLeavesPidMode) {
+    AddCard(SlotId{0, 0}, 198);
+    AddCard(SlotId{0, 3}, 198);
+    AddCard(SlotId{0, 4}, 199);
+    TranscoderSettings& other = project.Stream(SlotId{0, 3}).transcoder;
+    other.decoders[2].flags.SetField(TcDecoderFlag::InputSelection, 2);
+    other.decoders[2].serviceId = 99;
+    transcoder.decoders[1].flags.SetField(TcDecoderFlag::InputSelection, 1);
+    transcoder.decoders[1].flags.Set(TcDecoderFlag::PidMode);
+    transcoder.TimeSource() = 2;
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Open(kProgramSelection);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    Edit(0, [&](QDialog& dialog) {
+        Click(dialog, "vps");
+        Click(dialog, "fixedCni");
+        Type(dialog, "cniCode", "1a2");
+        Click(dialog, "copyOptions");
+    });
+    EXPECT_EQ(prompter.Count("Options copied succesfully!"), 1);
+    EXPECT_EQ(prompter.Count("Options in 1 plug-in card[s] copied!"), 1);
+    EXPECT_FALSE(transcoder.decoders[1].flags.Has(TcDecoderFlag::PidMode));
+    EXPECT_EQ(transcoder.decoders[1].flags.Field(TcDecoderFlag::InputSelection), 1);
+    EXPECT_EQ(transcoder.decoders[3].cniCode, 0x1a2);
+    EXPECT_TRUE(other.decoders[2].flags.Has(TcDecoderFlag::Vps));
+    EXPECT_EQ(other.decoders[2].flags.Field(TcDecoderFlag::InputSelection), 2);
+    EXPECT_EQ(other.decoders[2].serviceId, 99);
+    EXPECT_EQ(other.TimeSource(), 2);
+    EXPECT_FALSE(project.Stream(SlotId{0, 4}).transcoder.decoders[0].flags.Has(TcDecoderFlag::Vps));
+}
+
+TEST_F(DecoderOptions, TheCardsClockIsShown) {
+    sim::Card& installed = OpenRead(198, kProgramSelection);
+    installed.xml.sections[{"decoder_info", 1}] =
+        "<status>0</status><date_act>28.12.2026</date_act><time_act>19:30</time_act>"
+        "<date_last_sync>28.12.2026</date_last_sync><time_last_sync>19:00</time_last_sync>";
+    installed.xml.sections[{"decoder_info", 2}] = "<status>0</status><date_act>?</date_act>";
+    for (const int output : {0, 1}) {
+        Edit(output, [&](QDialog& dialog) {
+            Click(dialog, "tickerActive");
+            Click(dialog, "timeControlled");
+            Click(dialog, "readTimeInformation");
+        });
+    }
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Time base of the plug-in card: 28.12.2026 - 19:30\n\nLast time "
+                            "synchronisation: 28.12.2026 - 19:00",
+                            "No time info present!"));
+}
+
 }  // namespace
 }  // namespace nexo
