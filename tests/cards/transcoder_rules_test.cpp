@@ -7,20 +7,20 @@
 namespace nexo {
 namespace {
 
-TEST(AnalogOutputs, TheNextChannelUpFollowsTheRaster) {
+TEST(AnalogOutputs, TheAdjacentOutputChannelFollowsTheRaster) {
     const ChannelPlan plan = ChannelPlan::BuiltIn();
     const std::pair<const char*, const char*> kSteps[] = {
         {"48,2", "55,2"},   {"48.2", "55,2"},   {"294,2", "303,2"}, {"294,1", "301,1"},
         {"299,9", "306,9"}, {"300,0", "308,0"}, {"", "7,0"},        {"K 5", "7,0"},
     };
     for (const auto& [from, to] : kSteps)
-        EXPECT_EQ(NextChannelUp(plan, from).frequencyText, to) << from;
-    EXPECT_EQ(plan.channelTable[NextChannelUp(plan, "175,2").planIndex].name, "K 6");
-    EXPECT_EQ(NextChannelUp(plan, "").planIndex, kFreeChannelIndex);
+        EXPECT_EQ(AdjacentOutputChannel(plan, from).frequencyText, to) << from;
+    EXPECT_EQ(plan.channelTable[AdjacentOutputChannel(plan, "175,2").planIndex].name, "K 6");
+    EXPECT_EQ(AdjacentOutputChannel(plan, "").planIndex, kFreeChannelIndex);
 
     ChannelPlan coarse = plan;
     coarse.channelSpacing = {75, 3000, 80};  // whole MHz only
-    EXPECT_EQ(NextChannelUp(coarse, "48,2").frequencyText, "55,2");
+    EXPECT_EQ(AdjacentOutputChannel(coarse, "48,2").frequencyText, "55,2");
 }
 
 TEST(AnalogOutputs, EachCardOffersItsTvNorms) {
