@@ -6,6 +6,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/servfilter/servfilter_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -77,6 +78,10 @@ void EditConverter(CardWindow& window) {
     Click(window, "activeA");
 }
 
+void EditServiceFilter(CardWindow& window) {
+    Click(window, "ciHardware");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -100,6 +105,7 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter},
 };
 
 std::vector<int> TypesWithAWindow() {
