@@ -2,6 +2,8 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
+#include "cards/fm/quad_fm_view.h"
+#include "cards/fm/quad_fm_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
@@ -82,6 +84,33 @@ void EditServiceFilter(CardWindow& window) {
     Click(window, "ciHardware");
 }
 
+void EditQuadFm(CardWindow& window) {
+    Type(window, "inputFrequency3", "98,40");
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(1);
+    Type(window, "outputFrequency2", "104,25");
+    Choose(window, "audioHub4", "- 3,5 dB");
+    Click(window, "active3");
+}
+
+// Outputs 1 and 2 are kept equal in the programs and in the channels, which are never switched off as a
+// whole.
+void KeepQuadFmChannelsEqual(CardRecord& card) {
+    FmView& fm = card.As<FmView>();
+    for (const Channel channel : kBothChannels) {
+        FmProgram& program = fm.programs[IndexOf(channel)];
+        const FmView::Mirror& mirror = fm.MirrorOf(channel);
+        program.flags.SetRaw(program.flags.Raw() & 0x04);
+        program.flags.SetRaw(program.flags.Raw() | (mirror.flags.Raw() & 0x83));
+        program.hub = mirror.hub;
+        program.outputFrequency = card[channel].outputFrequency;
+        fm.MirrorOf(channel) = {program.flags, program.hub};
+        card[channel].flags.Clear(ChannelFlag::SwitchedOff);
+    }
+    for (int output = 2; output < kQuadFmChannels; ++output)
+        fm.programs[output].flags.SetRaw(fm.programs[output].flags.Raw() & 0x87);
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -106,6 +135,7 @@ const Family kFamilies[] = {
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter},
+    {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
 };
 
 std::vector<int> TypesWithAWindow() {

@@ -2,6 +2,7 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
+#include "cards/fm/quad_fm_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
@@ -32,6 +33,7 @@ CardWindows AllCardWindows() {
         {IsQpskPalCard, Run<Karte_QPSK_PAL>},
         {IsDvbtPalCard, Run<Karte_DVBT_PAL>},
         {IsServiceFilterCard, Run<Karte_ServFilter_Sheet>},
+        {IsQuadFmCard, Run<Karte_Quad_FMC_Sheet>},
     };
 }
 
