@@ -67,13 +67,13 @@ void CardWindow::ShowStatus() {
         static_cast<CardPage*>(pages_->PageAt(i))->ShowStatus();
 }
 
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence) {
+bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Records records) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
     run.link.unreportedStatus.reset();
     const bool done = sequence(run);
-    if (done)
+    if (done && records == Records::Changed)
         context_.project.MarkModified();
     else
         ReportRefusal(run.link, slot_);

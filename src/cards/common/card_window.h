@@ -45,8 +45,10 @@ protected:
     }
     PageHost& Pages() const { return *pages_; }
 
-    // Runs a sequence under the busy guard, then clears the progress line and shows the card's status.
-    bool RunSequence(const std::function<bool(CardRun&)>& sequence);
+    // Runs a sequence under the busy guard, then clears the progress line and shows the card's status. A
+    // sequence that only acts on the card, as a restart does, leaves the project unmarked.
+    enum class Records { Changed, Untouched };
+    bool RunSequence(const std::function<bool(CardRun&)>& sequence, Records records = Records::Changed);
     // Opens a tool window that may learn something of the card's status.
     void RunTool(QDialog& tool);
 
