@@ -49,6 +49,9 @@ protected:
     // sequence that only commands the card, such as a restart, leaves the project unmarked.
     enum class Changes { Project, Nothing };
     bool RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes = Changes::Project);
+    // sequence that only acts on the card, as a restart does, leaves the project unmarked.
+    enum class Records { Changed, Untouched };
+    bool RunSequence(const std::function<bool(CardRun&)>& sequence, Records records = Records::Changed);
     // Opens a tool window that may learn something of the card's status.
     void RunTool(QDialog& tool);
 

@@ -8,6 +8,7 @@
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
 #include "cards/servfilter/servfilter_window.h"
+#include "cards/quadsf/quad_sf_window.h"
 
 namespace nexo {
 namespace {
@@ -34,6 +35,7 @@ CardWindows AllCardWindows() {
         {IsDvbtPalCard, Run<Karte_DVBT_PAL>},
         {IsServiceFilterCard, Run<Karte_ServFilter_Sheet>},
         {IsQuadFmCard, Run<Karte_Quad_FMC_Sheet>},
+        {IsQuadSfCard, Run<Karte_Quad_SF_Sheet>},
     };
 }
 
