@@ -11,6 +11,7 @@
 #include "cards/servfilter/servfilter_window.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/quad_sf_window.h"
+#include "cards/router/router_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -150,6 +151,11 @@ void KeepQuadFmChannelsEqual(CardRecord& card) {
         fm.programs[output].flags.SetRaw(fm.programs[output].flags.Raw() & 0x87);
 }
 
+void EditRouter(CardWindow& window) {
+    Click(window, "globalProcessing");
+    Choose(window, "bypassC", "Input B");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -178,6 +184,7 @@ const Family kFamilies[] = {
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
 };
 
 std::vector<int> TypesWithAWindow() {

@@ -9,6 +9,7 @@
 #include "cards/qam/twin_window.h"
 #include "cards/servfilter/servfilter_window.h"
 #include "cards/quadsf/quad_sf_window.h"
+#include "cards/router/router_window.h"
 
 namespace nexo {
 namespace {
@@ -36,6 +37,7 @@ CardWindows AllCardWindows() {
         {IsServiceFilterCard, Run<Karte_ServFilter_Sheet>},
         {IsQuadFmCard, Run<Karte_Quad_FMC_Sheet>},
         {IsQuadSfCard, Run<Karte_Quad_SF_Sheet>},
+        {IsRouterCard, Run<Karte_Router_Sheet>},
     };
 }
 
