@@ -12,6 +12,7 @@
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/quad_sf_window.h"
 #include "cards/router/router_window.h"
+#include "cards/quadtc/quad_tc_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -156,6 +157,13 @@ void EditRouter(CardWindow& window) {
     Choose(window, "bypassC", "Input B");
 }
 
+void EditTranscoder(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
+    Choose(window, "tvNorm0", "SECAM");
+    Choose(window, "rfLevel0", "-1.5 dB");
+    Click(window, "active1");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -185,6 +193,7 @@ const Family kFamilies[] = {
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
+    {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder},
 };
 
 std::vector<int> TypesWithAWindow() {

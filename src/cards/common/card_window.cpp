@@ -71,6 +71,9 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Chan
 }
 
 bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Records records) {
+}
+
+bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Outcome outcome) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
@@ -78,6 +81,7 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Reco
     const bool done = sequence(run);
     if (!done)
     if (done && records == Records::Changed)
+    if (done && outcome == Outcome::ChangesProject)
         context_.project.MarkModified();
     else
         ReportRefusal(run.link, slot_);
@@ -88,6 +92,10 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Reco
     ShowIdentity();
     ShowStatus();
     return done;
+}
+
+Progress& CardWindow::ProgressBar() const {
+    return *progress_;
 }
 
 void CardWindow::RunTool(QDialog& tool) {

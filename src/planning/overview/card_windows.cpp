@@ -10,6 +10,7 @@
 #include "cards/servfilter/servfilter_window.h"
 #include "cards/quadsf/quad_sf_window.h"
 #include "cards/router/router_window.h"
+#include "cards/quadtc/quad_tc_window.h"
 
 namespace nexo {
 namespace {
@@ -38,6 +39,7 @@ CardWindows AllCardWindows() {
         {IsQuadFmCard, Run<Karte_Quad_FMC_Sheet>},
         {IsQuadSfCard, Run<Karte_Quad_SF_Sheet>},
         {IsRouterCard, Run<Karte_Router_Sheet>},
+        {IsQuadTcCard, Run<Karte_Quad_TC_Sheet>},
     };
 }
 
