@@ -2,6 +2,7 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
+#include "cards/fm/eight_program_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
@@ -30,6 +31,7 @@ CardWindows AllCardWindows() {
         {IsDvbPalTwinCard, Run<Karte_DVB_PAL_Twin_Sheet>},
         {IsQpskPalCard, Run<Karte_QPSK_PAL>},
         {IsDvbtPalCard, Run<Karte_DVBT_PAL>},
+        {IsEightProgramFmCard, Run<Karte_Quarnel_Sheet>},
     };
 }
 
