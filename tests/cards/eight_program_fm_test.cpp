@@ -382,3 +382,65 @@ TEST_F(EightProgramFm, AfterProgrammingUnassignedProgramsAskForASearch) {
 
 }  // namespace
 }  // namespace nexo
+
+namespace nexo {
+namespace {
+
+class FmSpareCard : public EightProgramFm {
+protected:
+    static constexpr SlotId kFailed{0, 5};
+
+    FmSpareCard() {
+        Insert(128);
+        AddCard(kFailed, 128);
+        project.replacementsActive = true;
+        project.Status(kSlot).replacement = {.spare = true, .partner = kFailed};
+        project.Status(kFailed).replacement = {.failed = true, .partner = kSlot, .savedFlagsA = 0x01};
+        Card().levels[0] = 7;
+        Fm().names[0].Set("Running");
+    }
+};
+
+TEST_F(FmSpareCard, NamesTheCardItStandsInFor) {
+    const auto window = Open();
+    EXPECT_EQ(window->windowTitle(), "4. Plug in card -> Aktive replace card for #6 in Addr.1!");
+}
+
+TEST_F(FmSpareCard, OffersItsSettingsToTheReplacedCardOnClosing) {
+    prompter.answers = {Answer::Yes};
+    Click(*Open(), "close");
+    ASSERT_THAT(prompter.Shown(), ElementsAre("Transmit parameters to the replaced card?"));
+    const CardRecord& failed = project.Card(kFailed);
+    EXPECT_EQ(failed.As<FmView>().names[0].View(), "Running");
+    EXPECT_EQ(failed.flagsA.Raw(), 0x01 | 0x10) << "its own input, and off while it is replaced";
+    EXPECT_TRUE(failed.As<FmView>().mirrorA.flags.Has(FmProgramFlag::SwitchedOff));
+    EXPECT_TRUE(failed.As<FmView>().programs[7].flags.Has(FmProgramFlag::SwitchedOff));
+    EXPECT_EQ(failed.levels[0], 4) << "without the spare's 1.5 dB";
+
+    prompter.messages.clear();
+    Click(*Open(), "close");
+    EXPECT_THAT(prompter.Shown(), IsEmpty()) << "nothing left to transmit";
+}
+
+TEST_F(FmSpareCard, EscapeTransmitsNothing) {
+    PressEscape(*Open());
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+TEST_F(EightProgramFm, ClosesWhenTheBusControllerFirstReportsReplacements) {
+    Insert(128);
+    headEnd.Script({.command = 66}, [this](const sim::Request&) -> std::optional<sim::Reply> {
+        project.replacementsActive = true;
+        return std::nullopt;
+    });
+    const auto window = Open();
+    Click(*window, "read");
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The detail dialog has to be closed because first\nthe active "
+                                              "replacements has to be set in the system view!"));
+    EXPECT_EQ(headEnd.log.Count({.command = 0, .slot = kSlot.slot}), 0);
+}
+
+}  // namespace
+}  // namespace nexo

@@ -7,6 +7,7 @@
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/fm_groups.h"
 #include "core/exchange/groups/level_groups.h"
+#include "core/link/replacements.h"
 #include "core/project/program_lookup.h"
 #include "measurement/signal_quality_dialogs.h"
 #include "ui/progress_line.h"
@@ -121,6 +122,13 @@ bool Karte_Quarnel_Sheet::Program(CardRun& run) {
         context_.prompter.Inform(
             "Please start the channel search in the program overview to select the programs!", "Information");
     }
+    return true;
+}
+
+bool Karte_Quarnel_Sheet::Store() {
+    if (!CardWindow::Store())
+        return false;
+    TransferToReplacedCard(context_.project, context_.prompter, slot_);
     return true;
 }
 

@@ -22,6 +22,7 @@ public:
 protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
+    bool Store() override;
 
 private:
     void SetProgramDefaults();

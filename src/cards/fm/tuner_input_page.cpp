@@ -83,7 +83,7 @@ QGroupBox* Karte_Quarnel_Page::MakeTunerGroup(Channel tuner) {
     case FmInputKind::Cable: AddCableRows(form, tuner); break;
     case FmInputKind::Satellite: AddSatelliteRows(form, tuner); break;
     }
-    return Group("Tuner " + Suffix(tuner), form);
+    return Group(tuner == Channel::A ? "Tuner A" : "Tuner B", form);
 }
 
 void Karte_Quarnel_Page::AddAsiRows(QFormLayout* form, Channel tuner) {
