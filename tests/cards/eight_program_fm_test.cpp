@@ -325,6 +325,21 @@ TEST_F(EightProgramFm, TheSearchFillsTheProgramListsAndMarksWhatIsMissing) {
     EXPECT_EQ(Fm().names[1].View(), "Gone") << "a missing program keeps its name";
 }
 
+TEST_F(EightProgramFm, ARefusedSelectionIsReportedAndChangesNothing) {
+    Insert(128);
+    Card().inputFrequencyA = Bcd4(0x12, 0x00);
+    ScriptSearch({{0x0101, "Bayern 1"}, {0x0103, "Bayern 3"}}, {});
+    const auto window = Open();
+    ToPrograms(*window);
+    Click(*window, "channelSearch");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    headEnd.Inject(sim::Fault::Refuse).Status(0x85).On({.group = 0x03});
+    const CardRecord before = Card();
+    Choose(*window, "service1", "[A] Bayern 3");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_TRUE(SameBytes(before, Card()));
+}
+
 TEST_F(EightProgramFm, OlderFirmwareNumbersTheServicesOfEachTuner) {
     Insert(128, {0x01, 0x28});
     Card().inputFrequencyA = Bcd4(0x12, 0x00);

@@ -139,7 +139,7 @@ void Karte_Quarnel_Sheet::RunServiceSearch() {
         const SearchEnd end = nexo::RunServiceSearch(run.link, slot_, run.progress, services_);
         if (end == SearchEnd::Completed)
             missing = programPage_->FillProgramServiceCombos();
-        return end != SearchEnd::NotReached;
+        return end == SearchEnd::Completed || end == SearchEnd::NoSignal;
     });
     if (missing)
         context_.prompter.Inform(
@@ -153,8 +153,7 @@ void Karte_Quarnel_Sheet::SelectProgramService(int program) {
     const QuarnelServiceEntry* entry = programPage_->ChosenService(program);
     if (!entry)
         return;
-    const BusyGuard guard(context_.busy);
-    if (!SendProgramSelection(context_.link, slot_, program, *entry))
+    if (!RunSequence([&](CardRun& run) { return SendProgramSelection(run.link, slot_, program, *entry); }))
         return;
     FmView& fm = card_.As<FmView>();
     const QString name = programPage_->ChosenServiceName(program);

@@ -34,7 +34,10 @@ bool NumbersServices(const DeviceLink& link, SlotId slot) {
 class QuietRefusals {
 public:
     explicit QuietRefusals(DeviceLink& link) : link_(link) { link_.noStatusPrompt = true; }
-    ~QuietRefusals() { link_.noStatusPrompt = false; }
+    ~QuietRefusals() {
+        link_.noStatusPrompt = false;
+        link_.unreportedStatus.reset();  // expected while it searches, and no fault of the card
+    }
     QuietRefusals(const QuietRefusals&) = delete;
     QuietRefusals& operator=(const QuietRefusals&) = delete;
 
