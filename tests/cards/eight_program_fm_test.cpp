@@ -162,6 +162,21 @@ TEST_F(EightProgramFm, ProgramRowsShowAndStoreTheirBlocks) {
     EXPECT_EQ(Fm().programs[4].outputFrequency, Bcd4(0x04, 0x50));
 }
 
+TEST_F(EightProgramFm, AModeOrHubOffTheListsIsKept) {
+    Insert(221);
+    Fm().names[5].Set("Named");
+    Fm().programs[5] = {{}, 0, Bcd4(0x90, 0x00)};
+    Fm().programs[5].flags.SetRaw(0x03);
+    const auto window = Open();
+    ToPrograms(*window);
+    EXPECT_EQ(TextOf(*window, "audioMode6"), "");
+    EXPECT_EQ(TextOf(*window, "hub6"), "");
+    Click(*window, "active6");
+    Click(*window, "close");
+    EXPECT_EQ(Fm().programs[5].flags.Raw(), 0x83);
+    EXPECT_EQ(Fm().programs[5].hub, 0);
+}
+
 TEST_F(EightProgramFm, TheFirstTwoProgramsLiveAlsoInTheParameterBlock) {
     Insert(130);
     Fm().names[0].Set("One");

@@ -10,7 +10,6 @@
 #include "core/link/replacements.h"
 #include "core/project/program_lookup.h"
 #include "measurement/signal_quality_dialogs.h"
-#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
