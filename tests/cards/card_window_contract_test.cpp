@@ -4,6 +4,7 @@
 #include "cards/dvbpal/dvb_pal_windows.h"
 #include "cards/fm/quad_fm_view.h"
 #include "cards/fm/quad_fm_window.h"
+#include "cards/fm/eight_program_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
@@ -164,6 +165,14 @@ void EditTranscoder(CardWindow& window) {
     Click(window, "active1");
 }
 
+void EditFm(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(1);
+    Type(window, "frequency1", "99,10");
+    Choose(window, "audioMode2", "Auto");
+    Choose(window, "hub2", "- 2,5 dB");
+    Click(window, "active2");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -194,6 +203,7 @@ const Family kFamilies[] = {
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder},
+    {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
 
 std::vector<int> TypesWithAWindow() {
@@ -246,6 +256,11 @@ protected:
         if (type == 81) {
             for (const int rdsGroup : {0xB2, 0xB3})  // a PI code of 0 would be refused
                 card.groups.Put(rdsGroup, Hex("D301 0000 5241444F20202020"));
+        }
+        if (IsEightProgramFmCard(type)) {  // every program has its service, so no search is asked for
+            card.inputs[0].services = {sim::Service::Radio(0x02F1, "Radio One", 0x0100)};
+            for (int program = 1; program <= 8; ++program)
+                card.groups.Put(0x03, {LowByte(program), 0x02, 0xF1, 0x00, 0x00});
         }
         if (HasSubCode(type))
             project.Card(kSlot).typeSubCode = '8';
