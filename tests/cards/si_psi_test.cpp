@@ -189,7 +189,7 @@ TEST_F(SiPsi, ShowingAndStoringAnOutputKeepsItsBytes) {
     services.entry[0].serviceId = 0x0010;
     services.entry[1].serviceId = 0x0020;
     stream.pidRemap[output][output].count = 1;
-    stream.pidRemap[output][output].entry[0] = Remap(0x0100, 0x1FFF);
+    stream.pidRemap[output][output].entry[0] = Remap(0x8100, 0x1FFF);
     stream.operatorIds[output][output].count = 1;
     stream.operatorIds[output][output].entry[0] = {0x1702, 0x0003};
     stream.idOverride[output] = {1, 0x0AAA, 0x0BBB};

@@ -210,7 +210,13 @@ void UpdateOutputFromPage(CardStreamRecord& stream, const CardRecord& card, int 
     const int room = KeepsFourRemaps(type) ? kMostRemapsOfFew : kMostRemaps;
     const int count = std::min<int>(std::ssize(values.pidRemaps), room);
     remaps.count = static_cast<Byte>(count);
-    std::copy_n(values.pidRemaps.begin(), count, remaps.entry.begin());
+    for (int k = 0; k < count; ++k) {
+        // A remapping that is shown as it was keeps the marker bits that the card may have set.
+        const RemapPair& shown = values.pidRemaps[k];
+        RemapPair& stored = remaps.entry[k];
+        if (PidWithoutMarker(stored.from) != shown.from || PidWithoutMarker(stored.to) != shown.to)
+            stored = shown;
+    }
 
     ClearOtherInputs(stream, output, input);
 
