@@ -221,6 +221,24 @@ TEST_F(QuadFm, EachInputOpensItsOwnSignalQuality) {
     EXPECT_EQ(title, "Signal quality (Input 2)");
 }
 
+TEST_F(QuadFm, OutputButtonsOpenTheirWindows) {
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    On(1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"rdsData4", "RDS-Configuration of the 4. Programs"},
+        {"clockSource", "Source for the RDS-Time signal (CT)"},
+        {"level", "Adjustment"},
+    };
+    for (const auto& [button, title] : cases) {
+        QString shown;
+        {
+            const NextDialog next([&](QDialog& dialog) { shown = dialog.windowTitle(); });
+            Click(window, button);
+        }
+        EXPECT_EQ(shown, title);
+    }
+}
+
 TEST(FmReceptionTexts, ShowTheValuesOfALockedInputOnly) {
     const struct {
         Bytes block;

@@ -1,3 +1,4 @@
+#include "cards/quadsf/quad_sf_window.h"
 #include "cards/quadsf/si_psi_page.h"
 #include "cards/quadsf/si_psi_sheet.h"
 #include "support/ui_fixture.h"
@@ -296,6 +297,23 @@ TEST_F(SiPsiSheet, EditsOfEachOutputReachTheRecordWhenStored) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
+TEST_F(SiPsiSheet, OnlyEditedOutputsAreTakenIn) {
+    // Routes from other inputs, as the online routing makes them, survive a look at the page.
+    stream.serviceFilter[0][2].count = 1;
+    stream.serviceFilter[0][2].entry[0].serviceId = 0x0077;
+    stream.siConfig[1].switches.SetRaw(0x0001);
+    Open(192);
+    const auto before = std::make_unique<CardStreamRecord>(stream);
+    sheet->Store();
+    EXPECT_TRUE(SameBytes(*before, stream));
+
+    Outputs().setCurrentIndex(1);
+    Click(*host, "passUnreferencedPids");
+    sheet->Store();
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0033);
+    EXPECT_EQ(stream.serviceFilter[0][2].count, 1);
+}
+
 TEST_F(SiPsiSheet, ChangingTheFilterModeIsConfirmed) {
     stream.siConfig[0].switches.Set(SiSwitch::SiProcessing);
     Open(192);
@@ -338,6 +356,23 @@ TEST_F(SiPsiSheet, TwoOutputCardsWithoutServiceFilterShowOnlyTheRemapping) {
     EXPECT_FALSE(Find<QWidget>(*host, "outputTsId").isVisible());
     EXPECT_TRUE(Find<QWidget>(*host, "remapFilterNote").isVisible());
     Snapshot(*host, "si_psi_sheet_156");
+}
+
+TEST_F(SiPsi, TheQuadSfWindowHasTheSheetAfterItsOutputs) {
+    AddCard(kSlot, 192);
+    Karte_Quad_SF_Sheet window(context, kSlot);
+    auto& pages = Find<QTabWidget>(window, "pages");
+    ASSERT_GE(pages.count(), 2);
+    EXPECT_EQ(pages.tabText(pages.count() - 2), "Output parameter");
+    EXPECT_EQ(pages.tabText(pages.count() - 1), "SI-/PSI-Configuration");
+    pages.setCurrentIndex(pages.count() - 1);
+    Snapshot(window, "quad_sf_si_psi");
+
+    Click(window, "siProcessing");
+    prompter.answers = {Answer::Yes};
+    Click(window, "dropFilter");
+    Click(window, "close");
+    EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
 }
 
 }  // namespace

@@ -129,6 +129,20 @@ bool PassesWholeStream(CardTypeCode type) {
     return HasNoServiceFilter(type);
 }
 
+bool SameValues(const SiPsiPageValues& a, const SiPsiPageValues& b) {
+    const auto rest = [](const SiPsiPageValues& values) {
+        return std::tie(values.siProcessing, values.passUnreferencedPids, values.dropFilter,
+                        values.catProcessing, values.caSystemId, values.operatorId, values.manualInsertion,
+                        values.tsId, values.onId);
+    };
+    const auto sameId = [](std::uint16_t x, std::uint16_t y) { return x == y; };
+    const auto sameRemap = [](const RemapPair& x, const RemapPair& y) {
+        return x.from == y.from && x.to == y.to;
+    };
+    return rest(a) == rest(b) && std::ranges::equal(a.serviceIds, b.serviceIds, sameId) &&
+           std::ranges::equal(a.pidRemaps, b.pidRemaps, sameRemap);
+}
+
 SiPsiPageValues ShowOutputOnPage(const CardStreamRecord& stream, CardTypeCode type, int output) {
     const int input = output;
     Flags<SiSwitch> word = stream.siConfig[output].switches;

@@ -31,6 +31,8 @@ struct SiPsiPageValues {
     QString onId;
 };
 
+bool SameValues(const SiPsiPageValues& a, const SiPsiPageValues& b);
+
 SiPsiPageValues ShowOutputOnPage(const CardStreamRecord& stream, CardTypeCode type, int output);
 
 // Sets `hexDisplay` when manual insertion is on, as its identifiers are hexadecimal.

@@ -26,16 +26,22 @@ Karte_Quad_SF_Config_Sheet::Karte_Quad_SF_Config_Sheet(Context& context, SlotId 
 }
 
 void Karte_Quad_SF_Config_Sheet::Load() {
-    for (Karte_Quad_SF_Config_Page* page : pages_)
+    loaded_.clear();
+    for (Karte_Quad_SF_Config_Page* page : pages_) {
         ShowOutput(*page);
+        loaded_.push_back(page->Values());
+    }
     if (activeOutputTab_ >= 0 && activeOutputTab_ < outputs_->count())
         outputs_->setCurrentIndex(activeOutputTab_);
 }
 
 bool Karte_Quad_SF_Config_Sheet::Store() {
     CardStreamRecord& stream = context_.project.Stream(slot_);
-    for (const Karte_Quad_SF_Config_Page* page : pages_)
-        UpdateOutputFromPage(stream, card_, page->output, page->Values(), context_.project.hexDisplay);
+    for (const Karte_Quad_SF_Config_Page* page : pages_) {
+        const SiPsiPageValues values = page->Values();
+        if (!SameValues(values, loaded_[page->output]))
+            UpdateOutputFromPage(stream, card_, page->output, values, context_.project.hexDisplay);
+    }
     std::ignore = CheckOutputIdConflicts(stream, std::ssize(pages_), context_.prompter);
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cards/common/card_page.h"
+#include "cards/quadsf/si_psi_rules.h"
 
 namespace nexo {
 
@@ -17,7 +18,8 @@ public:
     Karte_Quad_SF_Config_Sheet(Context& context, SlotId slot, int& activeOutputTab);
 
     void Load() override;
-    // Never refuses: the conflict check only warns.
+    // Takes in the outputs that were edited, so that a look at the page changes nothing. Never refuses: the
+    // conflict check only warns.
     bool Store() override;
 
 private:
@@ -29,6 +31,7 @@ private:
     int& activeOutputTab_;
     QTabWidget* outputs_;
     std::vector<Karte_Quad_SF_Config_Page*> pages_;
+    std::vector<SiPsiPageValues> loaded_;  // as each page showed its output when the record was loaded
 };
 
 }  // namespace nexo
