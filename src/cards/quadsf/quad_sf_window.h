@@ -29,6 +29,7 @@ private:
     bool AwaitInputSignals(CardRun& run);
 
     Karte_Quad_SF_Output* outputPage_ = nullptr;
+    int activeOutputTab_ = 0;  // shared by the pages that have one tab for each output
 };
 
 }  // namespace nexo
