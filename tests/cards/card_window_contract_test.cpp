@@ -96,11 +96,15 @@ void CompleteQuadSf(CardRecord& card) {
 }
 
 // The stream record's switches of outputs A1 and A2 follow those of the card record, and an RF filter that
-// the card lacks is off.
-void MirrorQuadSfOutputs(const CardRecord& card, CardStreamRecord& stream) {
+// the card lacks is off. The card record names the SAT inputs that feed card inputs In1 and In2.
+void MirrorQuadSfOutputs(CardRecord& card, CardStreamRecord& stream) {
+    if (quadsf::HasFourInputChannels(card.cardType)) {
+        card.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+        card.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+    }
     for (const Channel channel : kBothChannels) {
         Flags<OutputFlag>& flags = stream.output[IndexOf(channel)].flags;
-        const ConstChannelFields fields = card[channel];
+        const ConstChannelFields fields = std::as_const(card)[channel];
         flags.Set(OutputFlag::Active, fields.IsOn());
         flags.Set(OutputFlag::SpectrumInverted, fields.flags.Has(ChannelFlag::SpectrumInverted));
         flags.Set(OutputFlag::RfFilter,
@@ -126,7 +130,7 @@ struct Family {
     // The window fills in defaults for a card that was never programmed.
     bool setsUpNewCards = false;
     // What closing is meant to do to the stream record, after the card record has been completed.
-    void (*onClosingStream)(const CardRecord&, CardStreamRecord&) = nullptr;
+    void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
 };
 
 const Family kFamilies[] = {

@@ -1,5 +1,6 @@
 #include "cards/quadsf/quad_sf_window.h"
 
+#include "cards/quadsf/input_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/output_rules.h"
 #include "core/exchange/card_steps.h"
@@ -40,7 +41,13 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     outputPage_->CheckFrequencies(true);
 }
 
-void Karte_Quad_SF_Sheet::AddInputPage() {}
+// The multi-standard cards have an input page of their own.
+void Karte_Quad_SF_Sheet::AddInputPage() {
+    if (quadsf::HasMultiStandardInputs(card_.cardType))
+        return;
+    auto* page = AddPage(new Karte_Quad_SF_Input(context_, slot_), "Input parameter");
+    connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
+}
 
 void Karte_Quad_SF_Sheet::AddLogbookButton() {
     if (!context_.link.traceLogEnabled || !HasLogbookButton(card_.cardType))
