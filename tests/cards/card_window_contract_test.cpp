@@ -96,8 +96,16 @@ void CompleteQuadSf(CardRecord& card) {
 }
 
 // The stream record's switches of outputs A1 and A2 follow those of the card record, and an RF filter that
-// the card lacks is off. The card record names the SAT inputs that feed card inputs In1 and In2.
+// the card lacks is off. The card record names the SAT inputs that feed card inputs In1 and In2, and a cable
+// tuner keeps no symbol rate or code rate.
 void MirrorQuadSfOutputs(CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        const bool cable = stream.mode.input[IndexOf(channel)].Standard() == InputStandardCode::DvbC;
+        if (quadsf::HasMultiStandardInputs(card.cardType) && cable) {  // whose tuner takes any symbol rate
+            card[channel].inputSymbolRate = {};
+            card[channel].codeRate = {};
+        }
+    }
     if (quadsf::HasFourInputChannels(card.cardType)) {
         card.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
         card.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "cards/common/channel_lists.h"
+#include "cards/common/form_grid.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "cards/quadsf/output_rules.h"
@@ -170,18 +171,9 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
         {"Viterbi rate:", c.viterbiRate},
         {"Status:", c.status},
     };
-    // A form whose toggle stands beside both identifiers, as it switches how both are written.
-    auto* ids = new QGridLayout;
-    for (int row = 0; row < int(rows.size()); ++row) {
-        auto* label = new QLabel(rows[row].label);
-        label->setBuddy(rows[row].field);
-        ids->addWidget(label, row, 0);
-        ids->addWidget(rows[row].field, row, 1);
-        if (!rows[row].unit.isEmpty())
-            ids->addWidget(new QLabel(rows[row].unit), row, 2);
-    }
+    // The toggle stands beside both identifiers, as it switches how both are written.
+    QGridLayout* ids = FormGrid(rows);
     ids->addWidget(c.decHex, 1, 2, 2, 1);
-    ids->setColumnStretch(3, 1);
     c.box = Group(QString("Channel ") + kSuffixes[channel],
                   Column({ids, Row({c.active, c.lock, kStretch, c.signalQuality})}));
     c.box->setObjectName(NameOf("channel", channel));
