@@ -310,3 +310,250 @@ TEST_F(QuadSf, MultiStandardInputsThatAreOnGetADefaultName) {
 
 }  // namespace
 }  // namespace nexo
+
+namespace nexo {
+namespace {
+
+// Every channel's frontend is on, so that its controls can be used.
+class QuadSfInputs : public QuadSf {
+protected:
+    Karte_Quad_SF_Sheet& Open(CardTypeCode type) {
+        AddCard(kSlot, type);
+        ActivateAll();
+        OpenWindow<Karte_Quad_SF_Sheet>();
+        return static_cast<Karte_Quad_SF_Sheet&>(*window);
+    }
+
+    void ActivateAll() {
+        for (Flags<InputFlag>& flags : stream.inputFlags)
+            flags.Set(InputFlag::Active);
+    }
+
+    void NameSatInputs(int count) {
+        AddUnit();
+        for (int input = 0; input < count; ++input) {
+            SatInputRecord& record = project.baseUnits[0].satInput[input];
+            record.satelliteName.Set(QString("Sat %1").arg(input + 1));
+            record.bandCode = BandCode::HorizontalHigh;
+        }
+    }
+
+    const QString kQuestion = "All PID-Filter for Input D will be deleted!";
+};
+
+TEST_F(QuadSfInputs, TheLowerCardInputsReachOnlyTheFirstEightSatInputsWithoutTheSwitch) {
+    NameSatInputs(16);
+    Open(149);
+    EXPECT_EQ(ItemsOf(*window, "cardInput1").size(), 17);
+    EXPECT_EQ(ItemsOf(*window, "cardInput2").size(), 17);
+    EXPECT_EQ(ItemsOf(*window, "cardInput3").size(), 9);
+    EXPECT_EQ(ItemsOf(*window, "cardInput4").at(1), "Sat 1 - horz./ High");
+    window.reset();
+
+    project.baseUnits[0].configBits.Set(UnitConfig::NoSatInputSwitch);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(ItemsOf(*window, "cardInput4").size(), 17);
+}
+
+TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInputs) {
+    NameSatInputs(4);
+    Open(192);
+    Choose(*window, "cardInput1", "open");
+    Choose(*window, "cardInput2", "Sat 3 - horz./ High");
+    Choose(*window, "inputB1", "In3");
+    Choose(*window, "searchModeB1", "DVB-S2");
+    Click(*window, "lockOnIdsB1");
+    Type(*window, "inputSymbolRateB1", "27,5");
+    Type(*window, "satFrequencyB1", "1420");
+    Click(*window, "close");
+
+    EXPECT_EQ(stream.tuning[0].source.Field(InputSourceField::SatInput), 0);
+    EXPECT_EQ(stream.tuning[1].source.Field(InputSourceField::SatInput), 3);
+    EXPECT_EQ(card.inputSelectA, 255);
+    EXPECT_EQ(card.inputSelectB, 2);
+    EXPECT_EQ(stream.inputFlags[2].Raw(), 0x0200 | 2 << 2 | 0x02 | 0x01);
+    EXPECT_EQ(stream.extensionInput[2].symbolRate.Word(), 0x2750);
+    EXPECT_EQ(stream.extensionInput[2].frequency.Word(), 0x1420);
+}
+
+TEST_F(QuadSfInputs, TheTwoChannelCardsChooseTheirSatInputsDirectly) {
+    AddUnit(BaseUnitType::Lisse);
+    Open(153);
+    EXPECT_FALSE(Shown("channelB1"));
+    EXPECT_FALSE(Shown("cardInput3"));
+    EXPECT_FALSE(Shown("lockOnIdsA1"));
+    EXPECT_FALSE(Find<QComboBox>(*window, "programPacketA1").isEnabled());
+    EXPECT_EQ(Find<QGroupBox>(*window, "channelA2").title(), "Channel B");
+    Choose(*window, "inputA2", ItemsOf(*window, "inputA2").at(5));
+    Click(*window, "close");
+
+    EXPECT_EQ(project.baseUnits[0].SatInputOf(kSlot.slot, Channel::B), 5);
+    EXPECT_EQ(stream.inputFlags[1].Field(InputFlag::CardInput), 0);
+}
+
+TEST_F(QuadSfInputs, APacketOfTheDatabaseBringsItsTuningAlong) {
+    NameSatInputs(2);
+    AddCard(kSlot, 149);
+    stream.tuning[0].source.SetField(InputSourceField::SatInput, 2);
+    stream.tuning[2].source.SetField(InputSourceField::SatInput, 2);
+    SatProgramEntryRecord entry{.input = 1, .kind = SatProgramKind::DvbS2, .ifFrequency = 1234};
+    entry.name.Set("Astra 1079");
+    entry.symbolRate = 27500;
+    entry.tsId = 1079;
+    entry.onId = 1;
+    entry.streamNames[0].Set("Das Erste");
+    project.satPrograms[0] = {entry};
+    card.programNameB.Set("Gone");
+    ActivateAll();
+    OpenWindow<Karte_Quad_SF_Sheet>();
+
+    EXPECT_EQ(TextOf(*window, "programPacketA2"), "?Gone?");
+    Choose(*window, "programPacketA1", "Astra 1079");
+    EXPECT_EQ(TextOf(*window, "satFrequencyA1"), "1234");
+    EXPECT_EQ(TextOf(*window, "inputSymbolRateA1"), "27,50");
+    EXPECT_EQ(TextOf(*window, "searchModeA1"), "DVB-S2");
+    EXPECT_EQ(TextOf(*window, "inputA1"), "In3");  // the higher of two card inputs on that SAT input
+    EXPECT_EQ(TextOf(*window, "tsIdA1"), "1079");
+    EXPECT_EQ(card.streamNamesA[0].Text(), "Das Erste");
+
+    Click(*window, "close");
+    EXPECT_EQ(card.programNameA.Text(), "Astra 1079");
+    EXPECT_EQ(card.programNameB.Text(), "Gone");
+    EXPECT_EQ(card.tsIdA, 1079);
+    EXPECT_EQ(stream.tuning[0].tsId, 1079);
+    EXPECT_EQ(stream.idOverride[0].tsId, 1079);  // never set, so it follows its channel
+}
+
+TEST_F(QuadSfInputs, SwitchingAChannelOffDropsItsFiltersOnlyWhenConfirmed) {
+    Open(149);
+    stream.pidRemap[0][3].count = 2;
+    stream.pidFilter[2][3] = {.flags = {}, .count = 1, .entry = {}};
+    stream.pidFilter[2][3].flags.Set(FilterFlag::Drop);
+
+    prompter.answers = {Answer::Cancel};
+    Click(*window, "frontendActiveB2");
+    EXPECT_TRUE(Find<QCheckBox>(*window, "frontendActiveB2").isChecked());
+    EXPECT_EQ(stream.pidRemap[0][3].count, 2);
+
+    prompter.answers = {Answer::Ok};
+    Click(*window, "frontendActiveB2");
+    EXPECT_THAT(prompter.Shown(), ElementsAre(kQuestion, kQuestion));
+    EXPECT_EQ(stream.pidRemap[0][3].count, 0);
+    EXPECT_EQ(stream.pidFilter[2][3].count, 0);
+    EXPECT_FALSE(stream.pidFilter[2][3].flags.Has(FilterFlag::Drop));
+    EXPECT_FALSE(Find<QLineEdit>(*window, "satFrequencyB2").isEnabled());
+}
+
+TEST_F(QuadSfInputs, IdentifiersFollowTheNumberBaseBothWays) {
+    AddCard(kSlot, 149);
+    card.tsIdA = 4660;
+    project.hexDisplay = true;
+    ActivateAll();
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(TextOf(*window, "tsIdA1"), "1234");
+    EXPECT_EQ(TextOf(*window, "decHexA1"), "hex.\n\nhex.");
+
+    Type(*window, "onIdA1", "ABCD");
+    Type(*window, "tsIdA2", "nonsense");
+    Click(*window, "decHexB2");
+    EXPECT_FALSE(project.hexDisplay);
+    EXPECT_EQ(TextOf(*window, "onIdA1"), "43981");
+    EXPECT_EQ(TextOf(*window, "decHexA2"), "dec.\n\ndec.");
+    Click(*window, "close");
+    EXPECT_EQ(card.onIdA, 0xABCD);
+    EXPECT_EQ(card.tsIdB, 0);
+}
+
+class QuadSfMultiStandard : public QuadSf {
+protected:
+    void OpenWithStandard(CardTypeCode type, InputStandardCode standard) {
+        AddCard(kSlot, type);
+        stream.mode.input[0].SetStandard(standard);
+        stream.inputFlags[0].Set(InputFlag::Active);
+        OpenWindow<Karte_Quad_SF_Sheet>();
+    }
+
+    QString ChannelAt(int tenths) const {
+        return project.channelPlan.FindByFrequency(Bcd4::FromInt(tenths), ChannelColumn::Centre)
+            ->altName.Text();
+    }
+};
+
+TEST_F(QuadSfMultiStandard, TheStandardDecidesWhatAnInputShows) {
+    const struct {
+        CardTypeCode type;
+        InputStandardCode standard;
+        QStringList bandwidths;
+        bool plpId;
+    } cases[] = {
+        {155, InputStandardCode::DvbC, {}, false},
+        {155, InputStandardCode::DvbT, {"6 MHz", "7 MHz", "8 MHz"}, false},
+        {155, InputStandardCode::DvbT2, {"5 MHz", "6 MHz", "7 MHz", "8 MHz"}, true},
+        {156, InputStandardCode::DvbC, {}, false},
+    };
+    for (const auto& [type, standard, bandwidths, plpId] : cases) {
+        SCOPED_TRACE(type * 10 + int(standard));
+        OpenWithStandard(type, standard);
+        EXPECT_EQ(Shown("bandwidthA"), !bandwidths.isEmpty());
+        if (!bandwidths.isEmpty()) {
+            EXPECT_EQ(ItemsOf(*window, "bandwidthA"), bandwidths);
+        }
+        EXPECT_EQ(Shown("remoteSupplyA"), !bandwidths.isEmpty());
+        EXPECT_EQ(Shown("symbolRateA"), bandwidths.isEmpty() && type != 156);
+        EXPECT_EQ(Shown("plpIdA"), plpId);
+        EXPECT_EQ(Shown("lockA"), plpId);
+        EXPECT_EQ(Shown("channelA"), type != 156);
+        EXPECT_EQ(Find<QComboBox>(*window, "standardA").isEnabled(), type != 156);
+        window.reset();
+    }
+}
+
+TEST_F(QuadSfMultiStandard, ATerrestrialChannelBringsItsBandwidth) {
+    OpenWithStandard(155, InputStandardCode::DvbT2);
+    Choose(*window, "channelA", ChannelAt(4740));
+    EXPECT_EQ(TextOf(*window, "inputFrequencyA"), "474,0");
+    EXPECT_EQ(TextOf(*window, "bandwidthA"), "8 MHz");
+    EXPECT_FALSE(Find<QLineEdit>(*window, "inputFrequencyA").isEnabled());
+    Choose(*window, "channelA", ChannelAt(1775));
+    EXPECT_EQ(TextOf(*window, "bandwidthA"), "7 MHz");
+    Click(*window, "remoteSupplyA");
+    Type(*window, "plpIdA", "7");
+    Click(*window, "close");
+
+    EXPECT_EQ(card.inputFrequencyA.Word(), 0x1775);
+    EXPECT_EQ(card.inputSymbolRateA.High(), 3 << 3);
+    EXPECT_EQ(stream.inputFlags[0].Raw() & 0xFF0F, 0x0700 | 0x04 | 0x01);
+}
+
+TEST_F(QuadSfMultiStandard, APlpIdBeyondAByteIsRefusedOnAnActiveInput) {
+    OpenWithStandard(154, InputStandardCode::DvbT2);
+    Type(*window, "plpIdA", "256");
+    Click(*window, "close");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered PLP-ID is invalid!\n\nValid inputs: 0 to 255"));
+    EXPECT_EQ(prompter.messages.front().caption, "Input A");
+    EXPECT_TRUE(window->isVisible());
+
+    prompter.answers = {Answer::Ok};
+    Click(*window, "frontendActiveA");  // which stores the page
+    Type(*window, "plpIdA", "300");
+    Click(*window, "close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stream.inputFlags[0].Field(InputFlag::PlpId), 300 % 256);
+}
+
+TEST_F(QuadSfMultiStandard, ACableInputKeepsNoSymbolRateOrLock) {
+    OpenWithStandard(155, InputStandardCode::DvbT2);
+    stream.inputFlags[0].SetRaw(0xFFFF);
+    window->findChild<Karte_Quad_SF_M_Input*>()->Load();
+    Choose(*window, "standardA", "DVB-C");
+    EXPECT_EQ(TextOf(*window, "symbolRateA"), "auto");
+    Click(*window, "close");
+
+    EXPECT_EQ(stream.mode.input[0].Standard(), InputStandardCode::DvbC);
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x00F1);
+    EXPECT_EQ(card.inputSymbolRateA, Bcd4{});
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+}
+
+}  // namespace
+}  // namespace nexo
