@@ -75,9 +75,20 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
+// An input's frequency and an output's channel, where the card lets them be chosen.
 void EditQuadSf(CardWindow& window) {
     auto& pages = Find<QTabWidget>(window, "pages");
-    pages.setCurrentWidget(pages.findChild<QWidget*>("outputA1")->parentWidget());
+    const std::pair<const char*, const char*> frequencies[] = {{"satFrequencyA1", "1420"},
+                                                               {"inputFrequencyA", "474,0"}};
+    for (const auto& [name, frequency] : frequencies) {
+        const auto* edit = pages.currentWidget()->findChild<QLineEdit*>(name);
+        if (edit && edit->isEnabled() && edit->isVisibleTo(&window))
+            Type(window, name, frequency);
+    }
+    pages.setCurrentIndex(1);
+    const auto& channel = Find<QComboBox>(window, "outputChannelA1");
+    if (channel.isEnabled())
+        Choose(window, "outputChannelA1", channel.itemText(30));
     Choose(window, "modulationA1", "16 QAM");
     Click(window, "activeA2");
     Type(window, "outputSymbolRateA2", "5,000");
