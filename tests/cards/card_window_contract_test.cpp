@@ -81,9 +81,20 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
+// An input's frequency and an output's channel, where the card lets them be chosen.
 void EditQuadSf(CardWindow& window) {
     auto& pages = Find<QTabWidget>(window, "pages");
-    pages.setCurrentWidget(pages.findChild<QWidget*>("outputA1")->parentWidget());
+    const std::pair<const char*, const char*> frequencies[] = {{"satFrequencyA1", "1420"},
+                                                               {"inputFrequencyA", "474,0"}};
+    for (const auto& [name, frequency] : frequencies) {
+        const auto* edit = pages.currentWidget()->findChild<QLineEdit*>(name);
+        if (edit && edit->isEnabled() && edit->isVisibleTo(&window))
+            Type(window, name, frequency);
+    }
+    pages.setCurrentIndex(1);
+    const auto& channel = Find<QComboBox>(window, "outputChannelA1");
+    if (channel.isEnabled())
+        Choose(window, "outputChannelA1", channel.itemText(30));
     Choose(window, "modulationA1", "16 QAM");
     Click(window, "activeA2");
     Type(window, "outputSymbolRateA2", "5,000");
@@ -102,11 +113,23 @@ void CompleteQuadSf(CardRecord& card) {
 }
 
 // The stream record's switches of outputs A1 and A2 follow those of the card record, and an RF filter that
-// the card lacks is off.
-void MirrorQuadSfOutputs(const CardRecord& card, CardStreamRecord& stream) {
+// the card lacks is off. The card record names the SAT inputs that feed card inputs In1 and In2, and a cable
+// tuner keeps no symbol rate or code rate.
+void MirrorQuadSfOutputs(CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        const bool cable = stream.mode.input[IndexOf(channel)].Standard() == InputStandardCode::DvbC;
+        if (quadsf::HasMultiStandardInputs(card.cardType) && cable) {  // whose tuner takes any symbol rate
+            card[channel].inputSymbolRate = {};
+            card[channel].codeRate = {};
+        }
+    }
+    if (quadsf::HasFourInputChannels(card.cardType)) {
+        card.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+        card.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+    }
     for (const Channel channel : kBothChannels) {
         Flags<OutputFlag>& flags = stream.output[IndexOf(channel)].flags;
-        const ConstChannelFields fields = card[channel];
+        const ConstChannelFields fields = std::as_const(card)[channel];
         flags.Set(OutputFlag::Active, fields.IsOn());
         flags.Set(OutputFlag::SpectrumInverted, fields.flags.Has(ChannelFlag::SpectrumInverted));
         flags.Set(OutputFlag::RfFilter,
@@ -183,7 +206,7 @@ struct Family {
     // The window fills in defaults for a card that was never programmed.
     bool setsUpNewCards = false;
     // What closing is meant to do to the stream record, after the card record has been completed.
-    void (*onClosingStream)(const CardRecord&, CardStreamRecord&) = nullptr;
+    void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
 };
 
 const Family kFamilies[] = {
