@@ -79,6 +79,7 @@ void EditConverter(CardWindow& window) {
 }
 
 void EditRouter(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(0);
     Click(window, "globalProcessing");
     Choose(window, "bypassC", "Input B");
 }

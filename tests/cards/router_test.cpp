@@ -242,5 +242,72 @@ TEST_F(Router, ClosingEndsTheAccessThatReadingBegan) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
+TEST_F(Router, ATunerInputShowsItsProgramAndAnAsiInputEditsIt) {
+    card.programNameA.Set("Astra 19.2 TP 1");
+    stream.inputFlags[0] = {};
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[0].SetField(InputFlag::SearchMode, 2);
+    stream.inputFlags[0].Set(InputFlag::Lock);
+    card.codeRateA = CodeRateCode::Rate3_4;
+    QWidget& page = Open(kInput);
+
+    EXPECT_EQ(TextOf(page, "programNameA"), "Astra 19.2 TP 1");
+    EXPECT_FALSE(Find<QWidget>(page, "programNameEditA").isVisible());
+    EXPECT_EQ(TextOf(page, "codeRateA"), "auto");
+    EXPECT_FALSE(Find<QWidget>(page, "codeRateA").isEnabled());
+    Snapshot(*window, "router_input");
+    Click(*window, "close");
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x000B);
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+
+    for (InputModeByte& input : stream.mode.input)
+        input.SetMode(InputMode::Asi);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Open(kInput);
+    EXPECT_FALSE(Find<QWidget>(*window, "searchModeB").isVisible());
+    Type(*window, "programNameEditB", "Studio feed");
+    Click(*window, "close");
+    EXPECT_EQ(card.programNameB.Text(), "Studio feed");
+}
+
+TEST_F(Router, SwitchingAnInputOffEmptiesItsRoutesOnceTheUserAgrees) {
+    for (int input = 0; input < kStreamInputCount; ++input)
+        stream.inputFlags[input].Set(InputFlag::Active);
+    stream.pidFilter[3][2].count = 2;
+    QWidget& page = Open(kInput);
+
+    Click(page, "frontendActiveD");  // no routes: nothing asked
+    Click(page, "frontendActiveC");
+    EXPECT_TRUE(Find<QCheckBox>(page, "frontendActiveC").isChecked());
+    EXPECT_EQ(stream.pidFilter[3][2].count, 2);
+    prompter.answers = {Answer::Ok};
+    Click(page, "frontendActiveC");
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("All PID-Filter for Input C will be deleted!",
+                                              "All PID-Filter for Input C will be deleted!"));
+    EXPECT_EQ(stream.pidFilter[3][2].count, 0);
+    EXPECT_FALSE(stream.inputFlags[2].Has(InputFlag::Active));
+    EXPECT_FALSE(Find<QWidget>(page, "lockC").isEnabled());
+    EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
+}
+
+TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {
+    Open(kInput);
+    simCard.inputs[1].signal = false;
+    simCard.auxStates = {0, 0, 0x01, 0};
+    simCard.errorInfo = {0x05, 0, 0, 0};
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Click(*window, "read");
+    QWidget& page = On(kInput);
+
+    EXPECT_EQ(TextOf(page, "statusA"), "OK");
+    EXPECT_EQ(TextOf(page, "statusB"), "No Input-Signal!");
+    EXPECT_TRUE(Find<QLabel>(page, "statusB").font().bold());
+    EXPECT_EQ(TextOf(page, "statusC"), " (0x20) -> Hardware Error!");
+    Click(page, "errorInfo");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Tuner 1\nTuner 3"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info (0x05/0x00)");
+}
+
 }  // namespace
 }  // namespace nexo
