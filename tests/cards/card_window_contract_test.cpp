@@ -79,9 +79,12 @@ void EditConverter(CardWindow& window) {
 }
 
 void EditRouter(CardWindow& window) {
-    Find<QTabWidget>(window, "pages").setCurrentIndex(0);
-    Click(window, "globalProcessing");
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(0);
     Choose(window, "bypassC", "Input B");
+    pages.setCurrentIndex(2);
+    Choose(window, "modulationA", "16 QAM");
+    Click(window, "packetD");
 }
 
 struct Family {

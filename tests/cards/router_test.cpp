@@ -309,5 +309,96 @@ TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {
     EXPECT_EQ(prompter.messages.back().caption, "Error info (0x05/0x00)");
 }
 
+TEST_F(Router, AChannelGivesTheOutputItsFrequency) {
+    settings.serviceMode = true;
+    QWidget& page = Open(kOutput);
+    Choose(page, "outputChannelA", "K 2");
+    EXPECT_EQ(TextOf(page, "outputFrequencyA"), "50,5");
+    EXPECT_FALSE(Find<QWidget>(page, "outputFrequencyA").isEnabled());
+    Choose(page, "outputChannelB", "free ");
+    Type(page, "outputFrequencyB", "50,5");
+    Click(page, "activeB");
+    Click(*window, "close");
+
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 505);
+    EXPECT_EQ(card.channelNameA.Text(), "K 2");
+    EXPECT_EQ(card.channelNameB.Text(), "K 2");
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+    EXPECT_EQ(TextOf(Open(kOutput), "outputChannelB"), "K 2");
+}
+
+TEST_F(Router, ARefusedSymbolRateLeavesTheRestOfTheOutputs) {
+    card.programNameA.Set("TP 1");
+    QWidget& page = Open(kOutput);
+    Type(page, "outputSymbolRateA", "7,501");
+    Click(page, "activeA");
+    Type(page, "outputSymbolRateB", "7,501");
+    On(kHardware);
+
+    EXPECT_THAT(
+        prompter.Shown(),
+        ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+    EXPECT_EQ(prompter.messages[0].caption, "Error RF-Output A !");
+    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
+    EXPECT_NE(card.outputSymbolRateB.ToInt(), 7501);
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kHardware);
+
+    Type(On(kOutput), "outputSymbolRateA", "7,500");
+    Type(*window, "outputSymbolRateB", "7,501");
+    On(kHardware);
+    EXPECT_EQ(card.outputSymbolRateA.ToInt(), 7500);
+    EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
+}
+
+TEST_F(Router, AsiOutputsTakeTheirRateInMegabits) {
+    struct Case {
+        QString text;
+        std::optional<int> stored;  // nothing: refused, and the page stays
+    };
+    const Case cases[] = {
+        {"38", 38000}, {"38,5", 38500}, {"38,25", 38250}, {"38,125", 38125}, {"100,001", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        prompter.messages.clear();
+        stream.output[2].dataRate = 1;
+        QWidget& page = Open(kOutput);
+        Type(page, "dataRateC", c.text);
+        Click(page, "packetC");
+        Click(page, "length204C");
+        On(kHardware);
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), c.stored ? kHardware : kOutput);
+        if (c.stored) {
+            EXPECT_EQ(stream.output[2].dataRate, *c.stored);
+            EXPECT_EQ(stream.output[2].flags.Raw(), 0x0007);
+        } else {
+            EXPECT_THAT(
+                prompter.Shown(),
+                ElementsAre("The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s"));
+        }
+    }
+}
+
+TEST_F(Router, ABypassedOrMissingAsiOutputStoresNoRate) {
+    stream.output[2].dataRate = 250000;
+    stream.output[3].dataRate = 38000;
+    stream.mode.bypassD.SetField(BypassField::Input, 2);
+    QWidget& page = Open(kOutput);
+    EXPECT_EQ(TextOf(page, "dataRateC"), "100,000");
+    EXPECT_EQ(TextOf(page, "dataRateD"), "auto");
+    EXPECT_FALSE(Find<QWidget>(page, "dataRateD").isEnabled());
+    Snapshot(*window, "router_output");
+    Click(*window, "close");
+    EXPECT_EQ(stream.output[3].dataRate, 38000);
+    EXPECT_EQ(stream.output[3].flags.Raw(), 0x0001);
+
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
+    stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs);
+    stream.output[2].flags = {};
+    Open(kOutput);
+    EXPECT_FALSE(Find<QWidget>(*window, "dataRateC").isVisible());
+    Click(*window, "close");
+    EXPECT_EQ(stream.output[2].flags.Raw(), 0);
+}
+
 }  // namespace
 }  // namespace nexo
