@@ -177,8 +177,12 @@ void KeepQuadFmChannelsEqual(CardRecord& card) {
 }
 
 void EditRouter(CardWindow& window) {
-    Click(window, "globalProcessing");
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(0);
     Choose(window, "bypassC", "Input B");
+    pages.setCurrentIndex(2);
+    Choose(window, "modulationA", "16 QAM");
+    Click(window, "packetD");
 }
 
 void EditTranscoder(CardWindow& window) {
