@@ -6,6 +6,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/router/router_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -77,6 +78,11 @@ void EditConverter(CardWindow& window) {
     Click(window, "activeA");
 }
 
+void EditRouter(CardWindow& window) {
+    Click(window, "globalProcessing");
+    Choose(window, "bypassC", "Input B");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -100,6 +106,7 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
 };
 
 std::vector<int> TypesWithAWindow() {

@@ -6,6 +6,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/router/router_window.h"
 
 namespace nexo {
 namespace {
@@ -30,6 +31,7 @@ CardWindows AllCardWindows() {
         {IsDvbPalTwinCard, Run<Karte_DVB_PAL_Twin_Sheet>},
         {IsQpskPalCard, Run<Karte_QPSK_PAL>},
         {IsDvbtPalCard, Run<Karte_DVBT_PAL>},
+        {IsRouterCard, Run<Karte_Router_Sheet>},
     };
 }
 
