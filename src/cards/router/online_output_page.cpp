@@ -38,7 +38,7 @@ CTreeCtrlColor* MakeTree(const QString& name) {
     tree->setColumnCount(1);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree->header()->setStretchLastSection(false);
-    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 44);
+    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 58);
     tree->setMinimumHeight(tree->fontMetrics().height() * 18);
     return tree;
 }
