@@ -196,3 +196,74 @@ TEST_F(OnlinePage, ThePollShowsNewInformationUntilTheNextRead) {
 
 }  // namespace
 }  // namespace nexo
+
+namespace nexo {
+namespace {
+
+TEST_F(OnlinePage, ABypassedOutputShowsOnlyItsInput) {
+    stream.mode.bypassC.SetField(BypassField::Input, 2);
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Router_Online_Routing& outputC = Output(2);
+    EXPECT_EQ(Texts(outputC, "outputStream"), QStringList{"Bypass: Input B"});
+    EXPECT_TRUE(Texts(outputC, "passList").isEmpty()) << "input A is not the one passed on";
+    Click(outputC, "inputB");
+    online->ServeRequests();
+    const QStringList rows = Texts(outputC, "passList");
+    ASSERT_FALSE(rows.isEmpty());
+    for (QTreeWidgetItemIterator it(&Find<QTreeWidget>(outputC, "passList")); *it; ++it)
+        EXPECT_EQ((*it)->checkState(0), Qt::Checked) << (*it)->text(0).toStdString();
+
+    Snapshot(*window, "router_online_bypass");
+
+    // Nothing can be dropped there.
+    Toggle(Item(outputC, "passList", "0x0030"));
+    EXPECT_EQ(Item(outputC, "passList", "0x0030")->checkState(0), Qt::Checked);
+}
+
+TEST_F(OnlinePage, DoubleTablesAreReportedOncePerVisit) {
+    stream.serviceFilter[0][1].flags.Set(FilterFlag::Drop);  // output A passes both inputs whole
+    Open();
+    Click(*online, "readStreamInformation");
+    online->ServeRequests();
+    EXPECT_EQ(prompter.Count("Attention, there are double SI-/PSI-Tables in the output stream!"), 1);
+    Click(Output(0), "pidView");
+    online->ServeRequests();
+    EXPECT_EQ(prompter.Count("Attention, there are double SI-/PSI-Tables"), 1);
+    Snapshot(*window, "router_online_double_tables");
+    Leave();
+    On(Find<QTabWidget>(*window, "pages").indexOf(online));
+    online->ServeRequests();
+    EXPECT_EQ(prompter.Count("Attention, there are double SI-/PSI-Tables"), 2);
+}
+
+TEST_F(OnlinePage, AfterProgrammingTheNextReadWaitsForTheCard) {
+    Open();
+    Milliseconds start = clock.Now();
+    Click(*online, "readStreamInformation");
+    const Milliseconds usual = clock.Now() - start;
+    Click(*window, "program");
+    start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_GE(clock.Now() - start - usual, Milliseconds(3000));
+    start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_EQ(clock.Now() - start, usual);
+}
+
+TEST_F(OnlinePage, ARestartEndsTheMeasurement) {
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Router_Online_Routing& outputA = Output(0);
+    Click(outputA, "measureRates");
+    online->ServeRequests();
+    Click(*window, "reset");
+    EXPECT_FALSE(outputA.MeasureRates());
+    simCard.inputs[0].measuredPids.clear();
+    online->ServeRequests(Karte_Router_Online::Tick::Rates);
+    EXPECT_TRUE(simCard.inputs[0].measuredPids.empty()) << "no lists are written any more";
+    EXPECT_FALSE(Find<QLabel>(outputA, "maxRate").isVisibleTo(&outputA));
+}
+
+}  // namespace
+}  // namespace nexo

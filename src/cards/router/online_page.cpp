@@ -100,12 +100,13 @@ void Karte_Router_Online::Load() {
     if (wanted >= 0 && wanted < outputs_->count())
         outputs_->setCurrentIndex(wanted);
     currentOutput_ = std::max(outputs_->currentIndex(), 0);
-    CollectRateLists(*CurrentOutputPage());
-    CurrentOutputPage()->BuildOutputStreamTree(Build::Rebuild);
+    // Armed before the first build, so that each visit warns of double tables once.
     for (Karte_Router_Online_Routing* page : pages_) {
         if (page)
             page->doubleTableWarningArmed = true;
     }
+    CollectRateLists(*CurrentOutputPage());
+    CurrentOutputPage()->BuildOutputStreamTree(Build::Rebuild);
     if (state_.read.streamInfoRead)
         statusPollArmed_ = true;
 }
