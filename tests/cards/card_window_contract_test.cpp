@@ -79,7 +79,27 @@ void EditConverter(CardWindow& window) {
 }
 
 void EditServiceFilter(CardWindow& window) {
-    Click(window, "ciHardware");
+    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
+    if (window.findChild<QWidget*>("dataRateA")) {
+        Type(window, "dataRateA", "38,5");
+        Click(window, "streamBC");
+    } else {
+        Choose(window, "outputChannelA", "S 21");
+        Click(window, "activeB");
+    }
+}
+
+// An output that is never set gets the usual symbol rate, and one without a filter choice has none.
+void CompleteServiceFilter(CardRecord& card) {
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields output = card[channel];
+        if (card.cardType == 249 || card.cardType == 250) {
+            if (output.outputSymbolRate.High() == 0)
+                output.outputSymbolRate = Bcd4::FromInt(6900);
+        }
+        if (card.cardType == 249 || card.cardType == 251)
+            output.flags.Set(ChannelFlag::RfFilterOff);
+    }
 }
 
 struct Family {
@@ -105,7 +125,7 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
-    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
 };
 
 std::vector<int> TypesWithAWindow() {
@@ -207,7 +227,7 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     EXPECT_FALSE(window->isVisible());
     EXPECT_THAT(Differences(BytesOf(expected), BytesOf(project.Card(kSlot))), IsEmpty());
-    EXPECT_TRUE(SameBytes(*stream, std::as_const(project).Stream(kSlot)));
+    EXPECT_THAT(Differences(BytesOf(*stream), BytesOf(std::as_const(project).Stream(kSlot))), IsEmpty());
 }
 
 TEST_P(CardWindowContract, WhatIsProgrammedIsReadBackIntoAFreshProject) {

@@ -205,5 +205,26 @@ TEST_F(ServiceFilterWindow, ARefusedResetWaitsForNothing) {
     EXPECT_EQ(prompter.Count("The card was restarted!"), 0);
 }
 
+TEST_F(ServiceFilterWindow, EachTypeGetsTheOutputControlsOfItsModulation) {
+    struct Case {
+        CardTypeCode type;
+        const char* present;
+        const char* absent;
+    };
+    for (const Case& c : {Case{249, "outputSymbolRateA", "rfFilterA"}, Case{250, "rfFilterB", "bandwidthA"},
+                          Case{251, "guardIntervalB", "outputSymbolRateA"},
+                          Case{252, "fecA", "spectrumNormalA"}, Case{196, "dataRateB", "outputChannelA"}}) {
+        Install(c.type);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page) {
+            On(page);
+            Snapshot(*window, QString("servfilter_%1_%2").arg(c.type).arg(page));
+        }
+        On(Karte_ServFilter_Sheet::kOutputPage);
+        EXPECT_TRUE(Find<QWidget>(*window, c.present).isVisible()) << c.present;
+        EXPECT_EQ(window->findChild<QWidget*>(c.absent), nullptr) << c.absent;
+    }
+}
+
 }  // namespace
 }  // namespace nexo

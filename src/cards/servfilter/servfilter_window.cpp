@@ -1,6 +1,9 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/hardware_page.h"
+#include "cards/servfilter/input_page.h"
+#include "cards/servfilter/output_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -14,6 +17,8 @@ namespace nexo {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr CardTypeSet HasOnlyAsiOutputs{196};
 
 constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
@@ -32,6 +37,14 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     }
 
     AddCardPage(hardware_, "Hardware configuration");
+    if (!UsesMultiStandardInput())
+        input_ = new Karte_ServFilter_Input(context, slot);
+    AddCardPage(input_, "Input parameter");
+    if (HasOnlyAsiOutputs(card_.cardType))
+        output_ = new Karte_ServFilter_ASI_Output(context, slot);
+    else
+        output_ = new Karte_ServFilter_Output(context, slot);
+    AddCardPage(output_, "Output parameter");
     AdjustCamPage();
     if (input_)
         Pages().setCurrentWidget(input_);
