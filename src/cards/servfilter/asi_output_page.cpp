@@ -1,5 +1,6 @@
 #include "cards/servfilter/asi_output_page.h"
 
+#include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -24,7 +25,7 @@ QWidget* RadioPair(const QString& name, QRadioButton* first, QRadioButton* secon
 Karte_ServFilter_ASI_Output::Karte_ServFilter_ASI_Output(Context& context, SlotId slot)
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
-      errorInfo_(MakeButton("errorInfo", "Error info", [] {})) {
+      errorInfo_(MakeButton("errorInfo", "Error info", [this] { ShowErrorInfo(); })) {
     errorInfo_->hide();
     setLayout(Column({
         Row({Column({MakeStreamGroup(0), MakeStreamGroup(1), kStretch}),
@@ -127,6 +128,12 @@ void Karte_ServFilter_ASI_Output::ShowStatus() {
     }
     errorInfo_->setVisible(status.statusRead[0] &&
                            (status.errorInfoExtra[0] != 0 || status.errorInfoExtra[1] != 0));
+}
+
+// The faults of the card's board, as the card reports them now.
+void Karte_ServFilter_ASI_Output::ShowErrorInfo() {
+    if (ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board))
+        ShowStatus();
 }
 
 }  // namespace nexo

@@ -19,6 +19,7 @@ public:
     void ShowStatus() override;
 
 private:
+    void ShowErrorInfo();
     struct StreamControls {
         QLineEdit* dataRate = nullptr;
         QRadioButton* continuous = nullptr;

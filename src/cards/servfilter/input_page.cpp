@@ -2,6 +2,7 @@
 
 #include "cards/common/channel_lists.h"
 #include "cards/common/input_filters.h"
+#include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -25,8 +26,10 @@ QString Suffix(int input) {
 Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
-      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}) {
-    setLayout(Column({Row({MakeInputGroup(0), MakeInputGroup(1)}), kStretch}));
+      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}),
+      errorInfo_(MakeButton("errorInfo", "Error info", [this] { ShowErrorInfo(); })) {
+    errorInfo_->hide();
+    setLayout(Column({Row({MakeInputGroup(0), MakeInputGroup(1)}), Row({kStretch, errorInfo_}), kStretch}));
     // The stream records keep a copy of the identities.
     bindings_.Add([] {},
                   [this] {
@@ -190,6 +193,7 @@ void Karte_ServFilter_Input::ShowStatus() {
                            InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
                            status.tsAuxState[input]);
     }
+    errorInfo_->setVisible(status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
 }
 
 // Without its front end an input feeds no output, so its filters go too.
@@ -207,6 +211,12 @@ void Karte_ServFilter_Input::OpenBitErrorMeasurement(int input) {
     BitfehlermessungDlg measurement(context_, slot_, input, window());
     RunModal(measurement);
     ShowStatus();
+}
+
+// The faults of the card's tuners and demodulators, as the card reports them now.
+void Karte_ServFilter_Input::ShowErrorInfo() {
+    if (ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend))
+        ShowStatus();
 }
 
 }  // namespace nexo

@@ -42,10 +42,12 @@ private:
     InputMode ModeOf(int input) const;
     void SwitchFrontend(int input);
     void OpenBitErrorMeasurement(int input);
+    void ShowErrorInfo();
 
     CardStreamRecord& stream_;
     IdEdits ids_;
     std::array<InputControls, 2> inputs_;
+    QPushButton* errorInfo_;
 };
 
 }  // namespace nexo

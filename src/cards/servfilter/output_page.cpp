@@ -1,5 +1,6 @@
 #include "cards/servfilter/output_page.h"
 
+#include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/channel_names.h"
@@ -49,7 +50,8 @@ Value ValueOr(const QComboBox* combo, Value fallback) {
 }  // namespace
 
 Karte_ServFilter_Output::Karte_ServFilter_Output(Context& context, SlotId slot)
-    : CardPage(context, slot), errorInfo_(MakeButton("errorInfo", "Error info", [] {})) {
+    : CardPage(context, slot),
+      errorInfo_(MakeButton("errorInfo", "Error info", [this] { ShowErrorInfo(); })) {
     errorInfo_->hide();
     setLayout(Column(
         {MakeOutputGroup(Channel::A), MakeOutputGroup(Channel::B), Row({errorInfo_, kStretch}), kStretch}));
@@ -246,6 +248,12 @@ void Karte_ServFilter_Output::ShowStatus() {
 
 bool Karte_ServFilter_Output::IsCofdm() const {
     return HasCofdmOutputs(card_.cardType);
+}
+
+// The faults of the card's board, as the card reports them now.
+void Karte_ServFilter_Output::ShowErrorInfo() {
+    if (ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board))
+        ShowStatus();
 }
 
 }  // namespace nexo

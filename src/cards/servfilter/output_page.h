@@ -16,6 +16,7 @@ public:
     void ShowStatus() override;
 
 private:
+    void ShowErrorInfo();
     struct OutputControls {
         QComboBox* channel = nullptr;
         QLineEdit* frequency = nullptr;
