@@ -67,7 +67,7 @@ void CardWindow::ShowStatus() {
         static_cast<CardPage*>(pages_->PageAt(i))->ShowStatus();
 }
 
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes) {
+bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Records records) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
@@ -75,13 +75,17 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Chan
     const bool done = sequence(run);
     if (!done)
         ReportRefusal(run.link, slot_);
-    else if (changes == Changes::Project)
+    else if (records == Records::Changed)
         context_.project.MarkModified();
 
     progress_->Clear();
     ShowIdentity();
     ShowStatus();
     return done;
+}
+
+Progress& CardWindow::ProgressBar() const {
+    return *progress_;
 }
 
 void CardWindow::RunTool(QDialog& tool) {

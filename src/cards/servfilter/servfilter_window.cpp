@@ -116,7 +116,7 @@ void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
             run.link.prompter.Show({"The card was restarted!", "Information"});
             return true;
         },
-        Changes::Nothing);
+        Records::Untouched);
 }
 
 // The pages that keep what the card sends are stored whichever page is in front; the others have stored
