@@ -1,16 +1,10 @@
-// What a transport-stream card lets through from one input, on all its outputs: service and PID filters
-// and their remappings. Switching an input's front end off empties them, after asking.
+// Switching an input's front end off empties what the outputs take from it, after asking.
 #pragma once
 
 #include "core/project/card_stream_record.h"
 #include "core/prompter.h"
 
 namespace nexo {
-
-bool InputHasFilterEntries(const CardStreamRecord& stream, int input);
-
-// Empty pass filters: nothing passes from the input any more.
-void ClearInputFilters(CardStreamRecord& stream, int input);
 
 // Called when the user has just switched the input's front end on or off. False when the user chose to
 // keep the filters, and with them the front end.
