@@ -122,7 +122,8 @@ void EditConverter(CardWindow& window) {
 }
 
 void EditServiceFilter(CardWindow& window) {
-    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(2);
     if (window.findChild<QWidget*>("dataRateA")) {
         Type(window, "dataRateA", "38,5");
         Click(window, "streamBC");

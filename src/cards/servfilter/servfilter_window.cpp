@@ -4,6 +4,7 @@
 #include "cards/servfilter/hardware_page.h"
 #include "cards/servfilter/input_page.h"
 #include "cards/servfilter/output_page.h"
+#include "cards/servfilter/si_config_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -30,6 +31,7 @@ constexpr Milliseconds kRestartStepTime = 1500ms;
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
       hardware_(new Karte_ServFilter_Hardware(context, slot)) {
+    context.project.activeOutputTab = 0;
     // The identities that the inputs last reported belong to the stream the card received then.
     for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
         ids.tsId = 0;
@@ -45,6 +47,7 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     else
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
+    AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
     AdjustCamPage();
     if (input_)
         Pages().setCurrentWidget(input_);
