@@ -146,7 +146,28 @@ void EditConverter(CardWindow& window) {
 }
 
 void EditServiceFilter(CardWindow& window) {
-    Click(window, "ciHardware");
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(2);
+    if (window.findChild<QWidget*>("dataRateA")) {
+        Type(window, "dataRateA", "38,5");
+        Click(window, "streamBC");
+    } else {
+        Choose(window, "outputChannelA", "S 21");
+        Click(window, "activeB");
+    }
+}
+
+// An output that is never set gets the usual symbol rate, and one without a filter choice has none.
+void CompleteServiceFilter(CardRecord& card) {
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields output = card[channel];
+        if (card.cardType == 249 || card.cardType == 250) {
+            if (output.outputSymbolRate.High() == 0)
+                output.outputSymbolRate = Bcd4::FromInt(6900);
+        }
+        if (card.cardType == 249 || card.cardType == 251)
+            output.flags.Set(ChannelFlag::RfFilterOff);
+    }
 }
 
 void EditQuadFm(CardWindow& window) {
@@ -225,7 +246,7 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
-    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
