@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(QuadTc, EveryPageIsLookedAt) {
-    for (const CardTypeCode type : {198, 200, 203}) {
+    for (const CardTypeCode type : {198, 200, 203, 204}) {
         OpenRead(type);
         auto& pages = Find<QTabWidget>(*window, "pages");
         for (int page = 0; page < pages.count(); ++page) {
@@ -64,8 +64,11 @@ TEST_F(QuadTc, EveryPageIsLookedAt) {
 }
 
 TEST_F(QuadTc, EachTypeHasItsInputPageAndFourPages) {
-    const std::pair<CardTypeCode, const char*> kTypes[] = {
-        {198, "frontendActiveA"}, {200, "frontendActiveB2"}, {201, "cardInput4"}, {203, "frontendActiveB"}};
+    const std::pair<CardTypeCode, const char*> kTypes[] = {{198, "frontendActiveA"},
+                                                           {200, "frontendActiveB2"},
+                                                           {201, "cardInput4"},
+                                                           {203, "frontendActiveB"},
+                                                           {205, "inputFrequencyB"}};
     for (const auto& [type, control] : kTypes) {
         AddCard(kSlot, type);
         Open();

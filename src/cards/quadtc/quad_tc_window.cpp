@@ -1,6 +1,8 @@
 #include "cards/quadtc/quad_tc_window.h"
 
 #include "cards/common/four_channel_input_page.h"
+#include "cards/common/multi_standard_input_page.h"
+#include "cards/common/ts_page_helpers.h"
 #include "cards/quadtc/hardware_page.h"
 #include "cards/quadtc/output_page.h"
 #include "cards/quadtc/program_selection_page.h"
@@ -63,6 +65,13 @@ void Karte_Quad_TC_Sheet::SetSoundDefaults() {
 CardPage* Karte_Quad_TC_Sheet::MakeInputPage() {
     if (IsFourInputTcCard(card_.cardType))
         return new Karte_Quad_TC_Input_4(context_, slot_);
+    if (IsMultiStandardTcCard(card_.cardType)) {
+        multiStandardPage_ = new Karte_Quad_SF_M_Input(context_, slot_);
+        multiStandardPage_->EnableFrequencyCheck();
+        connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
+                [this] { ShowStatus(); });
+        return multiStandardPage_;
+    }
     return new Karte_Quad_TC_Input(context_, slot_);
 }
 
@@ -131,6 +140,15 @@ bool Karte_Quad_TC_Sheet::AwaitDecoders(CardRun& run) {
             break;
     }
     return true;
+}
+
+// The multi-standard page serves several families, each of which shows its status in its own way. Its
+// "Error info" button stays hidden on these cards.
+void Karte_Quad_TC_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (multiStandardPage_)
+        ShowInputStatus(std::array{multiStandardPage_->StatusLabel(0), multiStandardPage_->StatusLabel(1)},
+                        context_.project, slot_);
 }
 
 void Karte_Quad_TC_Sheet::ResetCard() {
