@@ -271,6 +271,22 @@ TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
     EXPECT_EQ(card.inputSymbolRateA.ToInt(), 500);
 }
 
+TEST_F(QuadTc, AnXmlTestFileGoesToTheCardAsItIs) {
+    sim::Card& installed = Plan(198);
+    const std::string document =
+        "<?xml version=\"1.0\"?>\n<write><decoder num=\"1\"><mode>pid</mode></decoder></write>";
+    prompter.files = {WriteFile("trial.xml", document)};
+    OpenWindow<Karte_Quad_TC_Sheet>();
+    static_cast<Karte_Quad_TC_Sheet&>(*window).SendXmlTestFile();
+    EXPECT_THAT(prompter.Shown(), ElementsAre("XML-Testdaten erfolgreich übertragen!"));
+    EXPECT_THAT(installed.xml.documents, ElementsAre(document));
+
+    // Without a file chosen nothing is sent, and nothing more is said.
+    static_cast<Karte_Quad_TC_Sheet&>(*window).SendXmlTestFile();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(installed.xml.documents.size(), 1u);
+}
+
 int StreamInfoRequests(const sim::Card& installed, int input) {
     const std::string request = "<streaminfo num=\"" + std::to_string(input + 1) + "\">";
     return static_cast<int>(std::ranges::count_if(installed.xml.documents, [&](const std::string& document) {
