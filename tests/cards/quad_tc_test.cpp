@@ -331,8 +331,13 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_THAT(ItemsOf(page, "service1"), ElementsAre("[B] Stored"));
     EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
     EXPECT_FALSE(Find<QWidget>(page, "service1").isEnabled());
+    Click(page, "readStreamInfo");  // with no input in use, the card isn't asked
+    EXPECT_THAT(prompter.Shown(), ElementsAre("No Input active!"));
+    EXPECT_EQ(StreamInfoRequests(installed, 0), 0);
+    EXPECT_TRUE(Find<QWidget>(page, "service1").isEnabled());
     Click(*window, "close");
     EXPECT_TRUE(SameBytes(before, decoder));
+    prompter.messages.clear();
 
     // Input B is not in use, so only input A is asked, and it answers at once.
     stream.inputFlags[0].Set(InputFlag::Active);

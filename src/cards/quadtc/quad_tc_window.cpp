@@ -26,10 +26,6 @@ constexpr double kSecondSoundCarrier = 5.7421875;  // MHz
 constexpr int kFirstCarrierLevel = -130;           // 0.1 dB
 constexpr int kSecondCarrierLevel = -200;
 
-bool Succeeded(CommandResult result) {
-    return result.Ok();
-}
-
 }  // namespace
 
 Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget* parent)
@@ -80,9 +76,9 @@ bool Karte_Quad_TC_Sheet::Read(CardRun& run) {
     const SlotBackup backup(link.project, slot_);
     const bool done = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
                       run.OfferTakeOver() && run.StepUpTo(80, 5) &&
-                      Succeeded(ReadXmlCardConfiguration(link, slot_, run.progress)) &&
+                      ReadXmlCardConfiguration(link, slot_, run.progress).Ok() &&
                       CheckAc3Support(link, slot_, Ac3Check::AfterReading) && run.ReadParameters() &&
-                      run.At(80) && Succeeded(ReadCardState(link, slot_)) && NameChannels() && run.At(100);
+                      run.At(80) && ReadCardState(link, slot_).Ok() && NameChannels() && run.At(100);
     // A card that fails on the way leaves the settings as they were; one of another type is taken over.
     if (!done && !run.TookOver())
         backup.Restore();
@@ -97,19 +93,20 @@ bool Karte_Quad_TC_Sheet::NameChannels() {
     return true;
 }
 
+// What the card just said it is fitted with.
+bool Karte_Quad_TC_Sheet::ShowHardware() {
+    hardwarePage_->Load();
+    return true;
+}
+
 bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     programPage_->CheckBeforeProgramming();
     const bool written = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() &&
                          run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
-                         CheckAc3Support(link, slot_, Ac3Check::BeforeProgramming) &&
-                         [this] {
-                             hardwarePage_->Load();
-                             return true;
-                         }() &&
-                         run.StepUpTo(80, 5) &&
-                         Succeeded(WriteXmlCardConfiguration(link, slot_, run.progress)) && run.At(85) &&
-                         run.SayStored() && run.WriteParameters();
+                         CheckAc3Support(link, slot_, Ac3Check::BeforeProgramming) && ShowHardware() &&
+                         run.StepUpTo(80, 5) && WriteXmlCardConfiguration(link, slot_, run.progress).Ok() &&
+                         run.At(85) && run.SayStored() && run.WriteParameters();
     if (!written)
         return false;
     programPage_->ResetCamDisplay();

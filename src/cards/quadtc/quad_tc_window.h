@@ -31,6 +31,7 @@ private:
     void ResetCard();
     void RefreshCardStatus();
     bool NameChannels();
+    bool ShowHardware();
     bool AwaitDecoders(CardRun& run);
 
     Karte_Quad_TC_Hardware* hardwarePage_;
