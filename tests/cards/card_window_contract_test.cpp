@@ -218,9 +218,16 @@ void EditTranscoder(CardWindow& window) {
     }
 }
 
-// A cable tuner keeps no symbol rate or code rate.
+// A cable tuner keeps no symbol rate or code rate. The stream record mirrors the switch and the filter of
+// outputs A1 and A2.
 void CompleteTranscoder(CardRecord& card, CardStreamRecord& stream) {
     for (const Channel channel : kBothChannels) {
+        const ConstChannelFields fields = std::as_const(card)[channel];
+        Flags<OutputFlag>& word = stream.output[IndexOf(channel)].flags;
+        word.SetRaw(word.Raw() & ~0x7F);
+        word.Set(OutputFlag::Active, fields.IsOn());
+        word.Set(OutputFlag::RfFilter,
+                 HasTcRfFilter(card.cardType) && !fields.flags.Has(ChannelFlag::RfFilterOff));
         const bool cable = stream.mode.input[IndexOf(channel)].Standard() == InputStandardCode::DvbC;
         if (IsMultiStandardTcCard(card.cardType) && cable) {
             card[channel].inputSymbolRate = {};

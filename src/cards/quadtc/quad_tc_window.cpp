@@ -47,6 +47,19 @@ Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget*
     AddButton("refresh", "&Refresh status", [this] { RefreshCardStatus(); });
 }
 
+// Every page takes its values into the records, in their order, also those not shown since they were
+// loaded: each may also put right what the card reported. The first that refuses comes to the front.
+bool Karte_Quad_TC_Sheet::UpdateCardFromPages() {
+    for (int index = 0; index < Pages().count(); ++index) {
+        if (Page* page = Pages().PageAt(index); !page->Store()) {
+            if (Pages().CurrentPage() != page)
+                Pages().setCurrentWidget(page);
+            return false;
+        }
+    }
+    return true;
+}
+
 // An output whose first sound carrier was never set gets the usual A2 carriers.
 void Karte_Quad_TC_Sheet::SetSoundDefaults() {
     for (TcOutputRecord& output : context_.project.Stream(slot_).transcoder.outputs) {

@@ -24,6 +24,7 @@ protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
     void ShowStatus() override;
+    bool UpdateCardFromPages() override;
 
 private:
     void SetSoundDefaults();
