@@ -185,6 +185,18 @@ TEST_F(QuadTc, ARefusedSecondOutputKeepsTheFirst) {
     EXPECT_NE(card.outputFrequencyB.ToInt(), 9000);
 }
 
+TEST_F(QuadTc, EveryPageIsCollectedAndARefusalComesToTheFront) {
+    AddCard(kSlot, 204);
+    card.outputFrequencyA = Bcd4::FromInt(9000);
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    Open(kInput);
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
+    EXPECT_EQ(prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
+              1);
+}
+
 TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
     const std::array<std::array<const char*, 3>, 2> kPairs{
         {{"K 5", "182,2", "K 6"}, {"S 20", "303,2", "S 21"}}};
