@@ -588,6 +588,34 @@ TEST_F(DecoderOptions, CopyingKeepsEachOutputsInputAndLeavesPidMode) {
     EXPECT_FALSE(project.Stream(SlotId{0, 4}).transcoder.decoders[0].flags.Has(TcDecoderFlag::Vps));
 }
 
+TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelectionStays) {
+    AddCard(kSlot, 198);
+    stream.inputFlags[0].Set(InputFlag::Active);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    decoder.tickerStart.year = 2031;
+    decoder.errorTickerDelay = 7;
+    decoder.flags.Set(TcDecoderFlag::Subtitles);
+    decoder.flags.SetField(TcDecoderFlag::CamSelection, 2);
+    decoder.tickerSpeed = 9;
+    transcoder.TimeSource() = 1;
+    Open(kProgramSelection);
+    Edit(0, [&](QDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "startYear"), "2013");
+        EXPECT_EQ(TextOf(dialog, "errorTickerDelay"), "10 seconds");
+        EXPECT_EQ(TextOf(dialog, "tickerSpeed"), "fast");
+        Click(dialog, "tickerActive");
+        Click(dialog, "timeControlled");
+        Choose(dialog, "timeSource", "Input A");  // the one it has: nothing to say
+        Click(dialog, "close");
+    });
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Subtitles));
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::CamSelection), 2);
+    EXPECT_EQ(decoder.tickerStart.year, 2013);
+    EXPECT_EQ(decoder.errorTickerDelay, 10);
+    EXPECT_EQ(decoder.tickerSpeed, 9);
+}
+
 TEST_F(DecoderOptions, TheCardsClockIsShown) {
     sim::Card& installed = OpenRead(198, kProgramSelection);
     installed.xml.sections[{"decoder_info", 1}] =
