@@ -1,6 +1,10 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/hardware_page.h"
+#include "cards/servfilter/input_page.h"
+#include "cards/servfilter/output_page.h"
+#include "cards/servfilter/si_config_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -15,6 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr CardTypeSet HasOnlyAsiOutputs{196};
+
 constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
 constexpr int kRestartSteps = 10;
@@ -25,6 +31,7 @@ constexpr Milliseconds kRestartStepTime = 1500ms;
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
       hardware_(new Karte_ServFilter_Hardware(context, slot)) {
+    context.project.activeOutputTab = 0;
     // The identities that the inputs last reported belong to the stream the card received then.
     for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
         ids.tsId = 0;
@@ -32,6 +39,15 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     }
 
     AddCardPage(hardware_, "Hardware configuration");
+    if (!UsesMultiStandardInput())
+        input_ = new Karte_ServFilter_Input(context, slot);
+    AddCardPage(input_, "Input parameter");
+    if (HasOnlyAsiOutputs(card_.cardType))
+        output_ = new Karte_ServFilter_ASI_Output(context, slot);
+    else
+        output_ = new Karte_ServFilter_Output(context, slot);
+    AddCardPage(output_, "Output parameter");
+    AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
     AdjustCamPage();
     if (input_)
         Pages().setCurrentWidget(input_);
