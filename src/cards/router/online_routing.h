@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cards/common/live_routing.h"
-#include "cards/router/offline_routing.h"
+#include "cards/common/offline_routing.h"
 
 namespace nexo::router {
 
