@@ -13,6 +13,8 @@ struct IdListKind {
     const char* prompt;
     const char* remapPrompt = nullptr;  // makes it a list of remappings; %1 is the old value
     const char* placeholder = "none";
+    const char* pairText = "%1 ==> %2";  // of a remapping, from the old and the new value
+    const char* fullText = nullptr;      // in place of "Max. 64 IDs possible!"
 };
 
 class IdListEditor : public QWidget {
