@@ -355,6 +355,25 @@ TEST_F(EightProgramFm, ARefusedSelectionIsReportedAndChangesNothing) {
     EXPECT_TRUE(SameBytes(before, Card()));
 }
 
+TEST_F(EightProgramFm, ASearchThatBreaksOffLeavesTheListsAsTheyWere) {
+    Insert(128);
+    Card().inputFrequencyA = Bcd4(0x12, 0x00);
+    ScriptSearch({{0x0101, "Bayern 1"}, {0x0103, "Bayern 3"}}, {});
+    const auto window = Open();
+    ToPrograms(*window);
+    Click(*window, "channelSearch");
+    headEnd.ClearScripts();
+    ScriptSearch({{0x0555, "Other"}, {0x0556, "Another"}}, {});
+    headEnd.Inject(sim::Fault::Silence).On({.group = 0x11}).After(1).Always();
+    Click(*window, "channelSearch");
+    ASSERT_GE(prompter.Count("Retry?"), 1);
+    headEnd.ClearFaults();
+    headEnd.log.Clear();
+    Choose(*window, "service2", "[A] Bayern 3");
+    EXPECT_THAT(Sent(0x03), ElementsAre(Hex("02 01 03 12 34")));
+    EXPECT_EQ(Fm().serviceIds[1], 0x0103);
+}
+
 TEST_F(EightProgramFm, OlderFirmwareNumbersTheServicesOfEachTuner) {
     Insert(128, {0x01, 0x28});
     Card().inputFrequencyA = Bcd4(0x12, 0x00);
