@@ -40,7 +40,7 @@ TEST(QuadSfRules, OnlyAnActiveOutputOfTheCheckingTypeIsHeldToTheBand) {
     };
     for (const auto& [type, text, active, output, refusedAs] : cases) {
         const std::optional<quadsf::Refusal> refusal =
-            quadsf::CheckOutputFrequency(type, text, active, output);
+            quadsf::ValidateOutputFrequency(type, text, active, output);
         EXPECT_EQ(refusal.has_value(), refusedAs != nullptr) << text;
         if (refusal && refusedAs) {
             EXPECT_EQ(refusal->caption, refusedAs);
