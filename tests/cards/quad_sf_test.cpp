@@ -144,6 +144,7 @@ TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
         EXPECT_EQ(Shown("rfFilterA"), rfFilterA);
         EXPECT_EQ(Shown("rfFilterB"), rfFilterB);
         EXPECT_EQ(Find<QComboBox>(*window, "outputChannelA1").isEnabled(), titles.size() == 4);
+        Snapshot(*window, QString("quad_sf_outputs_%1").arg(type));
         window.reset();
     }
 }
@@ -504,6 +505,7 @@ TEST_F(QuadSfMultiStandard, TheStandardDecidesWhatAnInputShows) {
         EXPECT_EQ(Shown("lockA"), plpId);
         EXPECT_EQ(Shown("channelA"), type != 156);
         EXPECT_EQ(Find<QComboBox>(*window, "standardA").isEnabled(), type != 156);
+        Snapshot(*window, QString("quad_sf_multi_standard_%1_%2").arg(type).arg(int(standard)));
         window.reset();
     }
 }
