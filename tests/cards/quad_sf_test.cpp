@@ -235,6 +235,28 @@ TEST_F(QuadSf, AnOutputFrequencyOutsideTheBandKeepsTheWindowOpenAndSendsNothing)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(QuadSf, TheStatusLinesTellWhatTheCardReported) {
+    sim::Card& installed = AddCard(kSlot, 192);
+    installed.inputs[1].signal = false;
+    installed.auxStates[2] = 0x02;  // locked on the wrong stream
+    installed.outputStates[3] = 0x01;
+    installed.errorInfo = {0x00, 0x01, 0x00, 0x00};  // a demodulator
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(TextOf(*window, "inputStatusA2"), "");
+    Click(*window, "read");
+
+    EXPECT_EQ(TextOf(*window, "inputStatusA1"), "OK");
+    EXPECT_EQ(TextOf(*window, "inputStatusA2"), "No Input-Signal!");
+    EXPECT_TRUE(Find<QLabel>(*window, "inputStatusA2").font().bold());
+    EXPECT_FALSE(Find<QLabel>(*window, "inputStatusA1").font().bold());
+    EXPECT_EQ(TextOf(*window, "inputStatusB1"), "Locked on wrong TS!");
+    EXPECT_TRUE(Shown("errorInfo"));
+    OutputPage();
+    EXPECT_TRUE(TextOf(*window, "statusB2").startsWith(" (0x80) -> "))
+        << TextOf(*window, "statusB2").toStdString();
+    EXPECT_FALSE(Shown("errorInfo"));  // the board reports no fault
+}
+
 TEST_F(QuadSf, OpeningForgetsTheStreamsLastReceived) {
     AddCard(kSlot, 192);
     for (ReceivedIdsRecord& ids : stream.receivedIds)
