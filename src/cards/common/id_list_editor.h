@@ -13,6 +13,7 @@ struct IdListKind {
     const char* prompt;
     const char* remapPrompt = nullptr;  // makes it a list of remappings; %1 is the old value
     const char* placeholder = "none";
+    std::uint16_t valueMask = 0xFFFF;  // of every value typed, e.g. the 13 bits of a PID
 };
 
 class IdListEditor : public QWidget {
@@ -33,6 +34,8 @@ public:
 
     // Asked, if set, before an entry that the user typed is added; gets the old value of a remapping.
     std::function<bool(std::uint16_t)> mayAdd;
+    // Asked, if set, of each value as soon as it is typed; false ends the entry, after telling the user why.
+    std::function<bool(std::uint16_t)> acceptsTyped;
 
 signals:
     void Edited();

@@ -5,6 +5,7 @@
 #include "cards/quadsf/input_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/output_rules.h"
+#include "cards/quadsf/si_psi_sheet.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
 #include "core/exchange/tables/table_transfer.h"
@@ -35,6 +36,7 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     }
     AddInputPage();
     outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
+    AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
     if (RestartsByTable(card_.cardType))
         AddButton("reset", "Reset &card", [this] { RestartQuadSfCard(); });
     else
@@ -154,7 +156,7 @@ void Karte_Quad_SF_Sheet::RestartQuadSfCard() {
             context_.prompter.Show({"The card was restarted!", "Information"});
             return true;
         },
-        Records::Untouched);
+        Changes::Nothing);
 }
 
 }  // namespace nexo

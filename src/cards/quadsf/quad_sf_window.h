@@ -34,6 +34,7 @@ private:
 
     Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;
     Karte_Quad_SF_Output* outputPage_ = nullptr;
+    int activeOutputTab_ = 0;  // shared by the pages that have one tab for each output
 };
 
 }  // namespace nexo
