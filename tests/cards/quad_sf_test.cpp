@@ -132,7 +132,7 @@ TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
     for (const auto& [type, inputPage, titles, gridShown, rfFilterA, rfFilterB] : cases) {
         SCOPED_TRACE(type);
         Open(type);
-        EXPECT_THAT(TabTitles(), ElementsAre(inputPage, "Output parameter"));
+        EXPECT_THAT(TabTitles(), ElementsAre(inputPage, "Output parameter", "SI-/PSI-Configuration"));
         OutputPage();
         QStringList shownTitles;
         for (const char* output : {"outputA1", "outputA2", "outputB1", "outputB2"}) {
