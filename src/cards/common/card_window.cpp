@@ -67,7 +67,7 @@ void CardWindow::ShowStatus() {
         static_cast<CardPage*>(pages_->PageAt(i))->ShowStatus();
 }
 
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Records records) {
+bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
@@ -75,7 +75,7 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Reco
     const bool done = sequence(run);
     if (!done)
         ReportRefusal(run.link, slot_);
-    else if (records == Records::Changed)
+    else if (changes == Changes::Project)
         context_.project.MarkModified();
 
     progress_->Clear();

@@ -119,7 +119,7 @@ void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
             run.link.prompter.Show({"The card was restarted!", "Information"});
             return true;
         },
-        Records::Untouched);
+        Changes::Nothing);
 }
 
 // The pages that keep what the card sends are stored whichever page is in front; the others have stored
