@@ -2,8 +2,8 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
-#include "cards/fm/quad_fm_window.h"
 #include "cards/fm/eight_program_window.h"
+#include "cards/fm/quad_fm_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
