@@ -431,6 +431,7 @@ TEST_F(QuadSfInputs, APacketOfTheDatabaseBringsItsTuningAlong) {
     OpenWindow<Karte_Quad_SF_Sheet>();
 
     EXPECT_EQ(TextOf(*window, "programPacketA2"), "?Gone?");
+    EXPECT_THAT(ItemsOf(*window, "programPacketA2"), ElementsAre("?Gone?", "Astra 1079"));
     Choose(*window, "programPacketA1", "Astra 1079");
     EXPECT_EQ(TextOf(*window, "satFrequencyA1"), "1234");
     EXPECT_EQ(TextOf(*window, "inputSymbolRateA1"), "27,50");
