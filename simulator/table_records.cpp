@@ -120,8 +120,22 @@ Bytes FactorySetting(const CardState& card, const Input& input, int tag, int num
     }
 }
 
+bool RoutesInputs(int type) {
+    return type == 193 || type == 194 || type == 248;
+}
+
+// A routing card's output passes the input of the same letter whole: a Drop-Filter that lists nothing.
+Bytes FactoryServiceFilter(const Bytes& query) {
+    constexpr int kDropFilter = 0x01;
+    if (At(query, 0) != At(query, 1))
+        return {};
+    return Packer().Byte(kDropFilter).Zeros(5).Done();
+}
+
 Bytes AfterIndex(CardState& card, int tag, const Bytes& query) {
     Input& input = InputOf(card, query);
+    if (tag == kFirstList && RoutesInputs(card.type))
+        return FactoryServiceFilter(query);
     switch (tag) {
     case kStatus: return Status(card);
     case kLogbook: return Logbook(card);

@@ -2,10 +2,17 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
+#include "cards/fm/quad_fm_view.h"
+#include "cards/fm/quad_fm_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/servfilter/servfilter_window.h"
+#include "cards/quadsf/output_rules.h"
+#include "cards/quadsf/quad_sf_window.h"
+#include "cards/router/router_window.h"
+#include "cards/quadtc/quad_tc_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -73,8 +80,88 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
+void EditQuadSf(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentWidget(pages.findChild<QWidget*>("outputA1")->parentWidget());
+    Choose(window, "modulationA1", "16 QAM");
+    Click(window, "activeA2");
+    Type(window, "outputSymbolRateA2", "5,000");
+}
+
+// Cards without an RF filter keep it off, and the multi-standard cards name their unnamed inputs.
+void CompleteQuadSf(CardRecord& card) {
+    if (!quadsf::HasRfFilterA(card.cardType)) {
+        card.flagsA.Set(ChannelFlag::RfFilterOff);
+        card.flagsB.Set(ChannelFlag::RfFilterOff);
+    }
+    if (quadsf::HasMultiStandardInputs(card.cardType)) {
+        card.programNameA.Set("TP_1_3_A");
+        card.programNameB.Set("TP_1_3_B");
+    }
+}
+
+// The stream record's switches of outputs A1 and A2 follow those of the card record, and an RF filter that
+// the card lacks is off.
+void MirrorQuadSfOutputs(const CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        Flags<OutputFlag>& flags = stream.output[IndexOf(channel)].flags;
+        const ConstChannelFields fields = card[channel];
+        flags.Set(OutputFlag::Active, fields.IsOn());
+        flags.Set(OutputFlag::SpectrumInverted, fields.flags.Has(ChannelFlag::SpectrumInverted));
+        flags.Set(OutputFlag::RfFilter,
+                  quadsf::HasRfFilterA(card.cardType) && !fields.flags.Has(ChannelFlag::RfFilterOff));
+    }
+    if (!quadsf::HasRfFilterB(card.cardType)) {
+        for (const int output : {2, 3})
+            stream.output[output].flags.Set(OutputFlag::RfFilter, false);
+    }
+}
+
 void EditConverter(CardWindow& window) {
     Click(window, "activeA");
+}
+
+void EditServiceFilter(CardWindow& window) {
+    Click(window, "ciHardware");
+}
+
+void EditQuadFm(CardWindow& window) {
+    Type(window, "inputFrequency3", "98,40");
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(1);
+    Type(window, "outputFrequency2", "104,25");
+    Choose(window, "audioHub4", "- 3,5 dB");
+    Click(window, "active3");
+}
+
+// Outputs 1 and 2 are kept equal in the programs and in the channels, which are never switched off as a
+// whole.
+void KeepQuadFmChannelsEqual(CardRecord& card) {
+    FmView& fm = card.As<FmView>();
+    for (const Channel channel : kBothChannels) {
+        FmProgram& program = fm.programs[IndexOf(channel)];
+        const FmView::Mirror& mirror = fm.MirrorOf(channel);
+        program.flags.SetRaw(program.flags.Raw() & 0x04);
+        program.flags.SetRaw(program.flags.Raw() | (mirror.flags.Raw() & 0x83));
+        program.hub = mirror.hub;
+        program.outputFrequency = card[channel].outputFrequency;
+        fm.MirrorOf(channel) = {program.flags, program.hub};
+        card[channel].flags.Clear(ChannelFlag::SwitchedOff);
+    }
+    for (int output = 2; output < kQuadFmChannels; ++output)
+        fm.programs[output].flags.SetRaw(fm.programs[output].flags.Raw() & 0x87);
+}
+
+void EditRouter(CardWindow& window) {
+    Click(window, "globalProcessing");
+    Choose(window, "bypassC", "Input B");
+}
+
+void EditTranscoder(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
+    Choose(window, "tvNorm0", "SECAM");
+    Choose(window, "rfLevel0", "-1.5 dB");
+    Click(window, "active1");
 }
 
 struct Family {
@@ -86,6 +173,8 @@ struct Family {
     void (*onClosing)(CardRecord&) = nullptr;
     // The window fills in defaults for a card that was never programmed.
     bool setsUpNewCards = false;
+    // What closing is meant to do to the stream record, after the card record has been completed.
+    void (*onClosingStream)(const CardRecord&, CardStreamRecord&) = nullptr;
 };
 
 const Family kFamilies[] = {
@@ -100,6 +189,11 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter},
+    {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
+    {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
+    {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder},
 };
 
 std::vector<int> TypesWithAWindow() {
@@ -194,6 +288,8 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
     if (family.onClosing)
         family.onClosing(expected);
     const auto stream = std::make_unique<CardStreamRecord>(std::as_const(project).Stream(kSlot));
+    if (family.onClosingStream)
+        family.onClosingStream(expected, *stream);
 
     const std::unique_ptr<CardWindow> window = family.make(context);
     EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
@@ -201,7 +297,7 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     EXPECT_FALSE(window->isVisible());
     EXPECT_THAT(Differences(BytesOf(expected), BytesOf(project.Card(kSlot))), IsEmpty());
-    EXPECT_TRUE(SameBytes(*stream, std::as_const(project).Stream(kSlot)));
+    EXPECT_THAT(Differences(BytesOf(*stream), BytesOf(std::as_const(project).Stream(kSlot))), IsEmpty());
 }
 
 TEST_P(CardWindowContract, WhatIsProgrammedIsReadBackIntoAFreshProject) {

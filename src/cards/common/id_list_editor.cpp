@@ -94,7 +94,10 @@ std::optional<std::uint16_t> IdListEditor::AskId(const QString& prompt) const {
     const std::optional<QString> text = prompter_.AskText({.caption = "Data Input", .prompt = prompt});
     if (!text)
         return std::nullopt;
-    return ParseTypedId(*text);
+    const std::uint16_t id = ParseTypedId(*text);
+    if (acceptsTyped && !acceptsTyped(id))
+        return std::nullopt;
+    return id;
 }
 
 void IdListEditor::Insert(const Entry& entry) {

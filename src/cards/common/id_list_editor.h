@@ -33,6 +33,8 @@ public:
 
     // Asked, if set, before an entry that the user typed is added; gets the old value of a remapping.
     std::function<bool(std::uint16_t)> mayAdd;
+    // Asked, if set, of each value as soon as it is typed; false ends the entry, after telling the user why.
+    std::function<bool(std::uint16_t)> acceptsTyped;
 
 signals:
     void Edited();

@@ -95,6 +95,7 @@ public:
     Byte lcnMode = 0;
     std::vector<ExternalQamChannelEntry> externalQamChannels;
     bool hexDisplay = false;  // identifiers are shown in hexadecimal
+    int activeOutputTab = 0;  // the output last shown by the per-output pages of the transport-stream cards
 
 private:
     std::size_t Fingerprint() const;

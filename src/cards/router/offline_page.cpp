@@ -1,0 +1,244 @@
+#include "cards/router/offline_page.h"
+
+#include "core/project/number_text.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kServiceLimit = 128;
+constexpr int kPidLimit = 255;
+
+QString Letter(int number) {
+    return QChar('A' + number);
+}
+
+QString OutputName(int output) {
+    return "Output " + Letter(output);
+}
+
+// The PIDs that a list may take; the null packet PID only as the target of nothing.
+bool AcceptPid(Prompter& prompter, std::uint16_t pid) {
+    if (pid != 0 && pid < kNullPid)
+        return true;
+    prompter.Warn(QString("The entered PID (0x%1) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFE")
+                      .arg(FormatHex4(pid)),
+                  "Information");
+    return false;
+}
+
+IdListEditor* MakeList(const QString& name, const IdListKind& kind, Prompter& prompter, bool pids) {
+    auto* list = new IdListEditor(name, kind, prompter);
+    if (pids)
+        list->acceptsTyped = [&prompter](std::uint16_t pid) { return AcceptPid(prompter, pid); };
+    return list;
+}
+
+}  // namespace
+
+Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId slot, int output)
+    : context_(context),
+      stream_(context.project.Stream(slot)),
+      output_(output),
+      inputGroup_(new QGroupBox("SID/PID-Parameter of the selected input")),
+      drop_(MakeRadioButton("dropFilter", "Drop-Filter", [this] { ConfirmFilterMode(Filter::Drop); })),
+      pass_(MakeRadioButton("passFilter", "Pass-Filter", [this] { ConfirmFilterMode(Filter::Pass); })),
+      inputButtons_(new QButtonGroup(this)),
+      filterButtons_(new QButtonGroup(this)),
+      serviceIds_(
+          MakeList("serviceIds", {kServiceLimit, "IDs", "New Service-ID (hex):"}, context.prompter, false)),
+      pids_(MakeList("pids", {kPidLimit, "PIDs", "New PID (hex):"}, context.prompter, true)),
+      serviceRemaps_(MakeList("serviceRemaps",
+                              {kServiceLimit, "ID-Remappings",
+                               "SID-Remapping für Service-ID (hex):", "New Service-ID for ID (0x%1):"},
+                              context.prompter, false)),
+      pidRemaps_(MakeList(
+          "pidRemaps",
+          {kPidLimit, "ID-Remappings", "PID-Remapping für PID (hex):", "New PID value for PID (0x%1):"},
+          context.prompter, true)) {
+    QHBoxLayout* inputRow = Row({});
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        inputs_[input] = MakeRadioButton("input" + Letter(input), "Input " + Letter(input),
+                                         [this, input] { SelectInput(input); });
+        inputButtons_->addButton(inputs_[input]);
+        inputRow->addWidget(inputs_[input]);
+    }
+    inputRow->addStretch(1);
+    filterButtons_->addButton(drop_);
+    filterButtons_->addButton(pass_);
+
+    QGroupBox* filter = Group("SID/PID-Filter", Form({{"Service-IDs:", serviceIds_},
+                                                      {"PIDs:", pids_},
+                                                      {"Service-ID remapping:", serviceRemaps_},
+                                                      {"PID remapping:", pidRemaps_}}));
+    inputGroup_->setLayout(Column({inputRow, Row({drop_, pass_, kStretch}), filter}));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(inputGroup_);
+    layout->addStretch(1);
+}
+
+void Karte_Router_Offline_Page::ShowOfflinePage() {
+    if (!IsInputInUse(stream_, selectedInput_)) {
+        selectedInput_ = 0;
+        for (int input = 0; input < kStreamInputCount; ++input) {
+            if (IsInputInUse(stream_, input)) {
+                selectedInput_ = input;
+                break;
+            }
+        }
+    }
+    for (int input = 0; input < kStreamInputCount; ++input)
+        inputs_[input]->setEnabled(IsInputInUse(stream_, input));
+
+    const std::optional<int> bypass = BypassedInput(stream_, output_);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{drop_, pass_, serviceIds_, pids_, serviceRemaps_, pidRemaps_})
+        control->setEnabled(!bypass);
+    if (bypass) {
+        for (QRadioButton* radio : inputs_)
+            radio->setEnabled(false);
+        inputGroup_->setTitle(QString("Bypass: Input %1 !").arg(Letter(*bypass)));
+        inputButtons_->setExclusive(false);
+        for (QRadioButton* radio : inputs_)
+            radio->setChecked(false);
+        inputButtons_->setExclusive(true);
+        SetFilterMode(std::nullopt);
+        for (IdListEditor* list : {serviceIds_, pids_})
+            list->ShowIds({});
+        for (IdListEditor* list : {serviceRemaps_, pidRemaps_})
+            list->ShowRemaps({});
+        return;
+    }
+
+    inputGroup_->setTitle("SID/PID-Parameter of the selected input");
+    inputs_[selectedInput_]->setChecked(true);
+    const OfflineRoute route = ReadOfflineRoute(stream_, output_, shownInput_);
+    confirmedFilter_ = route.drop ? Filter::Drop : Filter::Pass;
+    SetFilterMode(confirmedFilter_);
+    const auto words = [](const std::vector<std::uint16_t>& values) {
+        return std::vector<Le16>(values.begin(), values.end());
+    };
+    serviceIds_->ShowIds(words(route.serviceIds));
+    pids_->ShowIds(words(route.pids));
+    serviceRemaps_->ShowRemaps(route.serviceRemaps);
+    pidRemaps_->ShowRemaps(route.pidRemaps);
+}
+
+void Karte_Router_Offline_Page::StoreOfflinePage() {
+    if (BypassedInput(stream_, output_))
+        return;
+    OfflineRoute route{.drop = drop_->isChecked()};
+    for (const std::uint16_t id : serviceIds_->Ids())
+        route.serviceIds.push_back(id);
+    for (const std::uint16_t pid : pids_->Ids())
+        route.pids.push_back(pid);
+    route.serviceRemaps = serviceRemaps_->Remaps();
+    route.pidRemaps = pidRemaps_->Remaps();
+    StoreOfflineRoute(stream_, output_, shownInput_, route);
+    ClearRoutesOfUnusedInputs(stream_, output_);
+}
+
+// The lists of the input shown are stored before those of the new one are shown.
+void Karte_Router_Offline_Page::SelectInput(int input) {
+    selectedInput_ = input;
+    if (selectedInput_ == shownInput_)
+        return;
+    StoreOfflinePage();
+    shownInput_ = selectedInput_;
+    ShowOfflinePage();
+}
+
+void Karte_Router_Offline_Page::ConfirmFilterMode(Filter chosen) {
+    if (chosen == confirmedFilter_)
+        return;
+    const bool confirmed =
+        chosen == Filter::Drop
+            ? context_.prompter.AskYesNo(
+                  QString("Attention, the Pass-Filter of Input %1 will be chanded into a "
+                          "Drop-Filter!\n\nDo it?")
+                      .arg(Letter(selectedInput_)),
+                  "SIP/PID-Filterconfiguration!")
+            : context_.prompter.AskYesNo(
+                  "Attention, the Drop-Filter will be changed into a Pass-Filter!\n\nContinue?",
+                  "SID/PID-Filterconfiguration!");
+    if (confirmed)
+        confirmedFilter_ = chosen;
+    SetFilterMode(confirmedFilter_);
+}
+
+void Karte_Router_Offline_Page::SetFilterMode(std::optional<Filter> filter) {
+    filterButtons_->setExclusive(false);
+    drop_->setChecked(filter == Filter::Drop);
+    pass_->setChecked(filter == Filter::Pass);
+    filterButtons_->setExclusive(true);
+}
+
+Karte_Router_Offline_Sheet::Karte_Router_Offline_Sheet(Context& context, SlotId slot)
+    : CardPage(context, slot),
+      stream_(context.project.Stream(slot)),
+      outputs_(Named<QTabWidget>("offlineOutputs")) {
+    for (int output = 0; output < kStreamOutputCount; ++output)
+        pages_[output] = new Karte_Router_Offline_Page(context, slot, output);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(outputs_);
+    connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && isVisible())
+            context_.project.activeOutputTab = index;
+    });
+}
+
+void Karte_Router_Offline_Sheet::Load() {
+    UpdateOfflineOutputPages();
+    for (int output = 0; output < outputs_->count(); ++output)
+        pages_[output]->ShowOfflinePage();
+    outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
+}
+
+bool Karte_Router_Offline_Sheet::Store() {
+    for (int output = 0; output < outputs_->count(); ++output)
+        pages_[output]->StoreOfflinePage();
+    if (CheckOfflineDuplicates())
+        context_.project.activeOutputTab = outputs_->currentIndex();
+    return true;
+}
+
+// Output D exists only beside output C, so a tab's index is its output's.
+void Karte_Router_Offline_Sheet::UpdateOfflineOutputPages() {
+    const QSignalBlocker quiet(outputs_);
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        const bool shown = outputs_->indexOf(pages_[output]) >= 0;
+        if (HasOutput(output) && !shown)
+            outputs_->insertTab(output, pages_[output], OutputName(output));
+    }
+    for (int output = kStreamOutputCount - 1; output >= 0; --output) {
+        if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
+            outputs_->removeTab(outputs_->indexOf(pages_[output]));
+    }
+}
+
+bool Karte_Router_Offline_Sheet::CheckOfflineDuplicates() {
+    const auto warn = [this](const QString& text) {
+        return context_.prompter.Show(
+                   {text, "PID-Conflict (Offline-Routing)", Icon::Warning, Buttons::OkCancel}) == Answer::Ok;
+    };
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        if (BypassedInput(stream_, output))
+            continue;
+        const RoutingDuplicates duplicates = FindRoutingDuplicates(stream_, output);
+        if (duplicates.serviceId &&
+            !warn(QString("The Servic-ID (0x%1) is passed serveral times in output %2!")
+                      .arg(FormatHex4(*duplicates.serviceId), Letter(output))))
+            return false;
+        for (const std::uint16_t pid : duplicates.pids) {
+            if (!warn(QString("The PID (0x%1) is passed serveral times in output %2!")
+                          .arg(FormatHex4(pid), Letter(output))))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Karte_Router_Offline_Sheet::HasOutput(int output) const {
+    return output < 2 || (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+}
+
+}  // namespace nexo

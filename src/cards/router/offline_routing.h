@@ -1,0 +1,46 @@
+// The routing of services and PIDs from the router's inputs to its outputs, as kept in the project: for
+// each output and input a filter mode, the listed services and PIDs, and the remapped service IDs and PIDs.
+// A Pass-Filter passes what is listed, a Drop-Filter all but what is listed.
+#pragma once
+
+#include "core/project/card_stream_record.h"
+
+namespace nexo {
+
+// What the offline routing edits of one output and input: whole services only.
+struct OfflineRoute {
+    bool drop = false;
+    std::vector<std::uint16_t> serviceIds;  // ascending
+    std::vector<std::uint16_t> pids;        // ascending, without the marker bit
+    std::vector<RemapPair> serviceRemaps;
+    std::vector<RemapPair> pidRemaps;
+
+    bool operator==(const OfflineRoute& other) const;
+};
+
+bool IsInputInUse(const CardStreamRecord& stream, int input);
+// The input (0 to 3) whose stream output C or D passes on unrouted; nothing for outputs A and B.
+std::optional<int> BypassedInput(const CardStreamRecord& stream, int output);
+
+OfflineRoute ReadOfflineRoute(const CardStreamRecord& stream, int output, int input);
+
+// The services that the online routing selected in part stay behind the listed ones while the filter
+// keeps its mode, unless they are now listed whole.
+void StoreOfflineRoute(CardStreamRecord& stream, int output, int input, const OfflineRoute& route);
+
+// An input that is not in use contributes nothing: an empty Pass-Filter, no remappings.
+void ClearRoutesOfUnusedInputs(CardStreamRecord& stream, int output);
+
+// Whether any output filters or remaps something of this input.
+bool HasRoutingEntries(const CardStreamRecord& stream, int input);
+// Empties the lists of this input on every output and makes them Pass-Filters.
+void ClearRoutesOfInput(CardStreamRecord& stream, int input);
+
+// What one output would carry more than once: the first twice-passed service ID, and every pair of PIDs.
+struct RoutingDuplicates {
+    std::optional<std::uint16_t> serviceId;
+    std::vector<std::uint16_t> pids;  // a PID three times is here three times
+};
+RoutingDuplicates FindRoutingDuplicates(const CardStreamRecord& stream, int output);
+
+}  // namespace nexo

@@ -1,0 +1,159 @@
+#include "cards/router/router_window.h"
+
+#include "cards/router/hardware_page.h"
+#include "cards/router/offline_page.h"
+#include "core/exchange/card_steps.h"
+#include "core/exchange/groups/mtp_mode.h"
+#include "core/exchange/tables/table_transfer.h"
+#include "core/exchange/tables/ts_card_tables.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/channel_names.h"
+#include "core/project/program_lookup.h"
+#include "supervision/logbook/logbook_dialog.h"
+#include "ui/dialog_prompter.h"
+
+namespace nexo {
+namespace {
+
+constexpr Milliseconds kRestartAllowance = 15s;
+constexpr int kStatusReads = 6;
+constexpr int kRestartSteps = 10;
+
+bool SetAccessState(DeviceLink& link, SlotId slot) {
+    return WriteMtpGroup79(link, slot, MtpMode::On);
+}
+
+bool AnyInputWithoutSignal(const SlotStatus& status) {
+    return std::ranges::any_of(status.channelStatus, [](Byte byte) { return (byte & kNoInputSignal) != 0; });
+}
+
+}  // namespace
+
+Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent)
+    : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving, .passwordGate = true}, parent),
+      hardwarePage_(AddPage(new Karte_Router_Hardware_Page(context, slot), "Hardware configuration")) {
+    // The online routing page comes in before this one.
+    offlinePage_ = AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing");
+    context.project.activeOutputTab = 0;
+    AddButton("reset", "Reset &card", [this] { RestartRouterCard(); });
+    AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
+    connect(hardwarePage_, &Karte_Router_Hardware_Page::RebuildRequested, this,
+            [this] { RebuildOnPage(kHardware); });
+}
+
+void Karte_Router_Sheet::reject() {
+    if (context_.link.cardAccessState) {
+        const BusyGuard guard(context_.busy);
+        std::ignore = WriteMtpGroup79(context_.link, slot_, MtpMode::Off);
+    }
+    CardWindow::reject();
+}
+
+bool Karte_Router_Sheet::Read(CardRun& run) {
+    DeviceLink& link = run.link;
+    const bool read = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
+                      run.OfferTakeOver() && run.At(25) && SetAccessState(link, slot_) && run.At(30) &&
+                      ReadCardState(link, slot_).Ok() && run.At(35) && run.StepUpTo(60, 1) &&
+                      ReadTsCardTables(link, slot_, run.progress).Ok() && run.ReadParameters() && run.At(70);
+    if (!read)
+        return false;
+    for (const Channel channel : kBothChannels) {
+        FrequencyToChannelName(context_.project, slot_, channel, ChannelColumn::Centre);
+        LookUpProgramName(context_.project, slot_, channel);
+    }
+    return run.At(100);
+}
+
+bool Karte_Router_Sheet::Program(CardRun& run) {
+    DeviceLink& link = run.link;
+    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+                            run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
+                            run.At(30) && SetAccessState(link, slot_) && run.At(50) && run.StepUpTo(85, 1) &&
+                            WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) &&
+                            run.SayStored() && run.WriteParameters() && run.Wait(4s) && run.At(90) &&
+                            run.SayRestarted() && run.At(100) && run.Wait(6s) &&
+                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    if (programmed)
+        GrantRestartAllowance();
+    return programmed;
+}
+
+// Stored pages first, so that the rule sees what the user has just entered.
+bool Karte_Router_Sheet::UpdateCardFromPages() {
+    const int activeOutputTab = context_.project.activeOutputTab;
+    const bool stored = CardWindow::UpdateCardFromPages();
+    context_.project.activeOutputTab = activeOutputTab;
+    return stored && CheckDropFilters();
+}
+
+bool Karte_Router_Sheet::Store() {
+    if (!UpdateCardFromPages())
+        return false;
+    if (context_.link.cardAccessState) {
+        const BusyGuard guard(context_.busy);
+        std::ignore = WriteMtpGroup79(context_.link, slot_, MtpMode::Off);
+    }
+    return true;
+}
+
+// No password, no pages stored, no identification: the card merely starts again with what it has.
+void Karte_Router_Sheet::RestartRouterCard() {
+    if (online_)
+        online_->StopForRestart();
+    RunSequence([this](CardRun& run) {
+        if (WriteTable(run.link, slot_, TableClass::Command, TableItem{TableTag::Restart}).Failed())
+            return false;
+        run.Say("The card is restarted..");
+        for (int step = 1; step <= kRestartSteps; ++step)
+            run.At(10 * step) && run.Wait(1700ms);
+        run.At(0);
+        GrantRestartAllowance();
+        run.Say({});
+        run.link.prompter.Show({"The card was restarted!", "Information"});
+        return true;
+    });
+}
+
+void Karte_Router_Sheet::OpenLogbook() {
+    LogbuchDlg logbook(context_, slot_, this);
+    RunModal(logbook);
+}
+
+// A card that has just started takes a while to lock onto its inputs.
+bool Karte_Router_Sheet::AwaitInputSignals(CardRun& run) {
+    for (int read = 0; read < kStatusReads; ++read) {
+        if (ReadStatusTable(run.link, slot_).Failed())
+            return false;
+        if (!AnyInputWithoutSignal(context_.project.Status(slot_)))
+            return true;
+        run.Wait(4s);
+    }
+    return true;
+}
+
+bool Karte_Router_Sheet::CheckDropFilters() {
+    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
+    for (const Channel channel : kBothChannels) {
+        const int output = IndexOf(channel);
+        if (!card_[channel].IsOn() || stream.idOverride[output].on != 0)
+            continue;
+        const auto& filters = stream.serviceFilter[output];
+        if (std::ranges::any_of(filters,
+                                [](const auto& filter) { return filter.flags.Has(FilterFlag::Drop); }))
+            continue;
+        context_.prompter.Warn(
+            QString("At least one Drop-Filter must be shown to every exit!\n\nPlease check the "
+                    "SID/PID-Parameter for Output %1!")
+                .arg(QChar('A' + output)),
+            "Error by the SID/PID-Filterconfiguration!");
+        return false;
+    }
+    return true;
+}
+
+void Karte_Router_Sheet::GrantRestartAllowance() {
+    if (online_)
+        online_->GrantRestartAllowance(kRestartAllowance);
+}
+
+}  // namespace nexo

@@ -1,0 +1,48 @@
+// The window of the transport-stream router card: hardware, inputs, outputs, the SI/PSI configuration of
+// each output and the routing of services and PIDs from the four inputs to the outputs.
+#pragma once
+
+#include "cards/common/card_window.h"
+#include "cards/router/router_online_control.h"
+
+namespace nexo {
+
+class Karte_Router_Hardware_Page;
+
+class Karte_Router_Sheet : public CardWindow {
+    Q_OBJECT
+
+public:
+    enum PageIndex { kHardware, kInput, kOutput, kTsrConfiguration, kOnlineRouting, kOfflineRouting };
+
+    Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
+
+    // The online routing page takes its place between the TSR configuration and the offline routing.
+    template <std::derived_from<CardPage> P>
+    requires std::derived_from<P, RouterOnlineControl> P* AddOnlinePage(P* page) {
+        online_ = page;
+        return Pages().AddPage(page, "Online routing", Pages().indexOf(offlinePage_));
+    }
+
+    void reject() override;
+
+protected:
+    bool Read(CardRun& run) override;
+    bool Program(CardRun& run) override;
+    bool UpdateCardFromPages() override;
+    bool Store() override;
+
+private:
+    void RestartRouterCard();
+    void OpenLogbook();
+    bool AwaitInputSignals(CardRun& run);
+    // Outputs A and B must each pass at least one input as a whole.
+    bool CheckDropFilters();
+    void GrantRestartAllowance();
+
+    Karte_Router_Hardware_Page* hardwarePage_;
+    Page* offlinePage_ = nullptr;
+    RouterOnlineControl* online_ = nullptr;
+};
+
+}  // namespace nexo
