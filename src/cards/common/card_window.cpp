@@ -68,22 +68,12 @@ void CardWindow::ShowStatus() {
 }
 
 bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes) {
-}
-
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Records records) {
-}
-
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Outcome outcome) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
     run.link.unreportedStatus.reset();
     const bool done = sequence(run);
     if (!done)
-    if (done && records == Records::Changed)
-    if (done && outcome == Outcome::ChangesProject)
-        context_.project.MarkModified();
-    else
         ReportRefusal(run.link, slot_);
     else if (changes == Changes::Project)
         context_.project.MarkModified();

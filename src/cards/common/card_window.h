@@ -46,16 +46,9 @@ protected:
     PageHost& Pages() const { return *pages_; }
 
     // Runs a sequence under the busy guard, then clears the progress line and shows the card's status. A
-    // sequence that only commands the card, such as a restart, leaves the project unmarked.
+    // sequence that only commands the card or reads its status, such as a restart, leaves the project unmarked.
     enum class Changes { Project, Nothing };
     bool RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes = Changes::Project);
-    // sequence that only acts on the card, as a restart does, leaves the project unmarked.
-    enum class Records { Changed, Untouched };
-    bool RunSequence(const std::function<bool(CardRun&)>& sequence, Records records = Records::Changed);
-    // sequence that only reads the card's status leaves the project as it was.
-    enum class Outcome { ChangesProject, ReadsStatus };
-    bool RunSequence(const std::function<bool(CardRun&)>& sequence,
-                     Outcome outcome = Outcome::ChangesProject);
     // For a page's own exchanges, which show their progress in the window's line.
     Progress& ProgressBar() const;
     // Opens a tool window that may learn something of the card's status.

@@ -121,7 +121,7 @@ void Karte_Quad_SF_Sheet::RestartCard() {
             context_.prompter.Show({"The card was restarted!", "Information"});
             return true;
         },
-        Records::Untouched);
+        Changes::Nothing);
 }
 
 }  // namespace nexo

@@ -146,7 +146,7 @@ void Karte_Quad_TC_Sheet::RefreshCardStatus() {
             run.Wait(Milliseconds{500});
             return read;
         },
-        Outcome::ReadsStatus);
+        Changes::Nothing);
 }
 
 void Karte_Quad_TC_Sheet::SendXmlTestFile() {
