@@ -8,11 +8,11 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
-#include "cards/servfilter/servfilter_window.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/quad_sf_window.h"
-#include "cards/router/router_window.h"
 #include "cards/quadtc/quad_tc_window.h"
+#include "cards/router/router_window.h"
+#include "cards/servfilter/servfilter_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -123,6 +123,8 @@ void EditConverter(CardWindow& window) {
 
 void EditServiceFilter(CardWindow& window) {
     Click(window, "ciHardware");
+    // The CAM page joins on the next turn of the event loop.
+    QCoreApplication::processEvents();
 }
 
 void EditQuadFm(CardWindow& window) {

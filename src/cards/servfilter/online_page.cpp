@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "cards/common/ts_page_helpers.h"
 #include "cards/servfilter/online_rates.h"
 #include "cards/servfilter/online_routing.h"
 #include "core/exchange/service_texts.h"
@@ -25,20 +26,11 @@ constexpr Milliseconds kMeasurementPeriod = 1500ms;
 constexpr Milliseconds kRestartTime = 15s;
 
 const QColor kRed(0xFF, 0, 0);
-const QColor kPassed(0, 0xB0, 0x50);
-const QColor kPassedMarked(0x2F, 0x4F, 0x2F);
-const QColor kDimmed(0x90, 0x90, 0x90);
 
 // Passed items are green and bold, darker where their components differ from them; dropped ones are plain.
-void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& font, const ItemLook& look, bool dimmed = false) {
-    QFont own = font;
-    own.setUnderline(look.underline);
-    own.setBold(look.passed && !dimmed);
-    item->setFont(0, own);
-    if (look.passed)
-        CTreeCtrlColor::SetItemColor(item, look.marked && !dimmed ? kPassedMarked : kPassed);
-    else
-        CTreeCtrlColor::SetItemColor(item, dimmed ? kDimmed : QColor(Qt::black));
+void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& font, const ItemLook& look) {
+    nexo::SetTreeItemStyle(item, font,
+                           {.marked = look.passed, .underline = look.underline, .mixed = look.marked});
 }
 
 void SetCheck(QTreeWidgetItem* item, bool checked) {

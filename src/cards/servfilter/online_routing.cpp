@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "cards/common/live_routing.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo {
@@ -171,11 +172,7 @@ void ApplyRoutingToStreamInfo(int output, const CardStreamRecord& stream, LiveSe
 }
 
 bool IsEcmBlocked(const CardStreamRecord& stream, int output, std::uint16_t caSystemId) {
-    const CaSystemIdSelectRecord& selection = stream.caSystemIds[output][output];
-    if (!stream.siConfig[output].switches.Has(SiSwitch::CatConfiguration) ||
-        selection.flags.Has(CaSelectFlag::AllSystems))
-        return false;
-    return !Lists(selection.InUse(), caSystemId);
+    return IsCaBlocked(stream, output, output, caSystemId);
 }
 
 bool PassesComponent(const LivePidEntry& component) {

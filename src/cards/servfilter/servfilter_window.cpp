@@ -1,6 +1,8 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
+#include "cards/servfilter/online_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -24,7 +26,8 @@ constexpr Milliseconds kRestartStepTime = 1500ms;
 
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
-      hardware_(new Karte_ServFilter_Hardware(context, slot)) {
+      hardware_(new Karte_ServFilter_Hardware(context, slot)),
+      online_(new Karte_ServFilter_Online(context, slot, activeOutputTab_)) {
     // The identities that the inputs last reported belong to the stream the card received then.
     for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
         ids.tsId = 0;
@@ -32,6 +35,7 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     }
 
     AddCardPage(hardware_, "Hardware configuration");
+    AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
     if (input_)
         Pages().setCurrentWidget(input_);
@@ -41,6 +45,9 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     connect(hardware_, &Karte_ServFilter_Hardware::OptionsChanged, this,
             &Karte_ServFilter_Sheet::AdjustCamPage, Qt::QueuedConnection);
     AddButton("reset", "Reset &card", [this] { RestartServiceFilterCard(); });
+    connect(this, &Karte_ServFilter_Sheet::RestartBegun, online_, &Karte_ServFilter_Online::StopNewInfoCheck);
+    connect(this, &Karte_ServFilter_Sheet::CardRestarted, online_,
+            &Karte_ServFilter_Online::AllowRestartTime);
 }
 
 bool Karte_ServFilter_Sheet::Read(CardRun& run) {
@@ -151,10 +158,11 @@ void Karte_ServFilter_Sheet::AdjustCamPage() {
         cam_->ShowStatus();
 }
 
-// The CAM page joins the online routing page when that is built; until then a card with CI hardware shows
-// its CAM settings nowhere, and they pass through reading and programming untouched.
-CardPage* Karte_ServFilter_Sheet::MakeCamPage() {
-    return nullptr;
+Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
+    auto* page = new Karte_ServFilter_CAM_Sheet(context_, slot_, activeOutputTab_);
+    connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
+            &Karte_ServFilter_CAM_Sheet::ResetCamStates);
+    return page;
 }
 
 // A multi-standard input that is switched on gets a name when it has none.

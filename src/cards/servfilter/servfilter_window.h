@@ -7,6 +7,8 @@
 namespace nexo {
 
 class Karte_ServFilter_Hardware;
+class Karte_ServFilter_CAM_Sheet;
+class Karte_ServFilter_Online;
 
 class Karte_ServFilter_Sheet : public CardWindow {
     Q_OBJECT
@@ -38,7 +40,7 @@ private:
     void AddCardPage(CardPage* page, const QString& title);
     // Adds or removes the CAM page as the CI hardware option says; the page shown stays in front.
     void AdjustCamPage();
-    CardPage* MakeCamPage();
+    Karte_ServFilter_CAM_Sheet* MakeCamPage();
     void SetDefaultTransponderNames();
     void AfterRestart();
 
@@ -46,8 +48,10 @@ private:
     CardPage* input_ = nullptr;
     CardPage* output_ = nullptr;
     CardPage* siConfig_ = nullptr;
-    CardPage* online_ = nullptr;
-    CardPage* cam_ = nullptr;
+    Karte_ServFilter_Online* online_;
+    Karte_ServFilter_CAM_Sheet* cam_ = nullptr;
+    // The output that the pages with a tab for each output show; the last one chosen on any of them.
+    int activeOutputTab_ = 0;
 };
 
 }  // namespace nexo

@@ -7,10 +7,10 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
-#include "cards/servfilter/servfilter_window.h"
 #include "cards/quadsf/quad_sf_window.h"
-#include "cards/router/router_window.h"
 #include "cards/quadtc/quad_tc_window.h"
+#include "cards/router/router_window.h"
+#include "cards/servfilter/servfilter_window.h"
 
 namespace nexo {
 namespace {
