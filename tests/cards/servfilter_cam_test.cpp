@@ -100,7 +100,7 @@ TEST_F(ServiceFilterCam, RefreshShowsTheCamStateAndMarksScrambledComponents) {
     EXPECT_EQ(shown->child(0)->foreground(0).color(), QColor(0, 0xB0, 0x50));
     Snapshot(cam, "servfilter_cam");
 
-    cam.ResetCamStates();
+    cam.ResetCamStateLamps();
     EXPECT_EQ(Find<Lamp>(Tab(0), "installationLamp").State(), LampState::Unknown);
 }
 

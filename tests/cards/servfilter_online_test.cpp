@@ -4,13 +4,16 @@
 #include <QTreeWidget>
 
 #include "cards/servfilter/online_page.h"
+#include "cards/servfilter/servfilter_window.h"
 #include "core/exchange/tables/ts_card_tables.h"
 #include "core/project/card_stream_record.h"
 #include "simulator/sample_head_end.h"
-#include "support/ui_fixture.h"
+#include "support/card_window_fixture.h"
 
 namespace nexo {
 namespace {
+
+using namespace std::chrono_literals;
 
 class ServiceFilterOnline : public UiFixture {
 protected:
@@ -107,6 +110,47 @@ TEST_F(ServiceFilterOnline, InputsWithoutSignalOrInformationAreReportedAndOffere
     EXPECT_EQ(TreeOf(1, "serviceTree").topLevelItem(0)->text(0), "No stream informations present!");
 }
 
+TEST_F(ServiceFilterOnline, AfterARestartTheReadWaitsAndAllowsMoreTime) {
+    installed->inputs[1].ready = false;
+    const struct {
+        bool restarted;
+        Milliseconds least;
+    } reads[] = {{true, 20s}, {false, 5s}};
+    for (const auto& [restarted, least] : reads) {
+        if (restarted)
+            page->AllowRestartTime();
+        const Milliseconds start = clock.Now();
+        Click(*page, "readStreamInformation");
+        EXPECT_GE(clock.Now() - start, least);
+        EXPECT_LT(clock.Now() - start, least + 2s);
+    }
+    EXPECT_EQ(prompter.Count("Input channel B"), 2);
+}
+
+TEST_F(ServiceFilterOnline, NewServicesAndALostSignalAreToldOnce) {
+    Click(*page, "readStreamInformation");
+    const auto& label = Find<QLabel>(*page, "newInformation");
+    const auto check = [&] {
+        for (QTimer* timer : page->findChildren<QTimer*>()) {
+            if (timer->isActive() && timer->interval() == 10000)
+                timer->setInterval(5);
+        }
+        QTest::qWait(40);
+        return label.isVisible();
+    };
+    EXPECT_FALSE(check());
+    installed->inputs[0].signal = false;
+    EXPECT_TRUE(check());
+
+    // The next read hides it; the same loss, reported by the read, is not told again.
+    prompter.answers = {Answer::Ok};
+    Click(*page, "readStreamInformation");
+    EXPECT_EQ(prompter.Count("No Input signal!"), 1);
+    EXPECT_FALSE(check());
+    installed->inputs[1].newServices = true;
+    EXPECT_TRUE(check());
+}
+
 TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
     card.outputSymbolRateA = Bcd4(0x69, 0x00);
     card.modulationA.SetCode(ModulationCode::Qam256);
@@ -126,6 +170,41 @@ TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
     const auto& output = *Find<QTabWidget>(*page, "outputs").widget(0);
     EXPECT_EQ(Find<QLabel>(output, "maxRate").text(), "Max. valid data rate:\n50.871 Mbps");
     Snapshot(*page, "servfilter_online_rates");
+}
+
+class ServiceFilterOnlineWindow : public CardWindowFixture {};
+
+TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {
+    sim::FillWithSamples(AddCard(kSlot, 249));
+    CardStreamRecord& stream = project.Stream(kSlot);
+    for (const int input : {0, 1})
+        stream.inputFlags[input].Set(InputFlag::Active);
+    QWidget& window = OpenWindow<Karte_ServFilter_Sheet>();
+    auto& pages = Find<QTabWidget>(window, "pages");
+    auto* online = window.findChild<Karte_ServFilter_Online*>();
+    pages.setCurrentWidget(online);
+    Click(*online, "readStreamInformation");
+
+    // Pass-Filter mode: ticking a service passes it, and with it its components but the one cleared.
+    auto& outputs = Find<QTabWidget>(*online, "outputs");
+    outputs.setCurrentIndex(1);
+    QTreeWidgetItem* service =
+        outputs.currentWidget()->findChild<QTreeWidget*>("serviceTree")->topLevelItem(0)->child(1);
+    service->setCheckState(0, Qt::Checked);
+    service->child(3)->setCheckState(0, Qt::Unchecked);
+    Snapshot(window, "servfilter_window_online");
+    pages.setCurrentIndex(0);
+
+    const ServiceFilterRecord& filter = stream.serviceFilter[1][1];
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(std::tuple(int(filter.entry[0].serviceId), filter.entry[0].selection.Raw()),
+              std::tuple(28202, 0x82));
+    const ServiceFilterRecord stored = filter;
+    Click(window, "program");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    stream.serviceFilter[1][1] = {};
+    Click(window, "read");
+    EXPECT_EQ(std::memcmp(&stream.serviceFilter[1][1], &stored, sizeof stored), 0);
 }
 
 }  // namespace

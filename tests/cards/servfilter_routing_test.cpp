@@ -276,7 +276,7 @@ TEST_F(ServiceFilterRouting, ServicesLeavingUnderOneIdConflict) {
     info.services[0].newServiceId = 3;
     info.services[1].passed = false;
     std::vector<std::tuple<int, int, bool>> carried;
-    for (const OutputService& entry : OutputServices(info))
+    for (const OutputService& entry : OutputServiceTable(info))
         carried.emplace_back(entry.service, entry.shownId, entry.conflict);
     EXPECT_THAT(carried, ElementsAre(std::tuple(0, 3, true), std::tuple(2, 3, true)));
 }

@@ -173,7 +173,7 @@ bool Karte_ServFilter_CAM_Sheet::StoreCamRouting() {
     return true;
 }
 
-void Karte_ServFilter_CAM_Sheet::ResetCamStates() {
+void Karte_ServFilter_CAM_Sheet::ResetCamStateLamps() {
     for (int cam = 0; cam < kCamCount; ++cam) {
         for (Lamp* lamp : {Cam(cam).installation, Cam(cam).initialization, Cam(cam).decryption})
             lamp->SetState(LampState::Unknown);

@@ -49,7 +49,7 @@ public:
     // The ticks of both CAMs into the card's CAM routing, and the list of descrambled services anew.
     bool StoreCamRouting();
     // The card was read, programmed or restarted: what the CAMs reported may no longer hold.
-    void ResetCamStates();
+    void ResetCamStateLamps();
 
 private:
     CamStreamCopy& CopyOf(int cam) { return cam == 0 ? copies_.first : copies_.second; }

@@ -169,11 +169,15 @@ void Karte_ServFilter_Online::Load() {
         const QSignalBlocker blocker(tabs_);
         tabs_->setCurrentIndex(std::clamp(activeOutputTab_, 0, 1));
     }
+    RebuildServiceViewTrees();
+    checkNewInfo_ = read_.streamInfoRead;
+}
+
+void Karte_ServFilter_Online::RebuildServiceViewTrees() {
     for (const int output : {0, 1}) {
         BuildServiceViewTree(output, true);
         SelectionChanged(output);
     }
-    checkNewInfo_ = read_.streamInfoRead;
 }
 
 bool Karte_ServFilter_Online::Store() {
@@ -240,8 +244,7 @@ void Karte_ServFilter_Online::BuildServiceViewTree(int output, bool full) {
         SetCheck(item, service.passed);
         for (int k = 0; k < std::ssize(service.pids); ++k) {
             LivePidEntry& component = service.pids[k];
-            if (service.passed && component.kind == kKindEcm)
-                component.caDropped = IsEcmBlocked(stream, output, component.caSystemId);
+            CheckEcmCaSelection(stream, output, service, component);
             QTreeWidgetItem* child = ItemAt(item, k, full);
             child->setText(0, DescribeStreamComponent(component, ratesValid_));
             SetCheck(child, PassesComponent(component));
@@ -279,7 +282,7 @@ void Karte_ServFilter_Online::BuildOutputStreamTree(int output, bool full) {
     }
     const LiveServiceInfoRecord& info = InfoOf(output);
     const OutputIdOverrideRecord& ids = context_.project.Stream(slot_).idOverride[output];
-    const std::vector<OutputService> carried = OutputServices(info);
+    const std::vector<OutputService> carried = OutputServiceTable(info);
     const OutputRates rates = SumOutputRates(info);
 
     std::vector<int> passed;

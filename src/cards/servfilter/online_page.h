@@ -58,6 +58,7 @@ private:
     Karte_ServFilter_Online_Routing& Output(int output) const { return *outputs_[output]; }
     int ActiveOutput() const;
 
+    void RebuildServiceViewTrees();
     void BuildServiceViewTree(int output, bool full);
     void BuildOutputStreamTree(int output, bool full);
     void ShowMeasurement(int output);

@@ -68,12 +68,6 @@ void ApplyFilterEntry(const ServiceFilterEntry& entry, bool drop, LiveServiceEnt
     }
 }
 
-void SetEcmBlocked(int output, const CardStreamRecord& stream, const LiveServiceEntry& service,
-                   LivePidEntry& component) {
-    if (service.passed && component.kind == kKindEcm)
-        component.caDropped = IsEcmBlocked(stream, output, component.caSystemId);
-}
-
 }  // namespace
 
 bool IsDropFilter(const CardStreamRecord& stream, int output) {
@@ -171,8 +165,10 @@ void ApplyRoutingToStreamInfo(int output, const CardStreamRecord& stream, LiveSe
     }
 }
 
-bool IsEcmBlocked(const CardStreamRecord& stream, int output, std::uint16_t caSystemId) {
-    return IsCaBlocked(stream, output, output, caSystemId);
+void CheckEcmCaSelection(const CardStreamRecord& stream, int output, const LiveServiceEntry& service,
+                         LivePidEntry& component) {
+    if (service.passed && component.kind == kKindEcm)
+        MarkCaBlocked(stream, output, output, component);
 }
 
 bool PassesComponent(const LivePidEntry& component) {
@@ -251,7 +247,7 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
             } else {
                 component.passed = check;
             }
-            SetEcmBlocked(output, stream, service, component);
+            CheckEcmCaSelection(stream, output, service, component);
             check = PassesComponent(component);
             if (!component.passed)
                 component.remapped = false;
@@ -286,7 +282,7 @@ void MarkNewComponents(const LiveServiceInfoRecord& before, LiveServiceInfoRecor
     }
 }
 
-std::vector<OutputService> OutputServices(const LiveServiceInfoRecord& info) {
+std::vector<OutputService> OutputServiceTable(const LiveServiceInfoRecord& info) {
     std::vector<OutputService> carried;
     for (int index = 0; index < std::ssize(info.services); ++index) {
         const LiveServiceEntry& service = info.services[index];

@@ -31,8 +31,9 @@ void StoreOnlineRouting(int output, LiveServiceInfoRecord& info, CardStreamRecor
 // Marks `info` as the stored filter, remappings and PID filter of `output` let it through.
 void ApplyRoutingToStreamInfo(int output, const CardStreamRecord& stream, LiveServiceInfoRecord& info);
 
-// Whether the output's CA selection holds back an ECM with this CA system.
-bool IsEcmBlocked(const CardStreamRecord& stream, int output, std::uint16_t caSystemId);
+// Marks an ECM of a passed service that the output's CA selection holds back.
+void CheckEcmCaSelection(const CardStreamRecord& stream, int output, const LiveServiceEntry& service,
+                         LivePidEntry& component);
 
 // The check boxes of an output's service tree: the root, each service, each of its components.
 struct ServiceChecks {
@@ -75,7 +76,7 @@ struct OutputService {
     bool conflict = false;  // another service leaves the output under the same ID
 };
 
-std::vector<OutputService> OutputServices(const LiveServiceInfoRecord& info);
+std::vector<OutputService> OutputServiceTable(const LiveServiceInfoRecord& info);
 
 // Writes the names of the first nine named services that the output carries into its program names. With
 // no named service the names stay as they were.

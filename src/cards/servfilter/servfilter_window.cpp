@@ -161,7 +161,7 @@ void Karte_ServFilter_Sheet::AdjustCamPage() {
 Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
     auto* page = new Karte_ServFilter_CAM_Sheet(context_, slot_, activeOutputTab_);
     connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
-            &Karte_ServFilter_CAM_Sheet::ResetCamStates);
+            &Karte_ServFilter_CAM_Sheet::ResetCamStateLamps);
     return page;
 }
 
