@@ -69,6 +69,7 @@ TEST_F(ServiceFilterRouting, DroppedComponentsAreStoredByKindAndPositionAndFound
         {true, {1}, 0x80, {}},
         {true, {2, 3}, 2, {{kVideo, 0}, {kAudio, 0}}},
         {false, {4}, 0x83, {{kVideo, 0}, {kAudio, 0}, {kKindEcm, 0}}},
+        {false, {2, 3, 4, 5}, 0x80, {}},
     };
     for (const auto& [drop, dropped, selection, listed] : cases) {
         SCOPED_TRACE(testing::Message() << "drop " << drop << ", selection " << selection);

@@ -58,10 +58,9 @@ void ApplyFilterEntry(const ServiceFilterEntry& entry, bool drop, LiveServiceEnt
                 component.passed = listed;
         }
     }
-    if (entry.selection.Field(ComponentSelection::Count) != 0) {
-        if (LivePidEntry* pmt = FirstOfKind(service, kKindPmt))
-            pmt->passed = true;
-    }
+    // The PMT goes with a service that passes in part, also when only its PCR is listed.
+    if (LivePidEntry* pmt = FirstOfKind(service, kKindPmt))
+        pmt->passed = true;
     if (entry.selection.Has(ComponentSelection::Pcr)) {
         if (LivePidEntry* pcr = FirstOfKind(service, kKindPcr))
             pcr->passed = listed;
