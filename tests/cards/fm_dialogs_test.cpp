@@ -70,6 +70,17 @@ TEST_F(FmDialogs, LevelListsGoFromPlusFourAndAHalfToMinusThirtyDb) {
     EXPECT_THAT(Card().levels, ElementsAre(60, 0xF7, 7, 7, 7, 7, 7, 7, 0, 0));
 }
 
+TEST_F(FmDialogs, ALevelOffTheListIsKept) {
+    Insert(128);
+    Card().levels[2] = 70;
+    PegelQuarnel dialog(context, kSlot);
+    EXPECT_EQ(TextOf(dialog, "level3"), "");
+    Choose(dialog, "level1", "-1.0 dB");
+    Click(dialog, "close");
+    EXPECT_EQ(Card().levels[2], 70);
+    EXPECT_EQ(Card().levels[0], 2);
+}
+
 TEST_F(FmDialogs, EscapeLeavesTheLevelsAlone) {
     Insert(128);
     PegelQuarnel dialog(context, kSlot);
@@ -135,6 +146,16 @@ TEST_F(FmDialogs, AChangedClockSourceLosesTheCardsSynchronisedMark) {
     Choose(dialog, "tuner", "[B]");
     Click(dialog, "close");
     EXPECT_EQ(Fm().clockSource.Raw(), 0x20 | 3 << 2 | 0x02 | 0x01);
+}
+
+TEST_F(FmDialogs, AProgramBeyondTheCardsListKeepsItsNumber) {
+    Insert(130);
+    Fm().clockSource.SetRaw(0x20 | 5 << 2);
+    RDS_Zeitsignal dialog(context, kSlot);
+    EXPECT_EQ(TextOf(dialog, "program"), "");
+    Click(dialog, "useTunerTdt");
+    Click(dialog, "close");
+    EXPECT_EQ(Fm().clockSource.Raw(), 0x20 | 5 << 2 | 0x02);
 }
 
 TEST_F(FmDialogs, ClockSourceOffersTheCardsPrograms) {
@@ -418,6 +439,15 @@ TEST_F(RdsDialog, OpeningAndClosingKeepsTheRecord) {
     Click(*Open(), "close");
     PressEscape(*Open());
     EXPECT_TRUE(SameBytes(before, Card()));
+}
+
+TEST_F(RdsDialog, EscapeClosesAsCloseDoes) {
+    Insert(128);
+    const auto dialog = Open(6);
+    Type(*dialog, "ps", "JAZZ");
+    PressEscape(*dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Fm().rdsNames[6].View(), "JAZZ    ");
 }
 
 TEST_F(RdsDialog, TheSdtNameTakesThePlaceOfTheTypedOne) {

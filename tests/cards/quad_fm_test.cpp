@@ -171,6 +171,30 @@ TEST_F(QuadFm, ReadingAndProgrammingExchangeTheirGroupsInOrder) {
     EXPECT_EQ(TextOf(*window, "outputStatus4"), "OK");
 }
 
+TEST_F(QuadFm, WhatIsProgrammedIsReadBack) {
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    Click(window, "read");
+    Type(window, "programName2", "Klassik");
+    Type(window, "inputFrequency2", "94,30");
+    On(1);
+    Type(window, "outputFrequency3", "106,70");
+    Choose(window, "audioMode3", "Mono");
+    Click(window, "program");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    window.close();
+
+    Zero(card);
+    card.cardType = 162;
+    QWidget& again = OpenWindow<Karte_Quad_FMC_Sheet>();
+    Click(again, "read");
+    EXPECT_EQ(TextOf(again, "programName2"), "Klassik");
+    EXPECT_EQ(TextOf(again, "inputFrequency2"), "94,30");
+    On(1);
+    EXPECT_EQ(TextOf(again, "outputProgram2"), "Klassik");
+    EXPECT_EQ(TextOf(again, "outputFrequency3"), "106,70");
+    EXPECT_EQ(TextOf(again, "audioMode3"), "Mono");
+}
+
 TEST_F(QuadFm, StatusLinesOfInputsLeaveOutTheLowestBit) {
     SlotStatus& status = project.Status(kSlot);
     status.statusRead = {true, true, true, false};
@@ -185,6 +209,34 @@ TEST_F(QuadFm, StatusLinesOfInputsLeaveOutTheLowestBit) {
     EXPECT_EQ(TextOf(outputs, "outputStatus1"), "");
     EXPECT_TRUE(Find<QLabel>(outputs, "outputStatus1").font().bold());
     EXPECT_FALSE(Find<QLabel>(window, "status1").font().bold());
+}
+
+TEST_F(QuadFm, EachInputOpensItsOwnSignalQuality) {
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    QString title;
+    {
+        const NextDialog quality([&](QDialog& dialog) { title = dialog.windowTitle(); });
+        Click(window, "signalQuality2");
+    }
+    EXPECT_EQ(title, "Signal quality (Input 2)");
+}
+
+TEST_F(QuadFm, OutputButtonsOpenTheirWindows) {
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    On(1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"rdsData4", "RDS-Configuration of the 4. Programs"},
+        {"clockSource", "Source for the RDS-Time signal (CT)"},
+        {"level", "Adjustment"},
+    };
+    for (const auto& [button, title] : cases) {
+        QString shown;
+        {
+            const NextDialog next([&](QDialog& dialog) { shown = dialog.windowTitle(); });
+            Click(window, button);
+        }
+        EXPECT_EQ(shown, title);
+    }
 }
 
 TEST(FmReceptionTexts, ShowTheValuesOfALockedInputOnly) {

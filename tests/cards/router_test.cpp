@@ -242,5 +242,163 @@ TEST_F(Router, ClosingEndsTheAccessThatReadingBegan) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
+TEST_F(Router, ATunerInputShowsItsProgramAndAnAsiInputEditsIt) {
+    card.programNameA.Set("Astra 19.2 TP 1");
+    stream.inputFlags[0] = {};
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[0].SetField(InputFlag::SearchMode, 2);
+    stream.inputFlags[0].Set(InputFlag::Lock);
+    card.codeRateA = CodeRateCode::Rate3_4;
+    QWidget& page = Open(kInput);
+
+    EXPECT_EQ(TextOf(page, "programNameA"), "Astra 19.2 TP 1");
+    EXPECT_FALSE(Find<QWidget>(page, "programNameEditA").isVisible());
+    EXPECT_EQ(TextOf(page, "codeRateA"), "auto");
+    EXPECT_FALSE(Find<QWidget>(page, "codeRateA").isEnabled());
+    Snapshot(*window, "router_input");
+    Click(*window, "close");
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x000B);
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+
+    for (InputModeByte& input : stream.mode.input)
+        input.SetMode(InputMode::Asi);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Open(kInput);
+    EXPECT_FALSE(Find<QWidget>(*window, "searchModeB").isVisible());
+    Type(*window, "programNameEditB", "Studio feed");
+    Click(*window, "close");
+    EXPECT_EQ(card.programNameB.Text(), "Studio feed");
+}
+
+TEST_F(Router, SwitchingAnInputOffEmptiesItsRoutesOnceTheUserAgrees) {
+    for (int input = 0; input < kStreamInputCount; ++input)
+        stream.inputFlags[input].Set(InputFlag::Active);
+    stream.pidFilter[3][2].count = 2;
+    QWidget& page = Open(kInput);
+
+    Click(page, "frontendActiveD");  // no routes: nothing asked
+    Click(page, "frontendActiveC");
+    EXPECT_TRUE(Find<QCheckBox>(page, "frontendActiveC").isChecked());
+    EXPECT_EQ(stream.pidFilter[3][2].count, 2);
+    prompter.answers = {Answer::Ok};
+    Click(page, "frontendActiveC");
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("All PID-Filter for Input C will be deleted!",
+                                              "All PID-Filter for Input C will be deleted!"));
+    EXPECT_EQ(stream.pidFilter[3][2].count, 0);
+    EXPECT_FALSE(stream.inputFlags[2].Has(InputFlag::Active));
+    EXPECT_FALSE(Find<QWidget>(page, "lockC").isEnabled());
+    EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
+}
+
+TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {
+    Open(kInput);
+    simCard.inputs[1].signal = false;
+    simCard.auxStates = {0, 0, 0x01, 0};
+    simCard.errorInfo = {0x05, 0, 0, 0};
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Click(*window, "read");
+    QWidget& page = On(kInput);
+
+    EXPECT_EQ(TextOf(page, "statusA"), "OK");
+    EXPECT_EQ(TextOf(page, "statusB"), "No Input-Signal!");
+    EXPECT_TRUE(Find<QLabel>(page, "statusB").font().bold());
+    EXPECT_EQ(TextOf(page, "statusC"), " (0x20) -> Hardware Error!");
+    Click(page, "errorInfo");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Tuner 1\nTuner 3"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info (0x05/0x00)");
+}
+
+TEST_F(Router, AChannelGivesTheOutputItsFrequency) {
+    settings.serviceMode = true;
+    QWidget& page = Open(kOutput);
+    Choose(page, "outputChannelA", "K 2");
+    EXPECT_EQ(TextOf(page, "outputFrequencyA"), "50,5");
+    EXPECT_FALSE(Find<QWidget>(page, "outputFrequencyA").isEnabled());
+    Choose(page, "outputChannelB", "free ");
+    Type(page, "outputFrequencyB", "50,5");
+    Click(page, "activeB");
+    Click(*window, "close");
+
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 505);
+    EXPECT_EQ(card.channelNameA.Text(), "K 2");
+    EXPECT_EQ(card.channelNameB.Text(), "K 2");
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+    EXPECT_EQ(TextOf(Open(kOutput), "outputChannelB"), "K 2");
+}
+
+TEST_F(Router, ARefusedSymbolRateLeavesTheRestOfTheOutputs) {
+    card.programNameA.Set("TP 1");
+    QWidget& page = Open(kOutput);
+    Type(page, "outputSymbolRateA", "7,501");
+    Click(page, "activeA");
+    Type(page, "outputSymbolRateB", "7,501");
+    On(kHardware);
+
+    EXPECT_THAT(
+        prompter.Shown(),
+        ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+    EXPECT_EQ(prompter.messages[0].caption, "Error RF-Output A !");
+    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
+    EXPECT_NE(card.outputSymbolRateB.ToInt(), 7501);
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kHardware);
+
+    Type(On(kOutput), "outputSymbolRateA", "7,500");
+    Type(*window, "outputSymbolRateB", "7,501");
+    On(kHardware);
+    EXPECT_EQ(card.outputSymbolRateA.ToInt(), 7500);
+    EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
+}
+
+TEST_F(Router, AsiOutputsTakeTheirRateInMegabits) {
+    struct Case {
+        QString text;
+        std::optional<int> stored;  // nothing: refused, and the page stays
+    };
+    const Case cases[] = {
+        {"38", 38000}, {"38,5", 38500}, {"38,25", 38250}, {"38,125", 38125}, {"100,001", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        prompter.messages.clear();
+        stream.output[2].dataRate = 1;
+        QWidget& page = Open(kOutput);
+        Type(page, "dataRateC", c.text);
+        Click(page, "packetC");
+        Click(page, "length204C");
+        On(kHardware);
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), c.stored ? kHardware : kOutput);
+        if (c.stored) {
+            EXPECT_EQ(stream.output[2].dataRate, *c.stored);
+            EXPECT_EQ(stream.output[2].flags.Raw(), 0x0007);
+        } else {
+            EXPECT_THAT(
+                prompter.Shown(),
+                ElementsAre("The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s"));
+        }
+    }
+}
+
+TEST_F(Router, ABypassedOrMissingAsiOutputStoresNoRate) {
+    stream.output[2].dataRate = 250000;
+    stream.output[3].dataRate = 38000;
+    stream.mode.bypassD.SetField(BypassField::Input, 2);
+    QWidget& page = Open(kOutput);
+    EXPECT_EQ(TextOf(page, "dataRateC"), "100,000");
+    EXPECT_EQ(TextOf(page, "dataRateD"), "auto");
+    EXPECT_FALSE(Find<QWidget>(page, "dataRateD").isEnabled());
+    Snapshot(*window, "router_output");
+    Click(*window, "close");
+    EXPECT_EQ(stream.output[3].dataRate, 38000);
+    EXPECT_EQ(stream.output[3].flags.Raw(), 0x0001);
+
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
+    stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs);
+    stream.output[2].flags = {};
+    Open(kOutput);
+    EXPECT_FALSE(Find<QWidget>(*window, "dataRateC").isVisible());
+    Click(*window, "close");
+    EXPECT_EQ(stream.output[2].flags.Raw(), 0);
+}
+
 }  // namespace
 }  // namespace nexo

@@ -205,5 +205,78 @@ TEST_F(ServiceFilterWindow, ARefusedResetWaitsForNothing) {
     EXPECT_EQ(prompter.Count("The card was restarted!"), 0);
 }
 
+TEST_F(ServiceFilterWindow, EachTypeGetsTheOutputControlsOfItsModulation) {
+    struct Case {
+        CardTypeCode type;
+        const char* present;
+        const char* absent;
+    };
+    for (const Case& c : {Case{249, "outputSymbolRateA", "rfFilterA"}, Case{250, "rfFilterB", "bandwidthA"},
+                          Case{251, "guardIntervalB", "outputSymbolRateA"},
+                          Case{252, "fecA", "spectrumNormalA"}, Case{196, "dataRateB", "outputChannelA"}}) {
+        Install(c.type);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page) {
+            On(page);
+            Snapshot(*window, QString("servfilter_%1_%2").arg(c.type).arg(page));
+        }
+        On(Karte_ServFilter_Sheet::kOutputPage);
+        EXPECT_TRUE(Find<QWidget>(*window, c.present).isVisible()) << c.present;
+        EXPECT_EQ(window->findChild<QWidget*>(c.absent), nullptr) << c.absent;
+    }
+}
+
+// The settings of every page, as the window shows them.
+QStringList SettingsShown(QWidget& window) {
+    QStringList shown;
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        for (const QWidget* control : pages.currentWidget()->findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+                button && button->isCheckable())
+                shown << name + "=" + QString::number(button->isChecked());
+            else if (const auto* combo = qobject_cast<const QComboBox*>(control))
+                shown << name + "=" + combo->currentText();
+            else if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit && !name.isEmpty())
+                shown << name + "=" + edit->text();
+        }
+    }
+    shown.sort();
+    return shown;
+}
+
+TEST_F(ServiceFilterWindow, WhatIsProgrammedOnEveryPageIsReadBack) {
+    Install(250);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "read");
+    On(Karte_ServFilter_Sheet::kOutputPage);
+    Choose(*window, "outputChannelA", "K 21");
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Find<QTabWidget>(*window, "siOutputs").setCurrentIndex(1);
+    Click(*window, "siPsiProcessingB");
+    prompter.answers = {Answer::Yes};
+    Click(*window, "passFilterB");
+    prompter.texts = {"1a", "0100", "0200"};
+    Click(*window, "serviceIdsBAdd");
+    Click(*window, "serviceRemapsBAdd");
+    Click(*window, "manualIdsB");
+    Type(*window, "tsIdB", "1A2B");
+    Click(*window, "program");
+    const QStringList programmed = SettingsShown(*window);
+    window.reset();
+
+    Zero(project.Card(kSlot));
+    project.cardStreams.Clear(kSlot);
+    project.Card(kSlot).cardType = 250;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "read");
+    EXPECT_EQ(SettingsShown(*window), programmed);
+    EXPECT_EQ(project.Card(kSlot).channelNameA.Text(), "K 21");
+    EXPECT_EQ(project.Stream(kSlot).siConfig[1].switches.Raw(), 0x0033);
+    EXPECT_EQ(project.Stream(kSlot).idOverride[1].tsId, 0x1A2B);
+}
+
 }  // namespace
 }  // namespace nexo

@@ -5,6 +5,7 @@
 
 #include "core/project/card_stream_record.h"
 #include "core/project/live_readings.h"
+#include "core/project/mtp_lists.h"
 
 namespace nexo {
 
@@ -12,9 +13,7 @@ namespace nexo {
 using LiveServicePage = PerInput<LiveServiceInfoRecord>;
 using LivePidPage = PerInput<LivePidInfoRecord>;
 
-inline constexpr std::uint16_t kPatPid = 0x0000;
-inline constexpr std::uint16_t kCatPid = 0x0001;
-inline constexpr std::uint16_t kSdtPid = 0x0011;
+// kPatPid, kCatPid and kSdtPid come with the MTP lists.
 inline constexpr std::uint16_t kTdtPid = 0x0014;
 
 // The tables that an output's SI configuration supplies, which are never routed through its PID lists: PAT,

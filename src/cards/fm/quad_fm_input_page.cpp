@@ -8,6 +8,7 @@
 #include "cards/fm/quad_fm_view.h"
 #include "core/exchange/groups/fm_converter_groups.h"
 #include "core/project/number_text.h"
+#include "ui/dialog_prompter.h"
 #include "ui/label.h"
 
 namespace nexo {
@@ -133,7 +134,7 @@ void Karte_Quad_FMC_Input::ShowStatus() {
 
 void Karte_Quad_FMC_Input::ShowFmInputSignalQuality(int input) {
     Bitfehler_UKW_Dlg quality(context_, slot_, input, this);
-    quality.exec();
+    RunModal(quality);
 }
 
 void Karte_Quad_FMC_Input::TakeOverRdsProgramNames() {

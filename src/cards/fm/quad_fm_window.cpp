@@ -1,7 +1,10 @@
 #include "cards/fm/quad_fm_window.h"
 
+#include "cards/fm/clock_source_dialog.h"
+#include "cards/fm/fm_level_dialog.h"
 #include "cards/fm/quad_fm_input_page.h"
 #include "cards/fm/quad_fm_output_page.h"
+#include "cards/fm/rds_dialog.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/fm_groups.h"
 #include "core/exchange/groups/level_groups.h"
@@ -11,13 +14,26 @@ namespace nexo {
 Karte_Quad_FMC_Sheet::Karte_Quad_FMC_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {}, parent),
       inputs_(AddPage(new Karte_Quad_FMC_Input(context, slot), "Input parameter")),
-      outputs_(AddPage(new Karte_Quad_FMC_Output(context, slot, {}), "Output parameter")) {
+      outputs_(AddPage(new Karte_Quad_FMC_Output(context, slot, OutputTools()), "Output parameter")) {
     AddResetButton();
     // The outputs carry the programs of the inputs, as named there so far.
     connect(&Pages(), &PageHost::PageEntered, this, [this](int page) {
         if (Pages().PageAt(page) == outputs_)
             outputs_->ShowPrograms(inputs_->ProgramNames());
     });
+}
+
+// They work on the record as last stored, and edit it only: the window programs the card.
+QuadFmOutputTools Karte_Quad_FMC_Sheet::OutputTools() {
+    return {
+        .rdsData =
+            [this](int output) {
+                RDS_InfomationenDlg rds(context_, slot_, {.program = output, .editOnly = true}, this);
+                RunTool(rds);
+            },
+        .clockSource = [this] { OpenClockSourceDialog(context_, slot_, this); },
+        .level = [this] { OpenFmLevelDialog(context_, slot_, this); },
+    };
 }
 
 bool Karte_Quad_FMC_Sheet::Read(CardRun& run) {

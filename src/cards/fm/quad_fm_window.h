@@ -8,6 +8,7 @@ namespace nexo {
 
 class Karte_Quad_FMC_Input;
 class Karte_Quad_FMC_Output;
+struct QuadFmOutputTools;
 
 class Karte_Quad_FMC_Sheet : public CardWindow {
     Q_OBJECT
@@ -20,6 +21,7 @@ protected:
     bool Program(CardRun& run) override;
 
 private:
+    QuadFmOutputTools OutputTools();
     bool ReadState(CardRun& run);
 
     Karte_Quad_FMC_Input* inputs_;

@@ -90,7 +90,7 @@ std::string PaddedPs(const QString& text) {
     return bytes;
 }
 
-QString LabelText(const QWidget* control) {
+QString StateOf(const QWidget* control) {
     if (const auto* box = qobject_cast<const QAbstractButton*>(control))
         return QString::number(box->isChecked());
     if (const auto* combo = qobject_cast<const QComboBox*>(control))
@@ -244,9 +244,9 @@ QStringList RDS_InfomationenDlg::Shown() const {
     for (const QWidget* control : std::initializer_list<const QWidget*>{
              psFromSdt_, ps_, psExtensionOn_, psExtension_, trafficProgram_, clockTime_, programType_,
              musicSpeech_, country_, area_, reference_})
-        shown << LabelText(control);
+        shown << StateOf(control);
     for (const Stream& stream : streams_)
-        shown << LabelText(stream.box);
+        shown << StateOf(stream.box);
     return shown;
 }
 

@@ -18,6 +18,8 @@ inline constexpr CardTypeSet HasRfFilterA{149, 153, 155, 156, 192};
 inline constexpr CardTypeSet HasRfFilterB{149, 192};
 // Inputs A and B have tuners for the cable and terrestrial standards; the others have four satellite tuners.
 inline constexpr CardTypeSet HasMultiStandardInputs{{154, 156}};
+// Four satellite channels A1 to B2, each fed by one of the card inputs In1 to In4.
+inline constexpr CardTypeSet HasFourInputChannels{{149, 151}, 192, 195};
 // Only these cards check the output frequency that is typed.
 inline constexpr CardTypeSet ChecksOutputFrequency{152};
 

@@ -1,7 +1,11 @@
 #include "cards/quadsf/quad_sf_window.h"
 
+#include "cards/common/multi_standard_input_page.h"
+#include "cards/common/ts_page_helpers.h"
+#include "cards/quadsf/input_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/output_rules.h"
+#include "cards/quadsf/si_psi_sheet.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
 #include "core/exchange/tables/table_transfer.h"
@@ -32,6 +36,7 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     }
     AddInputPage();
     outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
+    AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
     if (RestartsByTable(card_.cardType))
         AddButton("reset", "Reset &card", [this] { RestartCard(); });
     else
@@ -40,7 +45,31 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     outputPage_->CheckFrequencies(true);
 }
 
-void Karte_Quad_SF_Sheet::AddInputPage() {}
+void Karte_Quad_SF_Sheet::AddInputPage() {
+    if (quadsf::HasMultiStandardInputs(card_.cardType)) {
+        multiStandardPage_ = AddPage(new Karte_Quad_SF_M_Input(context_, slot_), "Input Parameter");
+        connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
+                [this] { ShowStatus(); });
+        return;
+    }
+    auto* page = AddPage(new Karte_Quad_SF_Input(context_, slot_), "Input parameter");
+    connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
+}
+
+// The multi-standard page serves several families, each of which reads its status in its own way.
+void Karte_Quad_SF_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (!multiStandardPage_)
+        return;
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < 2; ++input) {
+        if (status.statusRead[input])
+            ShowInputStatusLine(multiStandardPage_->StatusLabel(input), context_.project, slot_,
+                                quadsf::InputStatusCode(status, input), input);
+    }
+    multiStandardPage_->ErrorInfoButton()->setVisible(
+        status.statusRead[0] && ((status.tsAuxState[0] | status.tsAuxState[1]) & 0x01) != 0);
+}
 
 void Karte_Quad_SF_Sheet::AddLogbookButton() {
     if (!context_.link.traceLogEnabled || !HasLogbookButton(card_.cardType))

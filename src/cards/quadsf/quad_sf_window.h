@@ -6,6 +6,7 @@
 
 namespace nexo {
 
+class Karte_Quad_SF_M_Input;
 class Karte_Quad_SF_Output;
 
 class Karte_Quad_SF_Sheet : public CardWindow {
@@ -20,6 +21,7 @@ protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
     bool UpdateCardFromPages() override;
+    void ShowStatus() override;
 
 private:
     void AddInputPage();
@@ -28,7 +30,9 @@ private:
     // After programming: until every used input has a signal, for at most 12 s.
     bool AwaitInputSignals(CardRun& run);
 
+    Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;
     Karte_Quad_SF_Output* outputPage_ = nullptr;
+    int activeOutputTab_ = 0;  // shared by the pages that have one tab for each output
 };
 
 }  // namespace nexo

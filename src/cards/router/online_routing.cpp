@@ -220,13 +220,6 @@ bool IsBypassed(const CardStreamRecord& stream, int output) {
     return BypassValue(stream, output) != 0;
 }
 
-std::optional<int> BypassedInput(const CardStreamRecord& stream, int output) {
-    const int input = BypassValue(stream, output);
-    if (input < 1 || input > kStreamInputCount)
-        return std::nullopt;
-    return input - 1;
-}
-
 void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int output, LiveServicePage& services,
                               LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cards/common/live_routing.h"
+#include "cards/common/offline_routing.h"
 
 namespace nexo::router {
 
@@ -28,8 +29,7 @@ struct OnlineOutputs {
 // created.
 void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, const OnlineOutputs& outputs);
 
-// Whether output C or D passes an input on unrouted, and which (0 to 3).
+// Whether output C or D passes an input on unrouted; BypassedInput says which.
 bool IsBypassed(const CardStreamRecord& stream, int output);
-std::optional<int> BypassedInput(const CardStreamRecord& stream, int output);
 
 }  // namespace nexo::router

@@ -33,8 +33,12 @@ bool AllDone(const InputFlags& done) {
     return std::ranges::all_of(done, [](bool flag) { return flag; });
 }
 
+constexpr auto kServicesFailed =
+    "Reading of the service information\nof the following input channels failed:\n\n%1\nRetry?";
+constexpr auto kPidsFailed = "Reading of the TS-PIDS\nof the following input channels failed:\n\n%1\nRetry?";
+
 // Asks whether to try again for the inputs that are not done; nothing to ask is a no.
-bool AskRetry(Prompter& prompter, const InputFlags& done, const QString& what) {
+bool AskRetry(Prompter& prompter, const InputFlags& done, const char* question) {
     QString lines;
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (!done[input])
@@ -42,9 +46,7 @@ bool AskRetry(Prompter& prompter, const InputFlags& done, const QString& what) {
     }
     if (lines.isEmpty())
         return false;
-    return prompter.AskYesNo(
-        QString("Reading of the %1\nof the following input channels failed:\n\n%2\nRetry?").arg(what, lines),
-        "Information");
+    return prompter.AskYesNo(QString(question).arg(lines), "Information");
 }
 
 struct Attempt {
@@ -148,12 +150,12 @@ AttemptResult RunAttempt(Attempt& attempt) {
         return AttemptResult::Ended;
     InputFlags servicesDone{};
     std::ranges::transform(*servicesFailed, servicesDone.begin(), [](bool flag) { return !flag; });
-    if (AskRetry(attempt.link.prompter, servicesDone, "service information"))
+    if (AskRetry(attempt.link.prompter, servicesDone, kServicesFailed))
         return AttemptResult::Retry;
     const std::optional<InputFlags> pidsDone = attempt.ReadPids(*servicesFailed);
     if (!pidsDone)
         return AttemptResult::Ended;
-    if (AskRetry(attempt.link.prompter, *pidsDone, "TS-PIDS"))
+    if (AskRetry(attempt.link.prompter, *pidsDone, kPidsFailed))
         return AttemptResult::Retry;
     return AttemptResult::Complete;
 }

@@ -1,7 +1,10 @@
 #include "cards/router/router_window.h"
 
 #include "cards/router/hardware_page.h"
+#include "cards/router/input_page.h"
 #include "cards/router/offline_page.h"
+#include "cards/router/online_page.h"
+#include "cards/router/output_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/exchange/tables/table_transfer.h"
@@ -9,6 +12,7 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/channel_names.h"
 #include "core/project/program_lookup.h"
+#include "measurement/signal_quality_dialogs.h"
 #include "supervision/logbook/logbook_dialog.h"
 #include "ui/dialog_prompter.h"
 
@@ -32,13 +36,18 @@ bool AnyInputWithoutSignal(const SlotStatus& status) {
 Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving, .passwordGate = true}, parent),
       hardwarePage_(AddPage(new Karte_Router_Hardware_Page(context, slot), "Hardware configuration")) {
+    AddPage(new Karte_Router_Page(context, slot, [this](int input) { CheckSignalQuality(input); }),
+            "Input parameter");
+    AddPage(new Karte_Router_Output(context, slot), "Output parameter");
     // The online routing page comes in before this one.
     offlinePage_ = AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing");
+    AddOnlinePage(new Karte_Router_Online(context, slot));
     context.project.activeOutputTab = 0;
     AddButton("reset", "Reset &card", [this] { RestartRouterCard(); });
     AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
     connect(hardwarePage_, &Karte_Router_Hardware_Page::RebuildRequested, this,
             [this] { RebuildOnPage(kHardware); });
+    Pages().setCurrentIndex(kInput);
 }
 
 void Karte_Router_Sheet::reject() {
@@ -112,6 +121,11 @@ void Karte_Router_Sheet::RestartRouterCard() {
         run.link.prompter.Show({"The card was restarted!", "Information"});
         return true;
     });
+}
+
+void Karte_Router_Sheet::CheckSignalQuality(int input) {
+    BitfehlermessungDlg measurement(context_, slot_, input, this);
+    RunTool(measurement);
 }
 
 void Karte_Router_Sheet::OpenLogbook() {

@@ -34,6 +34,7 @@ protected:
 
 private:
     void RestartRouterCard();
+    void CheckSignalQuality(int input);
     void OpenLogbook();
     bool AwaitInputSignals(CardRun& run);
     // Outputs A and B must each pass at least one input as a whole.

@@ -1,8 +1,12 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
+#include "cards/servfilter/input_page.h"
 #include "cards/servfilter/online_page.h"
+#include "cards/servfilter/output_page.h"
+#include "cards/servfilter/si_config_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -17,6 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr CardTypeSet HasOnlyAsiOutputs{196};
+
 constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
 constexpr int kRestartSteps = 10;
@@ -27,7 +33,8 @@ constexpr Milliseconds kRestartStepTime = 1500ms;
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
       hardware_(new Karte_ServFilter_Hardware(context, slot)),
-      online_(new Karte_ServFilter_Online(context, slot, activeOutputTab_)) {
+      online_(new Karte_ServFilter_Online(context, slot, context.project.activeOutputTab)) {
+    context.project.activeOutputTab = 0;
     // The identities that the inputs last reported belong to the stream the card received then.
     for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
         ids.tsId = 0;
@@ -35,6 +42,15 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     }
 
     AddCardPage(hardware_, "Hardware configuration");
+    if (!UsesMultiStandardInput())
+        input_ = new Karte_ServFilter_Input(context, slot);
+    AddCardPage(input_, "Input parameter");
+    if (HasOnlyAsiOutputs(card_.cardType))
+        output_ = new Karte_ServFilter_ASI_Output(context, slot);
+    else
+        output_ = new Karte_ServFilter_Output(context, slot);
+    AddCardPage(output_, "Output parameter");
+    AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
     AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
     if (input_)
@@ -159,7 +175,7 @@ void Karte_ServFilter_Sheet::AdjustCamPage() {
 }
 
 Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
-    auto* page = new Karte_ServFilter_CAM_Sheet(context_, slot_, activeOutputTab_);
+    auto* page = new Karte_ServFilter_CAM_Sheet(context_, slot_, context_.project.activeOutputTab);
     connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
             &Karte_ServFilter_CAM_Sheet::ResetCamStateLamps);
     return page;

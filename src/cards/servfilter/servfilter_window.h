@@ -50,8 +50,6 @@ private:
     CardPage* siConfig_ = nullptr;
     Karte_ServFilter_Online* online_;
     Karte_ServFilter_CAM_Sheet* cam_ = nullptr;
-    // The output that the pages with a tab for each output show; the last one chosen on any of them.
-    int activeOutputTab_ = 0;
 };
 
 }  // namespace nexo

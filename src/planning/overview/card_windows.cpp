@@ -2,6 +2,7 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
+#include "cards/fm/eight_program_window.h"
 #include "cards/fm/quad_fm_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
@@ -40,6 +41,7 @@ CardWindows AllCardWindows() {
         {IsQuadSfCard, Run<Karte_Quad_SF_Sheet>},
         {IsRouterCard, Run<Karte_Router_Sheet>},
         {IsQuadTcCard, Run<Karte_Quad_TC_Sheet>},
+        {IsEightProgramFmCard, Run<Karte_Quarnel_Sheet>},
     };
 }
 

@@ -1,0 +1,209 @@
+#include "cards/router/input_page.h"
+
+#include "cards/common/channel_controls.h"
+#include "cards/common/offline_routing.h"
+#include "cards/router/router_status.h"
+#include "ui/busy_guard.h"
+#include "ui/card_combos.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kProgramNameLength = 20;
+
+QString Letter(int input) {
+    return QChar('A' + input);
+}
+
+template <typename Widget>
+Widget* Suffixed(Widget* widget, int input) {
+    widget->setObjectName(widget->objectName() + Letter(input));
+    return widget;
+}
+
+}  // namespace
+
+// The controls of one input. Tuner rows exist for inputs A and B only.
+struct Karte_Router_Page::Input {
+    QGroupBox* group = nullptr;
+    QLineEdit* programName = nullptr;  // of an ASI input
+    std::vector<QWidget*> tunerFields;
+    std::vector<QWidget*> followActive;  // enabled while the frontend is active
+    std::vector<QWidget*> forService;    // tuned from the satellite database, so only in service mode too
+    QCheckBox* active = nullptr;
+    QCheckBox* lock = nullptr;
+    CLabel* status = nullptr;
+};
+
+Karte_Router_Page::Karte_Router_Page(Context& context, SlotId slot, std::function<void(int)> checkSignal)
+    : CardPage(context, slot),
+      stream_(context.project.Stream(slot)),
+      checkSignal_(std::move(checkSignal)),
+      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}),
+      errorInfo_(MakeButton("errorInfo", "Error info", [this] {
+          const BusyGuard guard(context_.busy);
+          ShowRouterErrorInfo(context_.link, slot_, RouterSide::Input);
+      })) {
+    auto* grid = new QGridLayout;
+    for (int input = 0; input < kStreamInputCount; ++input)
+        grid->addWidget(MakeInputGroup(input), input / 2, input % 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(Row({kStretch, errorInfo_}));
+    layout->addStretch(1);
+    errorInfo_->hide();
+
+    // Input D is the global stream while the card processes SDT other and EIT other with one ASI input.
+    bindings_.Add([] {},
+                  [this] {
+                      if (!HasInputD())
+                          stream_.inputFlags[3].Set(InputFlag::Active, false);
+                      return true;
+                  });
+}
+
+Karte_Router_Page::~Karte_Router_Page() = default;
+
+QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
+    auto& controls = *inputs_.emplace_back(std::make_unique<Input>());
+    const bool extension = input >= kFirstExtensionChannel;
+    controls.group =
+        new QGroupBox(extension ? QString("Input %1 (ASI)").arg(Letter(input)) : "Input " + Letter(input));
+
+    ProgramName& name = extension    ? stream_.tuning[input].name
+                        : input == 0 ? card_.programNameA
+                                     : card_.programNameB;
+    controls.programName =
+        Suffixed(bindings_.Bind(MakeEdit("programNameEdit", kProgramNameLength), name), input);
+    controls.programName->setMaxLength(kProgramNameLength);
+    controls.followActive.push_back(controls.programName);
+
+    QFormLayout* form = Form({});
+    if (!extension)
+        AddTunerRows(form, controls, input);
+    AddFormRow(form, {"Program packet:", controls.programName});
+
+    Flags<InputFlag>& flags = stream_.inputFlags[input];
+    controls.active = Suffixed(MakeCheckBox("frontendActive", "Frontend active",
+                                            [this, input] { ConfirmDeleteInputPidFilters(input); }),
+                               input);
+    bindings_.Bind(controls.active, flags, InputFlag::Active);
+    controls.lock =
+        Suffixed(bindings_.Bind(MakeCheckBox("lock", "Lock on TS-/ ON-ID"), flags, InputFlag::Lock), input);
+    QPushButton* quality = Suffixed(
+        MakeButton("signalQuality", "Check signal quality", [this, input] { checkSignal_(input); }), input);
+    controls.followActive.insert(controls.followActive.end(), {controls.lock, quality});
+
+    Le16& tsId = extension ? stream_.tuning[input].tsId : input == 0 ? card_.tsIdA : card_.tsIdB;
+    Le16& onId = extension ? stream_.tuning[input].onId : input == 0 ? card_.onIdA : card_.onIdB;
+    QWidget* tsIdRow = ids_.Add("tsId" + Letter(input), 5, tsId);
+    QWidget* onIdRow = ids_.Add("onId" + Letter(input), 5, onId);
+    controls.followActive.insert(controls.followActive.end(), {tsIdRow, onIdRow});
+
+    AddFormRow(form,
+               {{}, Panel("switches" + Letter(input), Row({controls.active, controls.lock, kStretch}))});
+    AddFormRow(form, {"TS-ID:", tsIdRow});
+    AddFormRow(form, {"ON-ID:", onIdRow});
+    controls.status = Suffixed(Named<CLabel>("status"), input);
+    AddFormRow(form, {"Status:", controls.status});
+    controls.group->setLayout(Column({form, Row({kStretch, quality})}));
+    return controls.group;
+}
+
+void Karte_Router_Page::AddTunerRows(QFormLayout* form, Input& controls, int input) {
+    const Channel channel = input == 0 ? Channel::A : Channel::B;
+    const ChannelControls tuner(context_, slot_, channel, bindings_);
+    ChannelFields fields = card_[channel];
+
+    QLabel* programName = Suffixed(tuner.ProgramNameLabel(), input);
+    QLineEdit* frequency = Suffixed(tuner.SatIfFrequency(), input);
+    QComboBox* satInput = Suffixed(tuner.Input(), input);
+    QComboBox* searchMode = Suffixed(MakeCombo("searchMode"), input);
+    FillSearchModeCombo(searchMode);
+    bindings_.Bind(searchMode, stream_.inputFlags[input], InputFlag::SearchMode);
+    QLineEdit* symbolRate = Suffixed(tuner.InputSymbolRate(), input);
+
+    // The card finds the code rate itself.
+    QComboBox* codeRate = Suffixed(MakeCombo("codeRate"), input);
+    FillViterbiRateCombo(codeRate, true);
+    codeRate->setEnabled(false);
+    bindings_.Add([codeRate] { codeRate->setCurrentIndex(0); },
+                  [fields] {
+                      fields.codeRate = CodeRateCode::Auto;
+                      return true;
+                  });
+
+    AddFormRow(form, {"Program packet:", programName});
+    AddFormRow(form, {"SAT-IF-Freq.:", frequency, "MHz"});
+    AddFormRow(form, {"Input:", satInput});
+    AddFormRow(form, {"Search mode:", searchMode});
+    AddFormRow(form, {"Symbol rate:", symbolRate, "MS/s"});
+    AddFormRow(form, {"Viterbi rate:", codeRate});
+    controls.tunerFields = {programName, frequency, satInput, searchMode, symbolRate, codeRate};
+    controls.followActive.push_back(searchMode);
+    controls.forService = {frequency, satInput, symbolRate};
+}
+
+void Karte_Router_Page::Load() {
+    CardPage::Load();
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        const Input& controls = *inputs_[input];
+        for (QWidget* field : controls.tunerFields)
+            SetRowVisible(field, !IsAsi(input));
+        SetRowVisible(controls.programName, IsAsi(input));
+        EnableInput(controls, controls.active->isChecked());
+    }
+    inputs_[3]->group->setVisible(HasInputD());
+}
+
+bool Karte_Router_Page::Store() {
+    return CardPage::Store();
+}
+
+void Karte_Router_Page::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        const std::optional<Byte> code = RouterInputStatusCode(status, input);
+        if (!code)
+            continue;
+        const Byte errorInfo = input < kFirstExtensionChannel ? status.tsAuxState[input] : 0;
+        const RouterStatusLine line = DescribeRouterStatus(context_.project, slot_, *code, errorInfo, input);
+        inputs_[input]->status->setText(line.text);
+        inputs_[input]->status->SetFontBold(line.bold);
+    }
+    errorInfo_->setVisible(HasErrorInfo(status, RouterSide::Input));
+}
+
+// Switching an input off empties what the outputs route from it, once the user has agreed.
+void Karte_Router_Page::ConfirmDeleteInputPidFilters(int input) {
+    const Input& controls = *inputs_[input];
+    if (!controls.active->isChecked() && HasRoutingEntries(stream_, input)) {
+        if (!context_.prompter.AskOkCancel(
+                QString("All PID-Filter for Input %1 will be deleted!").arg(Letter(input)), "Information",
+                Icon::Information)) {
+            controls.active->setChecked(true);
+            return;
+        }
+        ClearRoutesOfInput(stream_, input);
+    }
+    if (Store())
+        Load();
+}
+
+void Karte_Router_Page::EnableInput(const Input& controls, bool active) const {
+    for (QWidget* field : controls.followActive)
+        field->setEnabled(active);
+    for (QWidget* field : controls.forService)
+        field->setEnabled(active && context_.settings.serviceMode);
+}
+
+bool Karte_Router_Page::IsAsi(int input) const {
+    return input >= kFirstExtensionChannel || stream_.mode.input[input].Mode() == InputMode::Asi;
+}
+
+bool Karte_Router_Page::HasInputD() const {
+    return !stream_.mode.options.Has(HardwareOption::GlobalSiProcessing) ||
+           stream_.mode.asiMode.Has(AsiModeFlag::TwoAsiInputs);
+}
+
+}  // namespace nexo

@@ -1,0 +1,206 @@
+#include "cards/router/output_page.h"
+
+#include "cards/common/channel_controls.h"
+#include "cards/common/value_fields.h"
+#include "cards/router/router_status.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/output_channels.h"
+#include "measurement/level_adjustment.h"
+#include "ui/busy_guard.h"
+#include "ui/card_combos.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kLastPlannedChannel = 100;
+constexpr int kHighestAsiRate = 100000;  // kbit/s
+
+QString Letter(int output) {
+    return QChar('A' + output);
+}
+
+template <typename Widget>
+Widget* Suffixed(Widget* widget, int output) {
+    widget->setObjectName(widget->objectName() + Letter(output));
+    return widget;
+}
+
+// "38,000"
+QString FormatAsiRate(int kilobits) {
+    return QString::asprintf("%d,%.3d", kilobits / 1000, kilobits % 1000);
+}
+
+}  // namespace
+
+Karte_Router_Output::Karte_Router_Output(Context& context, SlotId slot)
+    : CardPage(context, slot),
+      stream_(context.project.Stream(slot)),
+      errorInfo_(MakeButton("errorInfo", "Error info", [this] {
+          const BusyGuard guard(context_.busy);
+          ShowRouterErrorInfo(context_.link, slot_, RouterSide::Output);
+      })) {
+    auto* grid = new QGridLayout;
+    grid->addWidget(MakeRfOutput(Channel::A), 0, 0);
+    grid->addWidget(MakeRfOutput(Channel::B), 0, 1);
+    grid->addWidget(MakeAsiOutput(2), 1, 0);
+    grid->addWidget(MakeAsiOutput(3), 1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(Row({kStretch, errorInfo_}));
+    layout->addStretch(1);
+    errorInfo_->hide();
+}
+
+QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
+    const int output = IndexOf(channel);
+    Bindings& bindings = outputBindings_[output];
+    const ChannelControls controls(context_, slot_, channel, bindings);
+    ChannelFields fields = card_[channel];
+
+    QComboBox* channelCombo = Suffixed(MakeCombo("outputChannel"), output);
+    FillOutputChannelCombo(channelCombo, context_.project.channelPlan, card_, channel,
+                           {.column = ChannelColumn::Centre, .range = {0, kLastPlannedChannel}});
+    QLineEdit* frequency = Suffixed(controls.OutputFrequency(), output);
+    // A channel gives the frequency, which can then not be edited.
+    connect(channelCombo, &QComboBox::activated, this, [this, channelCombo, frequency] {
+        const int index = SelectedValue(channelCombo).value_or(kFreeChannelIndex);
+        const std::vector<ChannelTableEntry>& table = context_.project.channelPlan.channelTable;
+        if (index < 0 || index >= std::ssize(table)) {
+            frequency->setEnabled(true);
+            return;
+        }
+        frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
+        frequency->setEnabled(false);
+    });
+    bindings.Add(
+        [channelCombo, fields] {
+            const int found = channelCombo->findText(fields.channelName.Text(), Qt::MatchFixedString);
+            channelCombo->setCurrentIndex(found >= 0 ? found : channelCombo->count() - 1);
+        },
+        [] { return true; });
+
+    QComboBox* modulation = Suffixed(controls.Modulation(), output);
+    QComboBox* symbolRate = Suffixed(controls.OutputSymbolRate(), output);
+    symbolRate->setEditable(true);
+    QCheckBox* active = Suffixed(controls.Active("active"), output);
+    QWidget* spectrum = Suffixed(controls.Spectrum(), output);
+    QComboBox* rfFilter = Suffixed(bindings.Bind(MakeCombo("rfFilter", {{"No", true}, {"Yes", false}}),
+                                                 fields.flags, ChannelFlag::RfFilterOff),
+                                   output);
+    bindings.Add([] {},
+                 [fields] {
+                     fields.flags.SetRaw(fields.flags.Raw() & 0x7F);
+                     return true;
+                 });
+
+    QPushButton* level = Suffixed(
+        MakeButton("level", "Level", [this] { OpenLevelAdjustment(context_, slot_, window()); }), output);
+    status_[output] = Suffixed(Named<CLabel>("status"), output);
+    QFormLayout* form = Form({
+        {"Output channel:", Panel("channel" + Letter(output), Row({channelCombo, kStretch, active}))},
+        {"Output frequency:", frequency, "MHz"},
+        {"Modulation:", modulation},
+        {"Symbol rate:", symbolRate, "MS/s"},
+        {"Spectrum:", spectrum},
+        {"RF-Filter:", rfFilter},
+        {"Status:", status_[output]},
+    });
+    groups_[output] =
+        Group(QString("Output %1 (RF)").arg(Letter(output)), Column({form, Row({kStretch, level})}));
+    return groups_[output];
+}
+
+QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
+    Bindings& bindings = outputBindings_[output];
+    OutputControlRecord& record = stream_.output[output];
+    const Flags<BypassField>& bypass = output == 2 ? stream_.mode.bypassC : stream_.mode.bypassD;
+
+    QLineEdit* rate = Suffixed(MakeEdit("dataRate", 9), output);
+    QLabel* unit = new QLabel("Mbit/s");
+    bindings.Add(
+        [=, this, &record, &bypass] {
+            const bool bypassed = bypass.Field(BypassField::Input) != 0;
+            rate->setEnabled(!bypassed);
+            unit->setVisible(!bypassed);
+            if (bypassed) {
+                rate->setText("auto");
+                return;
+            }
+            if (record.dataRate > kHighestAsiRate)
+                record.dataRate = kHighestAsiRate;
+            rate->setText(FormatAsiRate(record.dataRate));
+        },
+        [=, this, &record, &bypass] {
+            return bypass.Field(BypassField::Input) != 0 ||
+                   CheckAsiOutputRate(context_.prompter, rate->text(), output, record.dataRate);
+        });
+
+    QRadioButton* continuous = Suffixed(MakeRadioButton("continuous", "Continuous"), output);
+    QRadioButton* packet = Suffixed(MakeRadioButton("packet", "Packet"), output);
+    QRadioButton* short188 = Suffixed(MakeRadioButton("length188", "188 Bytes"), output);
+    QRadioButton* long204 = Suffixed(MakeRadioButton("length204", "204 Bytes"), output);
+    bindings.Add(
+        [=, &record] {
+            (record.flags.Has(OutputFlag::PacketBurst) ? packet : continuous)->setChecked(true);
+            (record.flags.Has(OutputFlag::LongPackets) ? long204 : short188)->setChecked(true);
+        },
+        [=, &record] {
+            Flags<OutputFlag> flags;
+            flags.Set(OutputFlag::Active);
+            flags.Set(OutputFlag::PacketBurst, packet->isChecked());
+            flags.Set(OutputFlag::LongPackets, long204->isChecked());
+            record.flags = flags;
+            return true;
+        });
+
+    status_[output] = Suffixed(Named<CLabel>("status"), output);
+    QFormLayout* form = Form({
+        {"Data rate:", Panel("rate" + Letter(output), Row({rate, unit, kStretch}))},
+        {"TS-Format:", Panel("format" + Letter(output), Row({continuous, packet, kStretch}))},
+        {"Packet Length:", Panel("length" + Letter(output), Row({short188, long204, kStretch}))},
+        {"Status:", status_[output]},
+    });
+    groups_[output] = Group(QString("Output %1 (ASI)").arg(Letter(output)), form);
+    return groups_[output];
+}
+
+void Karte_Router_Output::Load() {
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        groups_[output]->setVisible(HasOutput(output));
+        if (HasOutput(output))
+            outputBindings_[output].Load();
+    }
+    ShowStatus();
+}
+
+bool Karte_Router_Output::Store() {
+    for (int output = 0; output < kFirstExtensionChannel; ++output) {
+        if (!outputBindings_[output].Store())
+            return true;
+    }
+    for (int output = kFirstExtensionChannel; output < kStreamOutputCount; ++output) {
+        if (HasOutput(output) && !outputBindings_[output].Store())
+            return false;
+    }
+    return true;
+}
+
+void Karte_Router_Output::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        const std::optional<Byte> code = RouterOutputStatusCode(status, output);
+        if (!code)
+            continue;
+        const RouterStatusLine line = DescribeRouterStatus(context_.project, slot_, *code, 0, 0);
+        status_[output]->setText(line.text);
+        status_[output]->SetFontBold(line.bold);
+    }
+    errorInfo_->setVisible(HasErrorInfo(status, RouterSide::Output));
+}
+
+bool Karte_Router_Output::HasOutput(int output) const {
+    return output < kFirstExtensionChannel ||
+           (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+}
+
+}  // namespace nexo

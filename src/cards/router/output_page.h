@@ -1,0 +1,37 @@
+// The router's outputs: A and B are RF outputs on a channel or a free frequency, C and D are ASI outputs
+// that carry the routing result unless the hardware page has them pass an input on.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "core/project/stream_settings.h"
+#include "ui/label.h"
+
+namespace nexo {
+
+struct CardStreamRecord;
+
+class Karte_Router_Output : public CardPage {
+    Q_OBJECT
+
+public:
+    Karte_Router_Output(Context& context, SlotId slot);
+
+    void Load() override;
+    // A refused symbol rate leaves the rest of the outputs as they were; a refused data rate keeps the user
+    // on the page.
+    bool Store() override;
+    void ShowStatus() override;
+
+private:
+    QGroupBox* MakeRfOutput(Channel channel);
+    QGroupBox* MakeAsiOutput(int output);
+    bool HasOutput(int output) const;
+
+    CardStreamRecord& stream_;
+    std::array<Bindings, kStreamOutputCount> outputBindings_;
+    std::array<QGroupBox*, kStreamOutputCount> groups_{};
+    std::array<CLabel*, kStreamOutputCount> status_{};
+    QPushButton* errorInfo_;
+};
+
+}  // namespace nexo
