@@ -179,6 +179,7 @@ TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {
     CardStreamRecord& stream = project.Stream(kSlot);
     for (const int input : {0, 1})
         stream.inputFlags[input].Set(InputFlag::Active);
+    stream.mode.options.Set(HardwareOption::CiHardware);
     QWidget& window = OpenWindow<Karte_ServFilter_Sheet>();
     auto& pages = Find<QTabWidget>(window, "pages");
     auto* online = window.findChild<Karte_ServFilter_Online*>();
@@ -193,6 +194,8 @@ TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {
     service->setCheckState(0, Qt::Checked);
     service->child(3)->setCheckState(0, Qt::Unchecked);
     Snapshot(window, "servfilter_window_online");
+    pages.setCurrentIndex(pages.count() - 1);
+    Snapshot(window, "servfilter_window_cam");
     pages.setCurrentIndex(0);
 
     const ServiceFilterRecord& filter = stream.serviceFilter[1][1];
