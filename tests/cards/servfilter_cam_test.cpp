@@ -117,5 +117,19 @@ TEST_F(ServiceFilterCam, LeavingWithoutInformationKeepsRoutingAndListOfServices)
     EXPECT_EQ(std::memcmp(&stream.camInfo, &before.camInfo, sizeof before.camInfo), 0);
 }
 
+TEST_F(ServiceFilterCam, InACascadeBothCamsWorkOnOutputA) {
+    stream.mode.options.Set(HardwareOption::CamCascade);
+    cam.Load();
+    EXPECT_EQ(Find<QLabel>(cam, "camMode").text(), "CAM-Cascade: Output A");
+    EXPECT_EQ(Find<QTabWidget>(cam, "cams").tabText(1), "CAM 2");
+    Find<QTabWidget>(cam, "cams").setCurrentIndex(1);
+    ASSERT_EQ(ServiceTree(1).topLevelItemCount(), 4);
+    ServiceTree(1).topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(cam.Store());
+    EXPECT_EQ(activeTab, 0);
+    EXPECT_EQ(stream.camRouting[1][1].entry[0].serviceId, 28101);
+    EXPECT_EQ(stream.camRouting[0][0].count, 0);
+}
+
 }  // namespace
 }  // namespace nexo

@@ -151,6 +151,18 @@ TEST_F(ServiceFilterOnline, NewServicesAndALostSignalAreToldOnce) {
     EXPECT_TRUE(check());
 }
 
+TEST_F(ServiceFilterOnline, UnusedInputsAreLeftOutUnlessTheSplitterFeedsThem) {
+    for (const int input : {0, 1})
+        stream.inputFlags[input].Clear(InputFlag::Active);
+    for (const bool splitter : {false, true}) {
+        stream.mode.options.Set(HardwareOption::TsSplitter, splitter);
+        Click(*page, "readStreamInformation");
+        EXPECT_TRUE(prompter.Shown().empty());
+        EXPECT_EQ(context.live.liveServiceInfo[1][1].IsFilled(), splitter);
+        EXPECT_EQ(Services(0, "serviceTree").size(), splitter ? 4 : 0);
+    }
+}
+
 TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
     card.outputSymbolRateA = Bcd4(0x69, 0x00);
     card.modulationA.SetCode(ModulationCode::Qam256);
