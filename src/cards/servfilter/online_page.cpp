@@ -44,7 +44,8 @@ bool IsChecked(const QTreeWidgetItem* item) {
 
 // The item at `index` under `parent`, made when `full` builds the tree anew.
 QTreeWidgetItem* ItemAt(QTreeWidgetItem* parent, int index, bool full) {
-    return full ? new QTreeWidgetItem(parent) : parent->child(index);
+    QTreeWidgetItem* item = full ? nullptr : parent->child(index);
+    return item ? item : new QTreeWidgetItem(parent);
 }
 
 QString Mbps(std::uint32_t bits) {
@@ -306,9 +307,7 @@ void Karte_ServFilter_Online::BuildOutputStreamTree(int output, bool full) {
         for (const LivePidEntry& component : service.pids) {
             if (!PassesComponent(component))
                 continue;
-            QTreeWidgetItem* child =
-                full || shown >= item->childCount() ? new QTreeWidgetItem(item) : item->child(shown);
-            ++shown;
+            QTreeWidgetItem* child = ItemAt(item, shown++, full);
             child->setText(0, DescribeStreamComponent(component, ratesValid_));
         }
     }
