@@ -176,7 +176,7 @@ TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
             timer->setInterval(5);
     }
     QTest::qWait(60);
-    EXPECT_FALSE(installed->inputs[0].measuredPids.empty());
+    EXPECT_FALSE(installed->inputs[0].measuredPids.empty() || installed->inputs[1].measuredPids.empty());
     ASSERT_TRUE(Services(0, "outputTree").first().contains("Mbs"))
         << Services(0, "outputTree").first().toStdString();
     const auto& output = *Find<QTabWidget>(*page, "outputs").widget(0);
