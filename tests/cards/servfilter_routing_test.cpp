@@ -130,6 +130,20 @@ TEST_F(ServiceFilterRouting, WholeServicesAreListedAsTheModeCallsForAndNamed) {
     EXPECT_EQ(card.streamNamesA[0], "kept");
 }
 
+TEST_F(ServiceFilterRouting, OnlyNineProgramNamesAreWritten) {
+    std::vector<LiveServiceEntry> services;
+    std::vector<int> passed;
+    for (int id = 1; id <= 11; ++id) {
+        services.push_back(
+            Service(static_cast<std::uint16_t>(id), id == 2 ? "" : "Service " + std::to_string(id)));
+        passed.push_back(id - 1);
+    }
+    WriteProgramNames(Stream(services), passed, card.streamNamesB);
+    EXPECT_EQ(card.streamNamesB[0], "Service 1");
+    EXPECT_EQ(card.streamNamesB[1], "Service 3");
+    EXPECT_EQ(card.streamNamesB[8], "Service 10");
+}
+
 TEST_F(ServiceFilterRouting, OutputTakesNothingFromTheOtherInputAndKeepsItsFilterWithoutInformation) {
     for (const int output : {0, 1}) {
         const int other = 1 - output;
@@ -386,6 +400,22 @@ TEST_F(ServiceFilterCamRouting, TicksBecomeRoutingAndComeBackAfterPidsMoved) {
     EXPECT_EQ(marks, (std::vector<bool>{false, false, true, false, false, false}));
     EXPECT_TRUE(moved[0].services[0].camSelected && moved[0].services[0].pids[5].camSelected);
     EXPECT_FALSE(moved[0].services[1].camSelected || moved[0].services[2].camSelected);
+}
+
+TEST_F(ServiceFilterCamRouting, RoutingAndListKeepToTheirRoom) {
+    std::vector<LiveServiceEntry> many;
+    for (int id = 1; id <= 40; ++id) {
+        many.push_back(Service(static_cast<std::uint16_t>(id), std::string(40, 'x')));
+        for (LivePidEntry& component : many.back().pids)
+            component.camSelected = true;
+    }
+    CamStreamCopy full{Stream(many), Stream(many)};
+    ASSERT_TRUE(BuildCamRouting(0, 0, full, stream, infoCount));
+    ASSERT_TRUE(BuildCamRouting(1, 1, full, stream, infoCount));
+    EXPECT_EQ(std::tuple(int(CamRoutingOf(stream, 0).count), int(CamRoutingOf(stream, 1).count), infoCount),
+              std::tuple(32, 32, 32));
+    EXPECT_EQ(stream.camInfo.back().output, 0);
+    EXPECT_EQ(stream.camInfo[0].serviceName.View().size(), 32u);
 }
 
 TEST_F(ServiceFilterCamRouting, WithoutInformationTheRoutingStays) {
