@@ -56,6 +56,8 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
     AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
+    // The online routing page comes next, then the CAM page while the card has CI hardware.
+    AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
     if (input_)
         Pages().setCurrentWidget(input_);
