@@ -59,8 +59,7 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     // The online routing page comes next, then the CAM page while the card has CI hardware.
     AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
-    if (input_)
-        Pages().setCurrentWidget(input_);
+    Pages().setCurrentWidget(input_);
 
     connect(hardware_, &Karte_ServFilter_Hardware::InputTypeChanged, this,
             [this] { RebuildOnPage(kHardwarePage); });
