@@ -58,10 +58,7 @@ QGroupBox* Karte_ServFilter_ASI_Output::MakeOutputGroup(int output) {
     controls.streamA = MakeRadioButton("streamA" + suffix, "Transport stream A");
     controls.streamB = MakeRadioButton("streamB" + suffix, "Transport stream B");
     controls.active = MakeCheckBox("active" + suffix, "active");
-    controls.status = new CLabel;
-    controls.status->setObjectName("status" + suffix);
-    controls.status->setFrameShape(QFrame::StyledPanel);
-    controls.status->setFrameShadow(QFrame::Sunken);
+    controls.status = MakeStatusField("status" + suffix);
     return Group(
         QString("Output %1 (ASI)").arg(suffix),
         Form({

@@ -104,10 +104,7 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
         MakeCheckBox("frontendActive" + suffix, "Frontend active", [this, input] { SwitchFrontend(input); });
     QPushButton* signalQuality = MakeButton("signalQuality" + suffix, "Check signal quality",
                                             [this, input] { OpenBitErrorMeasurement(input); });
-    controls.status = new CLabel;
-    controls.status->setObjectName("status" + suffix);
-    controls.status->setFrameShape(QFrame::StyledPanel);
-    controls.status->setFrameShadow(QFrame::Sunken);
+    controls.status = MakeStatusField("status" + suffix);
 
     controls.enabledWhenActive = {controls.asiName,    satIf,         symbolRate,   satInput, tsId, onId,
                                   controls.searchMode, controls.lock, signalQuality};

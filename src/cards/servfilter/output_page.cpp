@@ -66,11 +66,7 @@ QGroupBox* Karte_ServFilter_Output::MakeOutputGroup(Channel channel) {
         MakeQamControls(channel, grid);
 
     CLabel*& status = outputs_[IndexOf(channel)].status;
-    status = new CLabel;
-    status->setObjectName("status" + Suffix(channel));
-    status->setFrameShape(QFrame::StyledPanel);
-    status->setFrameShadow(QFrame::Sunken);
-    status->setMinimumWidth(status->fontMetrics().horizontalAdvance(" (0x20) -> Hardware Error! "));
+    status = MakeStatusField("status" + Suffix(channel));
     auto* caption = new QLabel("Status:");
     caption->setBuddy(status);
     grid->addWidget(caption, 2, 6);
