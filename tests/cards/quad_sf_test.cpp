@@ -40,7 +40,7 @@ TEST(QuadSfRules, OnlyAnActiveOutputOfTheCheckingTypeIsHeldToTheBand) {
     };
     for (const auto& [type, text, active, output, refusedAs] : cases) {
         const std::optional<quadsf::Refusal> refusal =
-            quadsf::CheckOutputFrequency(type, text, active, output);
+            quadsf::ValidateOutputFrequency(type, text, active, output);
         EXPECT_EQ(refusal.has_value(), refusedAs != nullptr) << text;
         if (refusal && refusedAs) {
             EXPECT_EQ(refusal->caption, refusedAs);
@@ -132,7 +132,7 @@ TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
     for (const auto& [type, inputPage, titles, gridShown, rfFilterA, rfFilterB] : cases) {
         SCOPED_TRACE(type);
         Open(type);
-        EXPECT_THAT(TabTitles(), ElementsAre(inputPage, "Output parameter"));
+        EXPECT_THAT(TabTitles(), ElementsAre(inputPage, "Output parameter", "SI-/PSI-Configuration"));
         OutputPage();
         QStringList shownTitles;
         for (const char* output : {"outputA1", "outputA2", "outputB1", "outputB2"}) {
@@ -144,6 +144,7 @@ TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
         EXPECT_EQ(Shown("rfFilterA"), rfFilterA);
         EXPECT_EQ(Shown("rfFilterB"), rfFilterB);
         EXPECT_EQ(Find<QComboBox>(*window, "outputChannelA1").isEnabled(), titles.size() == 4);
+        Snapshot(*window, QString("quad_sf_outputs_%1").arg(type));
         window.reset();
     }
 }
@@ -232,6 +233,28 @@ TEST_F(QuadSf, AnOutputFrequencyOutsideTheBandKeepsTheWindowOpenAndSendsNothing)
     EXPECT_EQ(prompter.messages.front().caption, "Ouput A");
     EXPECT_EQ(headEnd.log.Count(), 0);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(QuadSf, TheStatusLinesTellWhatTheCardReported) {
+    sim::Card& installed = AddCard(kSlot, 192);
+    installed.inputs[1].signal = false;
+    installed.auxStates[2] = 0x02;  // locked on the wrong stream
+    installed.outputStates[3] = 0x01;
+    installed.errorInfo = {0x00, 0x01, 0x00, 0x00};  // a demodulator
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(TextOf(*window, "inputStatusA2"), "");
+    Click(*window, "read");
+
+    EXPECT_EQ(TextOf(*window, "inputStatusA1"), "OK");
+    EXPECT_EQ(TextOf(*window, "inputStatusA2"), "No Input-Signal!");
+    EXPECT_TRUE(Find<QLabel>(*window, "inputStatusA2").font().bold());
+    EXPECT_FALSE(Find<QLabel>(*window, "inputStatusA1").font().bold());
+    EXPECT_EQ(TextOf(*window, "inputStatusB1"), "Locked on wrong TS!");
+    EXPECT_TRUE(Shown("errorInfo"));
+    OutputPage();
+    EXPECT_TRUE(TextOf(*window, "statusB2").startsWith(" (0x80) -> "))
+        << TextOf(*window, "statusB2").toStdString();
+    EXPECT_FALSE(Shown("errorInfo"));  // the board reports no fault
 }
 
 TEST_F(QuadSf, OpeningForgetsTheStreamsLastReceived) {
@@ -504,6 +527,7 @@ TEST_F(QuadSfMultiStandard, TheStandardDecidesWhatAnInputShows) {
         EXPECT_EQ(Shown("lockA"), plpId);
         EXPECT_EQ(Shown("channelA"), type != 156);
         EXPECT_EQ(Find<QComboBox>(*window, "standardA").isEnabled(), type != 156);
+        Snapshot(*window, QString("quad_sf_multi_standard_%1_%2").arg(type).arg(int(standard)));
         window.reset();
     }
 }

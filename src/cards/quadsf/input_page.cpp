@@ -207,17 +207,21 @@ void Karte_Quad_SF_Input::Load() {
     if (fourChannels_)
         FillProgramPacketCombos();
     ShowChannelIds();
-    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
-    for (int k = 0; k < ChannelCount(); ++k) {
-        int satInput = stream_.tuning[k].source.Field(InputSourceField::SatInput);
-        if (!fourChannels_)
-            satInput = unit.SatInputOf(slot_.slot, ChannelAt(k)) + 1;
-        const int item = cardInputs_[k]->findData(satInput);
-        if (item >= 0)
-            cardInputs_[k]->setCurrentIndex(item);
-    }
+    for (int k = 0; k < ChannelCount(); ++k)
+        SelectChannelInputCombo(k);
     for (int channel = 0; channel < ChannelCount(); ++channel)
         LoadChannel(channel);
+}
+
+// The two-channel cards show the SAT input that channel A or B chooses. Without a match the list stays as it
+// is.
+void Karte_Quad_SF_Input::SelectChannelInputCombo(int cardInput) {
+    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
+    const int satInput = fourChannels_ ? stream_.tuning[cardInput].source.Field(InputSourceField::SatInput)
+                                       : unit.SatInputOf(slot_.slot, ChannelAt(cardInput)) + 1;
+    const int item = cardInputs_[cardInput]->findData(satInput);
+    if (item >= 0)
+        cardInputs_[cardInput]->setCurrentIndex(item);
 }
 
 void Karte_Quad_SF_Input::LoadChannel(int channel) {

@@ -218,7 +218,7 @@ Karte_Quad_SF_Output::Stored Karte_Quad_SF_Output::StoreOutput(int index) {
     const QString frequency = output.frequency->text();
     if (checkFrequency_ && !IsExtensionChannel(index)) {
         if (const auto refusal =
-                CheckOutputFrequency(card_.cardType, frequency, output.active->isChecked(), index)) {
+                ValidateOutputFrequency(card_.cardType, frequency, output.active->isChecked(), index)) {
             context_.prompter.Inform(refusal->text, refusal->caption);
             return Stored::Refused;
         }

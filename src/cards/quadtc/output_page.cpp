@@ -43,7 +43,8 @@ int LeadingTenths(QString text) {
 
 }  // namespace
 
-Karte_Quad_TC_Output::Karte_Quad_TC_Output(Context& context, SlotId slot) : CardPage(context, slot) {
+Karte_Quad_TC_Output::Karte_Quad_TC_Output(Context& context, SlotId slot)
+    : CardPage(context, slot), type_(card_.cardType) {
     SetUntouchedDefaults();
     std::array<QGroupBox*, 4> groups{};
     for (int output = 0; output < OutputCount(); ++output)
@@ -52,11 +53,11 @@ Karte_Quad_TC_Output::Karte_Quad_TC_Output(Context& context, SlotId slot) : Card
 }
 
 int Karte_Quad_TC_Output::OutputCount() const {
-    return IsTwoOutputTcCard(card_.cardType) ? 2 : 4;
+    return IsTwoOutputTcCard(type_) ? 2 : 4;
 }
 
 QString Karte_Quad_TC_Output::OutputName(int output) const {
-    if (IsTwoOutputTcCard(card_.cardType))
+    if (IsTwoOutputTcCard(type_))
         return QChar('A' + output);
     return QString("%1%2").arg(QChar(output < 2 ? 'A' : 'B')).arg(output % 2 + 1);
 }
@@ -120,12 +121,12 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     QComboBox* rfFilter = MakeRfFilter(output);
 
     QComboBox* audioMode = MakeCombo("audioMode" + suffix);
-    FillAudioModeCombo(audioMode, card_.cardType);
+    FillAudioModeCombo(audioMode, type_);
     bindings_.AddCombo(
         audioMode, [&record] { return static_cast<int>(record.AudioMode()); },
         [&record](int mode) { record.SetAudioMode(static_cast<TcAudioMode>(mode)); });
     QComboBox* tvNorm = MakeCombo("tvNorm" + suffix);
-    FillTvNormCombo(tvNorm, card_.cardType);
+    FillTvNormCombo(tvNorm, type_);
     bindings_.Bind(tvNorm, record.tvNorm);
     shown.rfLevel =
         MakeCombo("rfLevel" + suffix, RfLevelChoices(), [this, output] { AdjustRfLevelPair(output); });
@@ -134,7 +135,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     std::array<QComboBox*, 2> deviations{};
     for (int carrier = 0; carrier < 2; ++carrier) {
         QComboBox* combo = MakeCombo(QString("deviation%1_%2").arg(carrier + 1).arg(output));
-        FillLevelCombo(combo, card_.cardType, true);
+        FillLevelCombo(combo, type_, true);
         Byte& code = record.deviationCodes[carrier];
         bindings_.AddCombo(
             combo, [&code] { return (code - TcOutputRecord::kDeviationOffset) * 10; },
@@ -148,7 +149,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     QFormLayout* form = Form({
         {"Output channel:", shown.channel},
         {"Output frequency:", shown.frequency, "MHz"},
-        {"RF-Filter:", rfFilter},
+        {output == 0 ? "RF-Filter A:" : "RF-Filter B:", rfFilter},
         {"Audio mode:", audioMode},
         {"TV norm:", tvNorm},
         {"RF-Level:", shown.rfLevel},
@@ -167,7 +168,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
 
 // One filter serves each pair of the four-output cards; on the others each output has its own.
 QComboBox* Karte_Quad_TC_Output::MakeRfFilter(int output) {
-    const CardTypeCode type = card_.cardType;
+    const CardTypeCode type = type_;
     if (!HasTcRfFilter(type) || (!IsTwoOutputTcCard(type) && output % 2 == 1))
         return nullptr;
     QComboBox* combo = MakeCombo("rfFilter" + QString::number(output));
@@ -215,7 +216,7 @@ void Karte_Quad_TC_Output::ShowStatus() {
 bool Karte_Quad_TC_Output::CheckOutputFrequency(int output, bool active) {
     if (output >= OutputCount())
         return true;
-    if (!frequencyCheck_ || !active || !ChecksOutputFrequency(card_.cardType))
+    if (!frequencyCheck_ || !active || !ChecksOutputFrequency(type_))
         return true;
     const int tenths = LeadingTenths(outputs_[output].frequency->text());
     if (tenths >= kLowestFrequency && tenths <= kHighestFrequency)
@@ -240,11 +241,9 @@ void Karte_Quad_TC_Output::ChooseChannel(int output) {
 void Karte_Quad_TC_Output::FollowFirstOfPair(int output) {
     if (output % 2 == 1 || OutputCount() != 4)
         return;
-    const AdjacentChannel next =
-        NextChannelUp(context_.project.channelPlan, outputs_[output].frequency->text());
     Output& partner = outputs_[output + 1];
-    partner.frequency->setText(next.frequencyText);
-    SelectValue(partner.channel, next.planIndex);
+    partner.frequency->setText(SelectAdjacentOutputChannel(
+        context_.project.channelPlan, outputs_[output].frequency->text(), partner.channel));
 }
 
 void Karte_Quad_TC_Output::AdjustRfLevelPair(int changed) {

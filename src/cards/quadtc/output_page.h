@@ -21,6 +21,8 @@ public:
     void SetFrequencyCheck(bool on) { frequencyCheck_ = on; }
 
 private:
+    // The window is built for one type; a card taken over as another gets a new window.
+    const CardTypeCode type_;
     struct Output {
         QGroupBox* group = nullptr;
         QComboBox* channel = nullptr;

@@ -3,6 +3,7 @@
 #include "cards/common/four_channel_input_page.h"
 #include "cards/quadtc/hardware_page.h"
 #include "cards/quadtc/output_page.h"
+#include "cards/quadtc/program_selection_page.h"
 #include "cards/quadtc/two_tuner_input_page.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
@@ -40,6 +41,8 @@ Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget*
     CardPage* input = AddPage(MakeInputPage(), "Input parameter");
     outputPage_ = AddPage(new Karte_Quad_TC_Output(context, slot), "Output parameter");
     outputPage_->SetFrequencyCheck(IsMultiStandardTcCard(card_.cardType));
+    programPage_ = AddPage(new Karte_Quad_TC_ProgSelect(context, slot, ProgressBar()), "Program selection");
+    connect(programPage_, &Karte_Quad_TC_ProgSelect::HardwareRead, this, [this] { hardwarePage_->Load(); });
     Pages().setCurrentWidget(input);
 
     AddButton("reset", "Reset &card", [this] { ResetCard(); });
@@ -87,6 +90,7 @@ bool Karte_Quad_TC_Sheet::NameChannels() {
 
 bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
+    programPage_->CheckBeforeProgramming();
     const bool written = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() &&
                          run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
                          CheckAc3Support(link, slot_, Ac3Check::BeforeProgramming) &&
@@ -99,9 +103,11 @@ bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
                          run.SayStored() && run.WriteParameters();
     if (!written)
         return false;
+    programPage_->ResetCamDisplay();
     run.Wait(Milliseconds{2000});
     run.At(90);
     run.SayRestarted();
+    programPage_->HideChangeHint();
     run.At(100);
     run.Wait(Milliseconds{3000});
     if (IsTwoOutputTcCard(card_.cardType))
@@ -132,6 +138,8 @@ void Karte_Quad_TC_Sheet::ResetCard() {
         const BusyGuard guard(context_.busy);
         RestartAllCards(context_.link, slot_);
     }
+    // Whether or not the cards restarted, the CAMs are asked again.
+    programPage_->ResetCamDisplay();
 }
 
 void Karte_Quad_TC_Sheet::RefreshCardStatus() {
