@@ -79,14 +79,21 @@ TEST_F(ServiceFilterPages, AnAsiInputKeepsItsTuningAndOnlyTheSwitches) {
     stream.mode.input[0].SetMode(InputMode::Asi);
     stream.mode.input[1].SetMode(InputMode::Asi);
     stream.inputFlags[0].SetRaw(0x0F0F);
+    stream.inputFlags[1].SetRaw(0x0F0D);
     card.inputFrequencyA = Bcd4::FromInt(1234);
     Open(196, kInput);
     EXPECT_FALSE(Find<QWidget>(*window, "asiNameA").isHidden());
     EXPECT_TRUE(Find<QWidget>(*window, "satIfFrequencyA").isHidden());
     Type(*window, "asiNameA", "Studio feed");
     Leave();
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0F0F);  // merely shown
 
-    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0003);
+    On(kInput);
+    Click(*window, "lockA");
+    Click(*window, "lockB");
+    Leave();
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0001);
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0003);
     EXPECT_EQ(card.inputFrequencyA, Bcd4::FromInt(1234));
     EXPECT_EQ(card.programNameA.Text(), "Studio feed");
 }
