@@ -212,6 +212,10 @@ TEST_F(ServiceFilterPages, AsiOutputsKeepOnlyTheirSwitchesAndATooHighRateIsCut) 
     Open(196, kOutput);
     EXPECT_EQ(TextOf(*window, "dataRateA"), "100,000");
     EXPECT_EQ(stream.output[0].dataRate, 100000);
+    Leave();
+    EXPECT_EQ(stream.output[1].flags.Raw(), 0xBFF6);  // merely shown
+
+    On(kOutput);
     Click(*window, "streamBC");
     Click(*window, "activeC");
     Leave();
