@@ -174,11 +174,23 @@ TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowAndStoreTheirFallbacks)
     EXPECT_EQ(TextOf(*window, "fecA"), "2/3");
     EXPECT_EQ(window->findChild<QWidget*>("rfFilterA"), nullptr);
     Leave();
-
     EXPECT_EQ(card.modulationA.Raw(), 0x01);
     EXPECT_EQ(card.outputSymbolRateA, (Bcd4{0x31, 0x12}));
     EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
     EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+
+    // Bits beside the codes stay until a choice changes.
+    card.modulationB.SetRaw(0x81);
+    card.outputSymbolRateB = {0x3A, 0x12};
+    On(kOutput);
+    Leave();
+    EXPECT_EQ(card.modulationB.Raw(), 0x81);
+    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x3A, 0x12}));
+    On(kOutput);
+    Choose(*window, "fecB", "1/2");
+    Leave();
+    EXPECT_EQ(card.modulationB.Raw(), 0x01);
+    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x30, 0x12}));
 }
 
 TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {
