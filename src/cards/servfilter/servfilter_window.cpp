@@ -61,8 +61,7 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
     AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
-    if (input_)
-        Pages().setCurrentWidget(input_);
+    Pages().setCurrentWidget(input_);
 
     connect(hardware_, &Karte_ServFilter_Hardware::InputTypeChanged, this,
             [this] { RebuildOnPage(kHardwarePage); });
