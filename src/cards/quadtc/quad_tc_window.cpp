@@ -38,7 +38,7 @@ Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget*
     hardwarePage_ = AddPage(new Karte_Quad_TC_Hardware(context, slot), "Hardware information");
     CardPage* input = AddPage(MakeInputPage(), "Input parameter");
     outputPage_ = AddPage(new Karte_Quad_TC_Output(context, slot), "Output parameter");
-    outputPage_->SetFrequencyCheck(IsMultiStandardTcCard(card_.cardType));
+    outputPage_->SetFrequencyCheckEnabled(IsMultiStandardTcCard(card_.cardType));
     programPage_ = AddPage(new Karte_Quad_TC_ProgSelect(context, slot, ProgressBar()), "Program selection");
     connect(programPage_, &Karte_Quad_TC_ProgSelect::HardwareRead, this, [this] { hardwarePage_->Load(); });
     Pages().setCurrentWidget(input);
@@ -76,7 +76,7 @@ CardPage* Karte_Quad_TC_Sheet::MakeInputPage() {
         return new Karte_Quad_TC_Input_4(context_, slot_);
     if (IsMultiStandardTcCard(card_.cardType)) {
         multiStandardPage_ = new Karte_Quad_SF_M_Input(context_, slot_);
-        multiStandardPage_->EnableFrequencyCheck();
+        multiStandardPage_->SetFrequencyCheckEnabled(true);
         connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
                 [this] { ShowStatus(); });
         return multiStandardPage_;
