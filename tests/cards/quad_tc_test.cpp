@@ -265,6 +265,13 @@ TEST_F(QuadTc, TheHardwarePageShowsWhatTheCardReported) {
         EXPECT_EQ(stream.mode.options.Raw(), kept) << type;
         window.reset();
     }
+    for (const auto& [type, tuner, rows] : {std::tuple{201, "DVB-S2", 4}, std::tuple{204, "DVB-CT2", 2}}) {
+        AddCard(kSlot, type);
+        QWidget& page = Open(kHardware);
+        EXPECT_EQ(TextOf(page, "tunerB"), tuner);
+        EXPECT_EQ(Find<QWidget>(page, "tunerD").isVisible(), rows == 4) << type;
+        window.reset();
+    }
 }
 
 TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
