@@ -441,6 +441,27 @@ TEST_F(QuadTc, SoundsThatTheCardCannotPlayAreReported) {
     EXPECT_EQ(prompter.Count("Only mpg sounds (MPEG-2) are supported for the 2. Audio!"), 1);
 }
 
+TEST_F(QuadTc, ProgrammingTellsOfSoundsThatTheCardCannotPlayAndGoesOn) {
+    sim::Card& installed = OpenRead(203, kOutput);
+    installed.xml.sections[{"hardware_info", 0}] = "<decoder>h61</decoder>";
+    Choose(*window, "audioMode1", "auto 2PIDs");
+    transcoder.decoders[0].audios[0].type.Set("ac3");
+    transcoder.decoders[1].audios[1].type.Set("ac3");
+    Click(*window, "program");
+    EXPECT_THAT(
+        prompter.Shown(),
+        ElementsAre(
+            "The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware version!"));
+    EXPECT_EQ(prompter.messages.front().caption, "Output A");
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = 0}), 1);
+
+    prompter.messages.clear();
+    transcoder.decoders[0].audios[0].type.Set("mpg");
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Only mpg sounds (MPEG-2) are supported for the 2. Audio!"));
+    EXPECT_EQ(prompter.messages.front().caption, "Output B");
+}
+
 TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
     struct Case {
         Byte state;

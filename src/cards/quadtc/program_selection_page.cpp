@@ -424,8 +424,7 @@ void Karte_Quad_TC_ProgSelect::CheckBeforeProgramming() {
     if (!IsTwoOutputTcCard(type_))
         return;
     for (int output = 0; output < 2; ++output) {
-        const bool active = output == 0 ? card_.flagsA.Has(ChannelFlag::SwitchedOff) == false
-                                        : card_.flagsB.Has(ChannelFlag::SwitchedOff) == false;
+        const bool active = card_[output == 0 ? Channel::A : Channel::B].IsOn();
         if (!active)
             continue;
         const TcDecoderOptionRecord& decoder = Decoder(output);
