@@ -366,6 +366,7 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_THAT(ItemsOf(*window, "service1"), ElementsAre("[A] Das Erste HD", "[A]# arte HD"));
     EXPECT_EQ(StreamInfoRequests(installed, 0), 1);
     EXPECT_EQ(StreamInfoRequests(installed, 1), 0);
+    EXPECT_EQ(decoder.audios[1].language, "???");  // the stored service is gone, and with it its languages
     Click(*window, "close");
     EXPECT_EQ(decoder.serviceId, 28106);
     EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
