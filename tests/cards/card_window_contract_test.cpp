@@ -2,11 +2,18 @@
 
 #include "cards/analog/analog_windows.h"
 #include "cards/dvbpal/dvb_pal_windows.h"
+#include "cards/fm/eight_program_window.h"
+#include "cards/fm/quad_fm_view.h"
+#include "cards/fm/quad_fm_window.h"
 #include "cards/qam/av_encoder_window.h"
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/quadsf/output_rules.h"
+#include "cards/quadsf/quad_sf_window.h"
+#include "cards/quadtc/quad_tc_window.h"
 #include "cards/router/router_window.h"
+#include "cards/servfilter/servfilter_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "support/ui_fixture.h"
@@ -74,8 +81,120 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
+// An input's frequency and an output's channel, where the card lets them be chosen.
+void EditQuadSf(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    const std::pair<const char*, const char*> frequencies[] = {{"satFrequencyA1", "1420"},
+                                                               {"inputFrequencyA", "474,0"}};
+    for (const auto& [name, frequency] : frequencies) {
+        const auto* edit = pages.currentWidget()->findChild<QLineEdit*>(name);
+        if (edit && edit->isEnabled() && edit->isVisibleTo(&window))
+            Type(window, name, frequency);
+    }
+    pages.setCurrentIndex(1);
+    const auto& channel = Find<QComboBox>(window, "outputChannelA1");
+    if (channel.isEnabled())
+        Choose(window, "outputChannelA1", channel.itemText(30));
+    Choose(window, "modulationA1", "16 QAM");
+    Click(window, "activeA2");
+    Type(window, "outputSymbolRateA2", "5,000");
+}
+
+// Cards without an RF filter keep it off, and the multi-standard cards name their unnamed inputs.
+void CompleteQuadSf(CardRecord& card) {
+    if (!quadsf::HasRfFilterA(card.cardType)) {
+        card.flagsA.Set(ChannelFlag::RfFilterOff);
+        card.flagsB.Set(ChannelFlag::RfFilterOff);
+    }
+    if (quadsf::HasMultiStandardInputs(card.cardType)) {
+        card.programNameA.Set("TP_1_3_A");
+        card.programNameB.Set("TP_1_3_B");
+    }
+}
+
+// The stream record's switches of outputs A1 and A2 follow those of the card record, and an RF filter that
+// the card lacks is off. The card record names the SAT inputs that feed card inputs In1 and In2, and a cable
+// tuner keeps no symbol rate or code rate.
+void MirrorQuadSfOutputs(CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        const bool cable = stream.mode.input[IndexOf(channel)].Standard() == InputStandardCode::DvbC;
+        if (quadsf::HasMultiStandardInputs(card.cardType) && cable) {  // whose tuner takes any symbol rate
+            card[channel].inputSymbolRate = {};
+            card[channel].codeRate = {};
+        }
+    }
+    if (quadsf::HasFourInputChannels(card.cardType)) {
+        card.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+        card.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+    }
+    for (const Channel channel : kBothChannels) {
+        Flags<OutputFlag>& flags = stream.output[IndexOf(channel)].flags;
+        const ConstChannelFields fields = std::as_const(card)[channel];
+        flags.Set(OutputFlag::Active, fields.IsOn());
+        flags.Set(OutputFlag::SpectrumInverted, fields.flags.Has(ChannelFlag::SpectrumInverted));
+        flags.Set(OutputFlag::RfFilter,
+                  quadsf::HasRfFilterA(card.cardType) && !fields.flags.Has(ChannelFlag::RfFilterOff));
+    }
+    if (!quadsf::HasRfFilterB(card.cardType)) {
+        for (const int output : {2, 3})
+            stream.output[output].flags.Set(OutputFlag::RfFilter, false);
+    }
+}
+
 void EditConverter(CardWindow& window) {
     Click(window, "activeA");
+}
+
+void EditServiceFilter(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(2);
+    if (window.findChild<QWidget*>("dataRateA")) {
+        Type(window, "dataRateA", "38,5");
+        Click(window, "streamBC");
+    } else {
+        Choose(window, "outputChannelA", "S 21");
+        Click(window, "activeB");
+    }
+}
+
+// An output that is never set gets the usual symbol rate, and one without a filter choice has none.
+void CompleteServiceFilter(CardRecord& card) {
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields output = card[channel];
+        if (card.cardType == 249 || card.cardType == 250) {
+            if (output.outputSymbolRate.High() == 0)
+                output.outputSymbolRate = Bcd4::FromInt(6900);
+        }
+        if (card.cardType == 249 || card.cardType == 251)
+            output.flags.Set(ChannelFlag::RfFilterOff);
+    }
+}
+
+void EditQuadFm(CardWindow& window) {
+    Type(window, "inputFrequency3", "98,40");
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(1);
+    Type(window, "outputFrequency2", "104,25");
+    Choose(window, "audioHub4", "- 3,5 dB");
+    Click(window, "active3");
+}
+
+// Outputs 1 and 2 are kept equal in the programs and in the channels, which are never switched off as a
+// whole.
+void KeepQuadFmChannelsEqual(CardRecord& card) {
+    FmView& fm = card.As<FmView>();
+    for (const Channel channel : kBothChannels) {
+        FmProgram& program = fm.programs[IndexOf(channel)];
+        const FmView::Mirror& mirror = fm.MirrorOf(channel);
+        program.flags.SetRaw(program.flags.Raw() & 0x04);
+        program.flags.SetRaw(program.flags.Raw() | (mirror.flags.Raw() & 0x83));
+        program.hub = mirror.hub;
+        program.outputFrequency = card[channel].outputFrequency;
+        fm.MirrorOf(channel) = {program.flags, program.hub};
+        card[channel].flags.Clear(ChannelFlag::SwitchedOff);
+    }
+    for (int output = 2; output < kQuadFmChannels; ++output)
+        fm.programs[output].flags.SetRaw(fm.programs[output].flags.Raw() & 0x87);
 }
 
 void EditRouter(CardWindow& window) {
@@ -87,6 +206,21 @@ void EditRouter(CardWindow& window) {
     Click(window, "packetD");
 }
 
+void EditTranscoder(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
+    Choose(window, "tvNorm0", "SECAM");
+    Choose(window, "rfLevel0", "-1.5 dB");
+    Click(window, "active1");
+}
+
+void EditFm(CardWindow& window) {
+    Find<QTabWidget>(window, "pages").setCurrentIndex(1);
+    Type(window, "frequency1", "99,10");
+    Choose(window, "audioMode2", "Auto");
+    Choose(window, "hub2", "- 2,5 dB");
+    Click(window, "active2");
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -96,6 +230,8 @@ struct Family {
     void (*onClosing)(CardRecord&) = nullptr;
     // The window fills in defaults for a card that was never programmed.
     bool setsUpNewCards = false;
+    // What closing is meant to do to the stream record, after the card record has been completed.
+    void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
 };
 
 const Family kFamilies[] = {
@@ -110,7 +246,12 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
+    {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
+    {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
+    {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder},
+    {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
 
 std::vector<int> TypesWithAWindow() {
@@ -164,6 +305,11 @@ protected:
             for (const int rdsGroup : {0xB2, 0xB3})  // a PI code of 0 would be refused
                 card.groups.Put(rdsGroup, Hex("D301 0000 5241444F20202020"));
         }
+        if (IsEightProgramFmCard(type)) {  // every program has its service, so no search is asked for
+            card.inputs[0].services = {sim::Service::Radio(0x02F1, "Radio One", 0x0100)};
+            for (int program = 1; program <= 8; ++program)
+                card.groups.Put(0x03, {LowByte(program), 0x02, 0xF1, 0x00, 0x00});
+        }
         if (HasSubCode(type))
             project.Card(kSlot).typeSubCode = '8';
     }
@@ -205,6 +351,8 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
     if (family.onClosing)
         family.onClosing(expected);
     const auto stream = std::make_unique<CardStreamRecord>(std::as_const(project).Stream(kSlot));
+    if (family.onClosingStream)
+        family.onClosingStream(expected, *stream);
 
     const std::unique_ptr<CardWindow> window = family.make(context);
     EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
@@ -212,7 +360,7 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     EXPECT_FALSE(window->isVisible());
     EXPECT_THAT(Differences(BytesOf(expected), BytesOf(project.Card(kSlot))), IsEmpty());
-    EXPECT_TRUE(SameBytes(*stream, std::as_const(project).Stream(kSlot)));
+    EXPECT_THAT(Differences(BytesOf(*stream), BytesOf(std::as_const(project).Stream(kSlot))), IsEmpty());
 }
 
 TEST_P(CardWindowContract, WhatIsProgrammedIsReadBackIntoAFreshProject) {

@@ -90,12 +90,17 @@ TEST_F(BusController, GenerationAndFirmwareDecideWhatIsExchanged) {
 TEST_F(BusController, AFailedReadChangesNothing) {
     sim::Controller& device = AddGsmController(Kobo3);
     project.MarkSaved();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x85).On({.command = command::kReadEmailAddress});
+    EXPECT_FALSE(ReadBusController(link, progress));
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+
     headEnd.Inject(sim::Fault::Silence).On({.command = command::kReadEmailAddress}).Always();
     EXPECT_FALSE(ReadBusController(link, progress));
 
     device.idCode = 0x6005;
     EXPECT_FALSE(ReadBusController(link, progress));
     EXPECT_EQ(prompter.Count("not a known bus controller"), 1);
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
     EXPECT_FALSE(project.IsModified());
 }
 
@@ -115,6 +120,7 @@ TEST_F(BusController, ProgrammingStopsAtAWrongControllerAMissingCodeOrAFailure) 
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("The selected bus controller and the\nconnected bus controller are not equal!",
                             "Please enter the identification code!",
+                            "Bus controller:\n\nError during data communication!",
                             "The configuration of the bus controller failed!"));
 }
 

@@ -67,21 +67,25 @@ void CardWindow::ShowStatus() {
         static_cast<CardPage*>(pages_->PageAt(i))->ShowStatus();
 }
 
-bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence) {
+bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes) {
     const BusyGuard guard(context_.busy);
     progress_->Start();
     CardRun run(context_.link, slot_, *progress_);
     run.link.unreportedStatus.reset();
     const bool done = sequence(run);
-    if (done)
-        context_.project.MarkModified();
-    else
+    if (!done)
         ReportRefusal(run.link, slot_);
+    else if (changes == Changes::Project)
+        context_.project.MarkModified();
 
     progress_->Clear();
     ShowIdentity();
     ShowStatus();
     return done;
+}
+
+Progress& CardWindow::ProgressBar() const {
+    return *progress_;
 }
 
 void CardWindow::RunTool(QDialog& tool) {

@@ -45,8 +45,13 @@ protected:
     }
     PageHost& Pages() const { return *pages_; }
 
-    // Runs a sequence under the busy guard, then clears the progress line and shows the card's status.
-    bool RunSequence(const std::function<bool(CardRun&)>& sequence);
+    // Runs a sequence under the busy guard, then clears the progress line and shows the card's status. A
+    // sequence that only commands the card or reads its status, such as a restart, leaves the project
+    // unmarked.
+    enum class Changes { Project, Nothing };
+    bool RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes = Changes::Project);
+    // For a page's own exchanges, which show their progress in the window's line.
+    Progress& ProgressBar() const;
     // Opens a tool window that may learn something of the card's status.
     void RunTool(QDialog& tool);
 

@@ -40,8 +40,10 @@ void FillChannelCombo(QComboBox* combo, const ChannelPlan& plan, CardTypeCode ty
                       Flags<ChannelFlag> flags) {
     const bool centre =
         TunesToCentre(type) || (TunesToCentreOrCarrier(type) && !flags.Has(ChannelFlag::VisionCarrier));
-    const ChannelColumn column = centre ? ChannelColumn::Centre : ChannelColumn::VisionCarrier;
+    FillChannelCombo(combo, plan, centre ? ChannelColumn::Centre : ChannelColumn::VisionCarrier);
+}
 
+void FillChannelCombo(QComboBox* combo, const ChannelPlan& plan, ChannelColumn column) {
     Choices choices;
     for (const ChannelTableEntry& entry : plan.channelTable) {
         if (entry.Name(column) != kNoChannel)

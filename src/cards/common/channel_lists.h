@@ -19,6 +19,8 @@ void FillGuardIntervalCombo(QComboBox* combo, CardTypeCode type);
 // to tune to, in 0.1 MHz; that of "free" is 0.
 void FillChannelCombo(QComboBox* combo, const ChannelPlan& plan, CardTypeCode type,
                       Flags<ChannelFlag> flags = {});
+// The same, by the names and frequencies of one column of the plan.
+void FillChannelCombo(QComboBox* combo, const ChannelPlan& plan, ChannelColumn column);
 
 // The distances between a card's two outputs; an item's value is the distance in 10 kHz.
 void FillChannelGridCombo(QComboBox* combo, const Settings& settings, CardTypeCode type);

@@ -96,7 +96,7 @@ std::optional<std::uint16_t> IdListEditor::AskId(const QString& prompt) const {
     const std::optional<QString> text = prompter_.AskText({.caption = "Data Input", .prompt = prompt});
     if (!text)
         return std::nullopt;
-    const std::uint16_t id = ParseTypedId(*text);
+    const auto id = static_cast<std::uint16_t>(ParseTypedId(*text) & kind_.valueMask);
     if (acceptsTyped && !acceptsTyped(id))
         return std::nullopt;
     return id;

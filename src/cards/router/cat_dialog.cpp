@@ -1,6 +1,6 @@
 #include "cards/router/cat_dialog.h"
 
-#include "cards/router/offline_routing.h"
+#include "cards/common/offline_routing.h"
 
 namespace nexo {
 namespace {

@@ -1,7 +1,7 @@
 #include "cards/router/input_page.h"
 
 #include "cards/common/channel_controls.h"
-#include "cards/router/offline_routing.h"
+#include "cards/common/offline_routing.h"
 #include "cards/router/router_status.h"
 #include "ui/busy_guard.h"
 #include "ui/card_combos.h"

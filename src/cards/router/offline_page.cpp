@@ -200,7 +200,7 @@ void Karte_Router_Offline_Sheet::Load() {
 bool Karte_Router_Offline_Sheet::Store() {
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->StoreOfflinePage();
-    if (CheckOfflineDuplicates())
+    if (CheckOfflineDuplicates(context_.prompter, stream_))
         context_.project.activeOutputTab = outputs_->currentIndex();
     return true;
 }
@@ -217,28 +217,6 @@ void Karte_Router_Offline_Sheet::UpdateOfflineOutputPages() {
         if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
             outputs_->removeTab(outputs_->indexOf(pages_[output]));
     }
-}
-
-bool Karte_Router_Offline_Sheet::CheckOfflineDuplicates() {
-    const auto warn = [this](const QString& text) {
-        return context_.prompter.Show(
-                   {text, "PID-Conflict (Offline-Routing)", Icon::Warning, Buttons::OkCancel}) == Answer::Ok;
-    };
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (BypassedInput(stream_, output))
-            continue;
-        const RoutingDuplicates duplicates = FindRoutingDuplicates(stream_, output);
-        if (duplicates.serviceId &&
-            !warn(QString("The Servic-ID (0x%1) is passed serveral times in output %2!")
-                      .arg(FormatHex4(*duplicates.serviceId), Letter(output))))
-            return false;
-        for (const std::uint16_t pid : duplicates.pids) {
-            if (!warn(QString("The PID (0x%1) is passed serveral times in output %2!")
-                          .arg(FormatHex4(pid), Letter(output))))
-                return false;
-        }
-    }
-    return true;
 }
 
 bool Karte_Router_Offline_Sheet::HasOutput(int output) const {

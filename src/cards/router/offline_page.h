@@ -6,7 +6,7 @@
 
 #include "cards/common/card_page.h"
 #include "cards/common/id_list_editor.h"
-#include "cards/router/offline_routing.h"
+#include "cards/common/offline_routing.h"
 
 namespace nexo {
 
@@ -60,7 +60,6 @@ public:
 
 private:
     void UpdateOfflineOutputPages();
-    bool CheckOfflineDuplicates();
     bool HasOutput(int output) const;
 
     CardStreamRecord& stream_;

@@ -40,6 +40,8 @@ struct Settings {
     bool channelConflictWarnings = true;
     bool reportProgramDuplicates = true;
     bool fmSpacingWarnings = true;
+    bool rdsHexPiInput = false;     // the RDS window takes the PI code as four hexadecimal digits
+    bool rfLevelPairNotice = true;  // the transcoders' notice that a pair's levels were brought together
 };
 
 // A missing or foreign file gives the defaults.

@@ -112,6 +112,23 @@ CardRecord CopyForSpare(CardRecord card) {
     return card;
 }
 
+// The reverse of CopyForSpare, for the failed card, which stays switched off.
+CardRecord CopyForFailedCard(CardRecord card, const WebReplacement& saved, const CardRecord& failed) {
+    const Flags<ChannelFlag> savedA = [&] {
+        Flags<ChannelFlag> flags;
+        flags.SetRaw(saved.savedFlagsA);
+        return flags;
+    }();
+    Byte& level = card.levels.front();
+    if (!savedA.Has(kCopiedFromFailedCard) && failed.levels.front() < kFirstLevelWithoutBoost &&
+        level >= kSpareLevelBoost)
+        level -= kSpareLevelBoost;
+    card.flagsA.SetRaw(saved.savedFlagsA);
+    card.flagsB.SetRaw(saved.savedFlagsB);
+    SwitchOff(card);
+    return card;
+}
+
 void Replace(ProjectData& project, SlotId failed, SlotId spare) {
     WebReplacement& ofFailed = project.Status(failed).replacement;
     // Once more, and the switched-off state would be saved as the planned one.
@@ -175,6 +192,18 @@ void ReadReplaceStatus(ProjectData& project, const DataFolder& folder) {
         }
     });
     project.replaceStatusRead = true;
+}
+
+void TransferToReplacedCard(ProjectData& project, Prompter& prompter, SlotId spare) {
+    const WebReplacement& replacement = project.Status(spare).replacement;
+    if (!project.replacementsActive || !replacement.spare)
+        return;
+    const SlotId failed = replacement.partner;
+    const CardRecord record =
+        CopyForFailedCard(project.Card(spare), project.Status(failed).replacement, project.Card(failed));
+    if (!SameBytes(record, project.Card(failed)) &&
+        prompter.AskYesNo("Transmit parameters to the replaced card?"))
+        project.Card(failed) = record;
 }
 
 void ApplyPendingCardChanges(ProjectData& project) {

@@ -16,6 +16,10 @@ void ShowActiveReplacements(const DataFolder& folder, Prompter& prompter);
 // while `replacementsActive` is set and `replaceStatusRead` is not, and after saving.
 void ReadReplaceStatus(ProjectData& project, const DataFolder& folder);
 
+// On leaving the window of a spare that stands in for a failed card: offers to give the failed card the
+// settings that the spare now runs with, switched off as the failed card is while it is replaced.
+void TransferToReplacedCard(ProjectData& project, Prompter& prompter, SlotId spare);
+
 // Undoes that: failed cards get their on/off state back, spares are switched off. Call it before saving.
 void ApplyPendingCardChanges(ProjectData& project);
 

@@ -103,4 +103,21 @@ QString FormatCardVersion(CardTypeCode type, const SlotInfoEntry& info) {
     return version + FromCp1252(AsChars({&info.revision, 1}));
 }
 
+Bcd4 PackOutputFrequencyBcd(const QString& text, OutputFrequencyDigits digits) {
+    static const QRegularExpression kNumber(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
+    constexpr qsizetype kReadLength = 5;
+    double value = kNumber.match(text.left(kReadLength).replace(',', '.')).captured(0).toDouble();
+    int decimals = 1;
+    if (digits == OutputFrequencyDigits::Hundredths) {
+        constexpr double kDroppedHundred = 100.0;
+        decimals = 2;
+        if (value >= kDroppedHundred)
+            value -= kDroppedHundred;
+    }
+    // Five characters, e.g. "050.5" or "12.50", of which the first four digits are kept.
+    QString packed = QString::asprintf("%.*f", decimals, value).rightJustified(kReadLength, '0');
+    packed.remove('.');
+    return PackBcd4(packed.left(4));
+}
+
 }  // namespace nexo

@@ -36,6 +36,15 @@ enum class FrequencyForm {
 
 QString FormatBcdFrequency(Bcd4 frequency, FrequencyForm form = FrequencyForm::Tv);
 
+// How a typed output frequency becomes four digits. Only the first five characters are read, and a text
+// without a number gives 0000.
+enum class OutputFrequencyDigits {
+    Tenths,      // "306,0", "306" and "306," give 3060; "50,5" gives 0505; "858,25" gives 8582
+    Hundredths,  // below 100 MHz: "12,5" gives 1250; from 100 MHz on without the leading 1: "112,34" gives
+                 // 1230
+};
+Bcd4 PackOutputFrequencyBcd(const QString& text, OutputFrequencyDigits digits);
+
 // An FM frequency in 10 kHz: 0750 is 10750.
 int FmFrequency(Bcd4 stored);
 

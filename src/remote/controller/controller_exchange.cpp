@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 
+#include "core/exchange/sequences/card_sequence.h"
 #include "core/link/controller_commands.h"
 #include "core/project/number_text.h"
 #include "remote/controller/switching_patterns.h"
@@ -165,13 +166,7 @@ void ReportSuccess(DeviceLink& link) {
     link.prompter.Inform(text, "Information!");
 }
 
-}  // namespace
-
-QString ControllerVersionText(DeviceVersion version) {
-    return "Version " + BcdToAscii({version.firmware, version.second}).insert(2, '.');
-}
-
-bool ReadBusController(DeviceLink& link, Progress& progress) {
+bool ReadController(DeviceLink& link, Progress& progress) {
     progress.SetPosition(25);
     const Received<DeviceIdCode> id = IdentifyDevice(link, kBusController);
     if (id.Failed())
@@ -198,12 +193,29 @@ bool ReadBusController(DeviceLink& link, Progress& progress) {
     return true;
 }
 
+}  // namespace
+
+QString ControllerVersionText(DeviceVersion version) {
+    return "Version " + BcdToAscii({version.firmware, version.second}).insert(2, '.');
+}
+
+bool ReadBusController(DeviceLink& link, Progress& progress) {
+    link.unreportedStatus.reset();
+    if (ReadController(link, progress))
+        return true;
+    ReportRefusal(link, "Bus controller");
+    return false;
+}
+
 ControllerProgramming ProgramBusController(DeviceLink& link, Progress& progress,
                                            const BusControllerRecord& entered) {
     progress.SetPosition(10);
+    link.unreportedStatus.reset();
     const Received<DeviceIdCode> id = IdentifyDevice(link, kBusController);
-    if (id.Failed())
+    if (id.Failed()) {
+        ReportRefusal(link, "Bus controller");
         return ControllerProgramming::Failed;
+    }
     progress.SetPosition(20);
     if (BusControllerTypeOf(id.value) != entered.controllerType) {
         link.prompter.Warn("The selected bus controller and the\nconnected bus controller are not equal!",
@@ -219,6 +231,7 @@ ControllerProgramming ProgramBusController(DeviceLink& link, Progress& progress,
     if (!entered.IsKobo4() && controller.modemType == ModemType::Gsm)
         controller.answerAfter = 0;  // A GSM modem answers at the first ring.
     if (!WriteConfiguration(link, progress)) {
+        ReportRefusal(link, "Bus controller");
         link.prompter.Warn("The configuration of the bus controller failed!", "Error!");
         return ControllerProgramming::Failed;
     }

@@ -2,17 +2,27 @@
 
 namespace nexo {
 
-void ReportRefusal(DeviceLink& link, SlotId slot) {
+namespace {
+
+void Report(DeviceLink& link, const QString& device, bool mayBeGone) {
     const std::optional<Byte> status = std::exchange(link.unreportedStatus, std::nullopt);
     if (!status)
         return;
-    const bool gone = CommandResult::FromStatus(*status).NoCard();
+    const bool gone = mayBeGone && CommandResult::FromStatus(*status).NoCard();
     link.prompter.ReportError(
-        QString("%1. Base-unit, %2. Plug-in card:\n\n%3")
-            .arg(slot.unit + 1)
-            .arg(slot.SlotNumber())
-            .arg(gone ? "The card is not addressable!" : "Error during data communication!"),
+        QString("%1:\n\n%2")
+            .arg(device, gone ? "The card is not addressable!" : "Error during data communication!"),
         QString::asprintf("Communication error! (0x%.2X)", *status));
+}
+
+}  // namespace
+
+void ReportRefusal(DeviceLink& link, SlotId slot) {
+    Report(link, QString("%1. Base-unit, %2. Plug-in card").arg(slot.unit + 1).arg(slot.SlotNumber()), true);
+}
+
+void ReportRefusal(DeviceLink& link, const QString& device) {
+    Report(link, device, false);
 }
 
 bool RunCardSteps(std::span<const CardStep> steps, const StepTarget& run) {

@@ -30,6 +30,8 @@ inline constexpr CardTypeSet kEveryCard{{0, 255}};
 
 // After a failure: tells the user of a refusal that the link passed on without a question, if there was one.
 void ReportRefusal(DeviceLink& link, SlotId slot);
+// The same for a device without cards, such as the bus controller.
+void ReportRefusal(DeviceLink& link, const QString& device);
 
 // Runs the steps for the type that the slot has at the start, up to the first one that fails.
 [[nodiscard]] bool RunCardSteps(std::span<const CardStep> steps, const StepTarget& run);

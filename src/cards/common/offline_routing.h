@@ -1,9 +1,11 @@
-// The routing of services and PIDs from the router's inputs to its outputs, as kept in the project: for
-// each output and input a filter mode, the listed services and PIDs, and the remapped service IDs and PIDs.
+// The routing of services and PIDs from a transport-stream card's inputs to its outputs, as kept in the
+// project: for each output and input a filter mode, the listed services and PIDs, and the remapped service
+// IDs and PIDs.
 // A Pass-Filter passes what is listed, a Drop-Filter all but what is listed.
 #pragma once
 
 #include "core/project/card_stream_record.h"
+#include "core/prompter.h"
 
 namespace nexo {
 
@@ -42,5 +44,8 @@ struct RoutingDuplicates {
     std::vector<std::uint16_t> pids;  // a PID three times is here three times
 };
 RoutingDuplicates FindRoutingDuplicates(const CardStreamRecord& stream, int output);
+
+// Warns of each duplicate on the outputs that route, A to D. False when the user cancelled the warnings.
+bool CheckOfflineDuplicates(Prompter& prompter, const CardStreamRecord& stream);
 
 }  // namespace nexo

@@ -1,4 +1,6 @@
-#include "cards/router/offline_routing.h"
+#include "cards/common/offline_routing.h"
+
+#include "core/project/number_text.h"
 
 namespace nexo {
 namespace {
@@ -176,6 +178,29 @@ RoutingDuplicates FindRoutingDuplicates(const CardStreamRecord& stream, int outp
         }
     }
     return duplicates;
+}
+
+bool CheckOfflineDuplicates(Prompter& prompter, const CardStreamRecord& stream) {
+    const auto warn = [&](const QString& text) {
+        return prompter.Show({text, "PID-Conflict (Offline-Routing)", Icon::Warning, Buttons::OkCancel}) ==
+               Answer::Ok;
+    };
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        if (BypassedInput(stream, output))
+            continue;
+        const QChar letter('A' + output);
+        const RoutingDuplicates duplicates = FindRoutingDuplicates(stream, output);
+        if (duplicates.serviceId &&
+            !warn(QString("The Servic-ID (0x%1) is passed serveral times in output %2!")
+                      .arg(FormatHex4(*duplicates.serviceId), letter)))
+            return false;
+        for (const std::uint16_t pid : duplicates.pids) {
+            if (!warn(QString("The PID (0x%1) is passed serveral times in output %2!")
+                          .arg(FormatHex4(pid), letter)))
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace nexo

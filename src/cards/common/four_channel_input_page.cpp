@@ -1,0 +1,376 @@
+#include "cards/common/four_channel_input_page.h"
+
+#include "cards/common/input_status_line.h"
+#include "cards/common/value_fields.h"
+#include "core/project/stream_channels.h"
+#include "measurement/signal_quality_dialogs.h"
+#include "ui/card_combos.h"
+#include "ui/dialog_prompter.h"
+
+namespace nexo {
+namespace {
+
+constexpr Byte kInputStatusMask = 0xF2;
+constexpr int kCardInputs = 4;
+constexpr int kOpen = 0;  // the code of "open"; the others are SAT input numbers from 1
+// With a SAT-input switch the third and fourth card inputs reach only the first eight SAT inputs.
+constexpr int kInputsBehindSwitch = 8;
+// Only these may stand in for a later SAT input of the same satellite and band.
+constexpr int kFirstSharedInput = 3;
+constexpr int kLastSharedInput = 10;
+
+QString ChannelLabel(int channel) {
+    return QString("%1%2").arg(QChar(channel < 2 ? 'A' : 'B')).arg(channel % 2 + 1);
+}
+
+QString BandSuffix(BandCode band) {
+    switch (band) {
+    case BandCode::HorizontalHigh: return " - horz./ High";
+    case BandCode::VerticalHigh: return " - vert./ High";
+    case BandCode::HorizontalLow: return " - horz./ Low";
+    case BandCode::VerticalLow: return " - vert./ Low";
+    default: return {};
+    }
+}
+
+bool IsUnknownMark(const QString& text) {
+    return !text.isEmpty() && (text.startsWith('?') || text.endsWith('?'));
+}
+
+// An unknown stored name shows between question marks, and only once.
+void SelectComboEntryOrMarkUnknown(QComboBox* combo, const QString& name) {
+    int item = combo->findText(name, Qt::MatchFixedString);
+    if (item < 0 && !name.isEmpty()) {
+        const QString marked = '?' + name + '?';
+        item = combo->findText(marked, Qt::MatchFixedString);
+        if (item < 0) {
+            combo->addItem(marked);
+            item = combo->findText(marked, Qt::MatchFixedString);
+        }
+    }
+    combo->setCurrentIndex(item);
+}
+
+void StoreProgramPacketName(const QComboBox* combo, ProgramName& name) {
+    const QString text = combo->currentText();
+    if (combo->currentIndex() < 0 || IsUnknownMark(text) || text.size() > ProgramName::kMaxLength)
+        return;
+    if (name.Text() != text)
+        name.Set(text);
+}
+
+}  // namespace
+
+Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot)
+    : CardPage(context, slot), ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}) {
+    std::vector<LayoutItem> cardInputs;
+    for (int k = 0; k < kCardInputs; ++k) {
+        cardInputs_[k] = MakeCombo(QString("cardInput%1").arg(k + 1), {}, [this] { ChangeCardInput(); });
+        auto* label = new QLabel(QString("In%1:").arg(k + 1));
+        label->setBuddy(cardInputs_[k]);
+        cardInputs.insert(cardInputs.end(), {label, cardInputs_[k]});
+    }
+    cardInputs.push_back(kStretch);
+    FillCardInputs();
+
+    // One column a channel, one row a setting.
+    auto* grid = new QGridLayout;
+    const QStringList rows{"",
+                           "Program packet:",
+                           "SAT-Freq. (MHz):",
+                           "Input:",
+                           "Search mode:",
+                           "Symbol rate (MS/s):",
+                           "Viterbi rate:",
+                           "TS-ID:",
+                           "ON-ID:",
+                           "Status:",
+                           ""};
+    for (int channel = 0; channel < kStreamInputCount; ++channel) {
+        grid->addWidget(MakeHeading(QString("Input %1").arg(QChar('A' + channel))), 0, channel + 1);
+        const std::vector<QWidget*> column = MakeChannel(channel);
+        for (int row = 0; row < std::ssize(column); ++row) {
+            grid->addWidget(column[row], row + 1, channel + 1);
+            if (channel == 0 && !rows[row].isEmpty()) {
+                auto* label = new QLabel(rows[row]);
+                label->setBuddy(column[row]);
+                grid->addWidget(label, row + 1, 0);
+            }
+        }
+    }
+    grid->setColumnStretch(kStreamInputCount + 1, 1);
+    FillProgramPacketCombos();
+    setLayout(Column({Group("Selection of the card inputs", Row(cardInputs)), grid, kStretch}));
+}
+
+void Karte_Quad_TC_Input_4::FillCardInputs() {
+    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
+    const bool noSwitch = unit.configBits.Has(UnitConfig::NoSatInputSwitch);
+    std::array<Choices, kCardInputs> choices;
+    for (Choices& list : choices)
+        list.emplace_back("open", kOpen);
+    for (int i = 1; i <= kSatInputsPerUnit; ++i) {
+        const SatInputRecord& input = unit.satInput[i - 1];
+        if (input.IsOpen())
+            continue;
+        const auto sameAsEarlier = [&](int j) {
+            const SatInputRecord& earlier = unit.satInput[j - 1];
+            return earlier.satelliteName == input.satelliteName.View() && earlier.bandCode == input.bandCode;
+        };
+        bool listed = false;
+        for (int j = kFirstSharedInput; j <= kLastSharedInput && j < i && !listed; ++j)
+            listed = sameAsEarlier(j);
+        if (listed)
+            continue;
+        const QString text = input.satelliteName.Text() + BandSuffix(input.bandCode);
+        for (int k = 0; k < kCardInputs; ++k) {
+            if (k < 2 || noSwitch || i <= kInputsBehindSwitch)
+                choices[k].emplace_back(text, i);
+        }
+    }
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    for (int k = 0; k < kCardInputs; ++k) {
+        Fill(cardInputs_[k], choices[k]);
+        Flags<InputSourceField>& source = stream.tuning[k].source;
+        bindings_.AddCombo(
+            cardInputs_[k], [&source] { return source.Field(InputSourceField::SatInput); }, [](int) {});
+    }
+    // A card input whose SAT input is no longer listed is stored as open.
+    bindings_.Add([] {},
+                  [this, &stream] {
+                      for (int k = 0; k < kCardInputs; ++k) {
+                          const int code = SelectedValue(cardInputs_[k]).value_or(kOpen);
+                          if (stream.tuning[k].source.Raw() != code)
+                              stream.tuning[k].source.SetRaw(static_cast<std::uint16_t>(code));
+                      }
+                      // The card record keeps the SAT inputs of In1 and In2 from 0. An open input leaves it
+                      // as it is: the card would take 255 for input 256.
+                      const auto keep = [](int code, Byte& select) {
+                          if (code != kOpen && select != code - 1)
+                              select = static_cast<Byte>(code - 1);
+                      };
+                      keep(stream.tuning[0].source.Field(InputSourceField::SatInput), card_.inputSelectA);
+                      keep(stream.tuning[1].source.Field(InputSourceField::SatInput), card_.inputSelectB);
+                      return true;
+                  });
+}
+
+std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    const StreamInputFields fields = StreamInput(card_, stream, channel);
+    Flags<InputFlag>& inputFlags = stream.inputFlags[channel];
+    const QString suffix = ChannelLabel(channel);
+    Channel4& shown = channels_[channel];
+
+    shown.packet =
+        MakeCombo("programPacket" + suffix, {}, [this, channel] { ApplyProgramPacketSelection(channel); });
+    bindings_.Add([&shown, fields] { SelectComboEntryOrMarkUnknown(shown.packet, fields.name.Text()); },
+                  [&shown, fields] {
+                      StoreProgramPacketName(shown.packet, fields.name);
+                      return true;
+                  });
+    shown.frequency = bindings_.AddEdit(
+        MakeEdit("satIfFrequency" + suffix, 4), [fields] { return GetCardBcdText(fields.frequency); },
+        [this, fields](const QString& text) {
+            return StoreFrequencyField(context_.prompter, text, fields.frequency);
+        });
+    shown.symbolRate = bindings_.AddEdit(
+        MakeEdit("symbolRate" + suffix, 5), [fields] { return FormatSymbolRate(fields.symbolRate); },
+        [this, channel](const QString& text) {
+            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, channel);
+        });
+    QComboBox* viterbi = MakeCombo("viterbiRate" + suffix);
+    FillViterbiRateCombo(viterbi, true);
+    viterbi->setEnabled(false);
+    bindings_.Add([viterbi] { viterbi->setCurrentIndex(0); },
+                  [this, channel] {
+                      // The card finds the code rate itself; A1 keeps it in channel A, the others in B.
+                      CodeRateCode& rate = channel == 0 ? card_.codeRateA : card_.codeRateB;
+                      if (rate != CodeRateCode::Auto)
+                          rate = CodeRateCode::Auto;
+                      return true;
+                  });
+    shown.input = MakeCombo("input" + suffix, Numbered({"In1", "In2", "In3", "In4"}));
+    if (HasFourSatInputs(context_.project.baseUnits[slot_.unit].unitType))
+        Fill(shown.input, Numbered({"X", "Y", "Extern 1", "Extern 2"}));
+    shown.searchMode = MakeCombo("searchMode" + suffix);
+    FillSearchModeCombo(shown.searchMode);
+    shown.active = MakeCheckBox("frontendActive" + suffix, "Frontend active",
+                                [this, channel] { ConfirmDeleteInputPidFilters(channel); });
+    bindings_.Add(
+        [&shown, &inputFlags] {
+            SelectValue(shown.input, inputFlags.Field(InputFlag::CardInput));
+            SelectValue(shown.searchMode, inputFlags.Field(InputFlag::SearchMode));
+            shown.active->setChecked(inputFlags.Has(InputFlag::Active));
+        },
+        [&shown, &inputFlags] {
+            Flags<InputFlag> stored;
+            stored.SetField(InputFlag::CardInput, SelectedValue(shown.input).value_or(0));
+            stored.SetField(InputFlag::SearchMode, SelectedValue(shown.searchMode).value_or(0));
+            stored.Set(InputFlag::Active, shown.active->isChecked());
+            if (stored != inputFlags)
+                inputFlags = stored;
+            return true;
+        });
+    QWidget* tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
+    QWidget* onId = ids_.Add("onId" + suffix, 5, fields.onId);
+    tsId->setEnabled(false);
+    onId->setEnabled(false);
+    if (IsExtensionChannel(channel)) {
+        // The outputs of the extension channels carry the identifiers of their inputs.
+        bindings_.Add([] {},
+                      [&stream, channel] {
+                          OutputIdOverrideRecord& override = stream.idOverride[channel];
+                          const InputTuningRecord& tuning = stream.tuning[channel];
+                          if (override.tsId != tuning.tsId || override.onId != tuning.onId) {
+                              override.tsId = tuning.tsId;
+                              override.onId = tuning.onId;
+                          }
+                          return true;
+                      });
+    }
+    shown.quality = MakeButton("checkSignalQuality" + suffix, "Check signal quality", [this, channel] {
+        BitfehlermessungDlg measurement(context_, slot_, channel, window());
+        RunModal(measurement);
+        ShowStatus();
+    });
+    shown.status = MakeStatusLine("inputStatus" + suffix);
+
+    return {shown.active,
+            shown.packet,
+            shown.frequency,
+            shown.input,
+            shown.searchMode,
+            shown.symbolRate,
+            viterbi,
+            tsId,
+            onId,
+            shown.status,
+            shown.quality};
+}
+
+void Karte_Quad_TC_Input_4::Load() {
+    CardPage::Load();
+    EnableChannels();
+}
+
+void Karte_Quad_TC_Input_4::EnableChannels() {
+    for (const Channel4& shown : channels_) {
+        const bool on = shown.active->isChecked();
+        for (QWidget* control :
+             {static_cast<QWidget*>(shown.packet), static_cast<QWidget*>(shown.frequency),
+              static_cast<QWidget*>(shown.input), static_cast<QWidget*>(shown.searchMode),
+              static_cast<QWidget*>(shown.symbolRate), static_cast<QWidget*>(shown.quality)})
+            control->setEnabled(on);
+    }
+}
+
+void Karte_Quad_TC_Input_4::ShowStatus() {
+    for (int channel = 0; channel < kStreamInputCount; ++channel)
+        ShowChannelStatusLine(*channels_[channel].status, context_.project, slot_, channel, kInputStatusMask);
+}
+
+void Karte_Quad_TC_Input_4::ChangeCardInput() {
+    if (!Store())
+        return;
+    FillProgramPacketCombos();
+    Load();
+}
+
+std::array<int, 4> Karte_Quad_TC_Input_4::ConnectedSatInputs() const {
+    std::array<int, 4> connected{};
+    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
+    for (int k = 0; k < kCardInputs; ++k)
+        connected[k] = stream.tuning[k].source.Field(InputSourceField::SatInput) - 1;
+    return connected;
+}
+
+// Every channel offers the packets of all four card inputs.
+void Karte_Quad_TC_Input_4::FillProgramPacketCombos() {
+    const std::array<int, 4> connected = ConnectedSatInputs();
+    QStringList names;
+    for (const SatProgramEntryRecord& entry : context_.project.satPrograms[slot_.unit]) {
+        if (entry.IsDigital() && std::ranges::count(connected, entry.input) > 0)
+            names << entry.name.Text();
+    }
+    names.sort(Qt::CaseInsensitive);
+    for (const Channel4& shown : channels_) {
+        shown.packet->clear();
+        shown.packet->addItems(names);
+        shown.packet->setCurrentIndex(-1);
+    }
+}
+
+void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
+    Channel4& shown = channels_[channel];
+    const QString text = shown.packet->currentText();
+    if (shown.packet->currentIndex() < 0 || IsUnknownMark(text))
+        return;
+    const std::array<int, 4> connected = ConnectedSatInputs();
+    const auto& programs = context_.project.satPrograms[slot_.unit];
+    const auto entry = std::ranges::find_if(programs, [&](const SatProgramEntryRecord& program) {
+        return program.IsDigital() && std::ranges::count(connected, program.input) > 0 &&
+               program.name.Text() == text;
+    });
+    if (entry == programs.end())
+        return;
+    // The highest card input wins when several carry the same SAT input.
+    int cardInput = 0;
+    for (int k = kCardInputs - 1; k > 0; --k) {
+        if (connected[k] == entry->input) {
+            cardInput = k;
+            break;
+        }
+    }
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    const StreamInputFields fields = StreamInput(card_, stream, channel);
+    fields.tsId = entry->tsId;
+    fields.onId = entry->onId;
+    shown.frequency->setText(QString::number(entry->ifFrequency));
+    SelectValue(shown.input, cardInput);
+    SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
+    shown.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
+    StreamNames& names = IsExtensionChannel(channel) ? stream.extensionNames[channel].streamNames
+                                                     : card_[ChannelAt(channel)].streamNames;
+    names = entry->streamNames;
+    // The identifiers can't be edited here, so they go to the record at once.
+    for (const auto& [name, value] : {std::pair{"tsId", entry->tsId}, std::pair{"onId", entry->onId}}) {
+        auto* edit = findChild<QLineEdit*>(name + ChannelLabel(channel));
+        edit->setText(context_.project.hexDisplay ? FormatHex4(value)
+                                                  : QString::number(value).rightJustified(4, '0'));
+    }
+}
+
+// Switching a channel's frontend off may delete what the routing takes from it.
+void Karte_Quad_TC_Input_4::ConfirmDeleteInputPidFilters(int channel) {
+    Channel4& shown = channels_[channel];
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    if (!shown.active->isChecked()) {
+        const bool hasLists = std::ranges::any_of(std::views::iota(0, kStreamOutputCount), [&](int output) {
+            return stream.serviceFilter[output][channel].count != 0 ||
+                   stream.pidFilter[output][channel].count != 0 ||
+                   stream.pidRemap[output][channel].count != 0 ||
+                   stream.serviceRemap[output][channel].count != 0;
+        });
+        if (hasLists) {
+            if (!context_.prompter.AskOkCancel(
+                    QString("All PID-Filter for Input %1 will be deleted!").arg(QChar('A' + channel)),
+                    "Information", Icon::Information)) {
+                shown.active->setChecked(true);
+                return;
+            }
+            for (int output = 0; output < kStreamOutputCount; ++output) {
+                stream.serviceFilter[output][channel].flags.Set(FilterFlag::Drop, false);
+                stream.serviceFilter[output][channel].count = 0;
+                stream.pidFilter[output][channel].flags.Set(FilterFlag::Drop, false);
+                stream.pidFilter[output][channel].count = 0;
+                stream.pidRemap[output][channel].count = 0;
+                stream.serviceRemap[output][channel].count = 0;
+            }
+        }
+    }
+    if (Store())
+        Load();
+}
+
+}  // namespace nexo

@@ -1,0 +1,48 @@
+// The input page of the cards with four satellite channels A1, A2, B1 and B2, each fed by one of the card
+// inputs In1 to In4 and tuned to a program packet of the unit's satellite list.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "cards/common/id_edits.h"
+#include "ui/label.h"
+
+namespace nexo {
+
+class Karte_Quad_TC_Input_4 : public CardPage {
+    Q_OBJECT
+
+public:
+    Karte_Quad_TC_Input_4(Context& context, SlotId slot);
+
+    void Load() override;
+    void ShowStatus() override;
+
+private:
+    struct Channel4 {
+        QComboBox* packet;
+        QLineEdit* frequency;
+        QLineEdit* symbolRate;
+        QCheckBox* active;
+        QComboBox* input;
+        QComboBox* searchMode;
+        QPushButton* quality;
+        CLabel* status;
+    };
+
+    void FillCardInputs();
+    // The controls of one channel, in the order of the page's rows.
+    std::vector<QWidget*> MakeChannel(int channel);
+    void ChangeCardInput();
+    // The 0-based SAT input behind each card input, -1 for "open".
+    std::array<int, 4> ConnectedSatInputs() const;
+    void FillProgramPacketCombos();
+    void ApplyProgramPacketSelection(int channel);
+    void ConfirmDeleteInputPidFilters(int channel);
+    void EnableChannels();
+
+    IdEdits ids_;
+    std::array<QComboBox*, 4> cardInputs_{};
+    std::array<Channel4, 4> channels_{};
+};
+
+}  // namespace nexo

@@ -1,0 +1,17 @@
+#include "cards/common/input_filters.h"
+
+#include "cards/common/offline_routing.h"
+
+namespace nexo {
+
+bool ConfirmDeleteInputPidFilters(Prompter& prompter, CardStreamRecord& stream, int input, bool active) {
+    if (active || !HasRoutingEntries(stream, input))
+        return true;
+    if (!prompter.AskOkCancel(QString("All PID-Filter for Input %1 will be deleted!").arg(QChar('A' + input)),
+                              "Information", Icon::Information))
+        return false;
+    ClearRoutesOfInput(stream, input);
+    return true;
+}
+
+}  // namespace nexo

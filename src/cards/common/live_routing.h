@@ -1,0 +1,60 @@
+// Rules that every transport-stream card with online routing shares: which tables an output makes itself,
+// which CA systems it lets through, and how the marks of service components and of an input's PIDs follow
+// each other.
+#pragma once
+
+#include "core/project/card_stream_record.h"
+#include "core/project/live_readings.h"
+#include "core/project/mtp_lists.h"
+
+namespace nexo {
+
+// The live records of one output: each input's services and its transport stream's PIDs.
+using LiveServicePage = PerInput<LiveServiceInfoRecord>;
+using LivePidPage = PerInput<LivePidInfoRecord>;
+
+// kPatPid, kCatPid and kSdtPid come with the MTP lists.
+inline constexpr std::uint16_t kTdtPid = 0x0014;
+
+// The tables that an output's SI configuration supplies, which are never routed through its PID lists: PAT,
+// CAT and SDT while it buffers the SI/PSI tables, the EIT while it buffers the EIT, the NIT while output A
+// buffers the NIT, and the TDT/TOT always.
+bool IsTableLeftToSiConfig(const CardStreamRecord& stream, int output, std::uint16_t pid);
+
+// A table source word names input 0 to 3, or nothing (-1) while the card chooses itself.
+inline int SourceInput(Flags<TableSource> source) {
+    return source.Field(TableSource::Input) - 1;
+}
+
+// Whether the output's CAT configuration holds back an ECM or EMM of this CA system from the input.
+bool IsCaBlocked(const CardStreamRecord& stream, int output, int input, std::uint16_t caSystemId);
+inline void MarkCaBlocked(const CardStreamRecord& stream, int output, int input, LivePidEntry& entry) {
+    entry.caDropped = IsCaBlocked(stream, output, input, entry.caSystemId);
+}
+
+enum class RoutingSync {
+    // Each PID takes the pass and CA marks of a component with its PID; a passing one wins.
+    ComponentsToPids,
+    // Each component takes the remapping of its input's PID.
+    PidsToComponents,
+};
+
+// Over the input given, or over all four.
+void SyncRoutingTables(RoutingSync direction, LiveServicePage& services, LivePidPage& pids,
+                       std::optional<int> input = std::nullopt);
+
+// Every component of the input's services that has this PID.
+template <typename Record, typename Visit>
+void ForEachComponentWithPid(Record& services, std::uint16_t pid, Visit visit) {
+    for (auto& service : services.services) {
+        for (auto& component : service.pids) {
+            if (component.pid == pid)
+                visit(service, component);
+        }
+    }
+}
+
+// Bit/s as the views show them: Mbit/s with three decimals.
+QString MegabitText(std::uint32_t bitsPerSecond);
+
+}  // namespace nexo

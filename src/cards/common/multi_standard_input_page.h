@@ -1,0 +1,79 @@
+// The inputs A and B of the transport-stream cards with multi-standard tuners (DVB-C, DVB-T, DVB-T2, or ASI
+// on one type), and on the router the ASI inputs C and D: program packet, standard, channel or frequency,
+// bandwidth, PLP-ID, remote supply, the on switch, the lock and the identifiers to lock on.
+#pragma once
+
+#include "cards/common/card_page.h"
+
+namespace nexo {
+
+class CLabel;
+
+class Karte_Quad_SF_M_Input : public CardPage {
+    Q_OBJECT
+
+public:
+    static constexpr int kInputs = 4;
+
+    Karte_Quad_SF_M_Input(Context& context, SlotId slot);
+
+    void Load() override;
+    bool Store() override;
+
+    // The transcoder cards check the input frequencies they are given.
+    void EnableFrequencyCheck() { frequencyCheck_ = true; }
+
+    // The window writes these from the card's status.
+    CLabel* StatusLabel(int input) const { return inputs_[input].status; }
+    QPushButton* ErrorInfoButton() const { return errorInfo_; }
+
+signals:
+    // A signal-quality window has closed, so the card has told us something new.
+    void StatusRefreshRequest();
+
+private:
+    struct Input {
+        QGroupBox* box = nullptr;
+        QLineEdit* name = nullptr;
+        QComboBox* standard = nullptr;
+        QComboBox* channel = nullptr;
+        QLineEdit* frequency = nullptr;
+        QLineEdit* symbolRate = nullptr;
+        QComboBox* bandwidth = nullptr;
+        QLineEdit* modulation = nullptr;
+        QLineEdit* plpId = nullptr;
+        QCheckBox* remoteSupply = nullptr;
+        QCheckBox* active = nullptr;
+        QCheckBox* lock = nullptr;
+        QPushButton* signalQuality = nullptr;
+        QLineEdit* tsId = nullptr;
+        QLineEdit* onId = nullptr;
+        QPushButton* decHex = nullptr;
+        CLabel* status = nullptr;
+    };
+
+    QGroupBox* MakeInput(int input);
+    void LoadTuner(int input);
+    void LoadAsiInput(int input);
+    bool StoreTuner(int input);
+    void StoreAsiInput(int input);
+    void ShowInputIds();
+    void StoreInputIds();
+
+    void ChangeStandard();
+    void ApplyInputChannel(int input);
+    void ConfirmInputSwitchOff(int input);
+    void ToggleHexDisplay();
+    void OpenInputSignalQuality(int input);
+
+    bool HasAsiInputs() const;
+    int InputCount() const { return HasAsiInputs() ? kInputs : 2; }
+    int StandardOf(int input) const;
+
+    CardStreamRecord& stream_;
+    std::array<Input, kInputs> inputs_;
+    QPushButton* errorInfo_;
+    bool frequencyCheck_ = false;
+};
+
+}  // namespace nexo

@@ -1,0 +1,79 @@
+// Small pieces that the pages of all transport-stream card windows share: the dec/hex toggle captions, the
+// "Program packet:" name, the hardware fault report, the bandwidth list, the input status lines and the look
+// of service and PID tree items. The rules come first and need no widgets; the rest puts them on controls.
+#pragma once
+
+#include <QColor>
+
+#include "core/project/project_data.h"
+#include "ui/context.h"
+#include "ui/controls.h"
+
+class QTreeWidgetItem;
+
+namespace nexo {
+
+class CLabel;
+
+// The caption of the multi-line dec/hex toggle buttons of an input page.
+QString DecHexCaption(bool hexDisplay);
+void SetDecHexCaptions(std::span<QAbstractButton* const> buttons, bool hexDisplay);
+
+// A "Program packet:" item is stored unless it is a "?...?" placeholder or longer than the name field.
+bool IsStorableProgramPacketName(const QString& text);
+// A list without a selection keeps the stored name.
+void StoreProgramPacketName(const QComboBox* combo, FixedText<21>& name);
+
+// A card reports its hardware faults in two pairs of bytes: one for its input side, one for its board.
+enum class ErrorInfoPair { Frontend, Board };
+
+struct ErrorInfoReport {
+    QString title;
+    QString text;  // one fault a line; empty when no fault is set
+};
+
+ErrorInfoReport DescribeErrorInfo(CardTypeCode type, const SlotStatus& status, ErrorInfoPair pair);
+
+// Reads the card's status table and shows the chosen pair. False when the read failed, which has been
+// reported already.
+bool ShowCardErrorInfo(Context& context, SlotId slot, ErrorInfoPair pair);
+
+// The channel bandwidths; an item's value is its position, which is what the cards store.
+enum class BandwidthTexts { WithUnit, Bare };
+QStringList ChannelBandwidths(CardTypeCode type, bool with5MHz, BandwidthTexts texts);
+void FillBandwidthCombo(QComboBox* combo, CardTypeCode type, bool with5MHz,
+                        BandwidthTexts texts = BandwidthTexts::WithUnit);
+
+// One input's status as its page shows it: the message, after the code when it is a device error. A fault
+// shows in bold.
+struct InputStatusLine {
+    QString text;
+    bool bold = false;
+};
+
+InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input);
+void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input);
+
+// The status lines of inputs A and B of a multi-standard input page, for the inputs whose status has been
+// read. Only the signal and device bits count there.
+constexpr Byte kMultiStandardStatusBits = 0xF2;
+void ShowInputStatus(std::span<CLabel* const, 2> labels, const ProjectData& project, SlotId slot);
+
+// How an item of a service or PID tree looks. What the flags mean is the tree's to say.
+struct TreeItemFlags {
+    bool marked = false;
+    bool underline = false;
+    bool dimmed = false;
+    bool mixed = false;  // of a marked item that is not dimmed
+};
+
+struct TreeItemStyle {
+    bool bold = false;
+    QColor color;
+};
+
+TreeItemStyle DescribeTreeItemStyle(const TreeItemFlags& flags);
+// The item takes the page's font, underlined as the flags say.
+void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& pageFont, const TreeItemFlags& flags);
+
+}  // namespace nexo

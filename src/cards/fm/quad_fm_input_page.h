@@ -1,0 +1,41 @@
+// The inputs of the four-channel FM converter: the name of the program that each receives, its frequency
+// and attenuation, and its status.
+#pragma once
+
+#include "cards/common/card_page.h"
+
+namespace nexo {
+
+class CLabel;
+
+class Karte_Quad_FMC_Input : public CardPage {
+    Q_OBJECT
+
+public:
+    Karte_Quad_FMC_Input(Context& context, SlotId slot);
+
+    void Load() override;
+    bool Store() override;
+    void ShowStatus() override;
+
+    // As they would be stored now.
+    std::array<QString, 4> ProgramNames() const;
+
+private:
+    struct Input {
+        QLineEdit* name;
+        QLineEdit* frequency;
+        QComboBox* attenuation;
+        CLabel* status;
+        // A stored name too long for the edit is not shown, and stays unless the edit is changed.
+        std::optional<QString> unshownNameKeeps;
+    };
+
+    QGroupBox* MakeInputGroup(int input);
+    void ShowFmInputSignalQuality(int input);
+    void TakeOverRdsProgramNames();
+
+    std::array<Input, 4> inputs_{};
+};
+
+}  // namespace nexo

@@ -1,0 +1,166 @@
+#include "cards/fm/quad_fm_output_page.h"
+
+#include <QGridLayout>
+
+#include "cards/common/ts_page_helpers.h"
+#include "cards/common/value_fields.h"
+#include "cards/fm/quad_fm_view.h"
+#include "core/project/number_text.h"
+#include "ui/card_combos.h"
+#include "ui/label.h"
+
+namespace nexo {
+namespace {
+
+constexpr int kFrequencyLength = 6;  // "108,00"
+constexpr int kHubTenthsPerStep = 5;
+constexpr Byte kModeBitsKept = 0x04;
+constexpr Byte kOptionsRdsOnly = 0x01;
+
+// Where the page shows an output from: outputs 1 and 2 from the parameter block's channels.
+struct ShownRow {
+    Flags<FmProgramFlag>& flags;
+    Byte& hub;
+    Bcd4& frequency;
+};
+
+ShownRow ShownRowOf(CardRecord& card, int output) {
+    FmView& fm = card.As<FmView>();
+    if (output < 2) {
+        const Channel channel = kBothChannels[output];
+        FmView::Mirror& mirror = fm.MirrorOf(channel);
+        return {mirror.flags, mirror.hub, card[channel].outputFrequency};
+    }
+    FmProgram& row = fm.programs[output];
+    return {row.flags, row.hub, row.outputFrequency};
+}
+
+int HubLevel(Byte hub) {
+    return (hub - FmProgram::kNeutralHub) * kHubTenthsPerStep;
+}
+
+Byte HubByte(int level) {
+    return static_cast<Byte>(FmProgram::kNeutralHub + level / kHubTenthsPerStep);
+}
+
+}  // namespace
+
+Karte_Quad_FMC_Output::Karte_Quad_FMC_Output(Context& context, SlotId slot, QuadFmOutputTools tools)
+    : CardPage(context, slot), tools_(std::move(tools)) {
+    auto* grid = new QGridLayout;
+    for (int output = 0; output < kQuadFmChannels; ++output)
+        grid->addWidget(MakeOutputGroup(output), output / 2, output % 2);
+    QPushButton* clockSource =
+        tools_.clockSource ? MakeButton("clockSource", "RDS clock time source", tools_.clockSource) : nullptr;
+    QPushButton* level = tools_.level ? MakeButton("level", "Level", tools_.level) : nullptr;
+    setLayout(Column({grid, Row({clockSource, level, kStretch}), kStretch}));
+}
+
+QGroupBox* Karte_Quad_FMC_Output::MakeOutputGroup(int output) {
+    const QString number = QString::number(output + 1);
+    Output& controls = outputs_[output];
+    controls.program = MakeEdit("outputProgram" + number, ProgramName::kMaxLength);
+    controls.program->setEnabled(false);
+    controls.frequency = MakeEdit("outputFrequency" + number, kFrequencyLength);
+    controls.audioMode = MakeCombo("audioMode" + number);
+    FillAudioModeCombo(controls.audioMode, card_.cardType);
+    SelectValue(controls.audioMode, 1);  // Auto
+    controls.audioHub = MakeCombo("audioHub" + number);
+    FillLevelCombo(controls.audioHub, card_.cardType, true);
+    SelectValue(controls.audioHub, 0);
+    controls.rds = MakeCheckBox("rds" + number, "RDS");
+    controls.active = MakeCheckBox("active" + number, "active");
+    controls.status = new CLabel;
+    controls.status->setObjectName("outputStatus" + number);
+    QPushButton* rdsData = tools_.rdsData ? MakeButton("rdsData" + number, "RDS-Data",
+                                                       [this, output] { tools_.rdsData(output); })
+                                          : nullptr;
+    return Group(
+        "Output " + number,
+        Column({
+            Form({
+                {"Program:", controls.program},
+                {"Output frequency:", controls.frequency, "MHz"},
+                {"Audio-Mode:", Panel("mode" + number, Row({controls.audioMode, kStretch, controls.rds}))},
+                {"Audio-Hub:", Panel("hub" + number, Row({controls.audioHub, kStretch, controls.active}))},
+                {"Status:", controls.status},
+            }),
+            Row({kStretch, rdsData}),
+        }));
+}
+
+void Karte_Quad_FMC_Output::Load() {
+    const FmView& fm = card_.As<FmView>();
+    for (int output = 0; output < kQuadFmChannels; ++output) {
+        const Output& controls = outputs_[output];
+        const ShownRow row = ShownRowOf(card_, output);
+        controls.program->setText(QuadFmShownName(card_, output).Text());
+        controls.frequency->setText(FormatBcdFrequency(row.frequency, FrequencyForm::Fm));
+        SelectValue(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
+        SelectValue(controls.audioHub, HubLevel(row.hub));
+        controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
+        controls.rds->setChecked(fm.options[output].flags.Has(FmOption::Rds));
+    }
+    CardPage::Load();
+}
+
+bool Karte_Quad_FMC_Output::Store() {
+    // Every frequency is checked before anything is stored.
+    std::array<Bcd4, kQuadFmChannels> frequencies{};
+    for (int output = 0; output < kQuadFmChannels; ++output) {
+        const Bcd4 shown = ShownRowOf(card_, output).frequency;
+        frequencies[output] = shown;
+        const QString text = outputs_[output].frequency->text();
+        if (text != FormatBcdFrequency(shown, FrequencyForm::Fm) &&
+            !StoreBcdFrequency(context_.prompter, text, frequencies[output], FrequencyForm::Fm)) {
+            outputs_[output].frequency->setFocus();
+            return false;
+        }
+    }
+
+    FmView& fm = card_.As<FmView>();
+    for (int output = 0; output < kQuadFmChannels; ++output) {
+        const Output& controls = outputs_[output];
+        const ShownRow shown = ShownRowOf(card_, output);
+        FmProgram& row = fm.programs[output];
+
+        Flags<FmProgramFlag> flags;
+        flags.SetRaw(row.flags.Raw() & kModeBitsKept);
+        flags.SetField(
+            FmProgramFlag::AudioMode,
+            SelectedValue(controls.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
+        flags.Set(FmProgramFlag::SwitchedOff, !controls.active->isChecked());
+        const std::optional<int> hubLevel = SelectedValue(controls.audioHub);
+        const Byte hub = hubLevel ? HubByte(*hubLevel) : shown.hub;
+        row = {flags, hub, frequencies[output]};
+
+        // A box that was not switched keeps the other option bits that the card reported.
+        Flags<FmOption>& options = fm.options[output].flags;
+        if (options.Has(FmOption::Rds) != controls.rds->isChecked())
+            options.SetRaw(controls.rds->isChecked() ? kOptionsRdsOnly : 0);
+    }
+
+    for (const Channel channel : kBothChannels) {
+        const FmProgram& row = fm.programs[IndexOf(channel)];
+        fm.MirrorOf(channel) = {row.flags, row.hub};
+        card_[channel].outputFrequency = row.outputFrequency;
+        card_[channel].flags.Clear(ChannelFlag::SwitchedOff);
+    }
+    return CardPage::Store();
+}
+
+void Karte_Quad_FMC_Output::ShowPrograms(const std::array<QString, 4>& names) {
+    for (int output = 0; output < kQuadFmChannels; ++output)
+        outputs_[output].program->setText(names[output]);
+}
+
+void Karte_Quad_FMC_Output::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int output = 0; output < kQuadFmChannels; ++output) {
+        if (status.statusRead[output])
+            ShowInputStatusLine(outputs_[output].status, context_.project, slot_,
+                                status.channelStatus[output], 0);
+    }
+}
+
+}  // namespace nexo

@@ -1,0 +1,31 @@
+// The settings window of the four-channel FM converter card: its inputs on one page, its outputs on the
+// other. Every button acts at once. The pages are stored together, on Close and before programming.
+#pragma once
+
+#include "cards/common/card_window.h"
+
+namespace nexo {
+
+class Karte_Quad_FMC_Input;
+class Karte_Quad_FMC_Output;
+struct QuadFmOutputTools;
+
+class Karte_Quad_FMC_Sheet : public CardWindow {
+    Q_OBJECT
+
+public:
+    Karte_Quad_FMC_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
+
+protected:
+    bool Read(CardRun& run) override;
+    bool Program(CardRun& run) override;
+
+private:
+    QuadFmOutputTools OutputTools();
+    bool ReadState(CardRun& run);
+
+    Karte_Quad_FMC_Input* inputs_;
+    Karte_Quad_FMC_Output* outputs_;
+};
+
+}  // namespace nexo

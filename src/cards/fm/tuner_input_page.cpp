@@ -1,0 +1,201 @@
+#include "cards/fm/tuner_input_page.h"
+
+#include <QRegularExpressionValidator>
+
+#include "cards/common/channel_lists.h"
+#include "cards/common/value_fields.h"
+#include "cards/fm/tuner_status.h"
+#include "core/project/number_text.h"
+#include "ui/card_combos.h"
+
+namespace nexo {
+namespace {
+
+constexpr CardTypeSet HasAsiInputs{128, 220};
+constexpr CardTypeSet HasCableTuners{132};
+
+// A new cable tuner receives 6900 kS/s in 64 QAM.
+constexpr Bcd4 kDefaultCableSymbolRate(0x69, 0x00);
+constexpr Byte kDefaultCableModulation = 3;
+constexpr int kCableModulations = 6;
+
+QString Suffix(Channel tuner) {
+    return tuner == Channel::A ? "A" : "B";
+}
+
+// Binds a list that the record can't always be shown in: it is stored only once the user has chosen.
+void BindChoice(Bindings& bindings, QComboBox* combo, Action load, std::function<void(int)> store) {
+    auto shown = std::make_shared<int>(-1);
+    bindings.Add(
+        [=] {
+            load();
+            *shown = combo->currentIndex();
+        },
+        [=] {
+            if (combo->currentIndex() >= 0 && combo->currentIndex() != *shown)
+                store(combo->currentData().toInt());
+            return true;
+        });
+}
+
+}  // namespace
+
+FmInputKind FmInputKindOf(CardTypeCode type) {
+    return HasAsiInputs(type)     ? FmInputKind::Asi
+           : HasCableTuners(type) ? FmInputKind::Cable
+                                  : FmInputKind::Satellite;
+}
+
+Karte_Quarnel_Page::Karte_Quarnel_Page(Context& context, SlotId slot, const TunerPageActions& actions)
+    : CardPage(context, slot), kind_(FmInputKindOf(card_.cardType)) {
+    auto* layout = new QGridLayout(this);
+    for (const Channel tuner : kBothChannels) {
+        const int column = IndexOf(tuner);
+        layout->addWidget(MakeTunerGroup(tuner), 0, column);
+        QPushButton* check =
+            MakeButton("signalQuality" + Suffix(tuner),
+                       tuner == Channel::A ? "Check &signal quality" : "&Check signal quality",
+                       [=] { actions.checkSignalQuality(tuner); });
+        layout->addLayout(Row({check, kStretch}), 1, column);
+        status_[column] = new TunerStatusBox(tuner, actions.showErrorInfo);
+        layout->addWidget(status_[column], 2, column);
+    }
+    layout->setRowStretch(3, 1);
+}
+
+void Karte_Quarnel_Page::Load() {
+    if (kind_ == FmInputKind::Cable) {
+        SetCableDefaults(Channel::A);
+        SetCableDefaults(Channel::B);
+    }
+    CardPage::Load();
+}
+
+void Karte_Quarnel_Page::ShowStatus() {
+    for (TunerStatusBox* box : status_)
+        box->Show(context_.project, slot_);
+}
+
+QGroupBox* Karte_Quarnel_Page::MakeTunerGroup(Channel tuner) {
+    QFormLayout* form = Form({});
+    switch (kind_) {
+    case FmInputKind::Asi: AddAsiRows(form, tuner); break;
+    case FmInputKind::Cable: AddCableRows(form, tuner); break;
+    case FmInputKind::Satellite: AddSatelliteRows(form, tuner); break;
+    }
+    return Group(tuner == Channel::A ? "Tuner A" : "Tuner B", form);
+}
+
+void Karte_Quarnel_Page::AddAsiRows(QFormLayout* form, Channel tuner) {
+    QLineEdit* name = bindings_.Bind(MakeEdit("programPacket" + Suffix(tuner), 20), card_[tuner].programName);
+    QLineEdit* asi = MakeEdit("input" + Suffix(tuner), 5);
+    asi->setText("ASI");
+    asi->setEnabled(false);
+    AddFormRow(form, {"Program packet:", name});
+    AddFormRow(form, {"Input:", asi});
+}
+
+void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
+    const ChannelFields fields = card_[tuner];
+    QLineEdit* name = bindings_.Bind(MakeEdit("programPacket" + Suffix(tuner), 20), fields.programName);
+
+    QLineEdit* frequency = bindings_.AddEdit(
+        MakeEdit("inputFrequency" + Suffix(tuner), 5),
+        [=] { return FormatBcdFrequency(fields.inputFrequency); },
+        [this, fields](const QString& text) {
+            return StoreBcdFrequency(context_.prompter, text, fields.inputFrequency);
+        });
+    // The cable tuners tune to the centre of a channel.
+    QComboBox* channel = MakeCombo("channel" + Suffix(tuner));
+    FillChannelCombo(channel, context_.project.channelPlan, ChannelColumn::Centre);
+    // The frequency of a channel of the plan follows from the channel; any other is typed under "free".
+    connect(channel, &QComboBox::activated, this, [=] {
+        const int chosen = channel->currentData().toInt();
+        frequency->setEnabled(chosen == 0);
+        if (chosen != 0)
+            frequency->setText(FormatBcdFrequency(Bcd4::FromInt(chosen)));
+    });
+    bindings_.Add(
+        [=] {
+            const int stored = fields.inputFrequency.ToInt();
+            if (stored == 0 || !SelectValue(channel, stored))
+                channel->setCurrentIndex(channel->count() - 1);
+            frequency->setEnabled(channel->currentIndex() == channel->count() - 1);
+        },
+        [] { return true; });
+
+    QLineEdit* symbolRate = bindings_.AddEdit(
+        MakeEdit("symbolRate" + Suffix(tuner), 4), [=] { return BcdToAscii(fields.inputSymbolRate); },
+        [=](const QString& text) {
+            fields.inputSymbolRate = PackBcd4(text);
+            return true;
+        });
+    symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
+
+    QComboBox* modulation = MakeCombo("modulation" + Suffix(tuner),
+                                      Numbered({"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"}));
+    BindChoice(
+        bindings_, modulation,
+        [=] {
+            const int stored = fields.modulation.Raw() & 7;
+            if (stored < kCableModulations)
+                modulation->setCurrentIndex(stored);
+        },
+        [=](int chosen) { fields.modulation.SetRaw(LowByte(chosen)); });
+
+    AddFormRow(form, {"Program packet:", name});
+    AddFormRow(form,
+               {"Input channel:", Panel("inputChannel" + Suffix(tuner), Row({channel, frequency, "MHz"}))});
+    AddFormRow(form, {"Symbol rate:", symbolRate, "kS/s"});
+    AddFormRow(form, {"Modulation:", modulation});
+}
+
+void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
+    const ChannelFields fields = card_[tuner];
+    QLabel* name = bindings_.AddLabel(MakeValueLabel("programName" + Suffix(tuner)),
+                                      [=] { return fields.programName.Text(); });
+    QLineEdit* frequency = bindings_.AddEdit(
+        MakeEdit("satIfFrequency" + Suffix(tuner), 4), [=] { return GetCardBcdText(fields.inputFrequency); },
+        [this, fields](const QString& text) {
+            return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
+        });
+
+    BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
+    QComboBox* input = MakeCombo("input" + Suffix(tuner));
+    FillInputCombo(input, unit.unitType, card_.cardType);
+    bindings_.AddCombo(
+        input, [this, &unit, tuner] { return unit.SatInputOf(slot_.slot, tuner); },
+        [this, &unit, tuner](int chosen) { unit.SetSatInputOf(slot_.slot, tuner, chosen); });
+
+    QLineEdit* symbolRate = bindings_.AddEdit(
+        MakeEdit("symbolRate" + Suffix(tuner), 6),
+        [this, fields, tuner] {
+            return FormatSymbolRate(fields.inputSymbolRate, card_.FifthSymbolRateDigit(tuner));
+        },
+        [this, tuner](const QString& text) {
+            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(tuner),
+                                        FifthDigit::Kept);
+        });
+
+    QComboBox* codeRate = MakeCombo("codeRate" + Suffix(tuner));
+    FillViterbiRateCombo(codeRate, true);
+    BindChoice(
+        bindings_, codeRate, [=] { SelectCodeRateCombo(codeRate, fields.codeRate, true); },
+        [=](int) { StoreCodeRate(codeRate, fields.codeRate); });
+
+    AddFormRow(form, {"Program packet:", name});
+    AddFormRow(form, {"SAT-IF-Freq.:", frequency, "MHz"});
+    AddFormRow(form, {"Input:", input});
+    AddFormRow(form, {"Symbol rate:", symbolRate, "MS/s"});
+    AddFormRow(form, {"Viterbi rate:", codeRate});
+}
+
+void Karte_Quarnel_Page::SetCableDefaults(Channel tuner) {
+    const ChannelFields fields = card_[tuner];
+    if (!fields.programName.IsEmpty() || fields.inputSymbolRate != Bcd4())
+        return;
+    fields.inputSymbolRate = kDefaultCableSymbolRate;
+    fields.modulation.SetRaw(kDefaultCableModulation);
+}
+
+}  // namespace nexo

@@ -1,0 +1,431 @@
+#include "cards/quadsf/input_page.h"
+
+#include <QRegularExpression>
+
+#include "cards/common/channel_lists.h"
+#include "cards/common/form_grid.h"
+#include "cards/common/ts_page_helpers.h"
+#include "cards/common/value_fields.h"
+#include "cards/quadsf/output_rules.h"
+#include "core/project/stream_channels.h"
+#include "measurement/signal_quality_dialogs.h"
+#include "ui/card_combos.h"
+#include "ui/dialog_prompter.h"
+#include "ui/label.h"
+
+namespace nexo {
+namespace {
+
+using namespace quadsf;
+
+// Only these lock on the TS-ID and ON-ID that are set.
+constexpr CardTypeSet CanLockOnIds{192, 195};
+
+constexpr int kSatInputs = 16;
+constexpr int kSatInputsOfLowerCardInputs = 8;  // what In3 and In4 reach without the switch
+constexpr int kOpen = 0;
+
+const char* const kSuffixes[Karte_Quad_SF_Input::kChannels] = {"A1", "A2", "B1", "B2"};
+
+QString NameOf(const char* what, int channel) {
+    return QString(what) + kSuffixes[channel];
+}
+
+QString BandSuffix(BandCode band) {
+    switch (band) {
+    case BandCode::HorizontalHigh: return " - horz./ High";
+    case BandCode::VerticalHigh: return " - vert./ High";
+    case BandCode::HorizontalLow: return " - horz./ Low";
+    case BandCode::VerticalLow: return " - vert./ Low";
+    default: return {};
+    }
+}
+
+QString FormatId(std::uint16_t id, bool hex) {
+    return hex ? QString::asprintf("%.4X", id) : QString::asprintf("%.4d", id);
+}
+
+// A text that does not parse leaves the identifier as it is; of a larger number the low 16 bits count.
+void StoreId(const QString& text, bool hex, Le16& id) {
+    static const QRegularExpression kHex(R"(^\s*([0-9A-Fa-f]+))");
+    static const QRegularExpression kDecimal(R"(^\s*([+-]?[0-9]+))");
+    const QRegularExpressionMatch match = (hex ? kHex : kDecimal).match(text);
+    if (!match.hasMatch())
+        return;
+    bool ok = false;
+    const qlonglong value = match.captured(1).right(hex ? 4 : 18).toLongLong(&ok, hex ? 16 : 10);
+    if (ok)
+        id = std::uint16_t(value & 0xFFFF);
+}
+
+StreamNames& StreamNamesOf(CardRecord& card, CardStreamRecord& stream, int channel) {
+    if (IsExtensionChannel(channel))
+        return stream.extensionNames[channel].streamNames;
+    return card[ChannelAt(channel)].streamNames;
+}
+
+bool IsPlaceholder(const QString& text) {
+    return text.startsWith('?') && text.endsWith('?');
+}
+
+}  // namespace
+
+Karte_Quad_SF_Input::Karte_Quad_SF_Input(Context& context, SlotId slot)
+    : CardPage(context, slot),
+      stream_(context.project.Stream(slot)),
+      fourChannels_(HasFourInputChannels(card_.cardType)),
+      errorInfo_(MakeButton("errorInfo", "Error info",
+                            [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend); })) {
+    auto* grid = new QGridLayout;
+    for (int channel = 0; channel < kChannels; ++channel)
+        grid->addWidget(MakeChannel(channel), channel / 2, channel % 2);
+    setLayout(Column({MakeCardInputs(), grid, Row({kStretch, errorInfo_}), kStretch}));
+    errorInfo_->hide();
+
+    const bool lock = CanLockOnIds(card_.cardType);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        channels_[channel].lock->setVisible(lock);
+        if (IsExtensionChannel(channel))
+            channels_[channel].box->setVisible(fourChannels_);
+    }
+    if (HasFixedRaster(card_.cardType)) {
+        channels_[2].box->setTitle("Channel A3");
+        channels_[3].box->setTitle("Channel A4");
+    }
+    if (!fourChannels_) {
+        channels_[0].box->setTitle("Channel A");
+        channels_[1].box->setTitle("Channel B");
+        for (int input = 0; input < 2; ++input)
+            cardInputs_[input]->setEnabled(false);
+        for (int input = 2; input < kChannels; ++input)
+            SetRowVisible(cardInputs_[input], false);
+    }
+}
+
+QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
+    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
+    const bool allInputsBelow = unit.configBits.Has(UnitConfig::NoSatInputSwitch);
+    std::array<Choices, kChannels> choices;
+    for (Choices& list : choices)
+        list.emplace_back("open", kOpen);
+    for (int number = 1; number <= kSatInputs; ++number) {
+        const SatInputRecord& input = unit.satInput[number - 1];
+        if (input.IsOpen())
+            continue;
+        const QString text = input.satelliteName.Text() + BandSuffix(input.bandCode);
+        for (int cardInput = 0; cardInput < kChannels; ++cardInput) {
+            if (cardInput < 2 || allInputsBelow || number <= kSatInputsOfLowerCardInputs)
+                choices[cardInput].emplace_back(text, number);
+        }
+    }
+    std::vector<FormRow> rows;
+    for (int input = 0; input < kChannels; ++input) {
+        cardInputs_[input] =
+            MakeCombo(QString("cardInput%1").arg(input + 1), choices[input], [this] { ChangeCardInput(); });
+        QString label = QString("In%1:").arg(input + 1);
+        if (!fourChannels_ && input < 2)
+            label = input == 0 ? "A:" : "B:";
+        rows.push_back({label, cardInputs_[input]});
+    }
+    auto* columns = new QHBoxLayout;
+    for (std::size_t half = 0; half < 2; ++half)
+        columns->addLayout(Form({rows[2 * half], rows[2 * half + 1]}));
+    QGroupBox* box = Group("Selection of the card inputs", columns);
+    box->setObjectName("cardInputs");
+    return box;
+}
+
+QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
+    ChannelControls& c = channels_[channel];
+    c.packet = MakeCombo(NameOf("programPacket", channel), {},
+                         [this, channel] { ApplyProgramPacketSelection(channel); });
+    c.packet->setMinimumContentsLength(ProgramName::kMaxLength);
+    c.tsId = MakeEdit(NameOf("tsId", channel), 5);
+    c.onId = MakeEdit(NameOf("onId", channel), 5);
+    c.decHex = MakeButton(NameOf("decHex", channel), {}, [this] { ToggleHexDisplay(); });
+    c.satFrequency = MakeEdit(NameOf("satFrequency", channel), 5);
+    c.input = MakeCombo(NameOf("input", channel));
+    FillInputCombo(c.input, context_.project.baseUnits[slot_.unit].unitType, card_.cardType);
+    c.searchMode = MakeCombo(NameOf("searchMode", channel));
+    FillSearchModeCombo(c.searchMode);
+    c.symbolRate = MakeEdit(NameOf("inputSymbolRate", channel), 6);
+    c.viterbiRate = MakeCombo(NameOf("viterbiRate", channel));
+    FillViterbiRateCombo(c.viterbiRate, true);
+    c.viterbiRate->setEnabled(false);
+    c.status = new CLabel;
+    c.status->setObjectName(NameOf("inputStatus", channel));
+    c.active = MakeCheckBox(NameOf("frontendActive", channel), "Frontend active",
+                            [this, channel] { ConfirmDeleteInputPidFilters(channel); });
+    c.lock = MakeCheckBox(NameOf("lockOnIds", channel), "Lock on TS-/ ON-ID");
+    c.signalQuality = MakeButton(NameOf("signalQuality", channel), "Check signal quality",
+                                 [this, channel] { OpenBitErrorMeasurement(channel); });
+
+    const std::vector<FormRow> rows{
+        {"Program packet:", c.packet},
+        {"TS-ID:", c.tsId},
+        {"ON-ID:", c.onId},
+        {"SAT-Freq.:", c.satFrequency, "MHz"},
+        {"Input:", c.input},
+        {"Search mode:", c.searchMode},
+        {"Symbol rate:", c.symbolRate, "MS/s"},
+        {"Viterbi rate:", c.viterbiRate},
+        {"Status:", c.status},
+    };
+    // The toggle stands beside both identifiers, as it switches how both are written.
+    QGridLayout* ids = FormGrid(rows);
+    ids->addWidget(c.decHex, 1, 2, 2, 1);
+    c.box = Group(QString("Channel ") + kSuffixes[channel],
+                  Column({ids, Row({c.active, c.lock, kStretch, c.signalQuality})}));
+    c.box->setObjectName(NameOf("channel", channel));
+    return c.box;
+}
+
+std::array<int, Karte_Quad_SF_Input::kChannels> Karte_Quad_SF_Input::FeedingSatInputs() const {
+    std::array<int, kChannels> inputs{};
+    for (int k = 0; k < kChannels; ++k)
+        inputs[k] = stream_.tuning[k].source.Field(InputSourceField::SatInput) - 1;
+    return inputs;
+}
+
+void Karte_Quad_SF_Input::FillProgramPacketCombos() {
+    const std::array<int, kChannels> feeding = FeedingSatInputs();
+    QStringList names;
+    for (const SatProgramEntryRecord& entry : context_.project.satPrograms[slot_.unit]) {
+        if (entry.IsDigital() && std::ranges::find(feeding, entry.input) != feeding.end())
+            names << entry.name.Text();
+    }
+    names.sort(Qt::CaseInsensitive);
+    for (ChannelControls& c : channels_) {
+        c.packet->clear();
+        c.packet->addItems(names);
+        c.packet->setCurrentIndex(-1);
+    }
+}
+
+void Karte_Quad_SF_Input::Load() {
+    CardPage::Load();
+    if (fourChannels_)
+        FillProgramPacketCombos();
+    ShowChannelIds();
+    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
+    for (int k = 0; k < ChannelCount(); ++k) {
+        int satInput = stream_.tuning[k].source.Field(InputSourceField::SatInput);
+        if (!fourChannels_)
+            satInput = unit.SatInputOf(slot_.slot, ChannelAt(k)) + 1;
+        const int item = cardInputs_[k]->findData(satInput);
+        if (item >= 0)
+            cardInputs_[k]->setCurrentIndex(item);
+    }
+    for (int channel = 0; channel < ChannelCount(); ++channel)
+        LoadChannel(channel);
+}
+
+void Karte_Quad_SF_Input::LoadChannel(int channel) {
+    ChannelControls& c = channels_[channel];
+    const StreamInputFields fields = StreamInput(card_, stream_, channel);
+    const Flags<InputFlag> flags = stream_.inputFlags[channel];
+    SelectProgramPacket(channel, fields.name.Text());
+    c.satFrequency->setText(GetCardBcdText(fields.frequency));
+    if (fourChannels_)
+        c.input->setCurrentIndex(flags.Field(InputFlag::CardInput));
+    else
+        SelectInputCombo(c.input, context_.project.baseUnits[slot_.unit], slot_.slot, ChannelAt(channel));
+    c.searchMode->setCurrentIndex(flags.Field(InputFlag::SearchMode));
+    c.symbolRate->setText(FormatSymbolRate(fields.symbolRate));
+    c.viterbiRate->setCurrentIndex(0);
+    c.active->setChecked(flags.Has(InputFlag::Active));
+    c.lock->setChecked(flags.Has(InputFlag::Lock));
+    EnableChannel(channel);
+}
+
+void Karte_Quad_SF_Input::EnableChannel(int channel) {
+    ChannelControls& c = channels_[channel];
+    const bool active = c.active->isChecked();
+    c.packet->setEnabled(fourChannels_ && active);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{c.tsId, c.onId, c.decHex, c.satFrequency, c.input, c.searchMode,
+                                         c.symbolRate, c.lock, c.signalQuality})
+        control->setEnabled(active);
+}
+
+// A packet that the SAT inputs no longer deliver stays visible as "?name?".
+void Karte_Quad_SF_Input::SelectProgramPacket(int channel, const QString& name) {
+    QComboBox* packet = channels_[channel].packet;
+    if (!fourChannels_) {
+        packet->clear();
+        packet->addItem(name);
+        packet->setCurrentIndex(0);
+        return;
+    }
+    int item = packet->findText(name, Qt::MatchFixedString);
+    if (item < 0 && !name.isEmpty()) {
+        const QString placeholder = '?' + name + '?';
+        item = packet->findText(placeholder, Qt::MatchFixedString);
+        if (item < 0) {
+            packet->addItem(placeholder);
+            item = packet->findText(placeholder, Qt::MatchFixedString);
+        }
+    }
+    packet->setCurrentIndex(item);
+}
+
+void Karte_Quad_SF_Input::ShowChannelIds() {
+    const bool hex = context_.project.hexDisplay;
+    for (int channel = 0; channel < ChannelCount(); ++channel) {
+        const StreamInputFields fields = StreamInput(card_, stream_, channel);
+        channels_[channel].tsId->setText(FormatId(fields.tsId, hex));
+        channels_[channel].onId->setText(FormatId(fields.onId, hex));
+    }
+    std::vector<QAbstractButton*> buttons;
+    for (const ChannelControls& c : channels_)
+        buttons.push_back(c.decHex);
+    SetDecHexCaptions(buttons, hex);
+}
+
+void Karte_Quad_SF_Input::StoreChannelIds() {
+    const bool hex = context_.project.hexDisplay;
+    for (int channel = 0; channel < ChannelCount(); ++channel) {
+        const StreamInputFields fields = StreamInput(card_, stream_, channel);
+        StoreId(channels_[channel].tsId->text(), hex, fields.tsId);
+        StoreId(channels_[channel].onId->text(), hex, fields.onId);
+        if (!IsExtensionChannel(channel)) {
+            stream_.tuning[channel].tsId = fields.tsId;
+            stream_.tuning[channel].onId = fields.onId;
+        }
+        // An output that was never given identifiers of its own takes those of its channel.
+        OutputIdOverrideRecord& ids = stream_.idOverride[channel];
+        if (ids.on == 0 && ids.tsId == 0 && ids.onId == 0) {
+            ids.tsId = fields.tsId;
+            ids.onId = fields.onId;
+        }
+    }
+}
+
+bool Karte_Quad_SF_Input::Store() {
+    if (fourChannels_) {
+        for (int k = 0; k < kChannels; ++k)
+            stream_.tuning[k].source.SetField(InputSourceField::SatInput,
+                                              SelectedValue(cardInputs_[k]).value_or(kOpen));
+        card_.inputSelectA = LowByte(stream_.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+        card_.inputSelectB = LowByte(stream_.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+    }
+    StoreChannelIds();
+    for (int channel = 0; channel < ChannelCount(); ++channel) {
+        if (!StoreChannel(channel))
+            return false;
+    }
+    return CardPage::Store();
+}
+
+bool Karte_Quad_SF_Input::StoreChannel(int channel) {
+    const ChannelControls& c = channels_[channel];
+    const StreamInputFields fields = StreamInput(card_, stream_, channel);
+    StoreProgramPacketName(c.packet, fields.name);
+    if (!StoreFrequencyField(context_.prompter, c.satFrequency->text(), fields.frequency))
+        return false;
+
+    Flags<InputFlag>& flags = stream_.inputFlags[channel];
+    Flags<InputFlag> word;
+    if (fourChannels_) {
+        word.SetField(InputFlag::CardInput, std::max(c.input->currentIndex(), 0));
+    } else if (c.input->currentIndex() >= 0) {
+        context_.project.baseUnits[slot_.unit].SetSatInputOf(slot_.slot, ChannelAt(channel),
+                                                             c.input->currentIndex());
+    }
+    word.SetField(InputFlag::SearchMode, std::max(c.searchMode->currentIndex(), 0));
+    if (!StoreInputSymbolRate(context_.prompter, c.symbolRate->text(), context_.project, slot_, channel))
+        return false;
+    StoreCodeRate(c.viterbiRate, card_[channel == 0 ? Channel::A : Channel::B].codeRate);
+    word.Set(InputFlag::Active, c.active->isChecked());
+    if (CanLockOnIds(card_.cardType))
+        word.Set(InputFlag::Lock, c.lock->isChecked());
+    flags = word;
+    return true;
+}
+
+void Karte_Quad_SF_Input::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int channel = 0; channel < ChannelCount(); ++channel) {
+        if (status.statusRead[channel])
+            ShowInputStatusLine(channels_[channel].status, context_.project, slot_,
+                                InputStatusCode(status, channel), channel);
+    }
+    errorInfo_->setVisible(status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
+}
+
+// Takes over the tuning of the chosen packet from the satellite database.
+void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
+    ChannelControls& c = channels_[channel];
+    const QString chosen = c.packet->currentText();
+    if (c.packet->count() == 0 || IsPlaceholder(chosen))
+        return;
+    const std::array<int, kChannels> feeding = FeedingSatInputs();
+    const auto& programs = context_.project.satPrograms[slot_.unit];
+    const auto entry = std::ranges::find_if(programs, [&](const SatProgramEntryRecord& program) {
+        return program.IsDigital() && std::ranges::find(feeding, program.input) != feeding.end() &&
+               program.name.Text() == chosen;
+    });
+    if (entry == programs.end())
+        return;
+    for (int k = kChannels - 1; k >= 0; --k) {
+        if (feeding[k] == entry->input) {
+            c.input->setCurrentIndex(k);
+            break;
+        }
+    }
+    const bool hex = context_.project.hexDisplay;
+    c.tsId->setText(FormatId(entry->tsId, hex));
+    c.onId->setText(FormatId(entry->onId, hex));
+    c.satFrequency->setText(QString::number(entry->ifFrequency));
+    c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
+    c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
+    StreamNamesOf(card_, stream_, channel) = entry->streamNames;
+}
+
+void Karte_Quad_SF_Input::ChangeCardInput() {
+    if (Store())
+        Load();
+}
+
+void Karte_Quad_SF_Input::ConfirmDeleteInputPidFilters(int channel) {
+    if (!channels_[channel].active->isChecked()) {
+        const int outputs = fourChannels_ ? kStreamOutputCount : 2;
+        const auto hasFilters = [&](int output) {
+            return stream_.serviceFilter[output][channel].count != 0 ||
+                   stream_.pidFilter[output][channel].count != 0 ||
+                   stream_.serviceRemap[output][channel].count != 0 ||
+                   stream_.pidRemap[output][channel].count != 0;
+        };
+        if (std::ranges::any_of(std::views::iota(0, outputs), hasFilters)) {
+            if (!context_.prompter.AskOkCancel(
+                    QString::asprintf("All PID-Filter for Input %X will be deleted!", channel + 10),
+                    "Information", Icon::Information)) {
+                channels_[channel].active->setChecked(true);
+                return;
+            }
+            for (int output = 0; output < outputs; ++output) {
+                stream_.serviceFilter[output][channel].flags.Set(FilterFlag::Drop, false);
+                stream_.serviceFilter[output][channel].count = 0;
+                stream_.pidFilter[output][channel].flags.Set(FilterFlag::Drop, false);
+                stream_.pidFilter[output][channel].count = 0;
+                stream_.serviceRemap[output][channel].count = 0;
+                stream_.pidRemap[output][channel].count = 0;
+            }
+        }
+    }
+    EnableChannel(channel);
+}
+
+void Karte_Quad_SF_Input::ToggleHexDisplay() {
+    StoreChannelIds();
+    context_.project.hexDisplay = !context_.project.hexDisplay;
+    ShowChannelIds();
+}
+
+void Karte_Quad_SF_Input::OpenBitErrorMeasurement(int channel) {
+    BitfehlermessungDlg measurement(context_, slot_, channel, window());
+    RunModal(measurement);
+    emit StatusRefreshRequest();
+}
+
+}  // namespace nexo

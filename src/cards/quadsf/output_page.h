@@ -1,0 +1,71 @@
+// The RF outputs of a Quad-SF card: per output its channel or a free frequency, modulation, symbol rate,
+// spectrum and on switch; per pair of outputs the channel grid and the RF filter.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "cards/quadsf/output_rules.h"
+
+namespace nexo {
+
+class CLabel;
+
+class Karte_Quad_SF_Output : public CardPage {
+    Q_OBJECT
+
+public:
+    Karte_Quad_SF_Output(Context& context, SlotId slot);
+
+    void Load() override;
+    bool Store() override;
+    void ShowStatus() override;
+
+    // Off while the window sets itself up, so that only what the user typed is range-checked.
+    void CheckFrequencies(bool check) { checkFrequency_ = check; }
+
+private:
+    struct Output {
+        QGroupBox* box = nullptr;
+        QComboBox* channel = nullptr;
+        QLineEdit* frequency = nullptr;
+        QComboBox* modulation = nullptr;
+        QComboBox* symbolRate = nullptr;
+        QRadioButton* normal = nullptr;
+        QRadioButton* inverted = nullptr;
+        QCheckBox* active = nullptr;
+        CLabel* status = nullptr;
+        // As loaded: a value that was never set shows a default, which is not written back unless edited.
+        QString shownFrequency;
+        QString shownSymbolRate;
+        int shownModulation = -1;
+    };
+    // A1 and A2, or B1 and B2.
+    struct Pair {
+        QComboBox* grid = nullptr;
+        QComboBox* rfFilter = nullptr;
+    };
+
+    QGroupBox* MakeOutput(int index);
+    void LayOut();
+    void LoadOutput(int index);
+    void LoadRfFilters();
+    // False when the page is to stay; the symbol rate's refusal lets it be left.
+    enum class Stored { Done, Refused, Stop };
+    Stored StoreOutput(int index);
+
+    void ChooseChannel(int first);
+    void FollowFirst(int pairIndex);
+    void ApplyChannelGrid(int from, int to, const Pair& pair);
+
+    int PairOf(int output) const { return output / 2; }
+    int GridItem(const Pair& pair) const;
+    Flags<ChannelFlag>* CardFlags(int output) const;
+
+    CardStreamRecord& stream_;
+    const quadsf::OutputLayout layout_;
+    std::array<Output, quadsf::kOutputCount> outputs_;
+    std::array<Pair, 2> pairs_;
+    QPushButton* errorInfo_;
+    bool checkFrequency_ = false;
+};
+
+}  // namespace nexo

@@ -1,0 +1,96 @@
+#include "cards/quadsf/output_rules.h"
+
+#include <QRegularExpression>
+
+namespace nexo::quadsf {
+namespace {
+
+// The fine grid as the card's raster keeps it, by item.
+constexpr std::array kFineGridMHz{7.0, 8.0, 8.2, 8.5, 8.7, 9.0, 9.2, 9.5, 9.7, 10.0};
+constexpr double kFineGridWithoutSelection = 8.2;
+constexpr double kFixedRasterMHz = 8.0;
+
+constexpr double kLowestOutputMHz = 47.0;
+constexpr double kHighestOutputMHz = 870.0;
+
+// Reads a number at the start of the first `length` characters, as the card's fields are that short. A
+// text without one reads as 0.
+double LeadingNumber(const QString& text, qsizetype length) {
+    static const QRegularExpression kNumber(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
+    const QString head = text.left(length).replace(',', '.');
+    return kNumber.match(head).captured(0).toDouble();
+}
+
+}  // namespace
+
+OutputLayout OutputLayoutOf(CardTypeCode type) {
+    OutputLayout layout{
+        .outputsB = HasSecondOutputPair(type),
+        .fixedRaster = HasFixedRaster(type),
+        .rfFilterA = HasRfFilterA(type),
+        .rfFilterB = HasRfFilterB(type),
+        .titles = {"Output A1", "Output A2", "Output B1", "Output B2"},
+        .gridLabel = "Channel grid A:",
+        .rfFilterLabel = "RF-Filter A:",
+    };
+    if (layout.fixedRaster) {
+        layout.titles[2] = "Output A3";
+        layout.titles[3] = "Output A4";
+    }
+    if (!layout.outputsB) {
+        layout.titles[0] = "Output A";
+        layout.titles[1] = "Output B";
+        layout.gridLabel = "Channel grid:";
+        layout.rfFilterLabel = "RF-Filter:";
+    }
+    return layout;
+}
+
+double ChannelGridMHz(const Settings& settings, CardTypeCode type, int gridItem) {
+    if (HasFixedRaster(type))
+        return kFixedRasterMHz;
+    if (settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters)) {
+        return gridItem >= 0 && gridItem < int(kFineGridMHz.size()) ? kFineGridMHz[gridItem]
+                                                                    : kFineGridWithoutSelection;
+    }
+    constexpr std::array kCoarseGridMHz{2.0, 4.0, 6.0, 8.0};
+    return gridItem >= 0 && gridItem < int(kCoarseGridMHz.size()) ? kCoarseGridMHz[gridItem] : 0.0;
+}
+
+QString FrequencyAbove(const QString& frequency, double gridMHz) {
+    constexpr qsizetype kReadLength = 9;
+    const float sum = static_cast<float>(LeadingNumber(frequency, kReadLength) + gridMHz);
+    return QString::asprintf("%.1f", sum).replace('.', ',');
+}
+
+std::optional<int> ChannelWithCentreText(const ChannelPlan& plan, const QString& frequencyText) {
+    for (int index = 0; index < plan.ChannelCount(); ++index) {
+        if (plan.channelTable[index].FrequencyText(ChannelColumn::Centre).Text() == frequencyText)
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> CheckOutputFrequency(CardTypeCode type, const QString& text, bool active, int output) {
+    if (!active || !ChecksOutputFrequency(type))
+        return std::nullopt;
+    constexpr qsizetype kReadLength = 6;
+    const double mhz = LeadingNumber(text, kReadLength);
+    if (mhz >= kLowestOutputMHz && mhz <= kHighestOutputMHz)
+        return std::nullopt;
+    return Refusal{"The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
+                   QString::asprintf("Ouput %X", output + 10)};
+}
+
+Byte InputStatusCode(const SlotStatus& status, int channel) {
+    const Byte state = status.channelStatus[channel];
+    const Byte aux = status.tsAuxState[channel];
+    return Byte((state & 0x22) | (aux & 0x01) << 5 | (aux & 0x02) << 2);
+}
+
+Byte OutputStatusCode(const SlotStatus& status, int output) {
+    const Byte state = status.tsOutputState[output];
+    return Byte((state >> 4 & 0x01) | (state & 0x01) << 7);
+}
+
+}  // namespace nexo::quadsf

@@ -1,0 +1,156 @@
+#include "cards/quadsf/quad_sf_window.h"
+
+#include "cards/common/multi_standard_input_page.h"
+#include "cards/common/ts_page_helpers.h"
+#include "cards/quadsf/input_page.h"
+#include "cards/quadsf/output_page.h"
+#include "cards/quadsf/output_rules.h"
+#include "cards/quadsf/si_psi_sheet.h"
+#include "core/exchange/card_steps.h"
+#include "core/exchange/output_services.h"
+#include "core/exchange/tables/table_transfer.h"
+#include "core/exchange/tables/ts_card_tables.h"
+#include "core/project/channel_names.h"
+#include "core/project/program_lookup.h"
+#include "core/project/stream_channels.h"
+#include "supervision/logbook/logbook_dialog.h"
+
+namespace nexo {
+namespace {
+
+// These restart themselves on a command table; the others are restarted by their unit.
+constexpr CardTypeSet RestartsByTable{192, 195};
+constexpr CardTypeSet HasLogbookButton{{149, 156}};
+
+constexpr int kSignalChecks = 8;
+constexpr int kRestartSteps = 10;
+
+}  // namespace
+
+Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget* parent)
+    : CardWindow(context, slot, {}, parent) {
+    // What the card last received belongs to the last look at it, not to this one.
+    for (ReceivedIdsRecord& ids : context.project.Stream(slot).receivedIds) {
+        ids.tsId = 0;
+        ids.onId = 0;
+    }
+    AddInputPage();
+    outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
+    AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
+    if (RestartsByTable(card_.cardType))
+        AddButton("reset", "Reset &card", [this] { RestartCard(); });
+    else
+        AddResetButton();
+    AddLogbookButton();
+    outputPage_->CheckFrequencies(true);
+}
+
+void Karte_Quad_SF_Sheet::AddInputPage() {
+    if (quadsf::HasMultiStandardInputs(card_.cardType)) {
+        multiStandardPage_ = AddPage(new Karte_Quad_SF_M_Input(context_, slot_), "Input Parameter");
+        connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
+                [this] { ShowStatus(); });
+        return;
+    }
+    auto* page = AddPage(new Karte_Quad_SF_Input(context_, slot_), "Input parameter");
+    connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
+}
+
+// The multi-standard page serves several families, each of which reads its status in its own way.
+void Karte_Quad_SF_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (!multiStandardPage_)
+        return;
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < 2; ++input) {
+        if (status.statusRead[input])
+            ShowInputStatusLine(multiStandardPage_->StatusLabel(input), context_.project, slot_,
+                                quadsf::InputStatusCode(status, input), input);
+    }
+    multiStandardPage_->ErrorInfoButton()->setVisible(
+        status.statusRead[0] && ((status.tsAuxState[0] | status.tsAuxState[1]) & 0x01) != 0);
+}
+
+void Karte_Quad_SF_Sheet::AddLogbookButton() {
+    if (!context_.link.traceLogEnabled || !HasLogbookButton(card_.cardType))
+        return;
+    AddButton("logbook", "Logbook", [this] {
+        LogbuchDlg logbook(context_, slot_, this);
+        RunTool(logbook);
+    });
+}
+
+bool Karte_Quad_SF_Sheet::Read(CardRun& run) {
+    DeviceLink& link = run.link;
+    const bool read = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
+                      run.OfferTakeOver() && run.At(25) && ReadCardState(link, slot_).Ok() && run.At(30) &&
+                      run.StepUpTo(70, 2) && ReadTsCardTables(link, slot_, run.progress).Ok() && run.At(70) &&
+                      run.ReadParameters() && run.At(90);
+    if (!read)
+        return false;
+    for (int channel = 0; channel < kStreamOutputCount; ++channel) {
+        FrequencyToChannelName(context_.project, slot_, channel, ChannelColumn::Centre);
+        LookUpProgramName(context_.project, slot_, channel);
+    }
+    return run.At(100);
+}
+
+bool Karte_Quad_SF_Sheet::Program(CardRun& run) {
+    DeviceLink& link = run.link;
+    return run.At(10) && run.IdentifyUnit() && run.SupplyUnit() && run.ReadIdentity() && run.At(20) &&
+           run.RequirePlannedType() && run.SayProgramming() && run.StepUpTo(84, 2) &&
+           WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
+           run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
+           ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+}
+
+bool Karte_Quad_SF_Sheet::AwaitInputSignals(CardRun& run) {
+    const CardStreamRecord& stream = context_.project.Stream(slot_);
+    const SlotStatus& status = context_.project.Status(slot_);
+    const auto waitsForSignal = [&](int input) {
+        return stream.inputFlags[input].Has(InputFlag::Active) &&
+               (status.channelStatus[input] & kNoInputSignal) != 0;
+    };
+    for (int check = 0; check < kSignalChecks; ++check) {
+        run.Wait(1500ms);
+        if (ReadStatusTable(run.link, slot_).Failed())
+            return false;
+        if (std::ranges::none_of(std::views::iota(0, kStreamInputCount), waitsForSignal))
+            break;
+    }
+    return true;
+}
+
+bool Karte_Quad_SF_Sheet::UpdateCardFromPages() {
+    if (!CardWindow::UpdateCardFromPages())
+        return false;
+    if (quadsf::HasMultiStandardInputs(card_.cardType)) {
+        for (const Channel channel : kBothChannels) {
+            ChannelFields fields = card_[channel];
+            if (fields.IsOn())
+                SetDefaultTransponderName(fields.programName, context_.project, slot_, channel);
+        }
+    }
+    return true;
+}
+
+// A failed request has been reported already, and leaves the card as it was.
+void Karte_Quad_SF_Sheet::RestartCard() {
+    RunSequence(
+        [this](CardRun& run) {
+            if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())
+                return false;
+            run.Say("The card is restarted..");
+            for (int step = 1; step <= kRestartSteps; ++step) {
+                run.At(step * 10);
+                run.Wait(1500ms);
+            }
+            run.At(0);
+            run.Say({});
+            context_.prompter.Show({"The card was restarted!", "Information"});
+            return true;
+        },
+        Changes::Nothing);
+}
+
+}  // namespace nexo

@@ -1,0 +1,37 @@
+// The "SI-/PSI-Configuration" page of the Quad-SF card window: one inner page per output. It shows the
+// outputs from the card's stream record and takes them back, then warns of identifiers that an output
+// would carry twice.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "cards/quadsf/si_psi_rules.h"
+
+namespace nexo {
+
+class Karte_Quad_SF_Config_Page;
+
+class Karte_Quad_SF_Config_Sheet : public CardPage {
+    Q_OBJECT
+
+public:
+    // `activeOutputTab` is the output shown last, which the window's other per-output pages share.
+    Karte_Quad_SF_Config_Sheet(Context& context, SlotId slot, int& activeOutputTab);
+
+    void Load() override;
+    // Takes in the outputs that were edited, so that a look at the page changes nothing. Never refuses: the
+    // conflict check only warns.
+    bool Store() override;
+
+private:
+    void ShowOutput(Karte_Quad_SF_Config_Page& page);
+    // Takes the page into a copy of the record and shows it again, so that the page shows what storing it
+    // would make of it. The record itself changes only when the sheet is stored.
+    void RefreshOutput(Karte_Quad_SF_Config_Page& page);
+
+    int& activeOutputTab_;
+    QTabWidget* outputs_;
+    std::vector<Karte_Quad_SF_Config_Page*> pages_;
+    std::vector<SiPsiPageValues> loaded_;  // as each page showed its output when the record was loaded
+};
+
+}  // namespace nexo

@@ -1,0 +1,122 @@
+#include "cards/quadtc/two_tuner_input_page.h"
+
+#include "cards/common/channel_lists.h"
+#include "cards/common/input_status_line.h"
+#include "cards/common/value_fields.h"
+#include "core/project/stream_channels.h"
+#include "measurement/signal_quality_dialogs.h"
+#include "ui/card_combos.h"
+#include "ui/dialog_prompter.h"
+
+namespace nexo {
+namespace {
+
+// Of the input's status byte, what its line reports.
+constexpr Byte kInputStatusMask = 0xF2;
+
+}  // namespace
+
+Karte_Quad_TC_Input::Karte_Quad_TC_Input(Context& context, SlotId slot)
+    : CardPage(context, slot), ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}) {
+    setLayout(Column({Row({MakeFrontend(0), MakeFrontend(1)}), kStretch}));
+}
+
+QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
+    const Channel channel = ChannelAt(input);
+    const ChannelFields fields = card_[channel];
+    Flags<InputFlag>& inputFlags = context_.project.Stream(slot_).inputFlags[input];
+    BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
+    const QString suffix(QChar('A' + input));
+    Frontend& frontend = frontends_[input];
+
+    QLabel* programName = bindings_.AddLabel(MakeValueLabel("programName" + suffix),
+                                             [fields] { return fields.programName.Text(); });
+    QLineEdit* frequency = bindings_.AddEdit(
+        MakeEdit("satIfFrequency" + suffix, 4), [fields] { return GetCardBcdText(fields.inputFrequency); },
+        [this, fields](const QString& text) {
+            return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
+        });
+    QComboBox* cardInput = MakeCombo("cardInput" + suffix);
+    FillInputCombo(cardInput, unit.unitType, card_.cardType);
+    bindings_.AddCombo(
+        cardInput, [&unit, this, channel] { return unit.SatInputOf(slot_.slot, channel); },
+        [&unit, this, channel](int value) { unit.SetSatInputOf(slot_.slot, channel, value); });
+    QLineEdit* symbolRate = bindings_.AddEdit(
+        MakeEdit("symbolRate" + suffix, 5), [fields] { return FormatSymbolRate(fields.inputSymbolRate); },
+        [this, input](const QString& text) {
+            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, input);
+        });
+    // The card finds the code rate itself.
+    QComboBox* viterbi = MakeCombo("viterbiRate" + suffix);
+    FillViterbiRateCombo(viterbi, true);
+    viterbi->setEnabled(false);
+    bindings_.Add([viterbi] { viterbi->setCurrentIndex(0); },
+                  [fields] {
+                      fields.codeRate = CodeRateCode::Auto;
+                      return true;
+                  });
+    QComboBox* searchMode = MakeCombo("searchMode" + suffix);
+    FillSearchModeCombo(searchMode);
+    frontend.active = MakeCheckBox("frontendActive" + suffix, "Frontend active", [this] {
+        if (Store())
+            Load();
+    });
+    // Only the switch and the search mode are kept in the word; its other bits are cleared.
+    bindings_.Add(
+        [=, &inputFlags] {
+            SelectValue(searchMode, inputFlags.Field(InputFlag::SearchMode));
+            frontend.active->setChecked(inputFlags.Has(InputFlag::Active));
+        },
+        [=, &inputFlags] {
+            Flags<InputFlag> stored;
+            stored.SetField(InputFlag::SearchMode, SelectedValue(searchMode).value_or(0));
+            stored.Set(InputFlag::Active, frontend.active->isChecked());
+            if (stored != inputFlags)
+                inputFlags = stored;
+            return true;
+        });
+
+    QWidget* tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
+    QWidget* onId = ids_.Add("onId" + suffix, 5, fields.onId);
+    tsId->setEnabled(false);
+    onId->setEnabled(false);
+    QPushButton* quality = MakeButton("checkSignalQuality" + suffix, "Check signal quality", [this, input] {
+        BitfehlermessungDlg measurement(context_, slot_, input, window());
+        RunModal(measurement);
+        ShowStatus();
+    });
+    frontend.status = MakeStatusLine("inputStatus" + suffix);
+    frontend.switched = {frequency, cardInput, searchMode, symbolRate, quality};
+
+    QFormLayout* form = Form({
+        {"Program packet:", programName},
+        {"SAT-Freq.:", frequency, "MHz"},
+        {"Input:", cardInput},
+        {"Search mode:", searchMode},
+        {"Symbol rate:", symbolRate, "MS/s"},
+        {"Viterbi rate:", viterbi},
+        {"TS-ID:", tsId},
+        {"ON-ID:", onId},
+        {"Status:", frontend.status},
+    });
+    return Group("Input " + suffix, Column({frontend.active, form, Row({kStretch, quality})}));
+}
+
+void Karte_Quad_TC_Input::Load() {
+    CardPage::Load();
+    Reshow();
+}
+
+void Karte_Quad_TC_Input::Reshow() {
+    for (const Frontend& frontend : frontends_) {
+        for (QWidget* control : frontend.switched)
+            control->setEnabled(frontend.active->isChecked());
+    }
+}
+
+void Karte_Quad_TC_Input::ShowStatus() {
+    for (int input = 0; input < std::ssize(frontends_); ++input)
+        ShowChannelStatusLine(*frontends_[input].status, context_.project, slot_, input, kInputStatusMask);
+}
+
+}  // namespace nexo

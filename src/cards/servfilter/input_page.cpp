@@ -1,0 +1,222 @@
+#include "cards/servfilter/input_page.h"
+
+#include "cards/common/channel_lists.h"
+#include "cards/common/input_filters.h"
+#include "cards/common/ts_page_helpers.h"
+#include "cards/common/value_fields.h"
+#include "cards/servfilter/stream_status.h"
+#include "core/project/card_stream_record.h"
+#include "measurement/signal_quality_dialogs.h"
+#include "ui/card_combos.h"
+#include "ui/dialog_prompter.h"
+#include "ui/label.h"
+
+namespace nexo {
+namespace {
+
+constexpr CardTypeSet HasAsiInputs{196, 250, 252};
+constexpr int kAsiNameLength = 20;
+
+QString Suffix(int input) {
+    return QChar('A' + input);
+}
+
+}  // namespace
+
+Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
+    : CardPage(context, slot),
+      stream_(context.project.Stream(slot)),
+      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}),
+      errorInfo_(MakeButton("errorInfo", "Error info", [this] { ShowErrorInfo(); })) {
+    errorInfo_->hide();
+    setLayout(Column({Row({MakeInputGroup(0), MakeInputGroup(1)}), Row({kStretch, errorInfo_}), kStretch}));
+    // The stream records keep a copy of the identities.
+    bindings_.Add([] {},
+                  [this] {
+                      for (int input = 0; input < 2; ++input) {
+                          const ConstChannelFields fields = std::as_const(card_)[kBothChannels[input]];
+                          stream_.tuning[input].tsId = fields.tsId;
+                          stream_.tuning[input].onId = fields.onId;
+                      }
+                      return true;
+                  });
+}
+
+QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
+    InputControls& controls = inputs_[input];
+    const QString suffix = Suffix(input);
+    const Channel channel = kBothChannels[input];
+    const ChannelFields fields = card_[channel];
+    BaseUnitRecord* unit = &context_.project.baseUnits[slot_.unit];
+
+    controls.programName = controls.tuner.AddLabel(MakeValueLabel("programName" + suffix),
+                                                   [fields] { return fields.programName.Text(); });
+    controls.asiName = controls.asi.Bind(MakeEdit("asiName" + suffix, kAsiNameLength), fields.programName);
+    controls.asiName->setMaxLength(kAsiNameLength);
+    controls.form =
+        Form({{"Program packet:",
+               Panel("programPacket" + suffix, Row({controls.programName, controls.asiName, kStretch}))}});
+
+    QLineEdit* satIf = controls.tuner.AddEdit(
+        MakeEdit("satIfFrequency" + suffix, 5), [fields] { return GetCardBcdText(fields.inputFrequency); },
+        [this, fields](const QString& text) {
+            return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
+        });
+    AddTunerRow(input, "SAT-IF-Freq.:", satIf, "MHz");
+
+    QComboBox* satInput = MakeCombo("input" + suffix);
+    FillInputCombo(satInput, unit->unitType, card_.cardType);
+    controls.tuner.AddCombo(
+        satInput, [this, unit, channel] { return unit->SatInputOf(slot_.slot, channel); },
+        [this, unit, channel](int index) { unit->SetSatInputOf(slot_.slot, channel, index); });
+    AddTunerRow(input, "Input:", satInput);
+
+    controls.searchMode = MakeCombo("searchMode" + suffix);
+    FillSearchModeCombo(controls.searchMode);
+    AddTunerRow(input, "Search mode:", controls.searchMode);
+
+    QLineEdit* symbolRate = controls.tuner.AddEdit(
+        MakeEdit("symbolRate" + suffix, 6), [fields] { return FormatSymbolRate(fields.inputSymbolRate); },
+        [this, input](const QString& text) {
+            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, input);
+        });
+    AddTunerRow(input, "Symbol rate:", symbolRate, "MS/s");
+
+    // The tuners find the code rate themselves.
+    QComboBox* viterbi = MakeCombo("viterbiRate" + suffix);
+    FillViterbiRateCombo(viterbi, true);
+    viterbi->setCurrentIndex(0);
+    viterbi->setEnabled(false);
+    controls.tuner.Add([] {},
+                       [fields] {
+                           fields.codeRate = {};
+                           return true;
+                       });
+    AddTunerRow(input, "Viterbi rate:", viterbi);
+
+    QWidget* tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
+    QWidget* onId = ids_.Add("onId" + suffix, 5, fields.onId);
+    AddFormRow(controls.form, {"TS-ID:", tsId, {}});
+    AddFormRow(controls.form, {"ON-ID:", onId, {}});
+
+    controls.lock = MakeCheckBox("lock" + suffix, "Lock on TS-/ ON-ID");
+    controls.active =
+        MakeCheckBox("frontendActive" + suffix, "Frontend active", [this, input] { SwitchFrontend(input); });
+    QPushButton* signalQuality = MakeButton("signalQuality" + suffix, "Check signal quality",
+                                            [this, input] { OpenBitErrorMeasurement(input); });
+    controls.status = new CLabel;
+    controls.status->setObjectName("status" + suffix);
+    controls.status->setFrameShape(QFrame::StyledPanel);
+    controls.status->setFrameShadow(QFrame::Sunken);
+
+    controls.enabledWhenActive = {controls.asiName,    satIf,         symbolRate,   satInput, tsId, onId,
+                                  controls.searchMode, controls.lock, signalQuality};
+    return Group("Input " + suffix,
+                 Column({controls.form, controls.lock, controls.active, Row({signalQuality, kStretch}),
+                         Form({{"Status:", controls.status, {}}}), kStretch}));
+}
+
+void Karte_ServFilter_Input::AddTunerRow(int input, const QString& label, QWidget* field,
+                                         const QString& unit) {
+    AddFormRow(inputs_[input].form, {label, field, unit});
+    inputs_[input].tunerFields.push_back(field);
+}
+
+void Karte_ServFilter_Input::Load() {
+    CardPage::Load();
+    const bool tunerA = ModeOf(0) != InputMode::Asi;
+    ShowInput(0, tunerA);
+    const InputMode modeB = ModeOf(1);
+    ShowInput(1, modeB == InputMode::Satellite || (modeB != InputMode::Asi && tunerA));
+}
+
+void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
+    InputControls& controls = inputs_[input];
+    const Flags<InputFlag> flags = stream_.inputFlags[input];
+    const bool asi = ModeOf(input) == InputMode::Asi;
+    if (asi)
+        controls.asi.Load();
+    else
+        controls.tuner.Load();
+    controls.asiName->setVisible(asi);
+    controls.programName->setVisible(tunerShown);
+    for (QWidget* field : controls.tunerFields)
+        SetRowVisible(field, tunerShown);
+    controls.searchMode->setCurrentIndex(controls.searchMode->findData(flags.Field(InputFlag::SearchMode)));
+
+    // A TS splitter feeds input B from input A.
+    const bool split = input == 1 && stream_.mode.options.Has(HardwareOption::TsSplitter);
+    controls.active->setChecked(flags.Has(InputFlag::Active) && !split);
+    controls.active->setEnabled(!split);
+    controls.lock->setChecked(flags.Has(InputFlag::Lock));
+    for (QWidget* widget : controls.enabledWhenActive)
+        widget->setEnabled(controls.active->isChecked());
+}
+
+bool Karte_ServFilter_Input::Store() {
+    if (!CardPage::Store())
+        return false;
+    return StoreInput(0) && StoreInput(1);
+}
+
+// An ASI input keeps its tuning in the card record as it was.
+bool Karte_ServFilter_Input::StoreInput(int input) {
+    InputControls& controls = inputs_[input];
+    Flags<InputFlag>& flags = stream_.inputFlags[input];
+    const InputMode mode = ModeOf(input);
+    if (HasAsiInputs(card_.cardType) && mode != InputMode::Satellite) {
+        flags = {};
+        if (mode == InputMode::Asi && !controls.asi.Store())
+            return false;
+    } else {
+        if (!controls.tuner.Store())
+            return false;
+        const int searchMode =
+            SelectedValue(controls.searchMode).value_or(flags.Field(InputFlag::SearchMode));
+        flags = {};
+        flags.SetField(InputFlag::SearchMode, searchMode);
+    }
+    flags.Set(InputFlag::Active, controls.active->isChecked());
+    flags.Set(InputFlag::Lock, controls.lock->isChecked());
+    return true;
+}
+
+InputMode Karte_ServFilter_Input::ModeOf(int input) const {
+    return stream_.mode.input[input].Mode();
+}
+
+void Karte_ServFilter_Input::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < 2; ++input) {
+        if (status.statusRead[input])
+            ShowStatusLine(inputs_[input].status, context_.project, slot_,
+                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
+                           status.tsAuxState[input]);
+    }
+    errorInfo_->setVisible(status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
+}
+
+// Without its front end an input feeds no output, so its filters go too.
+void Karte_ServFilter_Input::SwitchFrontend(int input) {
+    QCheckBox* active = inputs_[input].active;
+    if (!ConfirmDeleteInputPidFilters(context_.prompter, stream_, input, active->isChecked())) {
+        active->setChecked(true);
+        return;
+    }
+    Store();
+    Load();
+}
+
+void Karte_ServFilter_Input::OpenBitErrorMeasurement(int input) {
+    BitfehlermessungDlg measurement(context_, slot_, input, window());
+    RunModal(measurement);
+    ShowStatus();
+}
+
+// The faults of the card's tuners and demodulators, as the card reports them now.
+void Karte_ServFilter_Input::ShowErrorInfo() {
+    if (ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend))
+        ShowStatus();
+}
+
+}  // namespace nexo

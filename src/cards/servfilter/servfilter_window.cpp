@@ -1,0 +1,191 @@
+#include "cards/servfilter/servfilter_window.h"
+
+#include "cards/servfilter/asi_output_page.h"
+#include "cards/servfilter/hardware_page.h"
+#include "cards/servfilter/input_page.h"
+#include "cards/servfilter/output_page.h"
+#include "cards/servfilter/si_config_page.h"
+#include "core/exchange/card_checks.h"
+#include "core/exchange/card_steps.h"
+#include "core/exchange/output_services.h"
+#include "core/exchange/tables/table_transfer.h"
+#include "core/exchange/tables/ts_card_tables.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/channel_names.h"
+#include "core/project/program_lookup.h"
+
+namespace nexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr CardTypeSet HasOnlyAsiOutputs{196};
+
+constexpr int kTableProgressLimit = 70;
+constexpr int kTableProgressStep = 10;
+constexpr int kRestartSteps = 10;
+constexpr Milliseconds kRestartStepTime = 1500ms;
+
+}  // namespace
+
+Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
+    : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
+      hardware_(new Karte_ServFilter_Hardware(context, slot)) {
+    context.project.activeOutputTab = 0;
+    // The identities that the inputs last reported belong to the stream the card received then.
+    for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
+        ids.tsId = 0;
+        ids.onId = 0;
+    }
+
+    AddCardPage(hardware_, "Hardware configuration");
+    if (!UsesMultiStandardInput())
+        input_ = new Karte_ServFilter_Input(context, slot);
+    AddCardPage(input_, "Input parameter");
+    if (HasOnlyAsiOutputs(card_.cardType))
+        output_ = new Karte_ServFilter_ASI_Output(context, slot);
+    else
+        output_ = new Karte_ServFilter_Output(context, slot);
+    AddCardPage(output_, "Output parameter");
+    AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
+    AdjustCamPage();
+    if (input_)
+        Pages().setCurrentWidget(input_);
+
+    connect(hardware_, &Karte_ServFilter_Hardware::InputTypeChanged, this,
+            [this] { RebuildOnPage(kHardwarePage); });
+    connect(hardware_, &Karte_ServFilter_Hardware::OptionsChanged, this,
+            &Karte_ServFilter_Sheet::AdjustCamPage, Qt::QueuedConnection);
+    AddButton("reset", "Reset &card", [this] { RestartServiceFilterCard(); });
+}
+
+bool Karte_ServFilter_Sheet::Read(CardRun& run) {
+    DeviceLink& link = run.link;
+    const InputModeByte& inputA = context_.project.Stream(slot_).mode.input[0];
+    std::optional<InputMode> modeBefore;
+    const auto rememberMode = [&] {
+        modeBefore = inputA.Mode();
+        return true;
+    };
+    const auto nameChannels = [&] {
+        for (const Channel channel : kBothChannels)
+            FrequencyToChannelName(context_.project, slot_, channel, ChannelColumn::Centre);
+        for (const Channel channel : kBothChannels)
+            LookUpProgramName(context_.project, slot_, channel);
+        return true;
+    };
+    const bool read = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
+                      run.OfferTakeOver() && run.At(30) && ReadCardState(link, slot_).Ok() && run.At(40) &&
+                      rememberMode() && run.StepUpTo(kTableProgressLimit, kTableProgressStep) &&
+                      ReadTsCardTables(link, slot_, run.progress).Ok() && run.ReadParameters() &&
+                      run.At(80) && nameChannels() && run.At(100);
+
+    // A card fitted with another kind of input needs another input page.
+    if (modeBefore && *modeBefore != inputA.Mode()) {
+        RebuildOnPage(Pages().currentIndex());
+        return read;
+    }
+    AdjustCamPage();
+    if (HasCiHardware())
+        emit CamStatesOutdated();
+    return read;
+}
+
+bool Karte_ServFilter_Sheet::Program(CardRun& run) {
+    DeviceLink& link = run.link;
+    const bool programmed =
+        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
+        run.RequirePlannedType() && run.At(20) && CheckCardHardwareConfig(link, slot_) &&
+        run.SayProgramming() && run.At(50) && run.StepUpTo(kTableProgressLimit, kTableProgressStep) &&
+        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
+        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
+        run.Wait(6s) && ReadCardState(link, slot_).Ok() && ReadStatusTable(link, slot_).Ok();
+    if (programmed)
+        AfterRestart();
+    return programmed;
+}
+
+// The card restarts on its own command, and is neither identified first nor read afterwards.
+void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
+    RunSequence(
+        [this](CardRun& run) {
+            if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())
+                return false;
+            emit RestartBegun();
+            run.Say("The card is restarted..");
+            for (int step = 1; step <= kRestartSteps; ++step)
+                run.At(step * 100 / kRestartSteps) && run.Wait(kRestartStepTime);
+            AfterRestart();
+            run.link.prompter.Show({"The card was restarted!", "Information"});
+            return true;
+        },
+        Changes::Nothing);
+}
+
+// The pages that keep what the card sends are stored whichever page is in front; the others have stored
+// themselves when they were left.
+bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
+    Page* const current = Pages().CurrentPage();
+    for (CardPage* page : {static_cast<CardPage*>(hardware_), input_, output_}) {
+        if (page && !page->Store())
+            return false;
+    }
+    const bool storedAlready = current == hardware_ || current == input_ || current == output_;
+    if (current && !storedAlready && !current->Store())
+        return false;
+    if (UsesMultiStandardInput())
+        SetDefaultTransponderNames();
+    // The CAM lists follow the routing just stored.
+    if (cam_ && current == online_) {
+        cam_->Load();
+        return cam_->Store();
+    }
+    return true;
+}
+
+bool Karte_ServFilter_Sheet::UsesMultiStandardInput() const {
+    return context_.project.Stream(slot_).mode.input[0].Mode() == InputMode::MultiStandard;
+}
+
+bool Karte_ServFilter_Sheet::HasCiHardware() const {
+    return context_.project.Stream(slot_).mode.options.Has(HardwareOption::CiHardware);
+}
+
+void Karte_ServFilter_Sheet::AddCardPage(CardPage* page, const QString& title) {
+    if (page)
+        AddPage(page, title);
+}
+
+void Karte_ServFilter_Sheet::AdjustCamPage() {
+    if (cam_ && !HasCiHardware()) {
+        Pages().RemovePage(cam_);
+        cam_ = nullptr;
+    } else if (!cam_ && HasCiHardware() && (cam_ = MakeCamPage())) {
+        AddPage(cam_, "CAM");
+    }
+    if (cam_)
+        cam_->ShowStatus();
+}
+
+// The CAM page joins the online routing page when that is built; until then a card with CI hardware shows
+// its CAM settings nowhere, and they pass through reading and programming untouched.
+CardPage* Karte_ServFilter_Sheet::MakeCamPage() {
+    return nullptr;
+}
+
+// A multi-standard input that is switched on gets a name when it has none.
+void Karte_ServFilter_Sheet::SetDefaultTransponderNames() {
+    for (const Channel channel : kBothChannels) {
+        ChannelFields fields = card_[channel];
+        if (fields.IsOn())
+            SetDefaultTransponderName(fields.programName, context_.project, slot_, channel);
+    }
+}
+
+void Karte_ServFilter_Sheet::AfterRestart() {
+    emit CardRestarted();
+    if (HasCiHardware())
+        emit CamStatesOutdated();
+}
+
+}  // namespace nexo

@@ -1,0 +1,559 @@
+#include "cards/common/multi_standard_input_page.h"
+#include "cards/quadsf/output_page.h"
+#include "cards/quadsf/quad_sf_window.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/number_text.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(QuadSfRules, TypedOutputFrequenciesBecomeFourDigits) {
+    using enum OutputFrequencyDigits;
+    const struct {
+        const char* text;
+        OutputFrequencyDigits digits;
+        std::uint16_t packed;
+    } cases[] = {
+        {"306,0", Tenths, 0x3060}, {"306", Tenths, 0x3060},      {"306,", Tenths, 0x3060},
+        {"50,5", Tenths, 0x0505},  {"858,25", Tenths, 0x8582},   {"1000", Tenths, 0x1000},
+        {"junk", Tenths, 0x0000},  {"12,5", Hundredths, 0x1250}, {"112,34", Hundredths, 0x1230},
+    };
+    for (const auto& [text, digits, packed] : cases)
+        EXPECT_EQ(PackOutputFrequencyBcd(text, digits).Word(), packed) << text;
+}
+
+TEST(QuadSfRules, OnlyAnActiveOutputOfTheCheckingTypeIsHeldToTheBand) {
+    const struct {
+        CardTypeCode type;
+        const char* text;
+        bool active;
+        int output;
+        const char* refusedAs;
+    } cases[] = {
+        {152, "46,9", true, 0, "Ouput A"}, {152, "47,0", true, 0, nullptr},
+        {152, "870,0", true, 0, nullptr},  {152, "870,1", true, 1, "Ouput B"},
+        {152, "46,9", false, 0, nullptr},  {153, "46,9", true, 0, nullptr},
+    };
+    for (const auto& [type, text, active, output, refusedAs] : cases) {
+        const std::optional<quadsf::Refusal> refusal =
+            quadsf::CheckOutputFrequency(type, text, active, output);
+        EXPECT_EQ(refusal.has_value(), refusedAs != nullptr) << text;
+        if (refusal && refusedAs) {
+            EXPECT_EQ(refusal->caption, refusedAs);
+            EXPECT_EQ(refusal->text,
+                      "The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz");
+        }
+    }
+}
+
+TEST(QuadSfRules, TheSecondOutputLiesOneGridAboveAndTakesItsChannelFromThePlan) {
+    const ChannelPlan plan = ChannelPlan::BuiltIn();
+    Settings coarse;
+    Settings fine;
+    fine.cardSetupFlags.Set(CardSetupFlag::DifferentOutputParameters);
+
+    const QString above = quadsf::FrequencyAbove("306,0", quadsf::ChannelGridMHz(coarse, 149, 3));
+    EXPECT_EQ(above, "314,0");
+    const std::optional<int> channel = quadsf::ChannelWithCentreText(plan, above);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(plan.channelTable[*channel].altName.Text(), "S 22");
+
+    // The fine list's 8,25 counts as 8.2, which lies on no channel.
+    const QString fineAbove = quadsf::FrequencyAbove("306,0", quadsf::ChannelGridMHz(fine, 149, 2));
+    EXPECT_EQ(fineAbove, "314,2");
+    EXPECT_FALSE(quadsf::ChannelWithCentreText(plan, fineAbove));
+    EXPECT_EQ(quadsf::ChannelGridMHz(fine, 149, -1), 8.2);
+    EXPECT_EQ(quadsf::ChannelGridMHz(coarse, 151, 0), 8.0);  // whatever the list holds
+}
+
+TEST(QuadSfRules, StatusCodesCombineTheStateBytes) {
+    const struct {
+        Byte state;
+        Byte aux;
+        Byte output;
+        Byte inputCode;
+        Byte outputCode;
+    } cases[] = {
+        {0x00, 0x00, 0x00, 0x00, 0x00}, {0x02, 0x00, 0x10, 0x02, 0x01}, {0x00, 0x01, 0x01, 0x20, 0x80},
+        {0x00, 0x02, 0x11, 0x08, 0x81}, {0xDD, 0x00, 0xEE, 0x00, 0x00},
+    };
+    for (const auto& [state, aux, output, inputCode, outputCode] : cases) {
+        SlotStatus status;
+        status.channelStatus[1] = state;
+        status.tsAuxState[1] = aux;
+        status.tsOutputState[1] = output;
+        EXPECT_EQ(quadsf::InputStatusCode(status, 1), inputCode) << int(state) << " " << int(aux);
+        EXPECT_EQ(quadsf::OutputStatusCode(status, 1), outputCode) << int(output);
+    }
+}
+
+class QuadSf : public CardWindowFixture {
+protected:
+    Karte_Quad_SF_Sheet& Open(CardTypeCode type) {
+        AddCard(kSlot, type);
+        OpenWindow<Karte_Quad_SF_Sheet>();
+        return static_cast<Karte_Quad_SF_Sheet&>(*window);
+    }
+
+    QWidget& OutputPage() { return On(1); }
+
+    QStringList TabTitles() const {
+        auto& pages = Find<QTabWidget>(*window, "pages");
+        QStringList titles;
+        for (int i = 0; i < pages.count(); ++i)
+            titles << pages.tabText(i);
+        return titles;
+    }
+
+    bool Shown(const QString& name) { return FindWidget(*window, name).isVisibleTo(window.get()); }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
+    const struct {
+        CardTypeCode type;
+        const char* inputPage;
+        QStringList titles;
+        bool gridShown;
+        bool rfFilterA;
+        bool rfFilterB;
+    } cases[] = {
+        {149, "Input parameter", {"Output A1", "Output A2", "Output B1", "Output B2"}, true, true, true},
+        {195, "Input parameter", {"Output A1", "Output A2", "Output B1", "Output B2"}, true, false, false},
+        {151, "Input parameter", {"Output A1", "Output A2", "Output A3", "Output A4"}, false, false, false},
+        {152, "Input parameter", {"Output A", "Output B"}, true, false, false},
+        {155, "Input Parameter", {"Output A", "Output B"}, true, true, false},
+    };
+    for (const auto& [type, inputPage, titles, gridShown, rfFilterA, rfFilterB] : cases) {
+        SCOPED_TRACE(type);
+        Open(type);
+        EXPECT_THAT(TabTitles(), ElementsAre(inputPage, "Output parameter"));
+        OutputPage();
+        QStringList shownTitles;
+        for (const char* output : {"outputA1", "outputA2", "outputB1", "outputB2"}) {
+            if (Shown(output))
+                shownTitles << Find<QGroupBox>(*window, output).title();
+        }
+        EXPECT_EQ(shownTitles, titles);
+        EXPECT_EQ(Shown("channelGridA"), gridShown);
+        EXPECT_EQ(Shown("rfFilterA"), rfFilterA);
+        EXPECT_EQ(Shown("rfFilterB"), rfFilterB);
+        EXPECT_EQ(Find<QComboBox>(*window, "outputChannelA1").isEnabled(), titles.size() == 4);
+        window.reset();
+    }
+}
+
+TEST_F(QuadSf, ChoosingAChannelSetsTheFrequencyAndThePairFollowsOnItsGrid) {
+    Open(149);
+    OutputPage();
+    Choose(*window, "outputChannelA1", "S 21");
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA1"), "306,0");
+    EXPECT_FALSE(Find<QLineEdit>(*window, "outputFrequencyA1").isEnabled());
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA2"), "314,0");
+    EXPECT_EQ(TextOf(*window, "outputChannelA2"), "S 22");
+
+    Choose(*window, "channelGridA", "2,00");
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA2"), "308,0");
+    EXPECT_EQ(TextOf(*window, "outputChannelA2"), "free ");
+
+    Choose(*window, "outputChannelA1", "free ");
+    EXPECT_TRUE(Find<QLineEdit>(*window, "outputFrequencyA1").isEnabled());
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA1"), "306,0");
+
+    Click(*window, "close");
+    EXPECT_EQ(card.outputFrequencyA.Word(), 0x3060);
+    EXPECT_EQ(card.outputFrequencyB.Word(), 0x3080);
+    EXPECT_EQ(card.channelNameA.Text(), "S 21");
+    EXPECT_EQ(card.modulationA.Field(ModulationField::SpacingClass), 0);  // the 2 MHz item
+}
+
+TEST_F(QuadSf, OnTheFixedRasterEveryOutputLiesEightMegahertzAboveTheOneBefore) {
+    Open(151);
+    OutputPage();
+    Choose(*window, "outputChannelA1", "free ");
+    Type(*window, "outputFrequencyA1", "306,0");
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA2"), "314,0");
+    EXPECT_EQ(TextOf(*window, "outputFrequencyB1"), "322,0");
+    EXPECT_EQ(TextOf(*window, "outputFrequencyB2"), "330,0");
+
+    Click(*window, "close");
+    EXPECT_EQ(stream.extensionOutput[3].frequency.Word(), 0x3300);
+}
+
+TEST_F(QuadSf, TheRfFiltersAreStoredInBothRecords) {
+    Open(149);
+    OutputPage();
+    Choose(*window, "rfFilterA", "No");
+    Choose(*window, "rfFilterB", "Yes");
+    Click(*window, "close");
+
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::RfFilterOff));
+    for (const int output : {0, 1, 2, 3})
+        EXPECT_EQ(stream.output[output].flags.Has(OutputFlag::RfFilter), output >= 2) << output;
+}
+
+TEST_F(QuadSf, ACardWithoutRfFilterHasItOffInEveryRecord) {
+    Open(150);
+    for (const int output : {0, 1, 2, 3})
+        stream.output[output].flags.Set(OutputFlag::RfFilter);
+    OutputPage();
+    Click(*window,
+          "active"
+          "A1");
+    Click(*window, "close");
+
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::RfFilterOff));
+    for (const int output : {0, 1, 2, 3})
+        EXPECT_FALSE(stream.output[output].flags.Has(OutputFlag::RfFilter)) << output;
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::SwitchedOff));
+    EXPECT_FALSE(stream.output[0].flags.Has(OutputFlag::Active));
+}
+
+TEST_F(QuadSf, AnOutputFrequencyOutsideTheBandKeepsTheWindowOpenAndSendsNothing) {
+    Open(152);
+    card.channelNameA.SetBytes(kFreeChannel);
+    window->findChild<Karte_Quad_SF_Output*>()->Load();
+    OutputPage();
+    Type(*window, "outputFrequencyA1", "46,9");
+    headEnd.log.Clear();
+    Click(*window, "program");
+    Click(*window, "close");
+
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
+                            "The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"));
+    EXPECT_EQ(prompter.messages.front().caption, "Ouput A");
+    EXPECT_EQ(headEnd.log.Count(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(QuadSf, OpeningForgetsTheStreamsLastReceived) {
+    AddCard(kSlot, 192);
+    for (ReceivedIdsRecord& ids : stream.receivedIds)
+        ids = {.spare = {}, .tsId = 1079, .onId = 1};
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    for (const ReceivedIdsRecord& ids : stream.receivedIds)
+        EXPECT_EQ(ids.tsId + ids.onId, 0);
+}
+
+TEST_F(QuadSf, TheLogbookIsOfferedOnlyWhileTracingOnTheCardsThatKeepOne) {
+    const struct {
+        CardTypeCode type;
+        bool tracing;
+        bool offered;
+    } cases[] = {{149, false, false}, {149, true, true}, {156, true, true}, {192, true, false}};
+    for (const auto& [type, tracing, offered] : cases) {
+        link.traceLogEnabled = tracing;
+        Open(type);
+        EXPECT_EQ(window->findChild<QPushButton*>("logbook") != nullptr, offered) << type;
+        window.reset();
+    }
+}
+
+TEST_F(QuadSf, RestartingByTableWaitsFifteenSecondsAndSaysSo) {
+    sim::Card& installed = AddCard(kSlot, 192);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    project.MarkSaved();
+    const Milliseconds start = clock.Now();
+    Click(*window, "reset");
+
+    EXPECT_EQ(installed.restarts, 1);
+    EXPECT_GE(clock.Now() - start, 15s);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The card was restarted!"));
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(QuadSf, ARefusedRestartShowsNoSuccess) {
+    AddCard(kSlot, 195);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kTableBlock}).Always();
+    Click(*window, "reset");
+    EXPECT_EQ(prompter.Count("The card was restarted!"), 0);
+}
+
+TEST_F(QuadSf, ProgrammingWaitsForTheUsedInputsToReceive) {
+    const auto programmingTime = [this](bool signal) {
+        sim::Card& installed = AddCard(kSlot, 149);
+        installed.inputs[1].signal = signal;
+        installed.inputs[2].signal = false;  // not used
+        OpenWindow<Karte_Quad_SF_Sheet>();
+        stream.inputFlags = {};
+        stream.inputFlags[1].Set(InputFlag::Active);
+        const Milliseconds start = clock.Now();
+        Click(*window, "program");
+        window.reset();
+        return clock.Now() - start;
+    };
+    const Milliseconds withSignal = programmingTime(true);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    const Milliseconds withoutSignal = programmingTime(false);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_GE(withoutSignal - withSignal, 7 * 1500ms);
+    EXPECT_LT(withoutSignal - withSignal, 8 * 1500ms);
+}
+
+TEST_F(QuadSf, MultiStandardInputsThatAreOnGetADefaultName) {
+    AddCard(kSlot, 154);
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    Click(*window, "close");
+    EXPECT_EQ(card.programNameA.Text(), "TP_1_1_A");
+    EXPECT_TRUE(card.programNameB.IsEmpty());
+}
+
+}  // namespace
+}  // namespace nexo
+
+namespace nexo {
+namespace {
+
+// Every channel's frontend is on, so that its controls can be used.
+class QuadSfInputs : public QuadSf {
+protected:
+    Karte_Quad_SF_Sheet& Open(CardTypeCode type) {
+        AddCard(kSlot, type);
+        ActivateAll();
+        OpenWindow<Karte_Quad_SF_Sheet>();
+        return static_cast<Karte_Quad_SF_Sheet&>(*window);
+    }
+
+    void ActivateAll() {
+        for (Flags<InputFlag>& flags : stream.inputFlags)
+            flags.Set(InputFlag::Active);
+    }
+
+    void NameSatInputs(int count) {
+        AddUnit();
+        for (int input = 0; input < count; ++input) {
+            SatInputRecord& record = project.baseUnits[0].satInput[input];
+            record.satelliteName.Set(QString("Sat %1").arg(input + 1));
+            record.bandCode = BandCode::HorizontalHigh;
+        }
+    }
+
+    const QString kQuestion = "All PID-Filter for Input D will be deleted!";
+};
+
+TEST_F(QuadSfInputs, TheLowerCardInputsReachOnlyTheFirstEightSatInputsWithoutTheSwitch) {
+    NameSatInputs(16);
+    Open(149);
+    EXPECT_EQ(ItemsOf(*window, "cardInput1").size(), 17);
+    EXPECT_EQ(ItemsOf(*window, "cardInput2").size(), 17);
+    EXPECT_EQ(ItemsOf(*window, "cardInput3").size(), 9);
+    EXPECT_EQ(ItemsOf(*window, "cardInput4").at(1), "Sat 1 - horz./ High");
+    window.reset();
+
+    project.baseUnits[0].configBits.Set(UnitConfig::NoSatInputSwitch);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(ItemsOf(*window, "cardInput4").size(), 17);
+}
+
+TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInputs) {
+    NameSatInputs(4);
+    Open(192);
+    Choose(*window, "cardInput1", "open");
+    Choose(*window, "cardInput2", "Sat 3 - horz./ High");
+    Choose(*window, "inputB1", "In3");
+    Choose(*window, "searchModeB1", "DVB-S2");
+    Click(*window, "lockOnIdsB1");
+    Type(*window, "inputSymbolRateB1", "27,5");
+    Type(*window, "satFrequencyB1", "1420");
+    Click(*window, "close");
+
+    EXPECT_EQ(stream.tuning[0].source.Field(InputSourceField::SatInput), 0);
+    EXPECT_EQ(stream.tuning[1].source.Field(InputSourceField::SatInput), 3);
+    EXPECT_EQ(card.inputSelectA, 255);
+    EXPECT_EQ(card.inputSelectB, 2);
+    EXPECT_EQ(stream.inputFlags[2].Raw(), 0x0200 | 2 << 2 | 0x02 | 0x01);
+    EXPECT_EQ(stream.extensionInput[2].symbolRate.Word(), 0x2750);
+    EXPECT_EQ(stream.extensionInput[2].frequency.Word(), 0x1420);
+}
+
+TEST_F(QuadSfInputs, TheTwoChannelCardsChooseTheirSatInputsDirectly) {
+    AddUnit(BaseUnitType::Lisse);
+    Open(153);
+    EXPECT_FALSE(Shown("channelB1"));
+    EXPECT_FALSE(Shown("cardInput3"));
+    EXPECT_FALSE(Shown("lockOnIdsA1"));
+    EXPECT_FALSE(Find<QComboBox>(*window, "programPacketA1").isEnabled());
+    EXPECT_EQ(Find<QGroupBox>(*window, "channelA2").title(), "Channel B");
+    Choose(*window, "inputA2", ItemsOf(*window, "inputA2").at(5));
+    Click(*window, "close");
+
+    EXPECT_EQ(project.baseUnits[0].SatInputOf(kSlot.slot, Channel::B), 5);
+    EXPECT_EQ(stream.inputFlags[1].Field(InputFlag::CardInput), 0);
+}
+
+TEST_F(QuadSfInputs, APacketOfTheDatabaseBringsItsTuningAlong) {
+    NameSatInputs(2);
+    AddCard(kSlot, 149);
+    stream.tuning[0].source.SetField(InputSourceField::SatInput, 2);
+    stream.tuning[2].source.SetField(InputSourceField::SatInput, 2);
+    SatProgramEntryRecord entry{.input = 1, .kind = SatProgramKind::DvbS2, .ifFrequency = 1234};
+    entry.name.Set("Astra 1079");
+    entry.symbolRate = 27500;
+    entry.tsId = 1079;
+    entry.onId = 1;
+    entry.streamNames[0].Set("Das Erste");
+    project.satPrograms[0] = {entry};
+    card.programNameB.Set("Gone");
+    ActivateAll();
+    OpenWindow<Karte_Quad_SF_Sheet>();
+
+    EXPECT_EQ(TextOf(*window, "programPacketA2"), "?Gone?");
+    Choose(*window, "programPacketA1", "Astra 1079");
+    EXPECT_EQ(TextOf(*window, "satFrequencyA1"), "1234");
+    EXPECT_EQ(TextOf(*window, "inputSymbolRateA1"), "27,50");
+    EXPECT_EQ(TextOf(*window, "searchModeA1"), "DVB-S2");
+    EXPECT_EQ(TextOf(*window, "inputA1"), "In3");  // the higher of two card inputs on that SAT input
+    EXPECT_EQ(TextOf(*window, "tsIdA1"), "1079");
+    EXPECT_EQ(card.streamNamesA[0].Text(), "Das Erste");
+
+    Click(*window, "close");
+    EXPECT_EQ(card.programNameA.Text(), "Astra 1079");
+    EXPECT_EQ(card.programNameB.Text(), "Gone");
+    EXPECT_EQ(card.tsIdA, 1079);
+    EXPECT_EQ(stream.tuning[0].tsId, 1079);
+    EXPECT_EQ(stream.idOverride[0].tsId, 1079);  // never set, so it follows its channel
+}
+
+TEST_F(QuadSfInputs, SwitchingAChannelOffDropsItsFiltersOnlyWhenConfirmed) {
+    Open(149);
+    stream.pidRemap[0][3].count = 2;
+    stream.pidFilter[2][3] = {.flags = {}, .count = 1, .entry = {}};
+    stream.pidFilter[2][3].flags.Set(FilterFlag::Drop);
+
+    prompter.answers = {Answer::Cancel};
+    Click(*window, "frontendActiveB2");
+    EXPECT_TRUE(Find<QCheckBox>(*window, "frontendActiveB2").isChecked());
+    EXPECT_EQ(stream.pidRemap[0][3].count, 2);
+
+    prompter.answers = {Answer::Ok};
+    Click(*window, "frontendActiveB2");
+    EXPECT_THAT(prompter.Shown(), ElementsAre(kQuestion, kQuestion));
+    EXPECT_EQ(stream.pidRemap[0][3].count, 0);
+    EXPECT_EQ(stream.pidFilter[2][3].count, 0);
+    EXPECT_FALSE(stream.pidFilter[2][3].flags.Has(FilterFlag::Drop));
+    EXPECT_FALSE(Find<QLineEdit>(*window, "satFrequencyB2").isEnabled());
+}
+
+TEST_F(QuadSfInputs, IdentifiersFollowTheNumberBaseBothWays) {
+    AddCard(kSlot, 149);
+    card.tsIdA = 4660;
+    project.hexDisplay = true;
+    ActivateAll();
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(TextOf(*window, "tsIdA1"), "1234");
+    EXPECT_EQ(TextOf(*window, "decHexA1"), "hex.\n\nhex.");
+
+    Type(*window, "onIdA1", "ABCD");
+    Type(*window, "tsIdA2", "nonsense");
+    Click(*window, "decHexB2");
+    EXPECT_FALSE(project.hexDisplay);
+    EXPECT_EQ(TextOf(*window, "onIdA1"), "43981");
+    EXPECT_EQ(TextOf(*window, "decHexA2"), "dec.\n\ndec.");
+    Click(*window, "close");
+    EXPECT_EQ(card.onIdA, 0xABCD);
+    EXPECT_EQ(card.tsIdB, 0);
+}
+
+class QuadSfMultiStandard : public QuadSf {
+protected:
+    void OpenWithStandard(CardTypeCode type, InputStandardCode standard) {
+        AddCard(kSlot, type);
+        stream.mode.input[0].SetStandard(standard);
+        stream.inputFlags[0].Set(InputFlag::Active);
+        OpenWindow<Karte_Quad_SF_Sheet>();
+    }
+
+    QString ChannelAt(int tenths) const {
+        return project.channelPlan.FindByFrequency(Bcd4::FromInt(tenths), ChannelColumn::Centre)
+            ->altName.Text();
+    }
+};
+
+TEST_F(QuadSfMultiStandard, TheStandardDecidesWhatAnInputShows) {
+    const struct {
+        CardTypeCode type;
+        InputStandardCode standard;
+        QStringList bandwidths;
+        bool plpId;
+    } cases[] = {
+        {155, InputStandardCode::DvbC, {}, false},
+        {155, InputStandardCode::DvbT, {"6 MHz", "7 MHz", "8 MHz"}, false},
+        {155, InputStandardCode::DvbT2, {"5 MHz", "6 MHz", "7 MHz", "8 MHz"}, true},
+        {156, InputStandardCode::DvbC, {}, false},
+    };
+    for (const auto& [type, standard, bandwidths, plpId] : cases) {
+        SCOPED_TRACE(type * 10 + int(standard));
+        OpenWithStandard(type, standard);
+        EXPECT_EQ(Shown("bandwidthA"), !bandwidths.isEmpty());
+        if (!bandwidths.isEmpty()) {
+            EXPECT_EQ(ItemsOf(*window, "bandwidthA"), bandwidths);
+        }
+        EXPECT_EQ(Shown("remoteSupplyA"), !bandwidths.isEmpty());
+        EXPECT_EQ(Shown("symbolRateA"), bandwidths.isEmpty() && type != 156);
+        EXPECT_EQ(Shown("plpIdA"), plpId);
+        EXPECT_EQ(Shown("lockA"), plpId);
+        EXPECT_EQ(Shown("channelA"), type != 156);
+        EXPECT_EQ(Find<QComboBox>(*window, "standardA").isEnabled(), type != 156);
+        window.reset();
+    }
+}
+
+TEST_F(QuadSfMultiStandard, ATerrestrialChannelBringsItsBandwidth) {
+    OpenWithStandard(155, InputStandardCode::DvbT2);
+    Choose(*window, "channelA", ChannelAt(4740));
+    EXPECT_EQ(TextOf(*window, "inputFrequencyA"), "474,0");
+    EXPECT_EQ(TextOf(*window, "bandwidthA"), "8 MHz");
+    EXPECT_FALSE(Find<QLineEdit>(*window, "inputFrequencyA").isEnabled());
+    Choose(*window, "channelA", ChannelAt(1775));
+    EXPECT_EQ(TextOf(*window, "bandwidthA"), "7 MHz");
+    Click(*window, "remoteSupplyA");
+    Type(*window, "plpIdA", "7");
+    Click(*window, "close");
+
+    EXPECT_EQ(card.inputFrequencyA.Word(), 0x1775);
+    EXPECT_EQ(card.inputSymbolRateA.High(), 3 << 3);
+    EXPECT_EQ(stream.inputFlags[0].Raw() & 0xFF0F, 0x0700 | 0x04 | 0x01);
+}
+
+TEST_F(QuadSfMultiStandard, APlpIdBeyondAByteIsRefusedOnAnActiveInput) {
+    OpenWithStandard(154, InputStandardCode::DvbT2);
+    Type(*window, "plpIdA", "256");
+    Click(*window, "close");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered PLP-ID is invalid!\n\nValid inputs: 0 to 255"));
+    EXPECT_EQ(prompter.messages.front().caption, "Input A");
+    EXPECT_TRUE(window->isVisible());
+
+    prompter.answers = {Answer::Ok};
+    Click(*window, "frontendActiveA");  // which stores the page
+    Type(*window, "plpIdA", "300");
+    Click(*window, "close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stream.inputFlags[0].Field(InputFlag::PlpId), 300 % 256);
+}
+
+TEST_F(QuadSfMultiStandard, ACableInputKeepsNoSymbolRateOrLock) {
+    OpenWithStandard(155, InputStandardCode::DvbT2);
+    stream.inputFlags[0].SetRaw(0xFFFF);
+    window->findChild<Karte_Quad_SF_M_Input*>()->Load();
+    Choose(*window, "standardA", "DVB-C");
+    EXPECT_EQ(TextOf(*window, "symbolRateA"), "auto");
+    Click(*window, "close");
+
+    EXPECT_EQ(stream.mode.input[0].Standard(), InputStandardCode::DvbC);
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x00F1);
+    EXPECT_EQ(card.inputSymbolRateA, Bcd4{});
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+}
+
+}  // namespace
+}  // namespace nexo

@@ -1,0 +1,575 @@
+#include "cards/quadtc/quad_tc_window.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/card_views.h"
+#include "support/card_window_fixture.h"
+#include "support/transcoder_sample.h"
+#include "ui/lamp.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+enum Tab { kHardware, kInput, kOutput, kProgramSelection };
+
+class QuadTc : public CardWindowFixture {
+protected:
+    sim::Card& Plan(CardTypeCode type) {
+        sim::Card& installed = AddCard(kSlot, type);
+        installed.inputs[0].services = {sim::Service::Tv(28106, "Das Erste HD", 0x100),
+                                        sim::Service::Tv(28107, "arte HD", 0x110)};
+        installed.inputs[1].services = {sim::Service::Tv(10301, "ZDF HD", 0x200)};
+        return installed;
+    }
+
+    QWidget& Open(int tab = kInput) {
+        OpenWindow<Karte_Quad_TC_Sheet>();
+        return On(tab);
+    }
+
+    sim::Card& OpenRead(CardTypeCode type, int tab = kInput) {
+        sim::Card& installed = Plan(type);
+        Open();
+        Click(*window, "read");
+        On(tab);
+        return installed;
+    }
+
+    int StateReads() const { return headEnd.log.Count({.command = sim::command::kReadCardState, .slot = 0}); }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+    TranscoderSettings& transcoder = stream.transcoder;
+};
+
+TEST_F(QuadTc, EveryPageIsLookedAt) {
+    for (const CardTypeCode type : {198, 200, 203}) {
+        OpenRead(type);
+        auto& pages = Find<QTabWidget>(*window, "pages");
+        for (int page = 0; page < pages.count(); ++page) {
+            On(page);
+            if (page == kProgramSelection)
+                Click(*window, "readStreamInfo");
+            Snapshot(*window, QString("quadtc_%1_%2").arg(type).arg(page));
+        }
+        const NextDialog options(
+            [&](QDialog& dialog) { Snapshot(dialog, QString("quadtc_%1_options").arg(type)); });
+        Click(*window, "options0");
+        On(kOutput);
+        const NextDialog sound(
+            [&](QDialog& dialog) { Snapshot(dialog, QString("quadtc_%1_sound").arg(type)); });
+        Click(*window, "soundStandard0");
+        window.reset();
+    }
+}
+
+TEST_F(QuadTc, EachTypeHasItsInputPageAndFourPages) {
+    const std::pair<CardTypeCode, const char*> kTypes[] = {
+        {198, "frontendActiveA"}, {200, "frontendActiveB2"}, {201, "cardInput4"}, {203, "frontendActiveB"}};
+    for (const auto& [type, control] : kTypes) {
+        AddCard(kSlot, type);
+        Open();
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), 4) << type;
+        EXPECT_TRUE(Find<QWidget>(On(kInput), control).isVisible()) << type;
+    }
+}
+
+TEST_F(QuadTc, ACardThatRefusesASectionMidwayLeavesTheSettingsAsTheyWere) {
+    Plan(200);
+    FillTranscoder(project, kSlot, 200);
+    const CardRecord before = card;
+    const auto streamBefore = std::make_unique<CardStreamRecord>(stream);
+    Open();
+    headEnd.Inject(sim::Fault::Refuse).On({.command = sim::command::kXmlBlock}).From(20);
+    Click(*window, "read");
+
+    EXPECT_GT(prompter.Count("Error during data communication!\n\nRetry?"), 0);
+    EXPECT_TRUE(SameBytes(before, card));
+    EXPECT_TRUE(SameBytes(*streamBefore, stream));
+}
+
+TEST_F(QuadTc, OnlyOutputsWithoutSoundCarriersGetTheUsualOnes) {
+    AddCard(kSlot, 198);
+    transcoder.outputs[1].soundCarrierMHz = {5.5, 0.0};
+    Open();
+
+    EXPECT_EQ(transcoder.outputs[0].soundCarrierMHz[1], 5.7421875);
+    EXPECT_EQ(transcoder.outputs[0].soundCarrierLevels[0], -130);
+    EXPECT_EQ(transcoder.outputs[0].soundCarrierLevels[1], -200);
+    EXPECT_EQ(transcoder.outputs[1].soundCarrierMHz[1], 0.0);
+    EXPECT_EQ(transcoder.outputs[1].soundCarrierLevels[0], 0);
+    // Untouched outputs start in stereo at 0 dB deviation, with teletext and the usual test lines.
+    EXPECT_EQ(transcoder.outputs[2].AudioMode(), TcAudioMode::Stereo);
+    EXPECT_EQ(transcoder.outputs[2].deviationCodes[1], 20);
+    EXPECT_TRUE(transcoder.decoders[2].flags.Has(TcDecoderFlag::Teletext));
+    EXPECT_EQ(transcoder.decoders[2].testLines[5], 331);
+}
+
+TEST_F(QuadTc, ProgrammingWaitsForTheCardAndPollsWhileASwitchedOnDecoderFails) {
+    struct Case {
+        CardTypeCode type;
+        std::array<Byte, 4> states;
+        bool outputsOn;
+        int polls;
+        int waitedMs;  // for the restart and the polls
+    };
+    const Case kCases[] = {
+        {198, {}, true, 1, 6000},
+        {202, {}, true, 1, 8000},
+        {198, {0, 0, 0, 0x04}, true, 5, 10000},
+        {198, {0, 0, 0, 0x04}, false, 1, 6000},
+        {202, {0, 0, 0, 0x04}, true, 1, 8000},  // a fourth output that this card doesn't have
+    };
+    for (const Case& test : kCases) {
+        sim::Card& installed = Plan(test.type);
+        Open(kOutput);
+        Click(*window, "read");
+        for (int output = 0; output < (IsTwoOutputTcCard(test.type) ? 2 : 4); ++output) {
+            const QString name = QString("active%1").arg(output);
+            if (Find<QCheckBox>(*window, name).isChecked() != test.outputsOn)
+                Click(*window, name);
+        }
+        installed.state = test.states;
+        headEnd.log.Clear();
+        const Milliseconds start = clock.Now();
+        Click(*window, "program");
+        const auto waited = std::chrono::duration_cast<Milliseconds>(clock.Now() - start).count();
+        EXPECT_EQ(StateReads(), test.polls) << test.type;
+        EXPECT_GE(waited, test.waitedMs) << test.type;
+        EXPECT_LT(waited, test.waitedMs + 1000) << test.type;
+        EXPECT_THAT(prompter.Shown(), IsEmpty());
+        window.reset();
+    }
+}
+
+TEST_F(QuadTc, TheMultiStandardCardsRefuseActiveOutputsOutsideTheirBand) {
+    const std::pair<const char*, bool> kTexts[] = {{"47,0", true},   {"46,9", false},   {"870,0", true},
+                                                   {"870,1", false}, {"870,001", true}, {"", false}};
+    AddCard(kSlot, 204);
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    for (const auto& [text, accepted] : kTexts) {
+        Open(kOutput);
+        Choose(*window, "outputChannel0", "free ");
+        Type(*window, "outputFrequency0", text);
+        Click(*window, "close");
+        EXPECT_EQ(!window->isVisible(), accepted) << text;
+        EXPECT_EQ(
+            prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
+            accepted ? 0 : 1)
+            << text;
+        prompter.messages.clear();
+        window.reset();
+    }
+    // An output that is off isn't looked at.
+    card.flagsA.Set(ChannelFlag::SwitchedOff);
+    Open(kOutput);
+    Choose(*window, "outputChannel0", "free ");
+    Type(*window, "outputFrequency0", "20,0");
+    Click(*window, "close");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(QuadTc, ARefusedSecondOutputKeepsTheFirst) {
+    AddCard(kSlot, 205);
+    Open(kOutput);
+    Choose(*window, "outputChannel0", "free ");
+    Type(*window, "outputFrequency0", "100,0");
+    Choose(*window, "outputChannel1", "free ");
+    Type(*window, "outputFrequency1", "900,0");
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 1000);
+    EXPECT_NE(card.outputFrequencyB.ToInt(), 9000);
+}
+
+TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
+    const std::array<std::array<const char*, 3>, 2> kPairs{
+        {{"K 5", "182,2", "K 6"}, {"S 20", "303,2", "S 21"}}};
+    AddCard(kSlot, 198);
+    Open(kOutput);
+    for (const auto& [first, frequency, second] : kPairs) {
+        Choose(*window, "outputChannel0", first);
+        EXPECT_EQ(TextOf(*window, "outputFrequency1"), frequency);
+        EXPECT_EQ(TextOf(*window, "outputChannel1"), second);
+    }
+    Choose(*window, "outputChannel2", "free ");
+    Type(*window, "outputFrequency2", "48.2");
+    EXPECT_EQ(TextOf(*window, "outputFrequency3"), "55,2");
+    Click(*window, "close");
+    EXPECT_EQ(card.outputFrequencyB.ToInt(), 3032);
+    EXPECT_EQ(card.channelNameB, "S 21");
+    EXPECT_EQ(transcoder.outputs[3].pictureCarrier.ToInt(), 552);
+}
+
+TEST_F(QuadTc, TheLevelsOfAPairStayWithinTwoDecibels) {
+    struct Case {
+        int a1;
+        int a2;
+        int adjustedA1;
+    };
+    const Case kCases[] = {{20, 24, 20}, {20, 26, 22}, {20, 10, 14}};
+    AddCard(kSlot, 200);
+    Open(kOutput);
+    prompter.answers = {Answer::No, Answer::Yes};
+    for (const Case& test : kCases) {
+        Find<QComboBox>(*window, "rfLevel0").setCurrentIndex(test.a1);
+        Choose(*window, "rfLevel1", ItemsOf(*window, "rfLevel1")[test.a2]);
+        EXPECT_EQ(Find<QComboBox>(*window, "rfLevel0").currentIndex(), test.adjustedA1) << test.a2;
+    }
+    // The second answer suppressed the notice; the levels are still adjusted.
+    Choose(*window, "rfLevel1", ItemsOf(*window, "rfLevel1")[31]);
+    EXPECT_EQ(Find<QComboBox>(*window, "rfLevel0").currentIndex(), 27);
+    EXPECT_EQ(prompter.Count(
+                  "The max. RF-Level difference within\na channel pair is 2 dB!\n\nThe RF-Level for output "
+                  "A1 is adjusted!\n\nSuppress further information?"),
+              2);
+    EXPECT_FALSE(settings.rfLevelPairNotice);
+}
+
+TEST_F(QuadTc, DeviationListsEndAtTheCardsLoudestDeviation) {
+    for (const auto& [type, count] : {std::pair{203, 27}, std::pair{206, 24}}) {
+        AddCard(kSlot, type);
+        transcoder.outputs[0].deviationCodes = {static_cast<Byte>(count - 1), 20};
+        Open(kOutput);
+        EXPECT_EQ(ItemsOf(*window, "deviation1_0").size(), count);
+        EXPECT_EQ(TextOf(*window, "deviation1_0"), type == 206 ? "+ 3,0 dB" : "+ 6,0 dB");
+        EXPECT_EQ(TextOf(*window, "deviation2_0"), "  0,0 dB");
+        window.reset();
+    }
+}
+
+TEST_F(QuadTc, TheHardwarePageShowsWhatTheCardReported) {
+    for (const auto& [type, kept] : {std::pair{203, 0x80}, std::pair{198, 0x00}}) {
+        AddCard(kSlot, type);
+        stream.mode.options.SetRaw(0x91);
+        QWidget& page = Open(kHardware);
+        EXPECT_EQ(Find<QCheckBox>(page, "ciInterface").isChecked(), type == 203);
+        EXPECT_FALSE(Find<QCheckBox>(page, "ac3Decoder").isChecked());
+        EXPECT_EQ(Find<QComboBox>(page, "tunerC").isVisible(), false);
+        On(kInput);
+        EXPECT_EQ(stream.mode.options.Raw(), kept) << type;
+        window.reset();
+    }
+}
+
+TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
+    AddCard(kSlot, 199);
+    card.codeRateA = CodeRateCode::Rate3_4;
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[1].SetRaw(0x0306);
+    Open();
+    EXPECT_FALSE(Find<QWidget>(*window, "symbolRateB").isEnabled());
+    Click(*window, "frontendActiveB");
+    EXPECT_TRUE(Find<QWidget>(*window, "symbolRateB").isEnabled());
+    Type(*window, "symbolRateA", "5");
+    Click(*window, "close");
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0005);
+    EXPECT_EQ(card.inputSymbolRateA.ToInt(), 500);
+}
+
+int StreamInfoRequests(const sim::Card& installed, int input) {
+    const std::string request = "<streaminfo num=\"" + std::to_string(input + 1) + "\">";
+    return static_cast<int>(std::ranges::count_if(installed.xml.documents, [&](const std::string& document) {
+        return document.find(request) != document.npos;
+    }));
+}
+
+TEST_F(QuadTc, WhatIsChosenForAnOutputIsProgrammedAndReadBack) {
+    OpenRead(203, kOutput);
+    Choose(*window, "outputChannel0", "K 30");
+    On(kProgramSelection);
+    Click(*window, "readStreamInfo");
+    Choose(*window, "service0", "[B] ZDF HD");
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot B");
+    Click(*window, "program");
+    EXPECT_FALSE(Find<QWidget>(*window, "changeHint").isVisible());
+    window.reset();
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    Zero(card);
+    project.cardStreams.Clear(kSlot);
+    card.cardType = 203;
+    Open(kOutput);
+    Click(*window, "read");
+    EXPECT_EQ(TextOf(*window, "outputChannel0"), "K 30");
+    const TcDecoderOptionRecord& decoder = project.Stream(kSlot).transcoder.decoders[0];
+    EXPECT_EQ(decoder.serviceId, 10301);
+    EXPECT_EQ(decoder.serviceName, "ZDF HD");
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 2);
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::CamSelection), 2);
+}
+
+TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
+    sim::Card& installed = Plan(198);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[1];
+    decoder.serviceId = 777;
+    decoder.serviceName.Set("Stored");
+    decoder.flags.SetField(TcDecoderFlag::InputSelection, 2);
+    decoder.audios[0].language.Set("fra");
+    QWidget& page = Open(kProgramSelection);
+    const TcDecoderOptionRecord before = decoder;
+    EXPECT_THAT(ItemsOf(page, "service1"), ElementsAre("[B] Stored"));
+    EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
+    EXPECT_FALSE(Find<QWidget>(page, "service1").isEnabled());
+    Click(*window, "close");
+    EXPECT_TRUE(SameBytes(before, decoder));
+
+    // Input B is not in use, so only input A is asked, and it answers at once.
+    stream.inputFlags[0].Set(InputFlag::Active);
+    installed.inputs[0].services[1].ecms = {{0x1702, 0x1FF0}};
+    Open(kProgramSelection);
+    Click(*window, "readStreamInfo");
+    EXPECT_THAT(ItemsOf(*window, "service1"), ElementsAre("[A] Das Erste HD", "[A]# arte HD"));
+    EXPECT_EQ(StreamInfoRequests(installed, 0), 1);
+    EXPECT_EQ(StreamInfoRequests(installed, 1), 0);
+    Click(*window, "close");
+    EXPECT_EQ(decoder.serviceId, 28106);
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
+}
+
+TEST_F(QuadTc, AnInputThatNeverReportsServicesIsAskedUntilTheTimeIsUp) {
+    sim::Card& installed = OpenRead(202, kProgramSelection);
+    installed.inputs[0].ready = false;
+    installed.inputs[1].services.clear();
+    Click(*window, "readStreamInfo");
+    EXPECT_EQ(prompter.Count("No service informationen present!"), 1);
+    EXPECT_EQ(StreamInfoRequests(installed, 0), 5);  // a pass every three seconds until 12 s are over
+    EXPECT_TRUE(Find<QWidget>(*window, "service0").isEnabled());
+}
+
+TEST_F(QuadTc, ASilentInputIsLeftOutAfterAsking) {
+    sim::Card& installed = OpenRead(200, kProgramSelection);
+    installed.inputs[2].signal = false;
+    installed.inputs[3].services = {sim::Service::Tv(11100, "3sat HD", 0x300)};
+    transcoder.decoders[3].flags.SetField(TcDecoderFlag::InputSelection, 3);
+    prompter.answers = {Answer::Yes};
+    Click(*window, "readStreamInfo");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("No Input signal!\n\nAttention, selected services of input C will be "
+                            "deleted!\n\nContinue?"));
+    EXPECT_EQ(StreamInfoRequests(installed, 2), 0);
+    EXPECT_EQ(StreamInfoRequests(installed, 3), 1);
+}
+
+TEST_F(QuadTc, CamSlotsFollowTheInputsAndAreFixedWhenTheyClash) {
+    OpenRead(202, kProgramSelection);
+    Click(*window, "readStreamInfo");
+    Choose(*window, "service1", "[B] ZDF HD");
+    EXPECT_EQ(TextOf(*window, "cam1"), "Slot B");
+    Choose(*window, "service0", "[B] ZDF HD");  // input B, but B's slot is taken
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot A");
+    Choose(*window, "service0", "[A] arte HD");
+    Choose(*window, "cam0", "Slot B");
+    EXPECT_EQ(prompter.Count("This CAM Congfiguration is invalid!\n\nThe settings will be fixed!"), 1);
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot A");
+    // Services of one input may share a slot.
+    Choose(*window, "service0", "[B] ZDF HD");
+    Choose(*window, "cam0", "Slot B");
+    EXPECT_EQ(TextOf(*window, "cam0"), "Slot B");
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST_F(QuadTc, SoundsThatTheCardCannotPlayAreReported) {
+    sim::Card& installed = OpenRead(203, kProgramSelection);
+    using namespace sim::stream_type;
+    installed.inputs[0].services[1].components = {{kVideo, 0x111}, {kAc3, 0x112, "deu"}};
+    installed.inputs[1].services[0].components = {
+        {kVideo, 0x201}, {kAudio, 0x202, "deu"}, {kAc3, 0x203, "eng"}};
+    installed.xml.sections[{"hardware_info", 0}] = "<decoder>h61</decoder>";
+    Click(*window, "readStreamInfo");
+    prompter.messages.clear();
+    const QString kAc3Only =
+        "The selected service can not be decoded because\nthis service includes only AC-3 sounds!";
+    Choose(*window, "service0", "[A] arte HD");
+    EXPECT_EQ(prompter.Count(kAc3Only), 1);
+    Choose(*window, "service0", "[B] ZDF HD");
+    EXPECT_EQ(prompter.Count(kAc3Only), 1);
+    EXPECT_THAT(ItemsOf(*window, "firstAudio0"), ElementsAre("deu (mpg)", "eng (ac3)"));
+    Choose(*window, "firstAudio0", "eng (ac3)");
+    EXPECT_EQ(prompter.Count("The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware "
+                             "version!"),
+              1);
+    // The second audio plays MPEG only, when the output uses one.
+    On(kOutput);
+    Choose(*window, "audioMode0", "auto 2PIDs");
+    On(kProgramSelection);
+    Choose(*window, "secondAudio0", "eng (ac3)");
+    EXPECT_EQ(prompter.Count("Only mpg sounds (MPEG-2) are supported for the 2. Audio!"), 1);
+}
+
+TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
+    struct Case {
+        Byte state;
+        const char* text;
+        bool bold;
+        bool errorInfo;
+    };
+    const Case kCases[] = {
+        {0x04, "Decoder error!", true, true},
+        {0x02, "OK", false, false},
+        {0x80, " (0x80) -> Hardware Error!", true, false},
+    };
+    sim::Card& installed = Plan(198);
+    for (const Case& test : kCases) {
+        installed.state[1] = test.state;
+        Open(kProgramSelection);
+        Click(*window, "refresh");
+        const auto& status = Find<QLabel>(*window, "outputStatus1");
+        EXPECT_EQ(status.text(), test.text);
+        EXPECT_EQ(status.font().bold(), test.bold) << test.text;
+        EXPECT_EQ(Find<QWidget>(*window, "errorInfo1").isVisible(), test.errorInfo) << test.text;
+        window.reset();
+    }
+    installed.state[1] = 0x04;
+    installed.xml.sections[{"decoder_info", 2}] = "<status>8194</status>";
+    Open(kProgramSelection);
+    Click(*window, "refresh");
+    Click(*window, "errorInfo1");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("- no stream\n- video decoder error"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info - Output A2");
+}
+
+TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {
+    sim::Card& installed = Plan(204);
+    installed.xml.sections[{"cam_info", 0}] =
+        "<status><cam num=\"1\"><module_name></module_name><installed>1</installed><status>running</status>"
+        "</cam><cam num=\"2\"><installed>0</installed></cam></status>";
+    QWidget& page = Open(kProgramSelection);
+    Click(page, "refreshCamState");
+    EXPECT_EQ(TextOf(page, "camModuleA"), "Installed");
+    EXPECT_EQ(TextOf(page, "camModuleB"), "No CAM");
+    const auto lamp = [&](const char* name) { return Find<Lamp>(page, name).State(); };
+    EXPECT_EQ(lamp("camInitializationA"), LampState::Good);
+    EXPECT_EQ(lamp("camDecryptionA"), LampState::Good);
+    for (const char* name : {"camInstallationB", "camInitializationB", "camDecryptionB"})
+        EXPECT_EQ(lamp(name), LampState::Fault) << name;
+    Click(*window, "reset");
+    EXPECT_EQ(lamp("camInstallationA"), LampState::Dark);
+}
+
+class DecoderOptions : public QuadTc {
+protected:
+    // Opens the options of an output from the program selection, lets `drive` work on them, and closes them.
+    void Edit(int output, const std::function<void(QDialog&)>& drive) {
+        const NextDialog options(drive);
+        Click(*window, QString("options%1").arg(output));
+    }
+};
+
+TEST_F(DecoderOptions, TheCaptionNamesTheOutputAsTheCardDoes) {
+    for (const auto& [type, caption] :
+         {std::pair{203, "Options - Output B"}, std::pair{198, "Options - Output A2"}}) {
+        AddCard(kSlot, type);
+        Open(kProgramSelection);
+        Edit(1, [&](QDialog& dialog) { EXPECT_EQ(dialog.windowTitle(), caption); });
+        window.reset();
+    }
+}
+
+TEST_F(DecoderOptions, OnlyTheUsualTestLinesAreTaken) {
+    AddCard(kSlot, 198);
+    Open(kProgramSelection);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    for (const auto& [line, accepted] :
+         {std::pair{"19", false}, std::pair{"", false}, std::pair{"22", true}}) {
+        Edit(0, [&](QDialog& dialog) {
+            if (!Find<QCheckBox>(dialog, "testLineOn4").isChecked())
+                Click(dialog, "testLineOn4");
+            Type(dialog, "testLine4", line);
+            Click(dialog, "close");
+            EXPECT_EQ(dialog.isVisible(), !accepted) << line;
+        });
+    }
+    EXPECT_EQ(prompter.Count(
+                  "The test lines could only be inserted in the\nfollowing lines: 17, 18, 22, 329, 330, 331, "
+                  "335!\n\nPlease check your inputs!"),
+              2);
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Ramp));
+    EXPECT_EQ(decoder.testLines[4], 22);
+}
+
+TEST_F(DecoderOptions, AnUntouchedRecordShowsTheUsualLookAndTickerSwitchesStoreAtOnce) {
+    AddCard(kSlot, 202);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Open(kProgramSelection);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[1];
+    Edit(1, [&](QDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "colourText"), "white");
+        EXPECT_EQ(TextOf(dialog, "transparencyBackground"), "75%");
+        EXPECT_EQ(TextOf(dialog, "errorTickerDelay"), "10 seconds");
+        EXPECT_THAT(ItemsOf(dialog, "timeSource"), ElementsAre("Input B"));
+        EXPECT_FALSE(Find<QWidget>(dialog, "colourText").isEnabled());
+        Click(dialog, "tickerActive");
+        EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Ticker));
+        Click(dialog, "timeControlled");
+        Click(dialog, "tickerActive");
+        Click(dialog, "tickerActive");
+        EXPECT_FALSE(Find<QCheckBox>(dialog, "timeControlled").isChecked());
+        Choose(dialog, "manualSelection", "Input B");
+        EXPECT_TRUE(Find<QWidget>(dialog, "videoPid").isEnabled());
+        Type(dialog, "videoPid", "1ff");
+        Choose(dialog, "tickerSpeed", "fast");
+        PressEscape(dialog);
+    });
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::PidMode));
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 2);
+    EXPECT_EQ(decoder.tickerColours[kTickerText], 2);
+    EXPECT_EQ(decoder.videoPid, 0);  // Escape keeps only what was stored on the way
+    EXPECT_TRUE(Find<QWidget>(*window, "manualSelection1").isVisible());
+    EXPECT_TRUE(Find<QWidget>(*window, "changeHint").isVisible());
+}
+
+TEST_F(DecoderOptions, CopyingKeepsEachOutputsInputAndLeavesPidMode) {
+    AddCard(SlotId{0, 0}, 198);
+    AddCard(SlotId{0, 3}, 198);
+    AddCard(SlotId{0, 4}, 199);
+    TranscoderSettings& other = project.Stream(SlotId{0, 3}).transcoder;
+    other.decoders[2].flags.SetField(TcDecoderFlag::InputSelection, 2);
+    other.decoders[2].serviceId = 99;
+    transcoder.decoders[1].flags.SetField(TcDecoderFlag::InputSelection, 1);
+    transcoder.decoders[1].flags.Set(TcDecoderFlag::PidMode);
+    transcoder.TimeSource() = 2;
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    Open(kProgramSelection);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    Edit(0, [&](QDialog& dialog) {
+        Click(dialog, "vps");
+        Click(dialog, "fixedCni");
+        Type(dialog, "cniCode", "1a2");
+        Click(dialog, "copyOptions");
+    });
+    EXPECT_EQ(prompter.Count("Options copied succesfully!"), 1);
+    EXPECT_EQ(prompter.Count("Options in 1 plug-in card[s] copied!"), 1);
+    EXPECT_FALSE(transcoder.decoders[1].flags.Has(TcDecoderFlag::PidMode));
+    EXPECT_EQ(transcoder.decoders[1].flags.Field(TcDecoderFlag::InputSelection), 1);
+    EXPECT_EQ(transcoder.decoders[3].cniCode, 0x1a2);
+    EXPECT_TRUE(other.decoders[2].flags.Has(TcDecoderFlag::Vps));
+    EXPECT_EQ(other.decoders[2].flags.Field(TcDecoderFlag::InputSelection), 2);
+    EXPECT_EQ(other.decoders[2].serviceId, 99);
+    EXPECT_EQ(other.TimeSource(), 2);
+    EXPECT_FALSE(project.Stream(SlotId{0, 4}).transcoder.decoders[0].flags.Has(TcDecoderFlag::Vps));
+}
+
+TEST_F(DecoderOptions, TheCardsClockIsShown) {
+    sim::Card& installed = OpenRead(198, kProgramSelection);
+    installed.xml.sections[{"decoder_info", 1}] =
+        "<status>0</status><date_act>28.12.2026</date_act><time_act>19:30</time_act>"
+        "<date_last_sync>28.12.2026</date_last_sync><time_last_sync>19:00</time_last_sync>";
+    installed.xml.sections[{"decoder_info", 2}] = "<status>0</status><date_act>?</date_act>";
+    for (const int output : {0, 1}) {
+        Edit(output, [&](QDialog& dialog) {
+            Click(dialog, "tickerActive");
+            Click(dialog, "timeControlled");
+            Click(dialog, "readTimeInformation");
+        });
+    }
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Time base of the plug-in card: 28.12.2026 - 19:30\n\nLast time "
+                            "synchronisation: 28.12.2026 - 19:00",
+                            "No time info present!"));
+}
+
+}  // namespace
+}  // namespace nexo

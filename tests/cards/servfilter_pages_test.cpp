@@ -1,0 +1,218 @@
+#include "cards/servfilter/servfilter_window.h"
+#include "core/project/card_stream_record.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+class ServiceFilterPages : public CardWindowFixture {
+protected:
+    QWidget& Open(CardTypeCode type, int page) {
+        AddCard(kSlot, type);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        return On(page);
+    }
+
+    // Leaving the page stores it.
+    void Leave() { On(Karte_ServFilter_Sheet::kHardwarePage); }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+// The page that the tests below are on.
+constexpr int kInput = Karte_ServFilter_Sheet::kInputPage;
+constexpr int kOutput = Karte_ServFilter_Sheet::kOutputPage;
+
+TEST_F(ServiceFilterPages, TunerInputTextsRoundTrip) {
+    struct Case {
+        const char* control;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"symbolRateA", "27,5", "27,50"},
+        {"symbolRateB", "9", "09,00"},
+        {"satIfFrequencyA", "950", "950"},
+        {"satIfFrequencyB", "1550", "1550"},
+    };
+    Open(249, kInput);
+    Click(*window, "frontendActiveA");
+    Click(*window, "frontendActiveB");
+    for (const Case& c : cases)
+        Type(*window, c.control, c.typed);
+    Leave();
+    On(kInput);
+    for (const Case& c : cases)
+        EXPECT_EQ(TextOf(*window, c.control), c.shown) << c.control;
+    EXPECT_EQ(card.inputSymbolRateA, Bcd4::FromInt(2750));
+    EXPECT_EQ(card.inputFrequencyA, Bcd4::FromInt(950));
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+}
+
+TEST_F(ServiceFilterPages, IdentitiesFollowTheDisplayBase) {
+    card.tsIdA = 0x00FF;
+    stream.inputFlags[0].Set(InputFlag::Active);
+    project.hexDisplay = false;
+    Open(250, kInput);
+    EXPECT_EQ(TextOf(*window, "tsIdA"), "0255");
+    Click(*window, "tsIdABase");
+    EXPECT_EQ(TextOf(*window, "tsIdA"), "00FF");
+    EXPECT_TRUE(project.hexDisplay);
+    Leave();
+    EXPECT_EQ(card.tsIdA, 0x00FF);
+    EXPECT_EQ(stream.tuning[0].tsId, 0x00FF);
+}
+
+TEST_F(ServiceFilterPages, ATsSplitterFeedsInputBFromInputA) {
+    stream.mode.options.SetRaw(0x90);
+    stream.inputFlags[1].SetRaw(0x0003);
+    Open(252, kInput);
+    EXPECT_FALSE(Find<QCheckBox>(*window, "frontendActiveB").isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(*window, "frontendActiveB").isEnabled());
+    Leave();
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0002);
+}
+
+TEST_F(ServiceFilterPages, AnAsiInputKeepsItsTuningAndOnlyTheSwitches) {
+    stream.mode.input[0].SetMode(InputMode::Asi);
+    stream.mode.input[1].SetMode(InputMode::Asi);
+    stream.inputFlags[0].SetRaw(0x0F0F);
+    card.inputFrequencyA = Bcd4::FromInt(1234);
+    Open(196, kInput);
+    EXPECT_FALSE(Find<QWidget>(*window, "asiNameA").isHidden());
+    EXPECT_TRUE(Find<QWidget>(*window, "satIfFrequencyA").isHidden());
+    Type(*window, "asiNameA", "Studio feed");
+    Leave();
+
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0003);
+    EXPECT_EQ(card.inputFrequencyA, Bcd4::FromInt(1234));
+    EXPECT_EQ(card.programNameA.Text(), "Studio feed");
+}
+
+TEST_F(ServiceFilterPages, SwitchingAFrontendOffDeletesItsFiltersOnlyWhenConfirmed) {
+    stream.inputFlags[1].Set(InputFlag::Active);
+    stream.serviceFilter[2][1].count = 3;
+    stream.pidRemap[0][1].count = 1;
+    Open(250, kInput);
+
+    prompter.answers = {Answer::Cancel};
+    Click(*window, "frontendActiveB");
+    EXPECT_TRUE(Find<QCheckBox>(*window, "frontendActiveB").isChecked());
+    EXPECT_EQ(stream.serviceFilter[2][1].count, 3);
+
+    prompter.answers = {Answer::Ok};
+    Click(*window, "frontendActiveB");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("All PID-Filter for Input B will be deleted!",
+                                              "All PID-Filter for Input B will be deleted!"));
+    EXPECT_EQ(stream.serviceFilter[2][1].count, 0);
+    EXPECT_EQ(stream.pidRemap[0][1].count, 0);
+    EXPECT_FALSE(stream.inputFlags[1].Has(InputFlag::Active));
+    EXPECT_FALSE(Find<QWidget>(*window, "symbolRateB").isEnabled());
+}
+
+TEST_F(ServiceFilterPages, AChannelBringsItsFrequencyAndAFreeFrequencyFindsItsChannel) {
+    Open(250, kOutput);
+    Choose(*window, "outputChannelA", "K 21");
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA"), "474,0");
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequencyA").isEnabled());
+
+    Choose(*window, "outputChannelB", "free ");
+    Type(*window, "outputFrequencyB", "306");
+    Leave();
+    EXPECT_EQ(card.outputFrequencyA, Bcd4::FromInt(4740));
+    EXPECT_EQ(card.channelNameA.Text(), "K 21");
+    EXPECT_EQ(card.outputFrequencyB, Bcd4::FromInt(3060));
+    EXPECT_EQ(card.channelNameB.Text(), "S 21");
+    On(kOutput);
+    EXPECT_EQ(TextOf(*window, "outputChannelB"), "S 21");
+}
+
+TEST_F(ServiceFilterPages, QamSymbolRatesAreCheckedWhileTheOutputHasAProgram) {
+    struct Case {
+        const char* programName;
+        const char* typed;
+        std::optional<int> stored;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"ARD", "7,500", 7500}, {"ARD", "7,501", {}}, {"ARD", "1", 1000},
+        {"ARD", "0,999", {}},   {"", "9,999", 9999},
+    };
+    Open(249, kOutput);
+    for (const Case& c : cases) {
+        card.programNameA.Set(c.programName);
+        card.outputSymbolRateA = Bcd4::FromInt(6900);
+        prompter.messages.clear();
+        On(kOutput);
+        Find<QComboBox>(*window, "outputSymbolRateA").setEditText(c.typed);
+        Leave();
+        EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(c.stored.value_or(6900))) << c.typed;
+        EXPECT_EQ(
+            prompter.Count("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"),
+            c.stored ? 0 : 1)
+            << c.typed;
+        On(kOutput);  // back, should the page have refused to be left
+    }
+}
+
+TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowAndStoreTheirFallbacks) {
+    card.modulationA.SetRaw(0x33);  // bandwidth code 3, constellation 3
+    card.outputSymbolRateA = {0xCF, 0x12};
+    card.flagsA.Set(ChannelFlag::SpectrumInverted);
+    Open(251, kOutput);
+    EXPECT_EQ(TextOf(*window, "modulationA"), "16 QAM");
+    EXPECT_EQ(TextOf(*window, "bandwidthA"), "8");
+    EXPECT_EQ(TextOf(*window, "guardIntervalA"), "1/4");
+    EXPECT_EQ(TextOf(*window, "fecA"), "2/3");
+    EXPECT_EQ(window->findChild<QWidget*>("rfFilterA"), nullptr);
+    Leave();
+
+    EXPECT_EQ(card.modulationA.Raw(), 0x01);
+    EXPECT_EQ(card.outputSymbolRateA, (Bcd4{0x31, 0x12}));
+    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+}
+
+TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {
+    struct Case {
+        const char* typed;
+        std::optional<int> stored;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"1", 1000},     {"1,5", 1500},   {"1,05", 1050}, {"1,005", 1005}, {"100,000", 100000},
+        {"100", 100000}, {"100,001", {}}, {"101", {}},    {"auto", 4711},
+    };
+    Open(196, kOutput);
+    for (const Case& c : cases) {
+        stream.output[0].dataRate = 4711;
+        On(kOutput);
+        prompter.messages.clear();
+        Type(*window, "dataRateA", c.typed);
+        Leave();
+        EXPECT_EQ(stream.output[0].dataRate, c.stored.value_or(4711)) << c.typed;
+        EXPECT_EQ(prompter.Count("The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s"),
+                  c.stored ? 0 : 1)
+            << c.typed;
+        On(kOutput);
+    }
+}
+
+TEST_F(ServiceFilterPages, AsiOutputsKeepOnlyTheirSwitchesAndATooHighRateIsCut) {
+    stream.output[0].dataRate = 250000;
+    stream.output[1].flags.SetRaw(0xBFF6);
+    card.flagsA.Set(ChannelFlag::SwitchedOff);
+    Open(196, kOutput);
+    EXPECT_EQ(TextOf(*window, "dataRateA"), "100,000");
+    EXPECT_EQ(stream.output[0].dataRate, 100000);
+    Click(*window, "streamBC");
+    Click(*window, "activeC");
+    Leave();
+
+    EXPECT_EQ(stream.output[1].flags.Raw(), 0x0006);
+    EXPECT_EQ(stream.output[2].flags.Raw(), 0x4001);
+    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
+}
+
+}  // namespace
+}  // namespace nexo

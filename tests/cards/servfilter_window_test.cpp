@@ -1,0 +1,282 @@
+#include "cards/servfilter/servfilter_window.h"
+
+#include "cards/servfilter/hardware_config.h"
+#include "core/project/card_stream_record.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+ModeBlock Mode(Byte inputA, Byte inputB, Byte options) {
+    ModeBlock mode{};
+    std::memcpy(&mode.input[0], &inputA, 1);
+    std::memcpy(&mode.input[1], &inputB, 1);
+    mode.options.SetRaw(options);
+    return mode;
+}
+
+std::array<Byte, 3> BytesOfMode(const ModeBlock& mode) {
+    std::array<Byte, 3> bytes;
+    std::memcpy(bytes.data(), &mode, bytes.size());
+    return bytes;
+}
+
+TEST(ServiceFilterHardware, ShowsWhatTheCardTypeCanHave) {
+    struct Case {
+        CardTypeCode type;
+        Byte inputA;
+        InputMode shown;
+    };
+    const Case cases[] = {
+        {249, 0x04, InputMode::Satellite}, {251, 0x05, InputMode::MultiStandard},
+        {250, 0x04, InputMode::Asi},       {196, 0x25, InputMode::MultiStandard},
+        {252, 0x03, InputMode::Satellite},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownInputType(c.type, Mode(c.inputA, 0, 0)), c.shown)
+            << int(c.type) << " " << int(c.inputA);
+
+    EXPECT_EQ(ServiceFilterInputTypes(249).size(), 2u);
+    EXPECT_EQ(ServiceFilterInputTypes(196).size(), 3u);
+}
+
+TEST(ServiceFilterHardware, OptionsNeedTheCiHardwareAndTheCascadeWins) {
+    struct Case {
+        Byte stored;
+        CiOptions shown;
+    };
+    const Case cases[] = {
+        {0xD0, {true, true, false}},
+        {0x90, {true, false, true}},
+        {0x50, {false, false, false}},
+        {0xAF, {true, false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownCiOptions(Mode(0, 0, c.stored)), c.shown) << int(c.stored);
+}
+
+TEST(ServiceFilterHardware, StoringGivesInputBTheTypeOfInputAAndKeepsOnlyTheOptions) {
+    struct Case {
+        ModeBlock stored;
+        InputMode type;
+        CiOptions options;
+        std::array<Byte, 3> expected;
+    };
+    const Case cases[] = {
+        {Mode(0x25, 0x15, 0x00), InputMode::MultiStandard, {}, {0x25, 0x15, 0x00}},
+        {Mode(0x25, 0x15, 0x00), InputMode::Satellite, {}, {0x00, 0x00, 0x00}},
+        {Mode(0x00, 0x24, 0x2F), InputMode::Asi, {true, false, true}, {0x04, 0x04, 0x90}},
+        {Mode(0x00, 0x20, 0x00), InputMode::MultiStandard, {true, true, false}, {0x05, 0x25, 0xC0}},
+    };
+    for (const Case& c : cases) {
+        ModeBlock mode = c.stored;
+        StoreHardwareConfig(mode, c.type, c.options);
+        EXPECT_EQ(BytesOfMode(mode), c.expected);
+    }
+}
+
+class ServiceFilterWindow : public CardWindowFixture {
+protected:
+    sim::Card& Install(CardTypeCode type, sim::Version firmware = sim::kCurrentCardFirmware) {
+        sim::Card& installed = AddCard(kSlot, type, firmware);
+        return installed;
+    }
+
+    ModeBlock& mode = project.Stream(kSlot).mode;
+};
+
+TEST_F(ServiceFilterWindow, TheLastClickedOptionWins) {
+    Install(250);
+    mode.options.SetRaw(0x90);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_TRUE(Find<QCheckBox>(*window, "tsSplitter").isChecked());
+
+    Click(*window, "camCascade");
+    EXPECT_EQ(mode.options.Raw(), 0xC0);
+    EXPECT_FALSE(Find<QCheckBox>(*window, "tsSplitter").isChecked());
+
+    Click(*window, "tsSplitter");
+    EXPECT_EQ(mode.options.Raw(), 0x90);
+
+    Click(*window, "ciHardware");
+    EXPECT_EQ(mode.options.Raw(), 0x10);
+    EXPECT_FALSE(Find<QCheckBox>(*window, "tsSplitter").isEnabled());
+    Click(*window, "close");
+    EXPECT_EQ(mode.options.Raw(), 0x10);  // Nothing was changed since.
+}
+
+TEST_F(ServiceFilterWindow, AnotherInputTypeRebuildsTheWindowOnTheHardwarePage) {
+    Install(252);
+    auto sheet = std::make_unique<Karte_ServFilter_Sheet>(context, kSlot);
+    std::optional<CardWindowOutcome> outcome;
+    QTimer::singleShot(0, [&] {
+        Find<QTabWidget>(*sheet, "pages").setCurrentIndex(Karte_ServFilter_Sheet::kHardwarePage);
+        Choose(*sheet, "inputTypeA", "ASI");
+    });
+    outcome = sheet->Run();
+
+    ASSERT_TRUE(outcome->next);
+    EXPECT_EQ(outcome->next->page, Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_FALSE(outcome->next->readCard);
+    EXPECT_EQ(BytesOfMode(mode), (std::array<Byte, 3>{0x04, 0x04, 0x00}));
+}
+
+TEST_F(ServiceFilterWindow, AReadThatChangesTheInputModeRebuildsOnThePageInFront) {
+    Install(250).tables.Put(4, Hex("0505 0000 0000"));
+    auto sheet = std::make_unique<Karte_ServFilter_Sheet>(context, kSlot);
+    QTimer::singleShot(0, [&] { Click(*sheet, "read"); });
+    const CardWindowOutcome outcome = sheet->Run();
+
+    ASSERT_TRUE(outcome.next);
+    EXPECT_EQ(outcome.next->page, Find<QTabWidget>(*sheet, "pages").currentIndex());
+    EXPECT_EQ(mode.input[0].Mode(), InputMode::MultiStandard);
+}
+
+TEST_F(ServiceFilterWindow, AReadThatKeepsTheInputModeLeavesTheWindowOpen) {
+    Install(250);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "read");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+}
+
+TEST_F(ServiceFilterWindow, CiHardwareNeedsNewEnoughFirmware) {
+    struct Case {
+        sim::Version firmware;
+        bool programmed;
+    };
+    for (const Case& c : {Case{{0x39, 0x10}, false}, Case{{0x40, 0x00}, true}}) {
+        sim::Card& installed = Install(250, c.firmware);
+        mode.options.Set(HardwareOption::CiHardware);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        prompter.messages.clear();
+        installed.tables.written.clear();
+        Click(*window, "program");
+
+        EXPECT_EQ(installed.tables.written.empty(), !c.programmed) << int(c.firmware.major);
+        EXPECT_EQ(prompter.Count("The hardware configuration is not supported of the installed on plug-in "
+                                 "card!\n\nPlease review the settings of the hardware configuration!"),
+                  c.programmed ? 0 : 1);
+    }
+}
+
+TEST_F(ServiceFilterWindow, ProgrammingWaitsForTheRestartAndReadsTheStatus) {
+    Install(249);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    int restarts = 0;
+    QObject::connect(static_cast<Karte_ServFilter_Sheet*>(window.get()),
+                     &Karte_ServFilter_Sheet::CardRestarted, [&] { ++restarts; });
+    const Milliseconds start = clock.Now();
+    Click(*window, "program");
+
+    EXPECT_GE(clock.Now() - start, 10s);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = kSlot.slot}), 1);
+}
+
+TEST_F(ServiceFilterWindow, TheResetRestartsTheCardByItsCommandTable) {
+    sim::Card& installed = Install(196);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    project.MarkSaved();
+    const Milliseconds start = clock.Now();
+    Click(*window, "reset");
+
+    EXPECT_GE(clock.Now() - start, 15s);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The card was restarted!"));
+    ASSERT_EQ(installed.tables.written.size(), 1u);
+    EXPECT_EQ(installed.tables.written[0].at(0), 6);
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(ServiceFilterWindow, ARefusedResetWaitsForNothing) {
+    Install(196);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    headEnd.Inject(sim::Fault::Silence).On({.command = sim::command::kTableBlock}).Always();
+    prompter.answers = {Answer::No};
+    const Milliseconds start = clock.Now();
+    Click(*window, "reset");
+
+    EXPECT_LT(clock.Now() - start, 15s);
+    EXPECT_EQ(prompter.Count("The card was restarted!"), 0);
+}
+
+TEST_F(ServiceFilterWindow, EachTypeGetsTheOutputControlsOfItsModulation) {
+    struct Case {
+        CardTypeCode type;
+        const char* present;
+        const char* absent;
+    };
+    for (const Case& c : {Case{249, "outputSymbolRateA", "rfFilterA"}, Case{250, "rfFilterB", "bandwidthA"},
+                          Case{251, "guardIntervalB", "outputSymbolRateA"},
+                          Case{252, "fecA", "spectrumNormalA"}, Case{196, "dataRateB", "outputChannelA"}}) {
+        Install(c.type);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page) {
+            On(page);
+            Snapshot(*window, QString("servfilter_%1_%2").arg(c.type).arg(page));
+        }
+        On(Karte_ServFilter_Sheet::kOutputPage);
+        EXPECT_TRUE(Find<QWidget>(*window, c.present).isVisible()) << c.present;
+        EXPECT_EQ(window->findChild<QWidget*>(c.absent), nullptr) << c.absent;
+    }
+}
+
+// The settings of every page, as the window shows them.
+QStringList SettingsShown(QWidget& window) {
+    QStringList shown;
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        for (const QWidget* control : pages.currentWidget()->findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+                button && button->isCheckable())
+                shown << name + "=" + QString::number(button->isChecked());
+            else if (const auto* combo = qobject_cast<const QComboBox*>(control))
+                shown << name + "=" + combo->currentText();
+            else if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit && !name.isEmpty())
+                shown << name + "=" + edit->text();
+        }
+    }
+    shown.sort();
+    return shown;
+}
+
+TEST_F(ServiceFilterWindow, WhatIsProgrammedOnEveryPageIsReadBack) {
+    Install(250);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "read");
+    On(Karte_ServFilter_Sheet::kOutputPage);
+    Choose(*window, "outputChannelA", "K 21");
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Find<QTabWidget>(*window, "siOutputs").setCurrentIndex(1);
+    Click(*window, "siPsiProcessingB");
+    prompter.answers = {Answer::Yes};
+    Click(*window, "passFilterB");
+    prompter.texts = {"1a", "0100", "0200"};
+    Click(*window, "serviceIdsBAdd");
+    Click(*window, "serviceRemapsBAdd");
+    Click(*window, "manualIdsB");
+    Type(*window, "tsIdB", "1A2B");
+    Click(*window, "program");
+    const QStringList programmed = SettingsShown(*window);
+    window.reset();
+
+    Zero(project.Card(kSlot));
+    project.cardStreams.Clear(kSlot);
+    project.Card(kSlot).cardType = 250;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "read");
+    EXPECT_EQ(SettingsShown(*window), programmed);
+    EXPECT_EQ(project.Card(kSlot).channelNameA.Text(), "K 21");
+    EXPECT_EQ(project.Stream(kSlot).siConfig[1].switches.Raw(), 0x0033);
+    EXPECT_EQ(project.Stream(kSlot).idOverride[1].tsId, 0x1A2B);
+}
+
+}  // namespace
+}  // namespace nexo
