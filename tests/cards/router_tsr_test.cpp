@@ -224,6 +224,7 @@ TEST_F(CatDialog, DescriptorsMustBelongToAPassedCaSystem) {
     Click(*dialog, "descriptorsAdd");
     EXPECT_THAT(ItemsOf(*dialog, "caSystemIds"), ElementsAre("0100", "0500"));
     EXPECT_THAT(ItemsOf(*dialog, "descriptors"), ElementsAre("0600 (0001)"));
+    Snapshot(*dialog, "router_cat");
 
     const QString warning = "Achtung, nicht alle zu bearbeitenden CA-Descriptoren() werden gepasst!";
     Click(*dialog, "close");
