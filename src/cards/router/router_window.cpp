@@ -48,7 +48,7 @@ Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* p
     AddOnlinePage(new Karte_Router_Online(context, slot));
     context.project.activeOutputTab = 0;
     AddButton("reset", "Reset &card", [this] { RestartRouterCard(); });
-    AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
+    AddButton("logbook", "Logbook", [this] { OpenCardLogbook(); });
     connect(hardwarePage_, &Karte_Router_Hardware_Page::RebuildRequested, this,
             [this] { RebuildOnPage(kHardware); });
     Pages().setCurrentIndex(kInput);
@@ -165,7 +165,7 @@ void Karte_Router_Sheet::CheckSignalQuality(int input) {
     RunTool(measurement);
 }
 
-void Karte_Router_Sheet::OpenLogbook() {
+void Karte_Router_Sheet::OpenCardLogbook() {
     LogbuchDlg logbook(context_, slot_, this);
     RunModal(logbook);
 }

@@ -41,7 +41,7 @@ private:
     void AddInputPage();
     void RestartRouterCard();
     void CheckSignalQuality(int input);
-    void OpenLogbook();
+    void OpenCardLogbook();
     bool AwaitInputSignals(CardRun& run);
     // Outputs A and B must each pass at least one input as a whole.
     bool CheckDropFilters();
