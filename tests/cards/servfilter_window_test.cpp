@@ -136,6 +136,24 @@ TEST_F(ServiceFilterWindow, AReadThatChangesTheInputModeRebuildsOnThePageInFront
     EXPECT_EQ(mode.input[0].Mode(), InputMode::MultiStandard);
 }
 
+TEST_F(ServiceFilterWindow, AMultiStandardInputGetsItsOwnPage) {
+    struct Case {
+        Byte inputMode;
+        const char* inputControl;
+    };
+    for (const Case& c : {Case{0x05, "standardA"}, Case{0x00, "satIfFrequencyA"}, Case{0x04, "asiNameA"}}) {
+        Install(250);
+        mode.input[0] = mode.input[1] = {};
+        mode.input[0].SetMode(InputMode{c.inputMode});
+        mode.input[1].SetMode(InputMode{c.inputMode});
+        OpenWindow<Karte_ServFilter_Sheet>();
+        On(Karte_ServFilter_Sheet::kInputPage);
+        Snapshot(*window, QString("servfilter_input_%1").arg(c.inputMode));
+        EXPECT_TRUE(Find<QWidget>(*window, c.inputControl).isVisible()) << c.inputControl;
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), 4);
+    }
+}
+
 TEST_F(ServiceFilterWindow, AReadThatKeepsTheInputModeLeavesTheWindowOpen) {
     Install(250);
     OpenWindow<Karte_ServFilter_Sheet>();

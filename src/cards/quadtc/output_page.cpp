@@ -149,7 +149,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     QFormLayout* form = Form({
         {"Output channel:", shown.channel},
         {"Output frequency:", shown.frequency, "MHz"},
-        {"RF-Filter:", rfFilter},
+        {output == 0 ? "RF-Filter A:" : "RF-Filter B:", rfFilter},
         {"Audio mode:", audioMode},
         {"TV norm:", tvNorm},
         {"RF-Level:", shown.rfLevel},
@@ -241,11 +241,9 @@ void Karte_Quad_TC_Output::ChooseChannel(int output) {
 void Karte_Quad_TC_Output::FollowFirstOfPair(int output) {
     if (output % 2 == 1 || OutputCount() != 4)
         return;
-    const AdjacentChannel next =
-        NextChannelUp(context_.project.channelPlan, outputs_[output].frequency->text());
     Output& partner = outputs_[output + 1];
-    partner.frequency->setText(next.frequencyText);
-    SelectValue(partner.channel, next.planIndex);
+    partner.frequency->setText(SelectAdjacentOutputChannel(
+        context_.project.channelPlan, outputs_[output].frequency->text(), partner.channel));
 }
 
 void Karte_Quad_TC_Output::AdjustRfLevelPair(int changed) {

@@ -1,10 +1,12 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/common/multi_standard_input_page.h"
 #include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/hardware_page.h"
 #include "cards/servfilter/input_page.h"
 #include "cards/servfilter/output_page.h"
 #include "cards/servfilter/si_config_page.h"
+#include "cards/servfilter/stream_status.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -39,9 +41,15 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     }
 
     AddCardPage(hardware_, "Hardware configuration");
-    if (!UsesMultiStandardInput())
+    if (UsesMultiStandardInput()) {
+        multiStandardInput_ = new Karte_Quad_SF_M_Input(context, slot);
+        connect(multiStandardInput_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
+                &Karte_ServFilter_Sheet::ShowStatus);
+        input_ = multiStandardInput_;
+    } else {
         input_ = new Karte_ServFilter_Input(context, slot);
-    AddCardPage(input_, "Input parameter");
+    }
+    AddCardPage(input_, multiStandardInput_ ? "Input Parameter" : "Input parameter");
     if (HasOnlyAsiOutputs(card_.cardType))
         output_ = new Karte_ServFilter_ASI_Output(context, slot);
     else
@@ -141,6 +149,22 @@ bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
         return cam_->Store();
     }
     return true;
+}
+
+// The multi-standard input page leaves its status lines to the window.
+void Karte_ServFilter_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (!multiStandardInput_)
+        return;
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < 2; ++input) {
+        if (status.statusRead[input])
+            ShowStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
+                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
+                           status.tsAuxState[input]);
+    }
+    multiStandardInput_->ErrorInfoButton()->setVisible(
+        status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
 }
 
 bool Karte_ServFilter_Sheet::UsesMultiStandardInput() const {

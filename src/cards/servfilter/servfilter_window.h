@@ -7,6 +7,7 @@
 namespace nexo {
 
 class Karte_ServFilter_Hardware;
+class Karte_Quad_SF_M_Input;
 
 class Karte_ServFilter_Sheet : public CardWindow {
     Q_OBJECT
@@ -31,6 +32,7 @@ protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
     bool UpdateCardFromPages() override;
+    void ShowStatus() override;
 
 private:
     bool UsesMultiStandardInput() const;
@@ -44,6 +46,7 @@ private:
 
     Karte_ServFilter_Hardware* hardware_;
     CardPage* input_ = nullptr;
+    Karte_Quad_SF_M_Input* multiStandardInput_ = nullptr;
     CardPage* output_ = nullptr;
     CardPage* siConfig_ = nullptr;
     CardPage* online_ = nullptr;
