@@ -180,6 +180,15 @@ TEST_F(Router, EveryUsedOutputAOrBMustPassOneInputWhole) {
     }
 }
 
+TEST_F(Router, AnOutputWithoutDropFilterIsNotProgrammed) {
+    Zero(stream.serviceFilter);
+    Open();
+    headEnd.log.Clear();
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("At least one Drop-Filter must be shown to every exit!"), 1);
+    EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
+}
+
 TEST_F(Router, ProgrammingWaitsForTheUsedInputsToFindTheirSignal) {
     Open();
     Click(*window, "read");
