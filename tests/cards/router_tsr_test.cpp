@@ -78,6 +78,14 @@ TEST_F(TsrPage, EndingSiProcessingTakesTheTablesFromTheInputThatIsPassedWhole) {
     EXPECT_EQ(si.cat.source.Raw(), 3);
     EXPECT_EQ(TextOf(Output(1), "patSource"), "Input C");
     Snapshot(*window, "router_tsr");
+
+    SwitchOn(1, {EitBuffering, EitProcessing});
+    Open(1);
+    Click(Output(1), "eitProcessing");
+    EXPECT_EQ(stream.siConfig[1].eitActualPf.source.Raw(), 3);
+    EXPECT_EQ(stream.siConfig[1].eitActualSchedule.source.Raw(), 3);
+    EXPECT_EQ(stream.siConfig[1].eitOtherPf.source.Field(TableSource::Input), 3);
+    EXPECT_EQ(stream.siConfig[1].eitOtherPf.pid, stream.siConfig[1].eitActualPf.pid);
 }
 
 TEST_F(TsrPage, ACatFromOneInputGivesAllInputsItsCaLists) {
