@@ -281,6 +281,12 @@ TEST_F(SiPsiSheet, EditsOfEachOutputReachTheRecordWhenStored) {
 
     Outputs().setCurrentIndex(2);
     EXPECT_EQ(activeOutputTab, 2);
+    // Another page of the window shows output B2 meanwhile.
+    sheet->hide();
+    activeOutputTab = 3;
+    sheet->show();
+    EXPECT_EQ(Outputs().currentIndex(), 3);
+    Outputs().setCurrentIndex(2);
     EXPECT_FALSE(Find<QWidget>(*host, "dropFilter").isEnabled());
     Click(*host, "siProcessing");  // on: the filters can be edited
     EXPECT_TRUE(Find<QWidget>(*host, "dropFilter").isEnabled());

@@ -31,6 +31,16 @@ void Karte_Quad_SF_Config_Sheet::Load() {
         ShowOutput(*page);
         loaded_.push_back(page->Values());
     }
+    ShowActiveOutput();
+}
+
+void Karte_Quad_SF_Config_Sheet::showEvent(QShowEvent* event) {
+    ShowActiveOutput();
+    CardPage::showEvent(event);
+}
+
+void Karte_Quad_SF_Config_Sheet::ShowActiveOutput() {
+    // An index that names no output leaves the one shown.
     if (activeOutputTab_ >= 0 && activeOutputTab_ < outputs_->count())
         outputs_->setCurrentIndex(activeOutputTab_);
 }

@@ -22,7 +22,12 @@ public:
     // conflict check only warns.
     bool Store() override;
 
+protected:
+    // Shows the output that another per-output page showed last.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ShowActiveOutput();
     void ShowOutput(Karte_Quad_SF_Config_Page& page);
     // Takes the page into a copy of the record and shows it again, so that the page shows what storing it
     // would make of it. The record itself changes only when the sheet is stored.

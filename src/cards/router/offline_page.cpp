@@ -35,8 +35,10 @@ IdListEditor* MakeList(const QString& name, const IdListKind& kind, Prompter& pr
 
 }  // namespace
 
-Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId slot, int output)
-    : context_(context),
+Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId slot, int output,
+                                                     QWidget* parent)
+    : QWidget(parent),
+      context_(context),
       stream_(context.project.Stream(slot)),
       output_(output),
       inputGroup_(new QGroupBox("SID/PID-Parameter of the selected input")),
@@ -176,8 +178,10 @@ Karte_Router_Offline_Sheet::Karte_Router_Offline_Sheet(Context& context, SlotId 
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("offlineOutputs")) {
-    for (int output = 0; output < kStreamOutputCount; ++output)
-        pages_[output] = new Karte_Router_Offline_Page(context, slot, output);
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        pages_[output] = new Karte_Router_Offline_Page(context, slot, output, this);
+        pages_[output]->hide();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
     connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {

@@ -15,7 +15,8 @@ class Karte_Router_Offline_Page : public QWidget {
     Q_OBJECT
 
 public:
-    Karte_Router_Offline_Page(Context& context, SlotId slot, int output);
+    // Kept by `parent` while its output has no tab.
+    Karte_Router_Offline_Page(Context& context, SlotId slot, int output, QWidget* parent);
 
     void ShowOfflinePage();
     // Stores the lists of the input shown; a bypassed output keeps what it has.

@@ -401,8 +401,7 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
     if (!state_.read.streamInfoRead)
         return;
 
-    const router::OutputStream out =
-        router::ComputeOutputStream(stream_, output_, services, pids, state_.ratesValid);
+    const router::OutputStream out = router::ComputeOutputStream(stream_, output_, services, pids);
     const OutputIdOverrideRecord& ids = stream_.idOverride[output_];
     QString rootText = IdsText(ids.tsId, ids.onId);
     if (state_.ratesValid && build == Build::Refresh)

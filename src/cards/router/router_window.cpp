@@ -3,8 +3,9 @@
 #include "cards/router/hardware_page.h"
 #include "cards/router/input_page.h"
 #include "cards/router/offline_page.h"
-#include "cards/router/output_page.h"
 #include "cards/router/online_page.h"
+#include "cards/router/output_page.h"
+#include "cards/router/tsr_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/exchange/tables/table_transfer.h"
@@ -39,6 +40,7 @@ Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* p
     AddPage(new Karte_Router_Page(context, slot, [this](int input) { CheckSignalQuality(input); }),
             "Input parameter");
     AddPage(new Karte_Router_Output(context, slot), "Output parameter");
+    AddPage(new Karte_Router_MTP_Config_Sheet(context, slot), "TSR-Configuration");
     // The online routing page comes in before this one.
     offlinePage_ = AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing");
     AddOnlinePage(new Karte_Router_Online(context, slot));
