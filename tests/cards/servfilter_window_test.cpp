@@ -151,7 +151,7 @@ TEST_F(ServiceFilterWindow, AMultiStandardInputGetsItsOwnPage) {
         On(Karte_ServFilter_Sheet::kInputPage);
         Snapshot(*window, QString("servfilter_input_%1").arg(c.inputMode));
         EXPECT_TRUE(Find<QWidget>(*window, c.inputControl).isVisible()) << c.inputControl;
-        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), 4);
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), 5);  // no CAM page without CI hardware
     }
 }
 
