@@ -76,7 +76,7 @@ CardPage* Karte_Quad_TC_Sheet::MakeInputPage() {
         return new Karte_Quad_TC_Input_4(context_, slot_);
     if (IsMultiStandardTcCard(card_.cardType)) {
         multiStandardPage_ = new Karte_Quad_SF_M_Input(context_, slot_);
-        multiStandardPage_->EnableFrequencyCheck();
+        multiStandardPage_->SetFrequencyCheckEnabled(true);
         connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
                 [this] { ShowStatus(); });
         return multiStandardPage_;
