@@ -36,8 +36,8 @@ Karte_Quad_R_Output::Karte_Quad_R_Output(Context& context, SlotId slot)
     : CardPage(context, slot), errorInfo_(MakeButton("errorInfo", "Error info", [this] {
           ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board);
       })) {
-    setLayout(
-        Column({MakeOutput(Channel::A), MakeOutput(Channel::B), Row({kStretch, errorInfo_}), kStretch}));
+    setLayout(Column(
+        {Row({MakeOutput(Channel::A), MakeOutput(Channel::B)}), Row({kStretch, errorInfo_}), kStretch}));
     errorInfo_->hide();
 }
 
