@@ -307,5 +307,50 @@ TEST_F(QuadR, RestartingTakesSeventeenSecondsAndSaysSo) {
     EXPECT_FALSE(project.IsModified());
 }
 
+TEST_F(QuadR, RoutesOfflineToOutputsAAndBOnly) {
+    stream.pidFilter[2][0] = {};
+    stream.pidFilter[2][0].count = 2;
+    stream.pidFilter[2][0].entry[0] = 0x0100;  // passed twice by output C, which this card lacks
+    stream.pidFilter[2][0].entry[1] = 0x0100;
+    Open(kOfflineRouting);
+    Snapshot(*window, "quad_r_offline");
+    const auto& outputs = Find<QTabWidget>(*window, "offlineOutputs");
+    ASSERT_EQ(outputs.count(), 2);
+    EXPECT_EQ(outputs.tabText(1), "Output B");
+    Close();
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
+    DataRateLimitRecord& limit = stream.dataRateLimit[1];
+    limit.parameter = 0x1234;
+    limit.entry[0].parameters = {Le16{7}, Le16{9}};
+    Open(kOfflineRouting);
+    auto& outputs = Find<QTabWidget>(*window, "offlineOutputs");
+    outputs.setCurrentIndex(1);
+    QWidget& page = *outputs.currentWidget();
+    EXPECT_THAT(ItemsOf(page, "secondaryPids"), ElementsAre("none"));
+    prompter.texts = {"1a"};
+    Click(page, "secondaryPidsAdd");
+    EXPECT_THAT(ItemsOf(page, "secondaryPids"), ElementsAre("001A"));
+    prompter.texts = {"0100"};
+    Click(page, "secondaryPidsAdd");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Max. 1 PID possible!"));
+    Close();
+
+    EXPECT_EQ(limit.count, 1u);
+    EXPECT_EQ(limit.entry[0].secondaryPid, 0x001A);
+    EXPECT_EQ(limit.parameter, 0x1234);
+    EXPECT_EQ(limit.entry[0].parameters[1], 9);
+    EXPECT_EQ(stream.dataRateLimit[0].count, 0u);
+
+    Open(kOfflineRouting);
+    auto& reopened = Find<QTabWidget>(*window, "offlineOutputs");
+    reopened.setCurrentIndex(1);
+    Click(*reopened.currentWidget(), "secondaryPidsDelete");
+    Close();
+    EXPECT_EQ(limit.count, 0u);
+}
+
 }  // namespace
 }  // namespace nexo

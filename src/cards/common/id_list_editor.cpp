@@ -68,7 +68,9 @@ bool IdListEditor::Include(std::uint16_t id) {
 void IdListEditor::AddIdListEntry() {
     if (IsFull()) {
         prompter_.Inform(QString("Max. %1 %2 possible!").arg(kind_.limit).arg(kind_.plural), "Information");
-        list_->showPopup();
+        // A list of one has nothing to choose from.
+        if (kind_.limit > 1)
+            list_->showPopup();
         return;
     }
     const std::optional<std::uint16_t> id = AskId(kind_.prompt);

@@ -1,6 +1,7 @@
 #include "cards/quadr/quad_r_window.h"
 
 #include "cards/quadr/input_page.h"
+#include "cards/quadr/offline_page.h"
 #include "cards/quadr/output_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/tables/table_transfer.h"
@@ -29,6 +30,7 @@ Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* p
     context.project.activeOutputTab = 0;
     AddPage(new Karte_Quad_R_Input(context, slot), "Input parameter");
     AddPage(new Karte_Quad_R_Output(context, slot), "Output parameter");
+    AddPage(new Karte_Quad_R_Offline_Sheet(context, slot), "Offline-Routing");
     AddButton("reset", "Reset &card", [this] { RestartQuadRCard(); });
     AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
     Pages().setCurrentIndex(kInput);

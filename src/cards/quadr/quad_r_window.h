@@ -10,7 +10,7 @@ class Karte_Quad_R_Sheet : public CardWindow {
     Q_OBJECT
 
 public:
-    enum PageIndex { kInput, kOutput };
+    enum PageIndex { kInput, kOutput, kOfflineRouting };
 
     Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
 
