@@ -1,3 +1,4 @@
+#include "cards/common/online_routing_page.h"
 #include "cards/quadr/quad_r_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
@@ -350,6 +351,77 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
     Click(*reopened.currentWidget(), "secondaryPidsDelete");
     Close();
     EXPECT_EQ(limit.count, 0u);
+}
+
+class QuadROnline : public QuadR {
+protected:
+    QuadROnline() {
+        simCard.inputs[0].services = {sim::Service::Tv(0x10, "One", 0x100),
+                                      sim::Service::Radio(0x20, "Two", 0x200)};
+        simCard.inputs[1].services = {sim::Service::Tv(0x30, "Three", 0x300)};
+        for (const int input : {2, 3})
+            stream.inputFlags[input].Clear(InputFlag::Active);
+    }
+
+    OnlineRoutingSheet& OpenOnline() {
+        Open(kOnlineRouting);
+        online = window->findChild<OnlineRoutingSheet*>();
+        return *online;
+    }
+
+    OnlineOutputPage& Output(int output) {
+        Find<QTabWidget>(*online, "outputs").setCurrentIndex(output);
+        online->ServeRequests();
+        return *online->CurrentOutputPage();
+    }
+
+    QTreeWidgetItem* Item(QWidget& page, const QString& start) {
+        const auto found =
+            Find<QTreeWidget>(page, "passList").findItems(start, Qt::MatchStartsWith | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.at(0);
+    }
+
+    OnlineRoutingSheet* online = nullptr;
+};
+
+TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(Find<QTabWidget>(*online, "outputs").count(), 2);
+    OnlineOutputPage& outputB = Output(1);
+    Click(outputB, "inputA");
+    online->ServeRequests();
+    QTreeWidgetItem* one = Item(outputB, "0x0010 - One");
+    ASSERT_NE(one, nullptr);
+    one->treeWidget()->setCurrentItem(one);
+    one->setCheckState(0, one->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    online->ServeRequests();
+    Snapshot(*window, "quad_r_online");
+    On(kInput);
+
+    const ServiceFilterRecord& filter = stream.serviceFilter[1][0];
+    EXPECT_FALSE(filter.flags.Has(FilterFlag::Drop));
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(filter.entry[0].serviceId, 0x10);
+
+    const auto filters = std::make_unique<PerOutput<PerInput<ServiceFilterRecord>>>(stream.serviceFilter);
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    stream.serviceFilter = {};
+    Click(*window, "read");
+    EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
+}
+
+TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {
+    OpenOnline();
+    Click(*window, "reset");
+    Milliseconds start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_GE(clock.Now() - start, 3s);
+    start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_LT(clock.Now() - start, 3s);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "cards/quadr/input_page.h"
 #include "cards/quadr/offline_page.h"
+#include "cards/quadr/online_page.h"
 #include "cards/quadr/output_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/tables/table_transfer.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kStatusReads = 6;
 constexpr int kRestartSteps = 10;
 constexpr int kRfOutputs = 2;
+constexpr Milliseconds kRestartAllowance = 15s;
 
 bool AnyInputWithoutSignal(const SlotStatus& status) {
     return std::ranges::any_of(status.channelStatus, [](Byte byte) { return (byte & kNoInputSignal) != 0; });
@@ -30,6 +32,7 @@ Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* p
     context.project.activeOutputTab = 0;
     AddPage(new Karte_Quad_R_Input(context, slot), "Input parameter");
     AddPage(new Karte_Quad_R_Output(context, slot), "Output parameter");
+    online_ = AddPage(new Karte_Quad_R_Online_Sheet(context, slot), "Online-Routing");
     AddPage(new Karte_Quad_R_Offline_Sheet(context, slot), "Offline-Routing");
     AddButton("reset", "Reset &card", [this] { RestartQuadRCard(); });
     AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
@@ -53,11 +56,15 @@ bool Karte_Quad_R_Sheet::Read(CardRun& run) {
 
 bool Karte_Quad_R_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    return run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
-           run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() && run.At(30) &&
-           run.At(40) && WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
-           run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
-           run.Wait(6s) && ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+                            run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
+                            run.At(30) && run.At(40) && WriteTsCardTables(link, slot_, run.progress).Ok() &&
+                            run.At(85) && run.SayStored() && run.WriteParameters() && run.Wait(4s) &&
+                            run.At(90) && run.SayRestarted() && run.At(100) && run.Wait(6s) &&
+                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    if (programmed)
+        online_->GrantRestartAllowance(kRestartAllowance);
+    return programmed;
 }
 
 // The pages first, so that the rule sees what the user has just entered.
@@ -88,6 +95,7 @@ bool Karte_Quad_R_Sheet::CheckDropFilters() {
 
 // No pages stored, no identification: the card merely starts again with what it has.
 void Karte_Quad_R_Sheet::RestartQuadRCard() {
+    online_->StopForRestart();
     RunSequence(
         [this](CardRun& run) {
             if (WriteTable(run.link, slot_, TableClass::Command, TableItem{TableTag::Restart}).Failed())
@@ -96,6 +104,7 @@ void Karte_Quad_R_Sheet::RestartQuadRCard() {
             for (int step = 1; step <= kRestartSteps; ++step)
                 run.At(10 * step) && run.Wait(1700ms);
             run.At(0);
+            online_->GrantRestartAllowance(kRestartAllowance);
             run.Say({});
             run.link.prompter.Show({"The card was restarted!", "Information"});
             return true;

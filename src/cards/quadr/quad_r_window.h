@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cards/common/card_window.h"
+#include "cards/common/online_routing_control.h"
 
 namespace nexo {
 
@@ -10,7 +11,7 @@ class Karte_Quad_R_Sheet : public CardWindow {
     Q_OBJECT
 
 public:
-    enum PageIndex { kInput, kOutput, kOfflineRouting };
+    enum PageIndex { kInput, kOutput, kOnlineRouting, kOfflineRouting };
 
     Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
 
@@ -25,6 +26,8 @@ private:
     bool AwaitInputSignals(CardRun& run);
     // Each RF output must drop at least one input's services, unless it inserts its own identifiers.
     bool CheckDropFilters();
+
+    OnlineRoutingControl* online_;
 };
 
 }  // namespace nexo
