@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "simulator/fm_search.h"
 #include "simulator/live_groups.h"
 
 namespace nexo::sim {
@@ -55,6 +56,8 @@ constexpr int kWriteClockSource = 0xA3;
 
 Reply GroupMemory::Answer(CardState& card, const Request& request) {
     const int code = *request.Group();
+    if (const auto reply = AnswerFmSearch(card, request))
+        return *reply;
     if (const auto data = ReadBack(card, code, request.GroupData()))
         return Reply::Group(request, *data);
     if (const auto reply = AnswerLiveGroup(card, request))

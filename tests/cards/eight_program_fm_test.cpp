@@ -340,6 +340,35 @@ TEST_F(EightProgramFm, TheSearchFillsTheProgramListsAndMarksWhatIsMissing) {
     EXPECT_EQ(Fm().names[1].View(), "Gone") << "a missing program keeps its name";
 }
 
+TEST_F(EightProgramFm, AProgramChosenFromTheSearchIsWhatTheCardReportsAfterwards) {
+    sim::Card& card = Insert(131);
+    card.inputs[0].services = {sim::Service::Radio(0x0101, "Bayern 1", 0x100)};
+    card.inputs[0].tsId = 0x1234;
+    card.inputs[1].services = {sim::Service::Radio(0x0201, "Jazz FM", 0x200),
+                               sim::Service::Radio(0x0202, "Klassik Radio", 0x300)};
+    card.inputs[1].tsId = 0x4321;
+    Card().inputFrequencyA = Bcd4(0x12, 0x00);
+    Card().inputFrequencyB = Bcd4(0x11, 0x00);
+    {
+        const auto window = Open();
+        ToPrograms(*window);
+        Click(*window, "channelSearch");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        EXPECT_THAT(ItemsOf(*window, "service4"),
+                    ElementsAre("[A] Bayern 1", "[B] Jazz FM", "[B] Klassik Radio"));
+        Choose(*window, "service4", "[B] Klassik Radio");
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty()) << "programs 1 to 3 have no service, but a search ran";
+    }
+    Zero(Card());
+    Card().cardType = 131;
+    const auto window = Open();
+    Click(*window, "read");
+    EXPECT_EQ(Fm().names[3].View(), "Klassik Radio");
+    EXPECT_EQ(Fm().serviceIds[3], 0x0202);
+    EXPECT_EQ(Fm().streamWords[3], 0x4321);
+}
+
 TEST_F(EightProgramFm, ARefusedSelectionIsReportedAndChangesNothing) {
     Insert(128);
     Card().inputFrequencyA = Bcd4(0x12, 0x00);
@@ -353,6 +382,25 @@ TEST_F(EightProgramFm, ARefusedSelectionIsReportedAndChangesNothing) {
     Choose(*window, "service1", "[A] Bayern 3");
     EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
     EXPECT_TRUE(SameBytes(before, Card()));
+}
+
+TEST_F(EightProgramFm, ASearchThatBreaksOffLeavesTheListsAsTheyWere) {
+    Insert(128);
+    Card().inputFrequencyA = Bcd4(0x12, 0x00);
+    ScriptSearch({{0x0101, "Bayern 1"}, {0x0103, "Bayern 3"}}, {});
+    const auto window = Open();
+    ToPrograms(*window);
+    Click(*window, "channelSearch");
+    headEnd.ClearScripts();
+    ScriptSearch({{0x0555, "Other"}, {0x0556, "Another"}}, {});
+    headEnd.Inject(sim::Fault::Silence).On({.group = 0x11}).After(1).Always();
+    Click(*window, "channelSearch");
+    ASSERT_GE(prompter.Count("Retry?"), 1);
+    headEnd.ClearFaults();
+    headEnd.log.Clear();
+    Choose(*window, "service2", "[A] Bayern 3");
+    EXPECT_THAT(Sent(0x03), ElementsAre(Hex("02 01 03 12 34")));
+    EXPECT_EQ(Fm().serviceIds[1], 0x0103);
 }
 
 TEST_F(EightProgramFm, OlderFirmwareNumbersTheServicesOfEachTuner) {

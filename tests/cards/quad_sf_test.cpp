@@ -40,7 +40,7 @@ TEST(QuadSfRules, OnlyAnActiveOutputOfTheCheckingTypeIsHeldToTheBand) {
     };
     for (const auto& [type, text, active, output, refusedAs] : cases) {
         const std::optional<quadsf::Refusal> refusal =
-            quadsf::CheckOutputFrequency(type, text, active, output);
+            quadsf::ValidateOutputFrequency(type, text, active, output);
         EXPECT_EQ(refusal.has_value(), refusedAs != nullptr) << text;
         if (refusal && refusedAs) {
             EXPECT_EQ(refusal->caption, refusedAs);
@@ -144,6 +144,7 @@ TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
         EXPECT_EQ(Shown("rfFilterA"), rfFilterA);
         EXPECT_EQ(Shown("rfFilterB"), rfFilterB);
         EXPECT_EQ(Find<QComboBox>(*window, "outputChannelA1").isEnabled(), titles.size() == 4);
+        Snapshot(*window, QString("quad_sf_outputs_%1").arg(type));
         window.reset();
     }
 }
@@ -232,6 +233,28 @@ TEST_F(QuadSf, AnOutputFrequencyOutsideTheBandKeepsTheWindowOpenAndSendsNothing)
     EXPECT_EQ(prompter.messages.front().caption, "Ouput A");
     EXPECT_EQ(headEnd.log.Count(), 0);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(QuadSf, TheStatusLinesTellWhatTheCardReported) {
+    sim::Card& installed = AddCard(kSlot, 192);
+    installed.inputs[1].signal = false;
+    installed.auxStates[2] = 0x02;  // locked on the wrong stream
+    installed.outputStates[3] = 0x01;
+    installed.errorInfo = {0x00, 0x01, 0x00, 0x00};  // a demodulator
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    EXPECT_EQ(TextOf(*window, "inputStatusA2"), "");
+    Click(*window, "read");
+
+    EXPECT_EQ(TextOf(*window, "inputStatusA1"), "OK");
+    EXPECT_EQ(TextOf(*window, "inputStatusA2"), "No Input-Signal!");
+    EXPECT_TRUE(Find<QLabel>(*window, "inputStatusA2").font().bold());
+    EXPECT_FALSE(Find<QLabel>(*window, "inputStatusA1").font().bold());
+    EXPECT_EQ(TextOf(*window, "inputStatusB1"), "Locked on wrong TS!");
+    EXPECT_TRUE(Shown("errorInfo"));
+    OutputPage();
+    EXPECT_TRUE(TextOf(*window, "statusB2").startsWith(" (0x80) -> "))
+        << TextOf(*window, "statusB2").toStdString();
+    EXPECT_FALSE(Shown("errorInfo"));  // the board reports no fault
 }
 
 TEST_F(QuadSf, OpeningForgetsTheStreamsLastReceived) {
@@ -408,6 +431,7 @@ TEST_F(QuadSfInputs, APacketOfTheDatabaseBringsItsTuningAlong) {
     OpenWindow<Karte_Quad_SF_Sheet>();
 
     EXPECT_EQ(TextOf(*window, "programPacketA2"), "?Gone?");
+    EXPECT_THAT(ItemsOf(*window, "programPacketA2"), ElementsAre("?Gone?", "Astra 1079"));
     Choose(*window, "programPacketA1", "Astra 1079");
     EXPECT_EQ(TextOf(*window, "satFrequencyA1"), "1234");
     EXPECT_EQ(TextOf(*window, "inputSymbolRateA1"), "27,50");
@@ -504,6 +528,7 @@ TEST_F(QuadSfMultiStandard, TheStandardDecidesWhatAnInputShows) {
         EXPECT_EQ(Shown("lockA"), plpId);
         EXPECT_EQ(Shown("channelA"), type != 156);
         EXPECT_EQ(Find<QComboBox>(*window, "standardA").isEnabled(), type != 156);
+        Snapshot(*window, QString("quad_sf_multi_standard_%1_%2").arg(type).arg(int(standard)));
         window.reset();
     }
 }
@@ -553,6 +578,80 @@ TEST_F(QuadSfMultiStandard, ACableInputKeepsNoSymbolRateOrLock) {
     EXPECT_EQ(stream.inputFlags[0].Raw(), 0x00F1);
     EXPECT_EQ(card.inputSymbolRateA, Bcd4{});
     EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+}
+
+}  // namespace
+}  // namespace nexo
+
+namespace nexo {
+namespace {
+
+// The page as the router and transcoder windows host it.
+class MultiStandardPage : public UiFixture {
+protected:
+    static constexpr SlotId kSlot{0, 0};
+
+    Karte_Quad_SF_M_Input& Open(CardTypeCode type) {
+        AddCard(kSlot, type);
+        for (Flags<InputFlag>& flags : stream.inputFlags)
+            flags.Set(InputFlag::Active);
+        page = std::make_unique<Karte_Quad_SF_M_Input>(context, kSlot);
+        page->Load();
+        page->show();
+        return *page;
+    }
+
+    CardRecord& card = project.Card(kSlot);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    std::unique_ptr<Karte_Quad_SF_M_Input> page;
+};
+
+TEST_F(MultiStandardPage, TheRouterAlsoHasItsAsiInputsAndLocksOnIdentifiers) {
+    Open(248);
+    EXPECT_EQ(Find<QGroupBox>(*page, "inputC").title(), "Input C (ASI)");
+    EXPECT_EQ(TextOf(*page, "lockA"), "Lock on TS-/ ON-ID");
+    Type(*page, "programNameD", "Studio");
+    Type(*page, "tsIdD", "77");
+    Click(*page, "lockA");
+    Click(*page, "lockD");
+    stream.pidRemap[3][1].count = 1;
+    prompter.answers = {Answer::Ok};
+    Click(*page, "frontendActiveB");
+    EXPECT_EQ(prompter.Count("All PID-Filter for Input B will be deleted!"), 1);
+    EXPECT_EQ(stream.pidRemap[3][1].count, 0);
+    ASSERT_TRUE(page->Store());
+
+    EXPECT_EQ(stream.tuning[3].name.Text(), "Studio");
+    EXPECT_EQ(stream.tuning[3].tsId, 77);
+    EXPECT_EQ(stream.inputFlags[3].Raw(), 0x0003);
+    EXPECT_TRUE(stream.inputFlags[0].Has(InputFlag::Lock));  // whatever the standard
+    EXPECT_FALSE(stream.inputFlags[1].Has(InputFlag::Active));
+}
+
+TEST_F(MultiStandardPage, TheTranscodersCheckTheFrequencyAndKeepTheirIdentifiersAndFilters) {
+    Open(204).SetFrequencyCheckEnabled(true);
+    stream.inputFlags[1] = {};  // an input that is off is not checked
+    page->Load();
+    EXPECT_FALSE(Find<QLineEdit>(*page, "tsIdA").isEnabled());
+    EXPECT_FALSE(Find<QGroupBox>(*page, "inputC").isVisibleTo(page.get()));
+    const struct {
+        const char* frequency;
+        bool accepted;
+    } cases[] = {{"30,0", false}, {"47,0", true}, {"870,0", true}, {"870,1", false}};
+    for (const auto& [frequency, accepted] : cases) {
+        prompter.messages.clear();
+        Choose(*page, "channelA", "free");
+        Type(*page, "inputFrequencyA", frequency);
+        EXPECT_EQ(page->Store(), accepted) << frequency;
+        EXPECT_EQ(prompter.Count("The entered input frequency is invalid!"), accepted ? 0 : 1);
+    }
+    EXPECT_EQ(prompter.messages.back().caption, "Input A");
+
+    stream.pidFilter[0][0].count = 3;
+    Click(*page, "frontendActiveA");
+    EXPECT_EQ(stream.pidFilter[0][0].count, 3);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"));
 }
 
 }  // namespace

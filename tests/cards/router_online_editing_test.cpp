@@ -270,6 +270,29 @@ TEST_F(OnlineEditing, EmmsFollowTheScrambledServicesWhileTheCardMakesTheCat) {
     EXPECT_FALSE(view.checks[ComponentRow(1, 3)]) << "its ECM is shown dropped";
 }
 
+TEST_F(OnlineEditing, InThePidViewAnEmmOfAScrambledServiceStays) {
+    stream.siConfig[0].switches.Set(SiSwitch::SiBuffering);
+    PassEverything();
+    view.serviceView = false;
+    const PassListRow emmRow = PidRow(PidIndex(0x0050));
+    view.selected = emmRow;
+    view.checks[emmRow] = false;
+    ToggleOnlineFilter(Edit());
+    EXPECT_EQ(prompter.Shown(),
+              QStringList{"The PID (0x0050) is a EMM of a transport stream und could not be dropped!"});
+    EXPECT_TRUE(Pid(0x0050).passed);
+    EXPECT_EQ(Pid(0x0050).caSystemId, 0x0B00);
+
+    // Held back by the CA selection, it is no longer the services' own, and may go.
+    stream.siConfig[0].switches.Set(SiSwitch::CatConfiguration);
+    prompter.messages.clear();
+    view.checks[emmRow] = false;
+    ToggleOnlineFilter(Edit());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(Pid(0x0050).passed);
+    EXPECT_FALSE(Pid(0x0050).referenced);
+}
+
 TEST_F(OnlineEditing, RemappingTakesHexAndRefusesWhatIsNoPid) {
     PassEverything();
     struct Case {

@@ -22,7 +22,7 @@ LiveServiceEntry PassedService(std::uint16_t id, std::vector<LivePidEntry> compo
 
 class OutputStreamTest : public testing::Test {
 protected:
-    OutputStream Compute() { return ComputeOutputStream(stream, 0, services, pids, true); }
+    OutputStream Compute() { return ComputeOutputStream(stream, 0, services, pids); }
 
     std::vector<QString> Texts(const OutputStream& out) {
         std::vector<QString> texts;

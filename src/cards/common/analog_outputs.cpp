@@ -34,7 +34,7 @@ void FillTvNormCombo(QComboBox* combo, CardTypeCode type) {
     Fill(combo, Numbered(norms));
 }
 
-AdjacentChannel NextChannelUp(const ChannelPlan& plan, const QString& frequencyText) {
+AdjacentChannel AdjacentOutputChannel(const ChannelPlan& plan, const QString& frequencyText) {
     const int frequency = ParseTenths(frequencyText);
     const ChannelSpacing& spacing = plan.channelSpacing;
     // The raster gives whole MHz: a spacing of 7.5 MHz steps by 7.
@@ -55,6 +55,13 @@ AdjacentChannel NextChannelUp(const ChannelPlan& plan, const QString& frequencyT
         }
     }
     return adjacent;
+}
+
+QString SelectAdjacentOutputChannel(const ChannelPlan& plan, const QString& frequencyText,
+                                    QComboBox* partner) {
+    const AdjacentChannel adjacent = AdjacentOutputChannel(plan, frequencyText);
+    SelectValue(partner, adjacent.planIndex);
+    return adjacent.frequencyText;
 }
 
 }  // namespace nexo

@@ -17,6 +17,11 @@ struct AdjacentChannel {
 };
 
 // `frequencyText` is the first output's, with a decimal comma or point. Text that is no number counts as 0.
-AdjacentChannel NextChannelUp(const ChannelPlan& plan, const QString& frequencyText);
+AdjacentChannel AdjacentOutputChannel(const ChannelPlan& plan, const QString& frequencyText);
+
+// Selects that channel in the second output's list, whose items carry their index in the plan, and gives
+// the second output's frequency text.
+QString SelectAdjacentOutputChannel(const ChannelPlan& plan, const QString& frequencyText,
+                                    QComboBox* partner);
 
 }  // namespace nexo

@@ -34,8 +34,9 @@ QString BandSuffix(BandCode band) {
     }
 }
 
+// What SelectComboEntryOrMarkUnknown shows for a stored name that the list lacks.
 bool IsUnknownMark(const QString& text) {
-    return !text.isEmpty() && (text.startsWith('?') || text.endsWith('?'));
+    return text.size() > 1 && text.startsWith('?') && text.endsWith('?');
 }
 
 // An unknown stored name shows between question marks, and only once.
@@ -279,7 +280,7 @@ void Karte_Quad_TC_Input_4::ShowStatus() {
             ShowChannelStatusLine(*channels_[channel].status, context_.project, slot_, channel,
                                   kInputStatusMask);
         } else if (const std::optional<Byte> code = style_.statusCode(status, channel)) {
-            ShowInputStatusLine(*channels_[channel].status, context_.project, slot_, *code);
+            ShowInputStatusLine(channels_[channel].status, context_.project, slot_, *code, channel);
         }
     }
     if (errorInfo_)

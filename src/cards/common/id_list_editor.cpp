@@ -67,7 +67,9 @@ bool IdListEditor::Include(std::uint16_t id) {
 
 void IdListEditor::AddIdListEntry() {
     if (IsFull()) {
-        prompter_.Inform(QString("Max. %1 %2 possible!").arg(kind_.limit).arg(kind_.plural), "Information");
+        prompter_.Inform(kind_.fullText ? QString(kind_.fullText)
+                                        : QString("Max. %1 %2 possible!").arg(kind_.limit).arg(kind_.plural),
+                         "Information");
         // A list of one has nothing to choose from.
         if (kind_.limit > 1)
             list_->showPopup();
@@ -112,7 +114,8 @@ void IdListEditor::Refill() {
     std::ranges::sort(entries_);
     list_->clear();
     for (const auto& [id, newId] : entries_)
-        list_->addItem(kind_.remapPrompt ? FormatHex4(id) + " ==> " + FormatHex4(newId) : FormatHex4(id));
+        list_->addItem(kind_.remapPrompt ? QString(kind_.pairText).arg(FormatHex4(id), FormatHex4(newId))
+                                         : FormatHex4(id));
     if (entries_.empty())
         list_->addItem(kind_.placeholder);
     list_->setCurrentIndex(0);

@@ -13,7 +13,9 @@ struct IdListKind {
     const char* prompt;
     const char* remapPrompt = nullptr;  // makes it a list of remappings; %1 is the old value
     const char* placeholder = "none";
-    std::uint16_t valueMask = 0xFFFF;  // of every value typed, e.g. the 13 bits of a PID
+    std::uint16_t valueMask = 0xFFFF;    // of every value typed, e.g. the 13 bits of a PID
+    const char* pairText = "%1 ==> %2";  // of a remapping, from the old and the new value
+    const char* fullText = nullptr;      // in place of "Max. 64 IDs possible!"
 };
 
 class IdListEditor : public QWidget {

@@ -34,6 +34,13 @@ constexpr double kHighestInputMHz = 870.0;
 constexpr int kHighestPlpId = 255;
 
 const char* const kLetters[Karte_Quad_SF_M_Input::kInputs] = {"A", "B", "C", "D"};
+const char* const kTitles[Karte_Quad_SF_M_Input::kInputs] = {"Input A", "Input B", "Input C (ASI)",
+                                                             "Input D (ASI)"};
+
+// The item's index is the InputStandardCode.
+void FillInputStandardCombo(QComboBox* combo, CardTypeCode type) {
+    Fill(combo, Numbered(IsAsiOnly(type) ? QStringList{"ASI"} : QStringList{"DVB-C", "DVB-T", "DVB-T2"}));
+}
 
 QString NameOf(const char* what, int input) {
     return QString(what) + kLetters[input];
@@ -124,10 +131,7 @@ QGroupBox* Karte_Quad_SF_M_Input::MakeInput(int index) {
     std::vector<FormRow> rows{{"Program packet:", in.name}};
     if (tuner) {
         in.standard = MakeCombo(NameOf("standard", index), {}, [this] { ChangeStandard(); });
-        if (IsAsiOnly(card_.cardType))
-            Fill(in.standard, Numbered({"ASI"}));
-        else
-            Fill(in.standard, Numbered({"DVB-C", "DVB-T", "DVB-T2"}));
+        FillInputStandardCombo(in.standard, card_.cardType);
         in.channel = MakeCombo(NameOf("channel", index), {}, [this, index] { ApplyInputChannel(index); });
         Choices channels;
         const ChannelPlan& plan = context_.project.channelPlan;
@@ -162,10 +166,8 @@ QGroupBox* Karte_Quad_SF_M_Input::MakeInput(int index) {
     QGridLayout* form = FormGrid(rows);
     form->addWidget(in.decHex, firstId, 2, 2, 1);
 
-    in.box =
-        Group(tuner ? QString("Input ") + kLetters[index] : QString("Input %1 (ASI)").arg(kLetters[index]),
-              Column({form, Row({in.active, in.lock, kStretch}),
-                      Row({in.remoteSupply, kStretch, in.signalQuality})}));
+    in.box = Group(kTitles[index], Column({form, Row({in.active, in.lock, kStretch}),
+                                           Row({in.remoteSupply, kStretch, in.signalQuality})}));
     in.box->setObjectName(NameOf("input", index));
     return in.box;
 }
@@ -326,15 +328,8 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     flags.SetRaw(std::uint16_t((flags.Raw() & 0x00F0) | (active ? 0x0001 : 0)));
 
     const QString frequency = in.frequency->text();
-    if (frequencyCheck_ && active && IsTranscoder(card_.cardType)) {
-        const double mhz = LeadingMHz(frequency);
-        if (mhz < kLowestInputMHz || mhz > kHighestInputMHz) {
-            context_.prompter.Inform(
-                "The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
-                QString::asprintf("Input %X", index + 10));
-            return false;
-        }
-    }
+    if (!CheckInputFrequency(frequency, active, index))
+        return false;
     if (!StoreBcdFrequency(context_.prompter, frequency, fields.inputFrequency))
         return false;
 
@@ -350,16 +345,33 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     if (HasAsiInputs()) {
         flags.Set(InputFlag::Lock, in.lock->isChecked());
     } else if (LocksOnPlpId(card_.cardType) && standard == kDvbT2) {
-        const long plpId = LeadingLong(in.plpId->text());
-        if (active && (plpId < 0 || plpId > kHighestPlpId)) {
-            context_.prompter.Inform("The entered PLP-ID is invalid!\n\nValid inputs: 0 to 255",
-                                     QString::asprintf("Input %X", index + 10));
+        if (!CheckPlpId(in.plpId->text(), active, index))
             return false;
-        }
+        const long plpId = LeadingLong(in.plpId->text());
         flags.SetField(InputFlag::PlpId, int(plpId & 0xFF));
         flags.Set(InputFlag::Lock, in.lock->isChecked());
     }
     return true;
+}
+
+bool Karte_Quad_SF_M_Input::CheckInputFrequency(const QString& text, bool active, int input) const {
+    if (!frequencyCheckEnabled_ || !active || !IsTranscoder(card_.cardType))
+        return true;
+    const double mhz = LeadingMHz(text);
+    if (mhz >= kLowestInputMHz && mhz <= kHighestInputMHz)
+        return true;
+    context_.prompter.Inform("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
+                             QString::asprintf("Input %X", input + 10));
+    return false;
+}
+
+bool Karte_Quad_SF_M_Input::CheckPlpId(const QString& text, bool active, int input) const {
+    const long plpId = LeadingLong(text);
+    if (!active || (plpId >= 0 && plpId <= kHighestPlpId))
+        return true;
+    context_.prompter.Inform("The entered PLP-ID is invalid!\n\nValid inputs: 0 to 255",
+                             QString::asprintf("Input %X", input + 10));
+    return false;
 }
 
 void Karte_Quad_SF_M_Input::StoreAsiInput(int index) {

@@ -21,7 +21,7 @@ public:
     bool Store() override;
 
     // The transcoder cards check the input frequencies they are given.
-    void EnableFrequencyCheck() { frequencyCheck_ = true; }
+    void SetFrequencyCheckEnabled(bool enabled) { frequencyCheckEnabled_ = enabled; }
 
     // The window writes these from the card's status.
     CLabel* StatusLabel(int input) const { return inputs_[input].status; }
@@ -57,6 +57,9 @@ private:
     void LoadAsiInput(int input);
     bool StoreTuner(int input);
     void StoreAsiInput(int input);
+    // Both tell the user why a value is refused.
+    bool CheckInputFrequency(const QString& text, bool active, int input) const;
+    bool CheckPlpId(const QString& text, bool active, int input) const;
     void ShowInputIds();
     void StoreInputIds();
 
@@ -73,7 +76,7 @@ private:
     CardStreamRecord& stream_;
     std::array<Input, kInputs> inputs_;
     QPushButton* errorInfo_;
-    bool frequencyCheck_ = false;
+    bool frequencyCheckEnabled_ = false;
 };
 
 }  // namespace nexo

@@ -36,8 +36,9 @@ IdListEditor* MakeList(const QString& name, const IdListKind& kind, Prompter& pr
 }  // namespace
 
 OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output,
-                                       const OfflineRoutingStyle& style)
-    : context_(context),
+                                       const OfflineRoutingStyle& style, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
       stream_(context.project.Stream(slot)),
       output_(output),
       inputGroup_(new QGroupBox("SID/PID-Parameter of the selected input")),
@@ -190,8 +191,10 @@ OfflineRoutingSheet::OfflineRoutingSheet(Context& context, SlotId slot, const Of
       style_(style),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("offlineOutputs")) {
-    for (int output = 0; output < (style.outputsCAndD ? kStreamOutputCount : 2); ++output)
-        pages_[output] = new OfflineRoutingPage(context, slot, output, style);
+    for (int output = 0; output < (style.outputsCAndD ? kStreamOutputCount : 2); ++output) {
+        pages_[output] = new OfflineRoutingPage(context, slot, output, style, this);
+        pages_[output]->hide();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
     connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {

@@ -23,7 +23,9 @@ class OfflineRoutingPage : public QWidget {
     Q_OBJECT
 
 public:
-    OfflineRoutingPage(Context& context, SlotId slot, int output, const OfflineRoutingStyle& style);
+    // Kept by `parent` while its output has no tab.
+    OfflineRoutingPage(Context& context, SlotId slot, int output, const OfflineRoutingStyle& style,
+                       QWidget* parent);
 
     void ShowOfflinePage();
     // Stores the lists of the input shown; a bypassed output keeps what it has.

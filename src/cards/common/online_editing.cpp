@@ -144,6 +144,21 @@ struct Toggle {
         return true;
     }
 
+    // An EMM passes with the scrambled services, unless the CAT configuration holds its CA system back.
+    void ApplyEmmRule(LivePidEntry& p, const LiveEmmEntry& emm, bool ecm) {
+        if (ecm) {
+            p.caSystemId = emm.caSystemId;
+            MarkCaBlocked(edit.stream, edit.output, edit.input, p);
+            if (p.caDropped) {
+                p.referenced = false;
+                return;
+            }
+        }
+        p.passed = ecm;
+        p.referenced = ecm;
+        p.kind = kKindEmm;
+    }
+
     void PidViewChecks() {
         PassListView& view = edit.view;
         const bool ecm = SomePassedServiceHasEcm(record);
@@ -154,19 +169,8 @@ struct Toggle {
             const Row row = PidRow(index);
             if (EmmRule()) {
                 for (const LiveEmmEntry& emm : record.emms) {
-                    if (emm.pid != p.pid)
-                        continue;
-                    if (!ecm) {
-                        p.passed = false;
-                        p.referenced = false;
-                    } else if (MarkCaBlocked(edit.stream, edit.output, edit.input, p); p.caDropped) {
-                        p.referenced = false;
-                        continue;
-                    } else {
-                        p.passed = true;
-                        p.referenced = true;
-                    }
-                    p.kind = kKindEmm;
+                    if (emm.pid == p.pid)
+                        ApplyEmmRule(p, emm, ecm);
                 }
             }
             bool checked = view.Checked(row);

@@ -400,8 +400,7 @@ void OnlineOutputPage::BuildOutputStreamTree(Build build) {
     if (!state_.read.streamInfoRead)
         return;
 
-    const routing::OutputStream out =
-        routing::ComputeOutputStream(stream_, output_, services, pids, state_.ratesValid);
+    const routing::OutputStream out = routing::ComputeOutputStream(stream_, output_, services, pids);
     const OutputIdOverrideRecord& ids = stream_.idOverride[output_];
     QString rootText = IdsText(ids.tsId, ids.onId);
     if (state_.ratesValid && build == Build::Refresh)

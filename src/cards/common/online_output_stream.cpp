@@ -191,7 +191,7 @@ QChar SourceLetter(int source) {
 }  // namespace
 
 OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, const LiveServicePage& services,
-                                 const LivePidPage& pids, bool) {
+                                 const LivePidPage& pids) {
     Builder builder{stream, output, services, pids};
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (services[input].passed)

@@ -44,7 +44,7 @@ struct OutputStream {
 
 // Builds the output's lists from its live pages, whose PIDs follow their components already.
 OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, const LiveServicePage& services,
-                                 const LivePidPage& pids, bool ratesValid);
+                                 const LivePidPage& pids);
 
 // The text of a PID row of the output, and of its services.
 QString OutputPidText(const OutputPidEntry& entry, bool ratesValid);

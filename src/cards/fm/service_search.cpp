@@ -138,18 +138,19 @@ SearchEnd RunServiceSearch(DeviceLink& link, SlotId slot, Progress& progress, Se
         return SearchEnd::Failed;
     }
     progress.SetPosition(kSearchBarLimit);
-    if (!ReadCounts(link, slot, list))
+    // The lists that the user chooses from stand for the old entries until they are filled anew.
+    ServiceList found;
+    if (!ReadCounts(link, slot, found))
         return SearchEnd::Failed;
-
-    list.entries.clear();
     for (const Channel channel : kBothChannels) {
-        if (list.counts[IndexOf(channel)] == 0)
+        if (found.counts[IndexOf(channel)] == 0)
             continue;
         progress.SetText(channel == Channel::A ? "Reading of program names of tuner A..."
                                                : "Reading of program names of tuner B...");
-        if (!ReadServices(link, slot, progress, channel, list))
+        if (!ReadServices(link, slot, progress, channel, found))
             return SearchEnd::Failed;
     }
+    list = std::move(found);
     return SearchEnd::Completed;
 }
 

@@ -35,8 +35,8 @@ enum class SearchEnd {
     Completed,
 };
 
-// Starts the card's search, waits for it and reads what it found. The stream words of the tuners go into
-// the card record.
+// Starts the card's search, waits for it and reads what it found; only a search that completes replaces the
+// list. The stream words of the tuners go into the card record.
 SearchEnd RunServiceSearch(DeviceLink& link, SlotId slot, Progress& progress, ServiceList& list);
 
 // Tells the card to take a program from a listed service. The card record learns nothing here.

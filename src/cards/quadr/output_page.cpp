@@ -163,7 +163,7 @@ void Karte_Quad_R_Output::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int output = 0; output < 2; ++output) {
         if (const std::optional<Byte> code = QuadROutputStatusCode(status, output))
-            ShowInputStatusLine(*status_[output], context_.project, slot_, *code);
+            ShowInputStatusLine(status_[output], context_.project, slot_, *code, output);
     }
     errorInfo_->setVisible(HasOutputErrorInfo(status));
 }

@@ -47,6 +47,7 @@ private:
 
     QGroupBox* MakeChannel(int channel);
     QGroupBox* MakeCardInputs();
+    void SelectChannelInputCombo(int cardInput);
     void LoadChannel(int channel);
     bool StoreChannel(int channel);
     void ShowChannelIds();

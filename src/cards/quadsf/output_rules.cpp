@@ -71,7 +71,8 @@ std::optional<int> ChannelWithCentreText(const ChannelPlan& plan, const QString&
     return std::nullopt;
 }
 
-std::optional<Refusal> CheckOutputFrequency(CardTypeCode type, const QString& text, bool active, int output) {
+std::optional<Refusal> ValidateOutputFrequency(CardTypeCode type, const QString& text, bool active,
+                                               int output) {
     if (!active || !ChecksOutputFrequency(type))
         return std::nullopt;
     constexpr qsizetype kReadLength = 6;

@@ -51,7 +51,8 @@ struct Refusal {
     QString text;
     QString caption;
 };
-std::optional<Refusal> CheckOutputFrequency(CardTypeCode type, const QString& text, bool active, int output);
+std::optional<Refusal> ValidateOutputFrequency(CardTypeCode type, const QString& text, bool active,
+                                               int output);
 
 // The input and output status codes that the card's status lines describe.
 Byte InputStatusCode(const SlotStatus& status, int channel);

@@ -38,7 +38,7 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
     AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
     if (RestartsByTable(card_.cardType))
-        AddButton("reset", "Reset &card", [this] { RestartCard(); });
+        AddButton("reset", "Reset &card", [this] { RestartQuadSfCard(); });
     else
         AddResetButton();
     AddLogbookButton();
@@ -56,9 +56,13 @@ void Karte_Quad_SF_Sheet::AddInputPage() {
     connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
 }
 
-// The multi-standard page serves several families, each of which reads its status in its own way.
 void Karte_Quad_SF_Sheet::ShowStatus() {
     CardWindow::ShowStatus();
+    ShowQuadSfInputStatus();
+}
+
+// The multi-standard page serves several families, each of which reads its status in its own way.
+void Karte_Quad_SF_Sheet::ShowQuadSfInputStatus() {
     if (!multiStandardPage_)
         return;
     const SlotStatus& status = context_.project.Status(slot_);
@@ -74,10 +78,12 @@ void Karte_Quad_SF_Sheet::ShowStatus() {
 void Karte_Quad_SF_Sheet::AddLogbookButton() {
     if (!context_.link.traceLogEnabled || !HasLogbookButton(card_.cardType))
         return;
-    AddButton("logbook", "Logbook", [this] {
-        LogbuchDlg logbook(context_, slot_, this);
-        RunTool(logbook);
-    });
+    AddButton("logbook", "Logbook", [this] { OpenCardLogbook(); });
+}
+
+void Karte_Quad_SF_Sheet::OpenCardLogbook() {
+    LogbuchDlg logbook(context_, slot_, this);
+    RunTool(logbook);
 }
 
 bool Karte_Quad_SF_Sheet::Read(CardRun& run) {
@@ -135,7 +141,7 @@ bool Karte_Quad_SF_Sheet::UpdateCardFromPages() {
 }
 
 // A failed request has been reported already, and leaves the card as it was.
-void Karte_Quad_SF_Sheet::RestartCard() {
+void Karte_Quad_SF_Sheet::RestartQuadSfCard() {
     RunSequence(
         [this](CardRun& run) {
             if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())

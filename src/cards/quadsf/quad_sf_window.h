@@ -26,7 +26,9 @@ protected:
 private:
     void AddInputPage();
     void AddLogbookButton();
-    void RestartCard();
+    void OpenCardLogbook();
+    void ShowQuadSfInputStatus();
+    void RestartQuadSfCard();
     // After programming: until every used input has a signal, for at most 12 s.
     bool AwaitInputSignals(CardRun& run);
 

@@ -15,6 +15,8 @@ namespace {
 // Of the output's status byte, what its line reports.
 constexpr Byte kOutputStatusMask = 0xF5;
 
+constexpr std::uint16_t kOutputWordBits = 0x7F;  // what the page sets of an output's word
+
 constexpr int kRfLevels = 32;          // 0 dB down to -15.5 dB
 constexpr int kMaxPairDifference = 4;  // in steps of the level list: 2 dB
 constexpr int kLowestFrequency = 470;  // 0.1 MHz
@@ -119,6 +121,8 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     else
         bindings_.Bind(active, stream.output[output].flags, OutputFlag::Active);
     QComboBox* rfFilter = MakeRfFilter(output);
+    if (own)
+        MirrorOutputWord(output);
 
     QComboBox* audioMode = MakeCombo("audioMode" + suffix);
     FillAudioModeCombo(audioMode, type_);
@@ -149,7 +153,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     QFormLayout* form = Form({
         {"Output channel:", shown.channel},
         {"Output frequency:", shown.frequency, "MHz"},
-        {"RF-Filter:", rfFilter},
+        {output == 0 ? "RF-Filter A:" : "RF-Filter B:", rfFilter},
         {"Audio mode:", audioMode},
         {"TV norm:", tvNorm},
         {"RF-Level:", shown.rfLevel},
@@ -193,6 +197,23 @@ QComboBox* Karte_Quad_TC_Output::MakeRfFilter(int output) {
             });
     }
     return combo;
+}
+
+// The stream record keeps the switch and the filter of outputs A1 and A2 as well, as it does of the others.
+void Karte_Quad_TC_Output::MirrorOutputWord(int output) {
+    bindings_.Add([] {},
+                  [this, output] {
+                      const ChannelFields fields = card_[ChannelAt(output)];
+                      Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
+                      Flags<OutputFlag> mirrored;
+                      mirrored.SetRaw(word.Raw() & ~kOutputWordBits);
+                      mirrored.Set(OutputFlag::Active, fields.IsOn());
+                      mirrored.Set(OutputFlag::RfFilter,
+                                   HasTcRfFilter(type_) && !fields.flags.Has(ChannelFlag::RfFilterOff));
+                      if (mirrored != word)
+                          word = mirrored;
+                      return true;
+                  });
 }
 
 void Karte_Quad_TC_Output::Load() {
@@ -241,11 +262,9 @@ void Karte_Quad_TC_Output::ChooseChannel(int output) {
 void Karte_Quad_TC_Output::FollowFirstOfPair(int output) {
     if (output % 2 == 1 || OutputCount() != 4)
         return;
-    const AdjacentChannel next =
-        NextChannelUp(context_.project.channelPlan, outputs_[output].frequency->text());
     Output& partner = outputs_[output + 1];
-    partner.frequency->setText(next.frequencyText);
-    SelectValue(partner.channel, next.planIndex);
+    partner.frequency->setText(SelectAdjacentOutputChannel(
+        context_.project.channelPlan, outputs_[output].frequency->text(), partner.channel));
 }
 
 void Karte_Quad_TC_Output::AdjustRfLevelPair(int changed) {

@@ -1,10 +1,14 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/common/multi_standard_input_page.h"
 #include "cards/servfilter/asi_output_page.h"
+#include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
 #include "cards/servfilter/input_page.h"
+#include "cards/servfilter/online_page.h"
 #include "cards/servfilter/output_page.h"
 #include "cards/servfilter/si_config_page.h"
+#include "cards/servfilter/stream_status.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -30,7 +34,8 @@ constexpr Milliseconds kRestartStepTime = 1500ms;
 
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
-      hardware_(new Karte_ServFilter_Hardware(context, slot)) {
+      hardware_(new Karte_ServFilter_Hardware(context, slot)),
+      online_(new Karte_ServFilter_Online(context, slot, context.project.activeOutputTab)) {
     context.project.activeOutputTab = 0;
     // The identities that the inputs last reported belong to the stream the card received then.
     for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
@@ -39,24 +44,33 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     }
 
     AddCardPage(hardware_, "Hardware configuration");
-    if (!UsesMultiStandardInput())
+    if (UsesMultiStandardInput()) {
+        multiStandardInput_ = new Karte_Quad_SF_M_Input(context, slot);
+        connect(multiStandardInput_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
+                &Karte_ServFilter_Sheet::ShowStatus);
+        input_ = multiStandardInput_;
+    } else {
         input_ = new Karte_ServFilter_Input(context, slot);
-    AddCardPage(input_, "Input parameter");
+    }
+    AddCardPage(input_, multiStandardInput_ ? "Input Parameter" : "Input parameter");
     if (HasOnlyAsiOutputs(card_.cardType))
         output_ = new Karte_ServFilter_ASI_Output(context, slot);
     else
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
     AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
+    AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
-    if (input_)
-        Pages().setCurrentWidget(input_);
+    Pages().setCurrentWidget(input_);
 
     connect(hardware_, &Karte_ServFilter_Hardware::InputTypeChanged, this,
             [this] { RebuildOnPage(kHardwarePage); });
     connect(hardware_, &Karte_ServFilter_Hardware::OptionsChanged, this,
             &Karte_ServFilter_Sheet::AdjustCamPage, Qt::QueuedConnection);
     AddButton("reset", "Reset &card", [this] { RestartServiceFilterCard(); });
+    connect(this, &Karte_ServFilter_Sheet::RestartBegun, online_, &Karte_ServFilter_Online::StopNewInfoCheck);
+    connect(this, &Karte_ServFilter_Sheet::CardRestarted, online_,
+            &Karte_ServFilter_Online::AllowRestartTime);
 }
 
 bool Karte_ServFilter_Sheet::Read(CardRun& run) {
@@ -143,6 +157,22 @@ bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
     return true;
 }
 
+// The multi-standard input page leaves its status lines to the window.
+void Karte_ServFilter_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (!multiStandardInput_)
+        return;
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < 2; ++input) {
+        if (status.statusRead[input])
+            ShowStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
+                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
+                           status.tsAuxState[input]);
+    }
+    multiStandardInput_->ErrorInfoButton()->setVisible(
+        status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
+}
+
 bool Karte_ServFilter_Sheet::UsesMultiStandardInput() const {
     return context_.project.Stream(slot_).mode.input[0].Mode() == InputMode::MultiStandard;
 }
@@ -167,10 +197,11 @@ void Karte_ServFilter_Sheet::AdjustCamPage() {
         cam_->ShowStatus();
 }
 
-// The CAM page joins the online routing page when that is built; until then a card with CI hardware shows
-// its CAM settings nowhere, and they pass through reading and programming untouched.
-CardPage* Karte_ServFilter_Sheet::MakeCamPage() {
-    return nullptr;
+Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
+    auto* page = new Karte_ServFilter_CAM_Sheet(context_, slot_, context_.project.activeOutputTab);
+    connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
+            &Karte_ServFilter_CAM_Sheet::ResetCamStateLamps);
+    return page;
 }
 
 // A multi-standard input that is switched on gets a name when it has none.

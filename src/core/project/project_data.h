@@ -96,6 +96,7 @@ public:
     std::vector<ExternalQamChannelEntry> externalQamChannels;
     bool hexDisplay = false;  // identifiers are shown in hexadecimal
     int activeOutputTab = 0;  // the output last shown by the per-output pages of the transport-stream cards
+    QString tsrFilePath;      // the TSR configuration file last chosen
 
 private:
     std::size_t Fingerprint() const;

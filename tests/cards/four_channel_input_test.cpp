@@ -1,0 +1,117 @@
+#include "cards/quadtc/quad_tc_window.h"
+#include "core/project/card_stream_record.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+enum Tab { kInput = 1 };
+
+class FourChannelInput : public CardWindowFixture {
+protected:
+    FourChannelInput() {
+        AddCard(kSlot, 200);
+        const std::array<std::pair<const char*, BandCode>, 5> inputs{{
+            {"Astra", BandCode::HorizontalHigh},
+            {"Astra", BandCode::HorizontalHigh},  // inputs 1 and 2 are never taken as the same
+            {"Hotbird", BandCode::VerticalLow},
+            {"open", BandCode::None},
+            {"Hotbird", BandCode::VerticalLow},  // the same as input 3
+        }};
+        BaseUnitRecord& unit = project.baseUnits[0];
+        for (int input = 0; input < std::ssize(inputs); ++input) {
+            unit.satInput[input].satelliteName.Set(inputs[input].first);
+            unit.satInput[input].bandCode = inputs[input].second;
+        }
+        unit.satInput[9].satelliteName.Set("Eutelsat");
+        for (const int input : {0, 1, 2, 3})
+            stream.inputFlags[input].Set(InputFlag::Active);
+    }
+
+    QWidget& Open() {
+        OpenWindow<Karte_Quad_TC_Sheet>();
+        return On(kInput);
+    }
+
+    void AddPacket(int satInput, const char* name, SatProgramKind kind, int symbolRate) {
+        SatProgramEntryRecord entry{.input = satInput, .kind = kind};
+        entry.name.Set(name);
+        entry.ifFrequency = 1180;
+        entry.symbolRate = symbolRate;
+        entry.tsId = 4660;
+        entry.onId = 133;
+        entry.streamNames[0].Set("Das Erste");
+        project.satPrograms[0].push_back(entry);
+    }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+TEST_F(FourChannelInput, TheCardInputsOfferEachSatelliteOnce) {
+    QWidget& page = Open();
+    const QStringList all{"open", "Astra - horz./ High", "Astra - horz./ High", "Hotbird - vert./ Low",
+                          "Eutelsat"};
+    EXPECT_EQ(ItemsOf(page, "cardInput1"), all);
+    // Behind the SAT-input switch the third and fourth card inputs reach the first eight SAT inputs only.
+    EXPECT_EQ(ItemsOf(page, "cardInput3"), all.mid(0, 4));
+}
+
+TEST_F(FourChannelInput, APacketTakesItsCardInputAndTuning) {
+    AddPacket(2, "Hotbird 12111 V", SatProgramKind::DvbS2, 6900);
+    AddPacket(0, "Astra 11836 H", SatProgramKind::DvbS, 27500);
+    project.hexDisplay = true;
+    stream.tuning[1].source.SetRaw(3);
+    stream.tuning[3].source.SetRaw(3);
+    QWidget& page = Open();
+    EXPECT_THAT(ItemsOf(page, "programPacketB1"), ElementsAre("Hotbird 12111 V"));
+    Choose(page, "cardInput1", "Astra - horz./ High");
+    EXPECT_THAT(ItemsOf(page, "programPacketB1"), ElementsAre("Astra 11836 H", "Hotbird 12111 V"));
+
+    Choose(page, "programPacketB1", "Hotbird 12111 V");
+    EXPECT_EQ(TextOf(page, "inputB1"), "In4");  // the higher of the two card inputs on that satellite
+    EXPECT_EQ(TextOf(page, "searchModeB1"), "DVB-S2");
+    EXPECT_EQ(TextOf(page, "symbolRateB1"), "6,90");
+    EXPECT_EQ(TextOf(page, "tsIdB1"), "1234");
+    EXPECT_EQ(TextOf(page, "onIdB1"), "0085");
+    Click(*window, "close");
+
+    EXPECT_EQ(stream.tuning[2].name, "Hotbird 12111 V");
+    EXPECT_EQ(stream.extensionInput[2].symbolRate.ToInt(), 690);
+    EXPECT_EQ(stream.extensionNames[2].streamNames[0], "Das Erste");
+    EXPECT_EQ(stream.inputFlags[2].Raw(), 0x0309);
+    EXPECT_EQ(stream.idOverride[2].tsId, 4660);
+    EXPECT_EQ(card.inputSelectA, 0);  // In1 is on SAT input 1
+}
+
+TEST_F(FourChannelInput, AnUnknownPacketIsMarkedOnceAndKept) {
+    stream.tuning[3].name.Set("Gone");
+    Open();
+    On(0);
+    On(kInput);
+    EXPECT_THAT(ItemsOf(*window, "programPacketB2"), ElementsAre("?Gone?"));
+    Click(*window, "close");
+    EXPECT_EQ(stream.tuning[3].name, "Gone");
+}
+
+TEST_F(FourChannelInput, SwitchingAFrontendOffAsksBeforeItsFiltersGo) {
+    stream.pidFilter[1][2].count = 3;
+    QWidget& page = Open();
+    Click(page, "frontendActiveA1");  // A1's input has no lists: nothing to ask
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(Find<QWidget>(page, "symbolRateA1").isEnabled());
+
+    Click(page, "frontendActiveB1");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("All PID-Filter for Input C will be deleted!"));
+    EXPECT_TRUE(Find<QCheckBox>(page, "frontendActiveB1").isChecked());
+    EXPECT_EQ(stream.pidFilter[1][2].count, 3);
+
+    prompter.answers = {Answer::Ok};
+    Click(page, "frontendActiveB1");
+    EXPECT_EQ(stream.pidFilter[1][2].count, 0);
+    EXPECT_FALSE(stream.inputFlags[2].Has(InputFlag::Active));
+}
+
+}  // namespace
+}  // namespace nexo

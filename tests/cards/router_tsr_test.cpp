@@ -1,0 +1,269 @@
+#include "cards/router/cat_dialog.h"
+#include "cards/router/router_window.h"
+#include "cards/router/tsr_file.h"
+#include "core/project/card_stream_record.h"
+#include "platform/safe_file.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using enum Karte_Router_Sheet::PageIndex;
+using enum SiSwitch;
+
+class TsrPage : public CardWindowFixture {
+protected:
+    TsrPage() {
+        AddCard(kSlot, 248);
+        for (int output = 0; output < kStreamOutputCount; ++output) {
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+            stream.inputFlags[output].Set(InputFlag::Active);
+        }
+    }
+
+    QWidget& Open(int output = 0) {
+        OpenWindow<Karte_Router_Sheet>();
+        On(kTsrConfiguration);
+        return Output(output);
+    }
+
+    QWidget& Output(int output) {
+        auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+        outputs.setCurrentIndex(output);
+        return *outputs.currentWidget();
+    }
+
+    // Leaves the page, so that it is stored; true when it let the user go.
+    bool Leave() {
+        On(kHardware);
+        return Find<QTabWidget>(*window, "pages").currentIndex() == kHardware;
+    }
+
+    void SwitchOn(int output, std::initializer_list<SiSwitch> switches) {
+        for (const SiSwitch on : switches)
+            stream.siConfig[output].switches.Set(on);
+    }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+TEST_F(TsrPage, OutputsCAndDHaveTabsOnlyWhileTheCardHasThem) {
+    struct Case {
+        bool global, twoAsiInputs;
+        int tabs;
+    };
+    for (const Case c : {Case{false, true, 4}, Case{true, false, 3}, Case{true, true, 2}}) {
+        stream.mode.options.Set(HardwareOption::GlobalSiProcessing, c.global);
+        stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs, c.twoAsiInputs);
+        Open();
+        EXPECT_EQ(Find<QTabWidget>(*window, "tsrOutputs").count(), c.tabs);
+    }
+}
+
+TEST_F(TsrPage, EndingSiProcessingTakesTheTablesFromTheInputThatIsPassedWhole) {
+    stream.serviceFilter[1][1].flags.Set(FilterFlag::Drop, false);
+    stream.serviceFilter[1][2].flags.Set(FilterFlag::Drop);  // the first that passes whole
+    SwitchOn(1, {SiBuffering, SiProcessing});
+    QWidget& page = Open(1);
+    Click(page, "siProcessing");
+
+    const SiConfigRecord& si = stream.siConfig[1];
+    EXPECT_FALSE(si.switches.Has(SiProcessing));
+    EXPECT_EQ(si.pat.source.Raw(), 3);
+    EXPECT_EQ(si.sdtActual.source.Raw(), 3);
+    EXPECT_EQ(si.bat.source.Raw(), 3);
+    EXPECT_EQ(si.cat.source.Raw(), 3);
+    EXPECT_EQ(TextOf(Output(1), "patSource"), "Input C");
+    Snapshot(*window, "router_tsr");
+
+    SwitchOn(1, {EitBuffering, EitProcessing});
+    Open(1);
+    Click(Output(1), "eitProcessing");
+    EXPECT_EQ(stream.siConfig[1].eitActualPf.source.Raw(), 3);
+    EXPECT_EQ(stream.siConfig[1].eitActualSchedule.source.Raw(), 3);
+    EXPECT_EQ(stream.siConfig[1].eitOtherPf.source.Field(TableSource::Input), 3);
+    EXPECT_EQ(stream.siConfig[1].eitOtherPf.pid, stream.siConfig[1].eitActualPf.pid);
+}
+
+TEST_F(TsrPage, ACatFromOneInputGivesAllInputsItsCaLists) {
+    SwitchOn(0, {SiBuffering, SiProcessing});
+    stream.caSystemIds[0][2].count = 1;
+    stream.caSystemIds[0][2].entry[0] = 0x0100;
+    stream.operatorIds[0][2].count = 1;
+    QWidget& page = Open(0);
+    Choose(page, "catSource", "Input C");
+    ASSERT_TRUE(Leave());
+
+    EXPECT_EQ(stream.siConfig[0].cat.source.Raw(), 0x0B);
+    for (const int input : {0, 1, 3}) {
+        EXPECT_TRUE(SameBytes(stream.caSystemIds[0][input], stream.caSystemIds[0][2]));
+        EXPECT_TRUE(SameBytes(stream.operatorIds[0][input], stream.operatorIds[0][2]));
+    }
+}
+
+TEST_F(TsrPage, RowsShowWhileTheirTablesAreBuffered) {
+    QWidget& page = Open();
+    for (const char* name :
+         {"siProcessing", "patSource", "pmtRate", "catButton", "rateMode", "standardRates"})
+        EXPECT_FALSE(Find<QWidget>(page, name).isVisible()) << name;
+    EXPECT_TRUE(Find<QWidget>(page, "timeSource").isVisible());
+    EXPECT_TRUE(Find<QWidget>(page, "manualIds").isVisible());
+
+    Click(page, "siBuffering");
+    EXPECT_TRUE(Find<QWidget>(Output(0), "patSource").isVisible());
+    EXPECT_FALSE(Find<QWidget>(Output(0), "patRate").isVisible());  // until rates are set by hand
+    EXPECT_TRUE(stream.siConfig[0].switches.Has(SiBuffering));
+}
+
+TEST_F(TsrPage, RepeatRatesSetByHandAreChecked) {
+    struct Case {
+        QString pat;
+        bool accepted;
+    };
+    SwitchOn(0, {SiBuffering});
+    stream.repetitionRates[0].mode.Set(RepetitionMode::Manual);
+    for (const Case& c :
+         {Case{"24", false}, Case{"25", true}, Case{"500", true}, Case{"501", false}, Case{"x", false}}) {
+        SCOPED_TRACE(c.pat.toStdString());
+        prompter.messages.clear();
+        Type(Open(), "patRate", c.pat);
+        EXPECT_EQ(Leave(), c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(stream.repetitionRates[0].pat, c.pat.toInt());
+        else
+            EXPECT_THAT(prompter.Shown(),
+                        ElementsAre("Die Wiederholrate der PAT von HF-Ausgang A ist ungültig!\n\n"
+                                    "Gültiger Bereich : 25...500 ms"));
+    }
+    stream.repetitionRates[0].mode = {};
+    stream.repetitionRates[0].sdtActual = 0;
+    stream.repetitionRates[0].pat = 1;  // not checked in auto mode
+    Open();
+    EXPECT_TRUE(Leave());
+    EXPECT_EQ(stream.repetitionRates[0].sdtActual, 1000);
+    EXPECT_EQ(stream.repetitionRates[0].pat, 1);
+}
+
+TEST_F(TsrPage, TheNitIsSetOnOutputAForTheWholeCard) {
+    SwitchOn(0, {NitBuffering, NitProcessing});
+    QWidget& page = Open(0);
+    Type(page, "nitPid", "0020");
+    EXPECT_EQ(TextOf(Output(1), "nitPid"), "0020");
+    EXPECT_FALSE(Find<QWidget>(Output(1), "nitPid").isEnabled());
+    EXPECT_FALSE(Find<QWidget>(Output(1), "nitBuffering").isEnabled());
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(stream.siConfig[3].nit.pid, 20);
+    EXPECT_TRUE(stream.siConfig[2].switches.Has(NitProcessing));
+}
+
+TEST_F(TsrPage, ACableNitKeepsTheNitSwitchesOn) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    project.projectData.nitFlags.Set(NitFlag::Dynamic);
+    stream.siConfig[0].nit.pid = 0x30;
+    QWidget& page = Open(0);
+    EXPECT_EQ(TextOf(page, "nitSource"), "dynamisch");
+    EXPECT_EQ(TextOf(page, "nitPid"), "0016");
+    Click(page, "nitProcessing");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Das 'NIT-Processing'' kann nicht deaktiviert werden!\n\nEs wurde eine "
+                            "statische/dynamische NIT im Dialog 'Netzwerk (NIT)' konfiguriert!\n"));
+    EXPECT_TRUE(Find<QCheckBox>(Output(0), "nitProcessing").isChecked());
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(stream.siConfig[0].nit.pid, 16);
+    EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), static_cast<std::uint16_t>(TableSource::DynamicNit));
+}
+
+TEST_F(TsrPage, IdentifiersFollowTheNumberBase) {
+    stream.idOverride[1] = {.on = 1, .tsId = 4660, .onId = 0};
+    QWidget& page = Open(1);
+    EXPECT_EQ(TextOf(page, "manualTsId"), "4660");
+    Type(page, "manualTsId", "12ab");
+    EXPECT_FALSE(Leave());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Characters are not allowed by the decimal input!"));
+
+    Type(Output(1), "manualTsId", "1234");
+    Click(Output(1), "idBase");
+    EXPECT_EQ(TextOf(Output(1), "manualTsId"), "04D2");
+    EXPECT_EQ(TextOf(Output(1), "idBase"), "hex.\n\nhex.");
+    EXPECT_EQ(stream.idOverride[1].tsId, 1234);
+}
+
+TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
+    SwitchOn(0, {EitBuffering});
+    stream.siConfig[0].eitActualPf.pid = 0x222;
+    stream.pidFilter[0][1].count = 3;
+    const QString path = home.filePath("output_a.tsr");
+    prompter.files = {path, path};
+    Click(Open(0), "saveTsr");
+    EXPECT_EQ(ReadWholeFile(path)->size(), kTsrFileSize);
+
+    Click(Output(1), "loadTsr");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("TSR-Configuration saved successful!", "TSR-Configuration loaded successful!"));
+    EXPECT_EQ(stream.pidFilter[1][0].count, 3);  // the file's input B is output B's input A
+    EXPECT_EQ(TextOf(Output(1), "eitActualPfPid"), "0546");
+
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("[Header]\r\n\x00\x55")));
+    prompter.files = {path};
+    Click(Output(1), "loadTsr");
+    EXPECT_EQ(prompter.Shown().back(), "No valid TSR-Configuration file!");
+    EXPECT_EQ(stream.pidFilter[1][0].count, 3);
+}
+
+class CatDialog : public TsrPage {
+protected:
+    std::unique_ptr<Karte_Router_Offline_CAT> OpenCat(int output) {
+        auto dialog = std::make_unique<Karte_Router_Offline_CAT>(context, kSlot, output);
+        dialog->show();
+        return dialog;
+    }
+};
+
+TEST_F(CatDialog, DescriptorsMustBelongToAPassedCaSystem) {
+    const auto dialog = OpenCat(1);
+    EXPECT_THAT(ItemsOf(*dialog, "caSystemIds"), ElementsAre("all"));
+    prompter.texts = {"0100", "0500", "0100", "0600", "0001"};
+    Click(*dialog, "caSystemIdsAdd");
+    Click(*dialog, "caSystemIdsAdd");
+    Click(*dialog, "caSystemIdsAdd");
+    Click(*dialog, "descriptorsAdd");
+    EXPECT_THAT(ItemsOf(*dialog, "caSystemIds"), ElementsAre("0100", "0500"));
+    EXPECT_THAT(ItemsOf(*dialog, "descriptors"), ElementsAre("0600 (0001)"));
+    Snapshot(*dialog, "router_cat");
+
+    const QString warning = "Achtung, nicht alle zu bearbeitenden CA-Descriptoren() werden gepasst!";
+    Click(*dialog, "close");
+    EXPECT_TRUE(dialog->isVisible());
+    Click(*dialog, "inputB");
+    EXPECT_TRUE(Find<QRadioButton>(*dialog, "inputA").isChecked());
+    EXPECT_THAT(prompter.Shown(), ElementsAre(warning, warning));
+
+    Click(*dialog, "descriptorsDelete");
+    Click(*dialog, "close");
+    EXPECT_FALSE(dialog->isVisible());
+    const CaSystemIdSelectRecord& passed = stream.caSystemIds[1][0];
+    EXPECT_FALSE(passed.flags.Has(CaSelectFlag::AllSystems));
+    EXPECT_EQ(passed.count, 2);
+    EXPECT_EQ(stream.operatorIds[1][0].count, 0);
+}
+
+TEST_F(CatDialog, AnOutputThatTakesItsCatFromOneInputPassesAllOfTheOthers) {
+    stream.siConfig[2].cat.source.SetRaw(0x0B);
+    for (int input = 0; input < kStreamInputCount; ++input)
+        stream.caSystemIds[2][input].count = 1;
+    const auto dialog = OpenCat(2);
+    EXPECT_TRUE(Find<QRadioButton>(*dialog, "inputC").isChecked());
+    EXPECT_FALSE(Find<QWidget>(*dialog, "inputA").isEnabled());
+    PressEscape(*dialog);
+    for (const int input : {0, 1, 3}) {
+        EXPECT_TRUE(stream.caSystemIds[2][input].flags.Has(CaSelectFlag::AllSystems));
+        EXPECT_EQ(stream.caSystemIds[2][input].count, 0);
+    }
+    EXPECT_EQ(stream.caSystemIds[2][2].count, 1);
+}
+
+}  // namespace
+}  // namespace nexo

@@ -1,0 +1,258 @@
+#include "cards/common/id_list_editor.h"
+#include "cards/servfilter/servfilter_window.h"
+#include "cards/servfilter/si_config.h"
+#include "core/project/card_stream_record.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr SlotId kSlot{0, 0};
+
+class ServiceFilterSi : public UiFixture {
+protected:
+    ServiceFilterSi() { AddCard(kSlot, 250); }
+
+    // An online choice: the service with some of its components.
+    void AddPartialService(int output, std::uint16_t serviceId) {
+        ServiceFilterRecord& filter = stream.serviceFilter[output][output];
+        ServiceFilterEntry& entry = filter.entry[filter.count++];
+        entry.serviceId = serviceId;
+        entry.selection.SetField(ComponentSelection::Count, 1);
+    }
+
+    std::vector<int> ServiceIds(int output) const {
+        std::vector<int> ids;
+        for (const ServiceFilterEntry& entry : stream.serviceFilter[output][output].InUse())
+            ids.push_back(entry.serviceId);
+        return ids;
+    }
+
+    void Store(int output, const OutputSiSettings& settings) {
+        StoreOutputSiSettings(project, kSlot, output, settings);
+    }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+    CardRecord& card = project.Card(kSlot);
+};
+
+TEST_F(ServiceFilterSi, ProcessingSwitchesAndFilterMode) {
+    struct Case {
+        bool siPsi;
+        bool cat;
+        bool drop;
+        int switches;
+        int operatorCount;
+        bool storedDrop;
+    };
+    const Case cases[] = {
+        {true, true, false, 0x003B, 1, false},
+        {true, false, false, 0x0033, 0, false},
+        {true, false, true, 0x0033, 0, true},
+        {false, true, false, 0x0000, 0, true},  // the whole stream passes
+    };
+    for (const Case& c : cases) {
+        Store(
+            0,
+            {.siPsiProcessing = c.siPsi, .catProcessing = c.cat, .dropFilter = c.drop, .serviceIds = {0x10}});
+        EXPECT_EQ(stream.siConfig[0].switches.Raw(), c.switches);
+        EXPECT_EQ(stream.operatorIds[0][0].count, c.operatorCount);
+        EXPECT_EQ(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop), c.storedDrop);
+        EXPECT_EQ(stream.pidFilter[0][0].flags.Has(FilterFlag::Drop), c.storedDrop);
+        EXPECT_EQ(stream.serviceFilter[0][0].count, c.siPsi ? 1 : 0);
+    }
+}
+
+TEST_F(ServiceFilterSi, OnlineChoicesStayWhileTheFilterKeepsItsMode) {
+    const OutputSiSettings pass{.siPsiProcessing = true, .dropFilter = false, .serviceIds = {0x30, 0x10}};
+    Store(1, pass);
+    AddPartialService(1, 0x20);
+    AddPartialService(1, 0x30);
+    Store(1, pass);
+    EXPECT_THAT(ServiceIds(1), ElementsAre(0x30, 0x10, 0x20));  // 0x30 is now listed whole
+
+    AddPartialService(1, 0x40);
+    OutputSiSettings unreferenced = pass;
+    unreferenced.passUnreferencedPids = true;
+    Store(1, unreferenced);
+    EXPECT_THAT(ServiceIds(1), ElementsAre(0x30, 0x10));
+    EXPECT_THAT(ReadOutputSiSettings(stream, 1).serviceIds, ElementsAre(0x30, 0x10));
+}
+
+TEST_F(ServiceFilterSi, ListedServicesBelongToTheStreamOfTheInput) {
+    card.tsIdB = 0x0401;
+    card.onIdB = 0x0085;
+    Store(1, {.siPsiProcessing = true, .serviceIds = {0x10}});
+    EXPECT_EQ(stream.serviceFilter[1][1].tsId, 0x0401);
+    EXPECT_EQ(stream.serviceFilter[1][1].onId, 0x0085);
+
+    stream.receivedIds[1].tsId = 0x0002;
+    Store(1, {.siPsiProcessing = true, .serviceIds = {0x10}});
+    EXPECT_EQ(stream.serviceFilter[1][1].tsId, 0x0002);
+    EXPECT_EQ(stream.serviceFilter[1][1].onId, 0x0000);
+
+    stream.receivedIds[1].tsId = 0x0003;
+    Store(1, {.siPsiProcessing = true});  // an empty list names no stream
+    EXPECT_EQ(stream.serviceFilter[1][1].tsId, 0x0002);
+}
+
+TEST_F(ServiceFilterSi, AnOutputTakesNothingFromTheOtherInputs) {
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        stream.serviceFilter[0][input].count = 2;
+        stream.serviceFilter[0][input].flags.Set(FilterFlag::Drop);
+        stream.pidRemap[0][input].count = 1;
+        stream.caSystemIds[0][input].count = 3;
+        stream.caSystemIds[1][input].count = 3;
+    }
+    Store(0, {.siPsiProcessing = true, .serviceIds = {0x10}});
+    for (const int input : {1, 2, 3}) {
+        EXPECT_EQ(stream.serviceFilter[0][input].count, 0);
+        EXPECT_FALSE(stream.serviceFilter[0][input].flags.Has(FilterFlag::Drop));
+        EXPECT_EQ(stream.pidRemap[0][input].count, 0);
+        EXPECT_EQ(stream.caSystemIds[0][input].count, 0);
+    }
+    EXPECT_EQ(stream.caSystemIds[0][0].count, 3);
+    EXPECT_EQ(stream.caSystemIds[1][1].count, 3);
+}
+
+TEST_F(ServiceFilterSi, RemappingsAndIdentities) {
+    stream.tuning[0].tsId = 0x0011;
+    stream.tuning[0].onId = 0x0022;
+    std::vector<RemapPair> pids;
+    for (std::uint16_t pid = 0x100; pid < 0x106; ++pid)
+        pids.push_back({pid, static_cast<std::uint16_t>(pid | kPidMarker)});
+    Store(0, {.pidRemaps = pids, .caSystemId = "0B00", .operatorId = "xyz", .tsId = "1A2B"});
+
+    EXPECT_EQ(stream.pidRemap[0][0].count, kMaxSiPidRemaps);
+    EXPECT_EQ(ReadOutputSiSettings(stream, 0).pidRemaps[1].to, 0x0101);  // shown without the marker
+    EXPECT_EQ(stream.operatorIds[0][0].entry[0].caSystemId, 0x0B00);
+    EXPECT_EQ(stream.idOverride[0].tsId, 0x0011);  // manual insertion off: the input's identities
+    EXPECT_EQ(stream.idOverride[0].onId, 0x0022);
+
+    project.hexDisplay = false;
+    Store(0, {.manualIds = true, .tsId = "1A2B", .onId = ""});
+    EXPECT_EQ(stream.idOverride[0].on, 1);
+    EXPECT_EQ(stream.idOverride[0].tsId, 0x1A2B);
+    EXPECT_EQ(stream.idOverride[0].onId, 0x0022);
+    EXPECT_TRUE(project.hexDisplay);
+}
+
+class ServiceFilterSiPage : public CardWindowFixture {
+protected:
+    ServiceFilterSiPage() {
+        AddCard(kSlot, 252);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        On(Karte_ServFilter_Sheet::kSiConfigPage);
+    }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+TEST_F(ServiceFilterSiPage, SiPsiProcessingUnlocksTheFilterAtOnce) {
+    EXPECT_FALSE(Find<QWidget>(*window, "serviceIdsAAdd").isEnabled());
+    EXPECT_TRUE(Find<QWidget>(*window, "pidRemapsAAdd").isEnabled());
+    Click(*window, "siPsiProcessingA");
+    EXPECT_EQ(stream.siConfig[0].switches.Raw(), 0x0033);
+    EXPECT_FALSE(Find<QWidget>(*window, "tsIdA").isEnabled());
+    Click(*window, "manualIdsA");
+    EXPECT_TRUE(Find<QWidget>(*window, "tsIdA").isEnabled());
+    Click(*window, "catProcessingA");
+    EXPECT_TRUE(Find<QWidget>(*window, "caSystemIdA").isEnabled());
+}
+
+TEST_F(ServiceFilterSiPage, ChangingTheFilterModeAsksFirst) {
+    Click(*window, "siPsiProcessingA");
+    Click(*window, "passFilterA");  // already so: no question
+    prompter.answers = {Answer::No};
+    Click(*window, "dropFilterA");
+    EXPECT_TRUE(Find<QRadioButton>(*window, "passFilterA").isChecked());
+    prompter.answers = {Answer::Yes};
+    Click(*window, "dropFilterA");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Attention, the Pass-Filter will be chanded into a Drop-Filter!\n\nContinue?",
+                            "Attention, the Pass-Filter will be chanded into a Drop-Filter!\n\nContinue?"));
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
+}
+
+TEST_F(ServiceFilterSiPage, LeavingWarnsOfServicesPassedTwiceAndIsLeftAllTheSame) {
+    Find<QTabWidget>(*window, "siOutputs").setCurrentIndex(1);
+    Click(*window, "siPsiProcessingB");
+    prompter.answers = {Answer::Yes};
+    Click(*window, "passFilterB");
+    prompter.texts = {"28", "0100", "0028"};
+    Click(*window, "serviceIdsBAdd");
+    Click(*window, "serviceRemapsBAdd");
+    prompter.messages.clear();
+    prompter.answers = {Answer::Cancel};
+    On(Karte_ServFilter_Sheet::kOutputPage);
+
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The Servic-ID (0x0028) is passed serveral times in output B!"));
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), Karte_ServFilter_Sheet::kOutputPage);
+    EXPECT_EQ(project.activeOutputTab, 1);  // the check was cancelled, so the tab stays as it was
+}
+
+class ServiceFilterSiVisit : public CardWindowFixture {};
+
+TEST_F(ServiceFilterSiVisit, ALookAtTheOutputsChangesNoRecord) {
+    AddCard(kSlot, 249);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    stream.siConfig[1].switches.SetRaw(0x0047);
+    stream.serviceFilter[1][3].count = 2;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Find<QTabWidget>(*window, "siOutputs").setCurrentIndex(1);
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0047);
+    EXPECT_EQ(stream.serviceFilter[1][3].count, 2);
+
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Click(*window, "passUnreferencedPidsB");
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0033);
+    EXPECT_EQ(stream.serviceFilter[1][3].count, 0);
+}
+
+TEST(ServiceFilterIdLists, TypedIdsAreHexadecimalWords) {
+    struct Case {
+        const char* typed;
+        const char* listed;
+    };
+    const Case cases[] = {{"1a", "001A"}, {"0x12", "0012"}, {"12345", "2345"},
+                          {"-1", "FFFF"}, {"xyz", "0000"},  {"", "0000"}};
+    for (const Case& c : cases) {
+        ScriptedPrompter prompter;
+        IdListEditor list("ids", {128, "IDs", "New Service-ID (hex):"}, prompter);
+        prompter.texts = {c.typed};
+        Click(list, "idsAdd");
+        EXPECT_EQ(TextOf(list, "ids"), c.listed) << c.typed;
+    }
+}
+
+TEST(ServiceFilterIdLists, AFullListSaysSoAndRemappingsNeedBothValues) {
+    ScriptedPrompter prompter;
+    IdListEditor remaps(
+        "remaps",
+        {3, "ID-Remappings", "SID-Remapping für Service-ID (hex):", "New Service-ID for ID (0x%1):"},
+        prompter);
+    prompter.texts = {"0100"};  // the second prompt is cancelled
+    Click(remaps, "remapsAdd");
+    EXPECT_EQ(TextOf(remaps, "remaps"), "none");
+    prompter.texts = {"0100", "0300", "0100", "0200", "0100", "0200", "0001", "0002"};
+    for (int i = 0; i < 3; ++i)
+        Click(remaps, "remapsAdd");
+    EXPECT_THAT(ItemsOf(remaps, "remaps"), ElementsAre("0100 ==> 0200", "0100 ==> 0300"));
+    Click(remaps, "remapsAdd");
+    Click(remaps, "remapsAdd");
+    EXPECT_EQ(prompter.Count("Max. 3 ID-Remappings possible!"), 1);
+    EXPECT_EQ(TextOf(remaps, "remaps"), "0001 ==> 0002");  // the first, not the one just added
+    for (int i = 0; i < 4; ++i)
+        Click(remaps, "remapsDelete");
+    EXPECT_THAT(ItemsOf(remaps, "remaps"), ElementsAre("none"));
+}
+
+}  // namespace
+}  // namespace nexo
