@@ -1,6 +1,7 @@
 #include "cards/common/four_channel_input_page.h"
 
 #include "cards/common/input_status_line.h"
+#include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "core/project/stream_channels.h"
 #include "measurement/signal_quality_dialogs.h"
@@ -33,8 +34,9 @@ QString BandSuffix(BandCode band) {
     }
 }
 
+// What SelectComboEntryOrMarkUnknown shows for a stored name that the list lacks.
 bool IsUnknownMark(const QString& text) {
-    return !text.isEmpty() && (text.startsWith('?') || text.endsWith('?'));
+    return text.size() > 1 && text.startsWith('?') && text.endsWith('?');
 }
 
 // An unknown stored name shows between question marks, and only once.
@@ -49,14 +51,6 @@ void SelectComboEntryOrMarkUnknown(QComboBox* combo, const QString& name) {
         }
     }
     combo->setCurrentIndex(item);
-}
-
-void StoreProgramPacketName(const QComboBox* combo, ProgramName& name) {
-    const QString text = combo->currentText();
-    if (combo->currentIndex() < 0 || IsUnknownMark(text) || text.size() > ProgramName::kMaxLength)
-        return;
-    if (name.Text() != text)
-        name.Set(text);
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ StreamNames& StreamNamesOf(CardRecord& card, CardStreamRecord& stream, int chann
     return card[ChannelAt(channel)].streamNames;
 }
 
+// The label of a second field in a row.
+QLabel* Buddy(const QString& text, QWidget* field) {
+    auto* label = new QLabel(text);
+    label->setBuddy(field);
+    return label;
+}
+
 bool IsPlaceholder(const QString& text) {
     return text.startsWith('?') && text.endsWith('?');
 }
@@ -128,8 +135,8 @@ QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
         rows.push_back({label, cardInputs_[input]});
     }
     auto* columns = new QHBoxLayout;
-    for (std::size_t half = 0; half < 2; ++half)
-        columns->addLayout(Form({rows[2 * half], rows[2 * half + 1]}));
+    for (const FormRow& row : rows)
+        columns->addLayout(Form({row}), 1);
     QGroupBox* box = Group("Selection of the card inputs", columns);
     box->setObjectName("cardInputs");
     return box;
@@ -165,10 +172,11 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
         {"TS-ID:", c.tsId},
         {"ON-ID:", c.onId},
         {"SAT-Freq.:", c.satFrequency, "MHz"},
-        {"Input:", c.input},
-        {"Search mode:", c.searchMode},
-        {"Symbol rate:", c.symbolRate, "MS/s"},
-        {"Viterbi rate:", c.viterbiRate},
+        {"Input:", Panel(NameOf("inputRow", channel),
+                         Row({c.input, Buddy("Search mode:", c.searchMode), c.searchMode}))},
+        {"Symbol rate:",
+         Panel(NameOf("rateRow", channel),
+               Row({c.symbolRate, "MS/s", Buddy("Viterbi rate:", c.viterbiRate), c.viterbiRate}))},
         {"Status:", c.status},
     };
     // The toggle stands beside both identifiers, as it switches how both are written.
@@ -265,9 +273,12 @@ void Karte_Quad_SF_Input::SelectProgramPacket(int channel, const QString& name) 
     if (item < 0 && !name.isEmpty()) {
         const QString placeholder = '?' + name + '?';
         item = packet->findText(placeholder, Qt::MatchFixedString);
-        if (item < 0) {
-            packet->addItem(placeholder);
-            item = packet->findText(placeholder, Qt::MatchFixedString);
+        if (item < 0) {  // in its place in the sorted list
+            item = 0;
+            while (item < packet->count() &&
+                   packet->itemText(item).compare(placeholder, Qt::CaseInsensitive) < 0)
+                ++item;
+            packet->insertItem(item, placeholder);
         }
     }
     packet->setCurrentIndex(item);

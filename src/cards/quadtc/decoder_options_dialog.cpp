@@ -399,8 +399,9 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     }
     TcDecoderOptionRecord& record = record_;
     Flags<TcDecoderFlag> flags;
-    constexpr auto kKept =
-        static_cast<std::uint32_t>(InputSelection) | static_cast<std::uint32_t>(CamSelection);
+    // What the program selection chose stays: the input, the CAM and whether subtitles are on.
+    constexpr auto kKept = static_cast<std::uint32_t>(InputSelection) |
+                           static_cast<std::uint32_t>(CamSelection) | static_cast<std::uint32_t>(Subtitles);
     flags.SetRaw(record.flags.Raw() & kKept);
     flags.Set(Vps, vps_->isChecked());
     flags.Set(FixedCni, fixedCni_->isChecked());

@@ -34,6 +34,7 @@ private:
 
     QGroupBox* MakeOutput(int output);
     QComboBox* MakeRfFilter(int output);
+    void MirrorOutputWord(int output);
     void SetUntouchedDefaults();
     int OutputCount() const;
     QString OutputName(int output) const;

@@ -68,8 +68,12 @@ Karte_Quad_TC_ProgSelect::Karte_Quad_TC_ProgSelect(Context& context, SlotId slot
         kStretch,
     }));
     if (!withCams) {
-        for (const CamDisplay& cam : cams_)
+        // Kept out of the layout, but owned by the page all the same.
+        for (const CamDisplay& cam : cams_) {
+            cam.group->setParent(this);
             cam.group->hide();
+        }
+        refreshCam_->setParent(this);
         refreshCam_->hide();
     }
 }
