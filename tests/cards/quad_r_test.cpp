@@ -2,6 +2,7 @@
 #include "cards/quadr/quad_r_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
+#include "platform/safe_file.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -351,6 +352,27 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
     Click(*reopened.currentWidget(), "secondaryPidsDelete");
     Close();
     EXPECT_EQ(limit.count, 0u);
+}
+
+TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
+    stream.pidFilter[1][1].count = 2;
+    stream.pidFilter[0][1].count = 0;
+    const QString path = home.filePath("output_b.tsr");
+    prompter.files = {path, path};
+    Open(kTsrConfiguration);
+    auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+    EXPECT_EQ(outputs.count(), 2);
+    outputs.setCurrentIndex(1);
+    Snapshot(*window, "quad_r_tsr");
+    Click(*outputs.currentWidget(), "saveTsr");
+    outputs.setCurrentIndex(0);
+    Click(*outputs.currentWidget(), "loadTsr");
+
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("TSR-Configuration saved successful!", "TSR-Configuration loaded successful!"));
+    // Output B's file holds its input B first, which output A takes for its input A.
+    EXPECT_EQ(stream.pidFilter[0][0].count, 2);
+    EXPECT_EQ(stream.pidFilter[0][1].count, 0);
 }
 
 class QuadROnline : public QuadR {
