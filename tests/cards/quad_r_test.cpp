@@ -1,3 +1,4 @@
+#include "cards/common/online_routing.h"
 #include "cards/common/online_routing_page.h"
 #include "cards/quadr/quad_r_window.h"
 #include "core/project/card_stream_record.h"
@@ -433,6 +434,48 @@ TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
     stream.serviceFilter = {};
     Click(*window, "read");
     EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
+}
+
+TEST(DynamicRemaps, AreListedUpToFortyAndMergedIntoTheProjectsRemappings) {
+    auto remaps = std::make_unique<routing::DynamicRemaps>();
+    EXPECT_FALSE(routing::DescribeDynamicRemaps(*remaps));
+    (*remaps)[1][2].count = 1;
+    (*remaps)[1][2].entry[0] = {Le16{0x0100}, Le16{0x0200}};
+    EXPECT_EQ(routing::DescribeDynamicRemaps(*remaps),
+              "The plug-in card has solved 1 PID-Conflict dynamically:\n\nOutput B [Input C]: 0x0100 ==> "
+              "0x0200\n\nDo take over the dynamic PID-Remappings in the Online-Routing?");
+    (*remaps)[0][0].count = 40;
+    const QString many = *routing::DescribeDynamicRemaps(*remaps);
+    EXPECT_TRUE(many.startsWith("The plug-in card has solved 41 PID-Conflicts dynamically:"));
+    EXPECT_EQ(many.count("==>"), 40);
+    EXPECT_TRUE(many.contains("and 1 further PID-Remappings.\n"));
+
+    auto stream = std::make_unique<CardStreamRecord>();
+    PidRemapRecord& known = stream->pidRemap[1][2];
+    known.count = 1;
+    known.entry[0] = {Le16{0x0100}, Le16{0x0300}};
+    stream->pidRemap[0][0].count = 255;
+    routing::MergeDynamicRemaps(*stream, *remaps);
+    EXPECT_EQ(known.count, 1);
+    EXPECT_EQ(known.entry[0].to, 0x0200);
+    EXPECT_EQ(stream->pidRemap[0][0].count, 255);  // no room for more
+}
+
+TEST_F(QuadROnline, TheCardsOwnRemappingsOfTheOutputsSwitchedOnAreOffered) {
+    simCard.tables.Put(138, Hex("01 01 01 0100 0777"));
+    simCard.tables.Put(138, Hex("02 01 01 0100 0888"));
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    prompter.answers = {Answer::Yes};
+    online->TakeOverDynamicRemaps();
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The plug-in card has solved 1 PID-Conflict dynamically:\n\nOutput A [Input A]: "
+                            "0x0100 ==> 0x0777\n\nDo take over the dynamic PID-Remappings in the "
+                            "Online-Routing?"));
+    ASSERT_EQ(stream.pidRemap[0][0].count, 1);
+    EXPECT_EQ(stream.pidRemap[0][0].entry[0].to, 0x0777);
+    EXPECT_EQ(stream.pidRemap[1][0].count, 0);
 }
 
 TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {
