@@ -478,6 +478,17 @@ TEST_F(QuadROnline, TheCardsOwnRemappingsOfTheOutputsSwitchedOnAreOffered) {
     EXPECT_EQ(stream.pidRemap[1][0].count, 0);
 }
 
+// The card has no outputs C and D, but keeps their records.
+TEST_F(QuadROnline, LeavesTheRecordsOfOutputsCAndDAsTheyCame) {
+    stream.pidFilter[2][0].count = 1;
+    stream.serviceRemap[3][1].count = 1;
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    On(kInput);
+    EXPECT_EQ(stream.pidFilter[2][0].count, 1);
+    EXPECT_EQ(stream.serviceRemap[3][1].count, 1);
+}
+
 TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {
     OpenOnline();
     Click(*window, "reset");

@@ -247,7 +247,7 @@ void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServiceP
 }
 
 void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, const OnlineOutputs& outputs) {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
+    for (int output = 0; output < std::min(outputs.routedOutputs, kStreamOutputCount); ++output) {
         if (!HasOutput(stream, output) || !outputs.pageCreated[output]) {
             ClearOutput(stream, output);
         } else if (!IsBypassed(stream, output)) {

@@ -23,6 +23,8 @@ void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServiceP
 struct OnlineOutputs {
     PerOutput<ShownInputs> shown{};
     PerOutput<bool> pageCreated{true, true, false, false};
+    // A card with outputs A and B only keeps the records of C and D as they came.
+    int routedOutputs = kStreamOutputCount;
 };
 
 // Outputs A and B; C and D unless bypassed, and emptied where the card lacks them or their page was never

@@ -39,6 +39,8 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
       requestTimer_(new IdleTimer(context.busy, kRequestInterval, [this] { ServeRequests(Tick::Requests); })),
       rateTimer_(new IdleTimer(context.busy, kRateInterval, [this] { ServeRequests(Tick::Rates); })),
       pollTimer_(new IdleTimer(context.busy, kPollInterval, [this] { ServeRequests(Tick::Poll); })) {
+    if (!style.outputsCAndD)
+        state_.outputs.routedOutputs = kFirstExtensionChannel;
     for (QTimer* timer : {requestTimer_, rateTimer_, pollTimer_})
         timer->setParent(this);
     newInformation_->setObjectName("newInformation");
