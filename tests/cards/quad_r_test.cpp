@@ -198,6 +198,19 @@ TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
     EXPECT_EQ(card.tsIdA, 255);
 }
 
+TEST_F(QuadR, AnIdentifierIsReadFromTheDigitsItStartsWith) {
+    card.onIdA = 77;
+    QWidget& page = Open();
+    Type(page, "tsIdA1", "12AB");
+    Type(page, "onIdA1", "x12");
+    Click(page, "tsIdA1Base");
+    EXPECT_EQ(TextOf(page, "tsIdA1"), "000C");
+    EXPECT_EQ(TextOf(page, "onIdA1"), "004D");
+    Close();
+    EXPECT_EQ(card.tsIdA, 12);
+    EXPECT_EQ(card.onIdA, 77);
+}
+
 TEST_F(QuadR, TheFirstOutputKeepsTheSpacingOfBothInItsModulationByte) {
     struct Case {
         int apart;  // 0.1 MHz
