@@ -466,6 +466,16 @@ TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
     EXPECT_EQ(prompter.messages.back().caption, "Error info - Output A2");
 }
 
+TEST_F(QuadTc, ACardThatRefusesThePagesOwnRequestsIsReported) {
+    Plan(202);
+    QWidget& page = Open(kProgramSelection);
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kXmlBlock}).Always();
+    Click(page, "refreshCamState");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1)
+        << prompter.Shown().join('|').toStdString();
+    EXPECT_EQ(TextOf(page, "camModuleA"), "Installation");
+}
+
 TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {
     sim::Card& installed = Plan(204);
     installed.xml.sections[{"cam_info", 0}] =

@@ -24,16 +24,6 @@ QString ChannelLabel(int channel) {
     return QString("%1%2").arg(QChar(channel < 2 ? 'A' : 'B')).arg(channel % 2 + 1);
 }
 
-QString BandSuffix(BandCode band) {
-    switch (band) {
-    case BandCode::HorizontalHigh: return " - horz./ High";
-    case BandCode::VerticalHigh: return " - vert./ High";
-    case BandCode::HorizontalLow: return " - horz./ Low";
-    case BandCode::VerticalLow: return " - vert./ Low";
-    default: return {};
-    }
-}
-
 // What SelectComboEntryOrMarkUnknown shows for a stored name that the list lacks.
 bool IsUnknownMark(const QString& text) {
     return text.size() > 1 && text.startsWith('?') && text.endsWith('?');
@@ -130,7 +120,7 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
             listed = sameAsEarlier(j);
         if (listed)
             continue;
-        const QString text = input.satelliteName.Text() + BandSuffix(input.bandCode);
+        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
         for (int k = 0; k < kCardInputs; ++k) {
             if (k < 2 || noSwitch || i <= kInputsBehindSwitch)
                 choices[k].emplace_back(text, i);
