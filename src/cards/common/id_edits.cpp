@@ -4,6 +4,18 @@
 
 namespace nexo {
 
+namespace {
+
+int DigitValue(QChar character, int base) {
+    const int decimal = character.digitValue();
+    if (decimal >= 0 && decimal < base)
+        return decimal;
+    const char letter = character.toLower().toLatin1();
+    return base == 16 && letter >= 'a' && letter <= 'f' ? letter - 'a' + 10 : -1;
+}
+
+}  // namespace
+
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
     const Entry entry{MakeEdit(name, maxLength),
                       MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field};
@@ -45,18 +57,6 @@ void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
     entry.edit->setText(text);
     entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
 }
-
-namespace {
-
-int DigitValue(QChar character, int base) {
-    const int decimal = character.digitValue();
-    if (decimal >= 0 && decimal < base)
-        return decimal;
-    const char letter = character.toLower().toLatin1();
-    return base == 16 && letter >= 'a' && letter <= 'f' ? letter - 'a' + 10 : -1;
-}
-
-}  // namespace
 
 // The digits at the start count, so that "12AB" in decimal is 12; a text that starts with none keeps the
 // stored value. Like the 16-bit field, the value wraps.
