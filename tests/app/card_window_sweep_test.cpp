@@ -171,11 +171,15 @@ protected:
 TEST_P(CardWindowSweep, EveryButtonOfEveryCardWindowReturns) {
     const QString pictures = GetParam() == Scene::FullProject ? "card" : "";
     const CardWindows windows = AllCardWindows();
+    const bool agreeing = GetParam() == Scene::FullProject || GetParam() == Scene::FullProjectDeadLink;
     int driven = 0;
     qsizetype pressed = 0;
     for (const auto& [slot, type] : planned) {
         SCOPED_TRACE(QString("type %1 in %2.%3").arg(int(type)).arg(slot.unit).arg(slot.slot).toStdString());
-        prompter.answers.clear();
+        // In half the scenes the user says yes to the questions of each window, so that the roads behind
+        // both answers are taken; but not forever, or a dead link would be asked again and again.
+        prompter.agreements = agreeing ? 25 : 0;
+        prompter.messages.clear();
         DialogSweeper sweeper(pictures.isEmpty() ? "" : QString("%1_%2").arg(pictures).arg(int(type)));
         OpenCardDialog(context, slot, windows, nullptr);
         QApplication::processEvents();
