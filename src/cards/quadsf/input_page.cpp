@@ -1,7 +1,5 @@
 #include "cards/quadsf/input_page.h"
 
-#include <QRegularExpression>
-
 #include "cards/common/channel_lists.h"
 #include "cards/common/form_grid.h"
 #include "cards/common/ts_page_helpers.h"
@@ -29,33 +27,6 @@ const char* const kSuffixes[Karte_Quad_SF_Input::kChannels] = {"A1", "A2", "B1",
 
 QString NameOf(const char* what, int channel) {
     return QString(what) + kSuffixes[channel];
-}
-
-QString BandSuffix(BandCode band) {
-    switch (band) {
-    case BandCode::HorizontalHigh: return " - horz./ High";
-    case BandCode::VerticalHigh: return " - vert./ High";
-    case BandCode::HorizontalLow: return " - horz./ Low";
-    case BandCode::VerticalLow: return " - vert./ Low";
-    default: return {};
-    }
-}
-
-QString FormatId(std::uint16_t id, bool hex) {
-    return hex ? QString::asprintf("%.4X", id) : QString::asprintf("%.4d", id);
-}
-
-// A text that does not parse leaves the identifier as it is; of a larger number the low 16 bits count.
-void StoreId(const QString& text, bool hex, Le16& id) {
-    static const QRegularExpression kHex(R"(^\s*([0-9A-Fa-f]+))");
-    static const QRegularExpression kDecimal(R"(^\s*([+-]?[0-9]+))");
-    const QRegularExpressionMatch match = (hex ? kHex : kDecimal).match(text);
-    if (!match.hasMatch())
-        return;
-    bool ok = false;
-    const qlonglong value = match.captured(1).right(hex ? 4 : 18).toLongLong(&ok, hex ? 16 : 10);
-    if (ok)
-        id = std::uint16_t(value & 0xFFFF);
 }
 
 StreamNames& StreamNamesOf(CardRecord& card, CardStreamRecord& stream, int channel) {
@@ -119,7 +90,7 @@ QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
         const SatInputRecord& input = unit.satInput[number - 1];
         if (input.IsOpen())
             continue;
-        const QString text = input.satelliteName.Text() + BandSuffix(input.bandCode);
+        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
         for (int cardInput = 0; cardInput < kChannels; ++cardInput) {
             if (cardInput < 2 || allInputsBelow || number <= kSatInputsOfLowerCardInputs)
                 choices[cardInput].emplace_back(text, number);
@@ -288,8 +259,8 @@ void Karte_Quad_SF_Input::ShowChannelIds() {
     const bool hex = context_.project.hexDisplay;
     for (int channel = 0; channel < ChannelCount(); ++channel) {
         const StreamInputFields fields = StreamInput(card_, stream_, channel);
-        channels_[channel].tsId->setText(FormatId(fields.tsId, hex));
-        channels_[channel].onId->setText(FormatId(fields.onId, hex));
+        channels_[channel].tsId->setText(FormatStreamId(fields.tsId, hex));
+        channels_[channel].onId->setText(FormatStreamId(fields.onId, hex));
     }
     std::vector<QAbstractButton*> buttons;
     for (const ChannelControls& c : channels_)
@@ -298,22 +269,9 @@ void Karte_Quad_SF_Input::ShowChannelIds() {
 }
 
 void Karte_Quad_SF_Input::StoreChannelIds() {
-    const bool hex = context_.project.hexDisplay;
-    for (int channel = 0; channel < ChannelCount(); ++channel) {
-        const StreamInputFields fields = StreamInput(card_, stream_, channel);
-        StoreId(channels_[channel].tsId->text(), hex, fields.tsId);
-        StoreId(channels_[channel].onId->text(), hex, fields.onId);
-        if (!IsExtensionChannel(channel)) {
-            stream_.tuning[channel].tsId = fields.tsId;
-            stream_.tuning[channel].onId = fields.onId;
-        }
-        // An output that was never given identifiers of its own takes those of its channel.
-        OutputIdOverrideRecord& ids = stream_.idOverride[channel];
-        if (ids.on == 0 && ids.tsId == 0 && ids.onId == 0) {
-            ids.tsId = fields.tsId;
-            ids.onId = fields.onId;
-        }
-    }
+    for (int channel = 0; channel < ChannelCount(); ++channel)
+        StoreInputIds(card_, stream_, channel, channels_[channel].tsId->text(),
+                      channels_[channel].onId->text(), context_.project.hexDisplay);
 }
 
 bool Karte_Quad_SF_Input::Store() {
@@ -389,8 +347,8 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
         }
     }
     const bool hex = context_.project.hexDisplay;
-    c.tsId->setText(FormatId(entry->tsId, hex));
-    c.onId->setText(FormatId(entry->onId, hex));
+    c.tsId->setText(FormatStreamId(entry->tsId, hex));
+    c.onId->setText(FormatStreamId(entry->onId, hex));
     c.satFrequency->setText(QString::number(entry->ifFrequency));
     c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
     c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));

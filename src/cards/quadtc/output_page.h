@@ -18,7 +18,7 @@ public:
 
     // Output frequencies outside 47 to 870 MHz are refused. The window turns it on for the cards that need
     // it.
-    void SetFrequencyCheck(bool on) { frequencyCheck_ = on; }
+    void SetFrequencyCheckEnabled(bool enabled) { frequencyCheck_ = enabled; }
 
 private:
     // The window is built for one type; a card taken over as another gets a new window.
@@ -29,11 +29,11 @@ private:
         QLineEdit* frequency = nullptr;
         QComboBox* rfLevel = nullptr;
         CLabel* status = nullptr;
-        std::vector<QWidget*> rows;  // the fields of the form, hidden with their labels
     };
 
     QGroupBox* MakeOutput(int output);
     QComboBox* MakeRfFilter(int output);
+    void MirrorOutputWord(int output);
     void SetUntouchedDefaults();
     int OutputCount() const;
     QString OutputName(int output) const;
