@@ -459,7 +459,7 @@ void Karte_Router_Online_Routing::ShowRateLabels(const router::OutputStream& out
     maxRateLabel_->show();
     if (output_ >= kFirstExtensionChannel && noServiceShown)
         return;
-    const router::NullPacketRate rest = router::DescribeNullPacketRate(maximum, out.total);
+    const NullPacketRate rest = DescribeNullPacketRate(maximum, out.total);
     nullRateLabel_->setText(rest.text);
     nullRateLabel_->SetTextColor(rest.color);
     nullRateLabel_->show();

@@ -3,10 +3,6 @@
 namespace nexo::router {
 namespace {
 
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kOrange = qRgb(255, 127, 0);
-constexpr QRgb kGreen = qRgb(0, 176, 80);
-
 bool IsTablePid(std::uint16_t pid) {
     return pid == kPatPid || pid == kCatPid || pid == kNitPid || pid == kSdtPid || pid == kEitPid;
 }
@@ -227,24 +223,7 @@ double MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, 
     if (output >= kFirstExtensionChannel)
         return static_cast<float>(stream.output[output].dataRate) / 1000.0f;
     const auto channel = card[output == 0 ? Channel::A : Channel::B];
-    const int code = static_cast<int>(channel.modulation.Code());
-    const int bits = code == 0 ? 2 : code + 3;
-    const float symbolRate = static_cast<float>(channel.outputSymbolRate.ToInt());
-    return symbolRate * 188.0f / 204.0f * static_cast<float>(bits) / 1000.0f;
-}
-
-NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total) {
-    const double rest = maximum - total / 1'000'000.0;
-    const auto text = [](const char* form, double value) {
-        return QString(form).arg(QString::number(value, 'f', 3));
-    };
-    if (rest < 0)
-        return {text("Null packet rate:\n%1 Mbps", 0.0), kRed, true};
-    if (rest < 0.5)
-        return {text("Null packet rate:\n< %1 Mbps", 0.5), kRed};
-    if (rest < 1.5)
-        return {text("Null packet rate:\n< %1 Mbps", 1.5), kOrange};
-    return {text("Null packet rate:\n%1 Mbps", rest), kGreen};
+    return RfOutputCapacity(channel.outputSymbolRate.ToInt(), static_cast<int>(channel.modulation.Code()));
 }
 
 void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage& services,

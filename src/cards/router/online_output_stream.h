@@ -2,8 +2,6 @@
 // sources and rates, its services, the conflicts among them and how much room is left.
 #pragma once
 
-#include <QColor>
-
 #include "cards/common/live_routing.h"
 #include "core/project/card_record.h"
 
@@ -52,13 +50,6 @@ QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEnt
 
 // Mbit/s: of an RF output by its symbol rate and modulation, of an ASI output as set.
 double MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output);
-
-struct NullPacketRate {
-    QString text;
-    QColor color;
-    bool overflow = false;
-};
-NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total);
 
 // The first nine named services that outputs A and B pass become their program names; nothing changes when
 // none has a name.

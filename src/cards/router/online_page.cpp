@@ -245,9 +245,9 @@ void Karte_Router_Online::RunDevicePart(Tick tick, Karte_Router_Online_Routing& 
         statusPollArmed_ = false;
         const BusyGuard guard(context_.busy, {.waitCursor = false});
         switch (router::PollNewServiceInformation(context_.link, slot_, state_.read)) {
-        case router::PollResult::NewInformation: newInformation_->show(); break;
-        case router::PollResult::Nothing: statusPollArmed_ = true; break;
-        case router::PollResult::Failed: break;
+        case PollResult::NewInformation: newInformation_->show(); break;
+        case PollResult::Nothing: statusPollArmed_ = true; break;
+        case PollResult::Failed: break;
         }
     }
 }

@@ -15,10 +15,6 @@ constexpr Milliseconds kServiceRetry{1000};
 constexpr Milliseconds kPidRetry{100};
 constexpr Byte kExtendedInfoFirmware = 0x14;  // minor versions above it know service types and languages
 
-// Bits of an input's state byte in the card's status.
-constexpr Byte kNewServiceInformation = 0x04;
-constexpr Byte kStateNoSignal = 0x80;
-
 using InputFlags = PerInput<bool>;
 
 QString InputLetter(int input) {
@@ -228,27 +224,6 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
     }
     state.streamInfoRead = true;
     return true;
-}
-
-PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state) {
-    if (ReadStatusTable(link, slot).Failed())
-        return PollResult::Failed;
-    const SlotStatus& status = link.project.Status(slot);
-    const CardStreamRecord& stream = link.project.Stream(slot);
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        const Byte raw = status.tsInputState[input];
-        const bool inUse = InUse(stream, input);
-        if (inUse && (raw & kNewServiceInformation) != 0)
-            return PollResult::NewInformation;
-        const bool lost = (raw & kStateNoSignal) != 0;
-        if (!inUse || !lost)
-            state.noSignalReported[input] = false;
-        if (inUse && lost && !state.noSignalReported[input]) {
-            state.noSignalReported[input] = true;
-            return PollResult::NewInformation;
-        }
-    }
-    return PollResult::Nothing;
 }
 
 bool CollectOutputPids(const CardStreamRecord& stream, int output, int selectedInput,

@@ -21,10 +21,10 @@ struct OnlineReadState {
 // completed. The progress shows what is being read, and nothing once it ends.
 bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state);
 
-enum class PollResult { Failed, Nothing, NewInformation };
-
 // Whether the card has new service information, or an input lost its signal that wasn't reported yet.
-PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state);
+inline PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state) {
+    return nexo::PollNewServiceInformation(link, slot, state.noSignalReported);
+}
 
 // The PIDs to measure for an output: all of the selected input's, and what reaches the output of the others.
 // True when a list changed; a changed list replaces the old one, and its rates are gone.

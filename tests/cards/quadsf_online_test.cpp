@@ -1,0 +1,211 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cards/quadsf/online_page.h"
+#include "cards/quadsf/online_routing.h"
+#include "cards/quadsf/quad_sf_window.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using Build = Karte_Quad_SF_Online_Routing::Build;
+
+class QuadSfOnline : public CardWindowFixture {
+protected:
+    QuadSfOnline() : simCard(AddCard(kSlot, 192)) {
+        for (int input = 0; input < kStreamInputCount; ++input) {
+            const int base = 0x100 * (input + 1);
+            simCard.inputs[input].services = {
+                sim::Service::Tv(base + 1, "Tv" + std::to_string(input), base),
+                sim::Service::Radio(base + 2, "Radio" + std::to_string(input), base + 0x10)};
+            stream.inputFlags[input].Set(InputFlag::Active);
+        }
+    }
+
+    Karte_Quad_SF_Online& Open() {
+        OpenWindow<Karte_Quad_SF_Sheet>();
+        online = window->findChild<Karte_Quad_SF_Online*>();
+        EXPECT_NE(online, nullptr);
+        Find<QTabWidget>(*window, "pages").setCurrentWidget(online);
+        return *online;
+    }
+
+    Karte_Quad_SF_Online_Routing& Channel(int channel) {
+        Find<QTabWidget>(*online, "channels").setCurrentIndex(channel);
+        online->ServeRequests();
+        return online->CurrentChannelPage();
+    }
+
+    QTreeWidgetItem* Item(QWidget& page, const QString& tree, const QString& start) {
+        const auto found =
+            Find<QTreeWidget>(page, tree).findItems(start, Qt::MatchStartsWith | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.at(0);
+    }
+
+    QStringList Texts(QWidget& page, const QString& tree) {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(&Find<QTreeWidget>(page, tree)); *it; ++it)
+            texts << (*it)->text(0);
+        return texts;
+    }
+
+    void Toggle(Karte_Quad_SF_Online_Routing& page, QTreeWidgetItem* item) {
+        ASSERT_NE(item, nullptr);
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        page.applyChecksRequest = true;
+        online->ServeRequests();
+    }
+
+    void Leave() { On(0); }
+
+    Bytes Filters() const {
+        const auto bytes = BytesOf(stream.serviceFilter);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    sim::Card& simCard;
+    CardStreamRecord& stream = project.Stream(kSlot);
+    Karte_Quad_SF_Online* online = nullptr;
+};
+
+TEST_F(QuadSfOnline, AServiceDroppedOnAnOutputIsStoredProgrammedAndReadBack) {
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& b1 = Channel(2);
+    EXPECT_THAT(Texts(b1, "serviceSelection"), testing::Contains("0x0301 - Tv2"));
+    EXPECT_FALSE(Texts(b1, "serviceSelection").contains("0x0101 - Tv0")) << "B1 shows only input 3";
+    // Pass-Filter mode: checking a service passes it.
+    Toggle(b1, Item(b1, "serviceSelection", "0x0302 - Radio2"));
+    EXPECT_THAT(Texts(b1, "outputStream"), testing::Contains("0x0302 - Radio2"));
+    EXPECT_FALSE(Texts(b1, "outputStream").contains("0x0301 - Tv2"));
+    // A component follows its service, with a word.
+    Toggle(b1, Item(b1, "serviceSelection", "0x0301 - Tv2")->child(0));
+    EXPECT_EQ(prompter.Count("This card type cannot drop or pass parts of services!"), 1);
+    EXPECT_EQ(Item(b1, "serviceSelection", "0x0301 - Tv2")->child(0)->checkState(0), Qt::Unchecked);
+    Leave();
+
+    const ServiceFilterRecord& filter = stream.serviceFilter[2][2];
+    EXPECT_FALSE(filter.flags.Has(FilterFlag::Drop));
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(filter.entry[0].serviceId, 0x0302);
+    EXPECT_EQ(filter.tsId, simCard.inputs[2].tsId);
+    EXPECT_EQ(stream.extensionNames[2].streamNames[0], "Radio2");
+    EXPECT_TRUE(project.IsModified());
+
+    const Bytes programmed = Filters();
+    Click(*window, "program");
+    stream.serviceFilter = {};
+    Click(*window, "read");
+    EXPECT_EQ(Filters(), programmed);
+}
+
+TEST_F(QuadSfOnline, AReadThatFailsMidwayLeavesTheRoutingAsItWas) {
+    stream.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    Toggle(a1, Item(a1, "serviceSelection", "0x0102 - Radio0"));
+    Leave();
+    ASSERT_EQ(stream.serviceFilter[0][0].count, 1) << "dropped in Drop-Filter mode";
+    const Bytes before = Filters();
+
+    On(Find<QTabWidget>(*window, "pages").indexOf(online));
+    headEnd.Inject(sim::Fault::Silence).On({.command = sim::command::kTableBlock}).From(3);
+    Click(*online, "readStreamInformation");
+    headEnd.ClearFaults();
+    online->ServeRequests();
+    Leave();
+    EXPECT_EQ(Filters(), before);
+}
+
+TEST_F(QuadSfOnline, TheExportListsTheServicesOfEachInput) {
+    simCard.inputs[1].services.clear();
+    Open();
+    Click(*online, "readStreamInformation");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("services.txt");
+    prompter.files = {path};
+    online->ExportStreamInfo();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith(
+        " - (TS-ID: 0x044D | ON-ID:  0x0001)\r\n(TV) 0x0101 - Tv0\r\n(Radio) 0x0102 - Radio0\r\n\r\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("0x02")) << "an input without services has no block";
+
+    // The second export starts from the first one's file; a failed write is told.
+    prompter.files = {folder.filePath("missing/services.txt")};
+    online->ExportStreamInfo();
+    EXPECT_EQ(prompter.fileRequests.back().start, path);
+    EXPECT_EQ(prompter.Count("Exportdatei kann nicht geöffnet werden!"), 1);
+}
+
+TEST_F(QuadSfOnline, MeasuredRatesShowTheReserveOfTheOutput) {
+    Open();
+    card[nexo::Channel::A].outputSymbolRate = Bcd4::FromInt(6900);
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    Toggle(a1, Item(a1, "serviceSelection", "TS-ID"));
+    Click(a1, "measureRates");
+    online->ServeRequests();
+    EXPECT_TRUE(online->MeasurementOn());
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Rates);
+    EXPECT_EQ(context.live.dataRateLists[0].pids.size(), 6u + 6u) << "the SI tables and every component";
+    EXPECT_TRUE(Find<QLabel>(a1, "nullRate").isVisibleTo(&a1));
+    EXPECT_TRUE(Find<QLabel>(a1, "maxRate").text().startsWith("Max. valid data rate:\n"));
+    EXPECT_THAT(Texts(a1, "outputStream").join('|').toStdString(), testing::HasSubstr("Mbs"));
+}
+
+// Rules without the window.
+
+LiveServiceEntry MakeService(std::uint16_t id,
+                             std::vector<std::pair<std::uint16_t, std::uint16_t>> components) {
+    LiveServiceEntry service{.serviceId = id, .passed = true};
+    for (const auto& [kind, pid] : components)
+        service.pids.push_back({.kind = kind, .pid = pid, .passed = true});
+    return service;
+}
+
+TEST(QuadSfOnlineRates, ServicesCountEachPidOnceAndStopAtANotRunningComponent) {
+    LiveServicePage services{};
+    services[0].flags.Set(StreamInfoFlag::Valid);
+    services[0].services = {
+        MakeService(1, {{0x100, 0x100}, {2, 0x101}, {3, 0x101}, {kKindServiceNotRunning, 0x102}, {3, 0x103}}),
+        MakeService(2, {{0x100, 0x200}, {3, 0x101}})};
+    PerInput<RateMeasurementList> lists{};
+    EXPECT_TRUE(quadsf::BuildMeasurementPidLists(services, lists));
+    EXPECT_FALSE(quadsf::BuildMeasurementPidLists(services, lists)) << "unchanged lists are not sent again";
+    lists[0].rates.assign(lists[0].pids.size(), 10);
+    const std::uint32_t si = quadsf::ComputeDataRates(services, lists, 0);
+    EXPECT_EQ(si, 6u * 10 * 752);
+    EXPECT_EQ(services[0].services[0].rate, 2u * 10 * 752);
+    EXPECT_EQ(services[0].services[0].pids[4].rate, 0u);
+    EXPECT_EQ(services[0].rate, lists[0].pids.size() * 10 * 752);
+
+    const quadsf::OutputStreamView view = quadsf::ComputeOutputStream(CardStreamRecord{}, 0, services);
+    EXPECT_EQ(view.total, 3u * 10 * 752) << "0x101 of the second service is already sent";
+}
+
+TEST(QuadSfOnlineRates, CapacityFollowsSymbolRateAndModulation) {
+    EXPECT_NEAR(RfOutputCapacity(6900, 5), 50.871, 0.001);
+    EXPECT_NEAR(RfOutputCapacity(6900, 0), 12.718, 0.001);
+}
+
+TEST(QuadSfOnlineRouting, DuplicateServiceIdsAndBypassInOutputTree) {
+    auto stream = std::make_unique<CardStreamRecord>();
+    LiveServicePage services{};
+    services[0].services = {MakeService(7, {{2, 0x100}}), MakeService(7, {{2, 0x200}}), MakeService(8, {})};
+    services[0].services[2].passed = false;
+    const quadsf::OutputStreamView view = quadsf::ComputeOutputStream(*stream, 0, services);
+    ASSERT_EQ(view.services.size(), 2u);
+    EXPECT_TRUE(view.services[0].duplicate && view.services[1].duplicate);
+
+    stream->mode.bypassC.SetField(BypassField::Input, 1);
+    EXPECT_EQ(quadsf::ComputeOutputStream(*stream, 2, services).bypassInput, 0);
+    EXPECT_FALSE(quadsf::ComputeOutputStream(*stream, 0, services).bypassInput);
+}
+
+}  // namespace
+}  // namespace nexo
