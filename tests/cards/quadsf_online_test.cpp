@@ -156,6 +156,7 @@ TEST_F(QuadSfOnline, MeasuredRatesShowTheReserveOfTheOutput) {
     EXPECT_TRUE(Find<QLabel>(a1, "nullRate").isVisibleTo(&a1));
     EXPECT_TRUE(Find<QLabel>(a1, "maxRate").text().startsWith("Max. valid data rate:\n"));
     EXPECT_THAT(Texts(a1, "outputStream").join('|').toStdString(), testing::HasSubstr("Mbs"));
+    Snapshot(*window, "quadsf_online");
 }
 
 // Rules without the window.

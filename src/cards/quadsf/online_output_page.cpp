@@ -22,7 +22,7 @@ CTreeCtrlColor* MakeTree(const QString& name) {
     tree->setColumnCount(1);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree->header()->setStretchLastSection(false);
-    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 50);
+    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 56);
     tree->setMinimumHeight(tree->fontMetrics().height() * 18);
     return tree;
 }
@@ -158,6 +158,8 @@ void Karte_Quad_SF_Online_Routing::FillServiceSelectionTree(Build build) {
         root_->setExpanded(true);
         applyChecksRequest = true;
     }
+    // Bold items are wider than the texts were when they came in.
+    serviceTree_->resizeColumnToContents(0);
 }
 
 void Karte_Quad_SF_Online_Routing::ShowServiceRow(std::size_t s, Build build) {
@@ -277,6 +279,7 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
         outputRoot_->setText(0, quadsf::StreamRootText(ids.tsId, ids.onId, total));
     }
     outputRoot_->setExpanded(true);
+    outputTree_->resizeColumnToContents(0);
     ShowRateLabels(view, total);
 }
 
