@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -157,6 +158,97 @@ TEST_F(QuadSfOnline, MeasuredRatesShowTheReserveOfTheOutput) {
     EXPECT_TRUE(Find<QLabel>(a1, "maxRate").text().startsWith("Max. valid data rate:\n"));
     EXPECT_THAT(Texts(a1, "outputStream").join('|').toStdString(), testing::HasSubstr("Mbs"));
     Snapshot(*window, "quadsf_online");
+}
+
+TEST_F(QuadSfOnline, InputsWithoutSignalOrInformationAreNamedAfterTheirChannel) {
+    simCard.inputs[1].signal = false;
+    simCard.inputs[2].ready = false;
+    Open();
+    const Milliseconds start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_GE(clock.Now() - start, Milliseconds(5000));
+    EXPECT_LT(clock.Now() - start, Milliseconds(8000));
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].text, "No Input signal!");
+    EXPECT_EQ(prompter.messages[0].caption, "Channel A2");
+    EXPECT_EQ(prompter.messages[1].text,
+              "Reading of the service information\nof the following input channels failed:\n\nChannel "
+              "B1\n\nRetry?");
+    // No keeps what was read.
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    EXPECT_THAT(Texts(a1, "serviceSelection"), testing::Contains("0x0101 - Tv0"));
+    EXPECT_TRUE(Texts(Channel(2), "serviceSelection").isEmpty());
+}
+
+TEST_F(QuadSfOnline, TheReadAfterProgrammingWaitsForTheCard) {
+    simCard.inputs[3].ready = false;
+    Open();
+    Click(*window, "program");
+    const auto timeOfRead = [&] {
+        const Milliseconds start = clock.Now();
+        Click(*online, "readStreamInformation");
+        return clock.Now() - start;
+    };
+    const Milliseconds first = timeOfRead();
+    EXPECT_GE(first, Milliseconds(20000)) << "counted from before the first wait";
+    EXPECT_LT(first, Milliseconds(23000));
+    const Milliseconds second = timeOfRead();
+    EXPECT_GE(second, Milliseconds(5000));
+    EXPECT_LT(second, Milliseconds(8000));
+}
+
+TEST_F(QuadSfOnline, AnEcmOfACaSystemNotSelectedIsHeldBack) {
+    simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0150}};
+    stream.siConfig[0].switches.Set(SiSwitch::CatConfiguration);
+    stream.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    QTreeWidgetItem* service = Item(a1, "serviceSelection", "0x0101 - Tv0");
+    ASSERT_NE(service, nullptr);
+    QTreeWidgetItem* ecm = service->child(service->childCount() - 1);
+    EXPECT_EQ(ecm->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(service->checkState(0), Qt::Checked);
+    EXPECT_EQ(service->foreground(0).color(), QColor(47, 79, 47)) << "partly passed";
+    a1.applyChecksRequest = true;
+    online->ServeRequests();
+    EXPECT_EQ(prompter.messages.size(), 0u);
+    EXPECT_FALSE(Texts(a1, "outputStream").join('|').contains("0x0150"));
+}
+
+TEST_F(QuadSfOnline, TheCheckNoticesNewServicesOnInputsInUse) {
+    stream.inputFlags[3].Clear(InputFlag::Active);
+    Open();
+    Click(*online, "readStreamInformation");
+    auto& notice = Find<QLabel>(*online, "newInformation");
+    simCard.inputs[3].newServices = true;
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Poll);
+    EXPECT_FALSE(notice.isVisibleTo(online)) << "input 4 is not used";
+    simCard.inputs[1].newServices = true;
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Poll);
+    EXPECT_TRUE(notice.isVisibleTo(online));
+}
+
+TEST_F(QuadSfOnline, MeasuringWaitsForAReadAndStopsWhenTheCardFallsSilent) {
+    Open();
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    Click(a1, "measureRates");
+    online->ServeRequests();
+    EXPECT_TRUE(Find<QCheckBox>(Channel(3), "measureRates").isChecked()) << "all channels show one state";
+    EXPECT_TRUE(simCard.inputs[0].measuredPids.empty()) << "nothing is sent before a read";
+    Click(*online, "readStreamInformation");
+    online->ServeRequests();
+    EXPECT_EQ(simCard.inputs[0].measuredPids.size(), 6u + 6u);
+    EXPECT_EQ(simCard.inputs[3].measuredPids.size(), 6u + 6u);
+
+    Karte_Quad_SF_Online_Routing& b2 = online->CurrentChannelPage();
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Rates);
+    EXPECT_TRUE(Find<QLabel>(b2, "maxRate").isVisibleTo(&b2));
+    headEnd.Inject(sim::Fault::Silence).Always();
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Rates);
+    headEnd.ClearFaults();
+    EXPECT_FALSE(Find<QLabel>(b2, "maxRate").isVisibleTo(&b2));
+    EXPECT_TRUE(Find<QCheckBox>(b2, "measureRates").isChecked()) << "the boxes stay ticked";
 }
 
 // Rules without the window.

@@ -1,6 +1,7 @@
 #include "cards/quadsf/online_output_page.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -130,6 +131,12 @@ void Karte_Quad_SF_Online_Routing::ShowMeasureRates(bool shown) {
         return;
     for (CLabel* label : {maxRateLabel_, nullRateLabel_, overflowLabel_})
         label->hide();
+}
+
+void Karte_Quad_SF_Online_Routing::ClearSelectionUnlessHovered() {
+    QWidget* viewport = serviceTree_->viewport();
+    if (!serviceTree_->itemAt(viewport->mapFromGlobal(QCursor::pos())))
+        serviceTree_->clearSelection();
 }
 
 void Karte_Quad_SF_Online_Routing::FillServiceSelectionTree(Build build) {

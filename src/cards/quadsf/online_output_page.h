@@ -36,6 +36,8 @@ public:
     // Also stores the channel's program names.
     void BuildOutputStreamTree(Build build);
     bool Listed() const { return root_ != nullptr; }
+    // A selected item shows only while the pointer is over one.
+    void ClearSelectionUnlessHovered();
 
     void SetSelectionTitle(const QString& title);
     bool MeasureRates() const;

@@ -73,15 +73,20 @@ void Karte_Quad_SF_Online::Load() {
         page->SetSelectionTitle(quadsf::IsDropFilterMode(stream_, channel)
                                     ? "Service selection (Drop-Filter-Mode)"
                                     : "Service selection (Pass-Filter-Mode)");
-        page->FillServiceSelectionTree(Build::Rebuild);
         page->ShowMeasureRates(measures);
     }
+    FillAllServiceSelectionTrees();
     if (activeOutputTab_ >= 0 && activeOutputTab_ < channels_->count())
         channels_->setCurrentIndex(activeOutputTab_);
     currentChannel_ = std::max(channels_->currentIndex(), 0);
     CurrentChannelPage().BuildOutputStreamTree(Build::Rebuild);
     if (state_.haveData)
         pollArmed_ = true;
+}
+
+void Karte_Quad_SF_Online::FillAllServiceSelectionTrees() {
+    for (Karte_Quad_SF_Online_Routing* page : pages_)
+        page->FillServiceSelectionTree(Build::Rebuild);
 }
 
 bool Karte_Quad_SF_Online::Store() {
@@ -159,6 +164,7 @@ void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
         page.rebuildRequest = true;
         page.applyChecksRequest = true;
     }
+    page.ClearSelectionUnlessHovered();
     PerInput<RateMeasurementList>& lists = context_.live.dataRateLists;
     if (page.rebuildRequest) {
         page.rebuildRequest = false;

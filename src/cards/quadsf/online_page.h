@@ -40,6 +40,7 @@ public:
     bool MeasurementOn() const { return measurementOn_; }
 
 private:
+    void FillAllServiceSelectionTrees();
     void StoreAllOnlineRouting();
     void StopMeasurement();
     void RunDevicePart(Tick tick);
