@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "cards/quadsf/online_page.h"
 #include "cards/quadsf/online_routing.h"
@@ -249,6 +251,37 @@ TEST_F(QuadSfOnline, MeasuringWaitsForAReadAndStopsWhenTheCardFallsSilent) {
     headEnd.ClearFaults();
     EXPECT_FALSE(Find<QLabel>(b2, "maxRate").isVisibleTo(&b2));
     EXPECT_TRUE(Find<QCheckBox>(b2, "measureRates").isChecked()) << "the boxes stay ticked";
+}
+
+TEST_F(QuadSfOnline, ClicksAndKeysOnTheServiceTreeAskForItsChecksToBeTaken) {
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    online->ServeRequests();
+    auto& services = Find<QTreeWidget>(a1, "serviceSelection");
+    QTreeWidgetItem* tv = Item(a1, "serviceSelection", "0x0101 - Tv0");
+    const QRect row = services.visualItemRect(tv);
+    QTest::mouseClick(services.viewport(), Qt::LeftButton, {}, QPoint(row.right() - 4, row.center().y()));
+    EXPECT_TRUE(a1.applyChecksRequest);
+    EXPECT_EQ(tv->checkState(0), Qt::Unchecked) << "a click on the text toggles nothing";
+    a1.applyChecksRequest = false;
+
+    auto& output = Find<QTreeWidget>(a1, "outputStream");
+    QTest::mouseClick(output.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(a1.applyChecksRequest);
+
+    services.setFocus();
+    QTest::keyClick(&services, Qt::Key_Space);
+    EXPECT_TRUE(a1.applyChecksRequest);
+
+    // Shortcuts reach only the active window.
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(&services, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(a1.exportRequest);
+    prompter.files.clear();
+    online->ServeRequests();
+    EXPECT_FALSE(a1.exportRequest);
+    EXPECT_EQ(prompter.fileRequests.size(), 1u) << "the export runs once, on the next tick";
 }
 
 // Rules without the window.
