@@ -9,6 +9,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/quadr/quad_r_window.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/quad_sf_window.h"
 #include "cards/quadtc/quad_tc_window.h"
@@ -206,11 +207,44 @@ void EditRouter(CardWindow& window) {
     Click(window, "packetD");
 }
 
+void EditQuadR(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(0);
+    Click(window, "lockOnIdsB2");
+    Type(window, "tsIdB2", "0123");
+    pages.setCurrentIndex(1);
+    Choose(window, "modulationA", "16 QAM");
+    Click(window, "activeB");
+}
+
+// On the input page, so that Escape has nothing of the page stored yet.
 void EditTranscoder(CardWindow& window) {
-    Find<QTabWidget>(window, "pages").setCurrentIndex(2);
-    Choose(window, "tvNorm0", "SECAM");
-    Choose(window, "rfLevel0", "-1.5 dB");
-    Click(window, "active1");
+    const std::pair<const char*, const char*> frequencies[] = {
+        {"satIfFrequencyA", "1420"}, {"satIfFrequencyA1", "1420"}, {"inputFrequencyA", "474,0"}};
+    const auto& pages = Find<QTabWidget>(window, "pages");
+    for (const auto& [name, frequency] : frequencies) {
+        const auto* edit = pages.currentWidget()->findChild<QLineEdit*>(name);
+        if (edit && edit->isEnabled() && edit->isVisibleTo(&window))
+            Type(window, name, frequency);
+    }
+}
+
+// A cable tuner keeps no symbol rate or code rate. The stream record mirrors the switch and the filter of
+// outputs A1 and A2.
+void CompleteTranscoder(CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        const ConstChannelFields fields = std::as_const(card)[channel];
+        Flags<OutputFlag>& word = stream.output[IndexOf(channel)].flags;
+        word.SetRaw(word.Raw() & ~0x7F);
+        word.Set(OutputFlag::Active, fields.IsOn());
+        word.Set(OutputFlag::RfFilter,
+                 HasTcRfFilter(card.cardType) && !fields.flags.Has(ChannelFlag::RfFilterOff));
+        const bool cable = stream.mode.input[IndexOf(channel)].Standard() == InputStandardCode::DvbC;
+        if (IsMultiStandardTcCard(card.cardType) && cable) {
+            card[channel].inputSymbolRate = {};
+            card[channel].codeRate = {};
+        }
+    }
 }
 
 void EditFm(CardWindow& window) {
@@ -250,7 +284,8 @@ const Family kFamilies[] = {
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
-    {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR},
+    {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
 

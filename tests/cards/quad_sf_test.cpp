@@ -434,6 +434,7 @@ TEST_F(QuadSfInputs, APacketOfTheDatabaseBringsItsTuningAlong) {
     OpenWindow<Karte_Quad_SF_Sheet>();
 
     EXPECT_EQ(TextOf(*window, "programPacketA2"), "?Gone?");
+    EXPECT_THAT(ItemsOf(*window, "programPacketA2"), ElementsAre("?Gone?", "Astra 1079"));
     Choose(*window, "programPacketA1", "Astra 1079");
     EXPECT_EQ(TextOf(*window, "satFrequencyA1"), "1234");
     EXPECT_EQ(TextOf(*window, "inputSymbolRateA1"), "27,50");
@@ -580,6 +581,80 @@ TEST_F(QuadSfMultiStandard, ACableInputKeepsNoSymbolRateOrLock) {
     EXPECT_EQ(stream.inputFlags[0].Raw(), 0x00F1);
     EXPECT_EQ(card.inputSymbolRateA, Bcd4{});
     EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+}
+
+}  // namespace
+}  // namespace nexo
+
+namespace nexo {
+namespace {
+
+// The page as the router and transcoder windows host it.
+class MultiStandardPage : public UiFixture {
+protected:
+    static constexpr SlotId kSlot{0, 0};
+
+    Karte_Quad_SF_M_Input& Open(CardTypeCode type) {
+        AddCard(kSlot, type);
+        for (Flags<InputFlag>& flags : stream.inputFlags)
+            flags.Set(InputFlag::Active);
+        page = std::make_unique<Karte_Quad_SF_M_Input>(context, kSlot);
+        page->Load();
+        page->show();
+        return *page;
+    }
+
+    CardRecord& card = project.Card(kSlot);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    std::unique_ptr<Karte_Quad_SF_M_Input> page;
+};
+
+TEST_F(MultiStandardPage, TheRouterAlsoHasItsAsiInputsAndLocksOnIdentifiers) {
+    Open(248);
+    EXPECT_EQ(Find<QGroupBox>(*page, "inputC").title(), "Input C (ASI)");
+    EXPECT_EQ(TextOf(*page, "lockA"), "Lock on TS-/ ON-ID");
+    Type(*page, "programNameD", "Studio");
+    Type(*page, "tsIdD", "77");
+    Click(*page, "lockA");
+    Click(*page, "lockD");
+    stream.pidRemap[3][1].count = 1;
+    prompter.answers = {Answer::Ok};
+    Click(*page, "frontendActiveB");
+    EXPECT_EQ(prompter.Count("All PID-Filter for Input B will be deleted!"), 1);
+    EXPECT_EQ(stream.pidRemap[3][1].count, 0);
+    ASSERT_TRUE(page->Store());
+
+    EXPECT_EQ(stream.tuning[3].name.Text(), "Studio");
+    EXPECT_EQ(stream.tuning[3].tsId, 77);
+    EXPECT_EQ(stream.inputFlags[3].Raw(), 0x0003);
+    EXPECT_TRUE(stream.inputFlags[0].Has(InputFlag::Lock));  // whatever the standard
+    EXPECT_FALSE(stream.inputFlags[1].Has(InputFlag::Active));
+}
+
+TEST_F(MultiStandardPage, TheTranscodersCheckTheFrequencyAndKeepTheirIdentifiersAndFilters) {
+    Open(204).SetFrequencyCheckEnabled(true);
+    stream.inputFlags[1] = {};  // an input that is off is not checked
+    page->Load();
+    EXPECT_FALSE(Find<QLineEdit>(*page, "tsIdA").isEnabled());
+    EXPECT_FALSE(Find<QGroupBox>(*page, "inputC").isVisibleTo(page.get()));
+    const struct {
+        const char* frequency;
+        bool accepted;
+    } cases[] = {{"30,0", false}, {"47,0", true}, {"870,0", true}, {"870,1", false}};
+    for (const auto& [frequency, accepted] : cases) {
+        prompter.messages.clear();
+        Choose(*page, "channelA", "free");
+        Type(*page, "inputFrequencyA", frequency);
+        EXPECT_EQ(page->Store(), accepted) << frequency;
+        EXPECT_EQ(prompter.Count("The entered input frequency is invalid!"), accepted ? 0 : 1);
+    }
+    EXPECT_EQ(prompter.messages.back().caption, "Input A");
+
+    stream.pidFilter[0][0].count = 3;
+    Click(*page, "frontendActiveA");
+    EXPECT_EQ(stream.pidFilter[0][0].count, 3);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(QuadTc, EveryPageIsLookedAt) {
-    for (const CardTypeCode type : {198, 200, 203}) {
+    for (const CardTypeCode type : {198, 200, 203, 204}) {
         OpenRead(type);
         auto& pages = Find<QTabWidget>(*window, "pages");
         for (int page = 0; page < pages.count(); ++page) {
@@ -64,8 +64,11 @@ TEST_F(QuadTc, EveryPageIsLookedAt) {
 }
 
 TEST_F(QuadTc, EachTypeHasItsInputPageAndFourPages) {
-    const std::pair<CardTypeCode, const char*> kTypes[] = {
-        {198, "frontendActiveA"}, {200, "frontendActiveB2"}, {201, "cardInput4"}, {203, "frontendActiveB"}};
+    const std::pair<CardTypeCode, const char*> kTypes[] = {{198, "frontendActiveA"},
+                                                           {200, "frontendActiveB2"},
+                                                           {201, "cardInput4"},
+                                                           {203, "frontendActiveB"},
+                                                           {205, "inputFrequencyB"}};
     for (const auto& [type, control] : kTypes) {
         AddCard(kSlot, type);
         Open();
@@ -182,6 +185,18 @@ TEST_F(QuadTc, ARefusedSecondOutputKeepsTheFirst) {
     EXPECT_NE(card.outputFrequencyB.ToInt(), 9000);
 }
 
+TEST_F(QuadTc, EveryPageIsCollectedAndARefusalComesToTheFront) {
+    AddCard(kSlot, 204);
+    card.outputFrequencyA = Bcd4::FromInt(9000);
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    Open(kInput);
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
+    EXPECT_EQ(prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
+              1);
+}
+
 TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
     const std::array<std::array<const char*, 3>, 2> kPairs{
         {{"K 5", "182,2", "K 6"}, {"S 20", "303,2", "S 21"}}};
@@ -268,6 +283,22 @@ TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
     EXPECT_EQ(card.inputSymbolRateA.ToInt(), 500);
 }
 
+TEST_F(QuadTc, AnXmlTestFileGoesToTheCardAsItIs) {
+    sim::Card& installed = Plan(198);
+    const std::string document =
+        "<?xml version=\"1.0\"?>\n<write><decoder num=\"1\"><mode>pid</mode></decoder></write>";
+    prompter.files = {WriteFile("trial.xml", document)};
+    OpenWindow<Karte_Quad_TC_Sheet>();
+    static_cast<Karte_Quad_TC_Sheet&>(*window).SendXmlTestFile();
+    EXPECT_THAT(prompter.Shown(), ElementsAre("XML-Testdaten erfolgreich übertragen!"));
+    EXPECT_THAT(installed.xml.documents, ElementsAre(document));
+
+    // Without a file chosen nothing is sent, and nothing more is said.
+    static_cast<Karte_Quad_TC_Sheet&>(*window).SendXmlTestFile();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(installed.xml.documents.size(), 1u);
+}
+
 int StreamInfoRequests(const sim::Card& installed, int input) {
     const std::string request = "<streaminfo num=\"" + std::to_string(input + 1) + "\">";
     return static_cast<int>(std::ranges::count_if(installed.xml.documents, [&](const std::string& document) {
@@ -312,8 +343,13 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_THAT(ItemsOf(page, "service1"), ElementsAre("[B] Stored"));
     EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
     EXPECT_FALSE(Find<QWidget>(page, "service1").isEnabled());
+    Click(page, "readStreamInfo");  // with no input in use, the card isn't asked
+    EXPECT_THAT(prompter.Shown(), ElementsAre("No Input active!"));
+    EXPECT_EQ(StreamInfoRequests(installed, 0), 0);
+    EXPECT_TRUE(Find<QWidget>(page, "service1").isEnabled());
     Click(*window, "close");
     EXPECT_TRUE(SameBytes(before, decoder));
+    prompter.messages.clear();
 
     // Input B is not in use, so only input A is asked, and it answers at once.
     stream.inputFlags[0].Set(InputFlag::Active);
@@ -428,6 +464,16 @@ TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
     Click(*window, "errorInfo1");
     EXPECT_THAT(prompter.Shown(), ElementsAre("- no stream\n- video decoder error"));
     EXPECT_EQ(prompter.messages.back().caption, "Error info - Output A2");
+}
+
+TEST_F(QuadTc, ACardThatRefusesThePagesOwnRequestsIsReported) {
+    Plan(202);
+    QWidget& page = Open(kProgramSelection);
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kXmlBlock}).Always();
+    Click(page, "refreshCamState");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1)
+        << prompter.Shown().join('|').toStdString();
+    EXPECT_EQ(TextOf(page, "camModuleA"), "Installation");
 }
 
 TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {
@@ -550,6 +596,34 @@ TEST_F(DecoderOptions, CopyingKeepsEachOutputsInputAndLeavesPidMode) {
     EXPECT_EQ(other.decoders[2].serviceId, 99);
     EXPECT_EQ(other.TimeSource(), 2);
     EXPECT_FALSE(project.Stream(SlotId{0, 4}).transcoder.decoders[0].flags.Has(TcDecoderFlag::Vps));
+}
+
+TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelectionStays) {
+    AddCard(kSlot, 198);
+    stream.inputFlags[0].Set(InputFlag::Active);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    decoder.tickerStart.year = 2031;
+    decoder.errorTickerDelay = 7;
+    decoder.flags.Set(TcDecoderFlag::Subtitles);
+    decoder.flags.SetField(TcDecoderFlag::CamSelection, 2);
+    decoder.tickerSpeed = 9;
+    transcoder.TimeSource() = 1;
+    Open(kProgramSelection);
+    Edit(0, [&](QDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "startYear"), "2013");
+        EXPECT_EQ(TextOf(dialog, "errorTickerDelay"), "10 seconds");
+        EXPECT_EQ(TextOf(dialog, "tickerSpeed"), "fast");
+        Click(dialog, "tickerActive");
+        Click(dialog, "timeControlled");
+        Choose(dialog, "timeSource", "Input A");  // the one it has: nothing to say
+        Click(dialog, "close");
+    });
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Subtitles));
+    EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::CamSelection), 2);
+    EXPECT_EQ(decoder.tickerStart.year, 2013);
+    EXPECT_EQ(decoder.errorTickerDelay, 10);
+    EXPECT_EQ(decoder.tickerSpeed, 9);
 }
 
 TEST_F(DecoderOptions, TheCardsClockIsShown) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "cards/common/online_output_stream.h"
 #include "cards/quadsf/online_page.h"
 #include "cards/quadsf/online_routing.h"
 #include "cards/quadsf/quad_sf_window.h"
@@ -315,8 +316,8 @@ TEST(QuadSfOnlineRates, ServicesCountEachPidOnceAndStopAtANotRunningComponent) {
 }
 
 TEST(QuadSfOnlineRates, CapacityFollowsSymbolRateAndModulation) {
-    EXPECT_NEAR(RfOutputCapacity(6900, 5), 50.871, 0.001);
-    EXPECT_NEAR(RfOutputCapacity(6900, 0), 12.718, 0.001);
+    EXPECT_NEAR(routing::RfOutputCapacity(6900, 5), 50.871, 0.001);
+    EXPECT_NEAR(routing::RfOutputCapacity(6900, 0), 12.718, 0.001);
 }
 
 TEST(QuadSfOnlineRouting, DuplicateServiceIdsAndBypassInOutputTree) {

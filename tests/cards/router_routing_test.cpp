@@ -254,6 +254,25 @@ TEST_F(OfflinePage, LeavingWarnsOfWhatAnOutputPassesTwice) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(OfflinePage, AServiceRoutedOfflineIsProgrammedAndReadBack) {
+    Open();
+    Click(*window, "read");
+    QWidget& page = Output(1);
+    Click(page, "inputC");
+    EXPECT_TRUE(Find<QRadioButton>(page, "passFilter").isChecked());
+    Add(page, "serviceIds", {"28"});
+    Add(page, "pidRemaps", {"100", "200"});
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    const OfflineRoute programmed = ReadOfflineRoute(stream, 1, 2);
+    EXPECT_EQ(programmed.serviceIds, (std::vector<std::uint16_t>{0x28}));
+
+    project.cardStreams.Clear(kSlot);
+    Click(*window, "read");
+    EXPECT_EQ(ReadOfflineRoute(project.Stream(kSlot), 1, 2), programmed);
+    EXPECT_THAT(ItemsOf(Output(1), "pidRemaps"), ElementsAre("0100 ==> 0200"));
+}
+
 TEST_F(OfflinePage, OutputsCAndDHaveTabsOnlyWhileTheCardHasThem) {
     stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
     Open();

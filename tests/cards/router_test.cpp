@@ -180,6 +180,15 @@ TEST_F(Router, EveryUsedOutputAOrBMustPassOneInputWhole) {
     }
 }
 
+TEST_F(Router, AnOutputWithoutDropFilterIsNotProgrammed) {
+    Zero(stream.serviceFilter);
+    Open();
+    headEnd.log.Clear();
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("At least one Drop-Filter must be shown to every exit!"), 1);
+    EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
+}
+
 TEST_F(Router, ProgrammingWaitsForTheUsedInputsToFindTheirSignal) {
     Open();
     Click(*window, "read");
@@ -289,6 +298,22 @@ TEST_F(Router, SwitchingAnInputOffEmptiesItsRoutesOnceTheUserAgrees) {
     EXPECT_FALSE(stream.inputFlags[2].Has(InputFlag::Active));
     EXPECT_FALSE(Find<QWidget>(page, "lockC").isEnabled());
     EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
+}
+
+TEST_F(Router, ACardWithMultiStandardTunersGetsTheirInputPage) {
+    for (InputModeByte& input : stream.mode.input) {
+        input.SetMode(InputMode::MultiStandard);
+        input.SetStandard(InputStandardCode::DvbT2);
+    }
+    simCard.tables.Put(4, Hex("2525 0000 0000"));  // the mode block: DVB-T2 tuners
+    simCard.auxStates = {0x02, 0, 0, 0};
+    Open(kInput);
+    Click(*window, "read");
+    QWidget& page = On(kInput);
+
+    EXPECT_EQ(TextOf(page, "inputStatusA"), "PLP-ID is inactive!");
+    EXPECT_TRUE(Find<QWidget>(page, "standardA").isVisible());
+    Snapshot(*window, "router_multi_standard");
 }
 
 TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {

@@ -78,6 +78,14 @@ TEST_F(TsrPage, EndingSiProcessingTakesTheTablesFromTheInputThatIsPassedWhole) {
     EXPECT_EQ(si.cat.source.Raw(), 3);
     EXPECT_EQ(TextOf(Output(1), "patSource"), "Input C");
     Snapshot(*window, "router_tsr");
+
+    SwitchOn(1, {EitBuffering, EitProcessing});
+    Open(1);
+    Click(Output(1), "eitProcessing");
+    EXPECT_EQ(stream.siConfig[1].eitActualPf.source.Raw(), 3);
+    EXPECT_EQ(stream.siConfig[1].eitActualSchedule.source.Raw(), 3);
+    EXPECT_EQ(stream.siConfig[1].eitOtherPf.source.Field(TableSource::Input), 3);
+    EXPECT_EQ(stream.siConfig[1].eitOtherPf.pid, stream.siConfig[1].eitActualPf.pid);
 }
 
 TEST_F(TsrPage, ACatFromOneInputGivesAllInputsItsCaLists) {
@@ -224,6 +232,7 @@ TEST_F(CatDialog, DescriptorsMustBelongToAPassedCaSystem) {
     Click(*dialog, "descriptorsAdd");
     EXPECT_THAT(ItemsOf(*dialog, "caSystemIds"), ElementsAre("0100", "0500"));
     EXPECT_THAT(ItemsOf(*dialog, "descriptors"), ElementsAre("0600 (0001)"));
+    Snapshot(*dialog, "router_cat");
 
     const QString warning = "Achtung, nicht alle zu bearbeitenden CA-Descriptoren() werden gepasst!";
     Click(*dialog, "close");

@@ -79,14 +79,21 @@ TEST_F(ServiceFilterPages, AnAsiInputKeepsItsTuningAndOnlyTheSwitches) {
     stream.mode.input[0].SetMode(InputMode::Asi);
     stream.mode.input[1].SetMode(InputMode::Asi);
     stream.inputFlags[0].SetRaw(0x0F0F);
+    stream.inputFlags[1].SetRaw(0x0F0D);
     card.inputFrequencyA = Bcd4::FromInt(1234);
     Open(196, kInput);
     EXPECT_FALSE(Find<QWidget>(*window, "asiNameA").isHidden());
     EXPECT_TRUE(Find<QWidget>(*window, "satIfFrequencyA").isHidden());
     Type(*window, "asiNameA", "Studio feed");
     Leave();
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0F0F);  // merely shown
 
-    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0003);
+    On(kInput);
+    Click(*window, "lockA");
+    Click(*window, "lockB");
+    Leave();
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0001);
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0003);
     EXPECT_EQ(card.inputFrequencyA, Bcd4::FromInt(1234));
     EXPECT_EQ(card.programNameA.Text(), "Studio feed");
 }
@@ -167,11 +174,23 @@ TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowAndStoreTheirFallbacks)
     EXPECT_EQ(TextOf(*window, "fecA"), "2/3");
     EXPECT_EQ(window->findChild<QWidget*>("rfFilterA"), nullptr);
     Leave();
-
     EXPECT_EQ(card.modulationA.Raw(), 0x01);
     EXPECT_EQ(card.outputSymbolRateA, (Bcd4{0x31, 0x12}));
     EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
     EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+
+    // Bits beside the codes stay until a choice changes.
+    card.modulationB.SetRaw(0x81);
+    card.outputSymbolRateB = {0x3A, 0x12};
+    On(kOutput);
+    Leave();
+    EXPECT_EQ(card.modulationB.Raw(), 0x81);
+    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x3A, 0x12}));
+    On(kOutput);
+    Choose(*window, "fecB", "1/2");
+    Leave();
+    EXPECT_EQ(card.modulationB.Raw(), 0x01);
+    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x30, 0x12}));
 }
 
 TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {
@@ -205,6 +224,10 @@ TEST_F(ServiceFilterPages, AsiOutputsKeepOnlyTheirSwitchesAndATooHighRateIsCut) 
     Open(196, kOutput);
     EXPECT_EQ(TextOf(*window, "dataRateA"), "100,000");
     EXPECT_EQ(stream.output[0].dataRate, 100000);
+    Leave();
+    EXPECT_EQ(stream.output[1].flags.Raw(), 0xBFF6);  // merely shown
+
+    On(kOutput);
     Click(*window, "streamBC");
     Click(*window, "activeC");
     Leave();

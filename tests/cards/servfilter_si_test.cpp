@@ -195,6 +195,27 @@ TEST_F(ServiceFilterSiPage, LeavingWarnsOfServicesPassedTwiceAndIsLeftAllTheSame
     EXPECT_EQ(project.activeOutputTab, 1);  // the check was cancelled, so the tab stays as it was
 }
 
+class ServiceFilterSiVisit : public CardWindowFixture {};
+
+TEST_F(ServiceFilterSiVisit, ALookAtTheOutputsChangesNoRecord) {
+    AddCard(kSlot, 249);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    stream.siConfig[1].switches.SetRaw(0x0047);
+    stream.serviceFilter[1][3].count = 2;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Find<QTabWidget>(*window, "siOutputs").setCurrentIndex(1);
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0047);
+    EXPECT_EQ(stream.serviceFilter[1][3].count, 2);
+
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Click(*window, "passUnreferencedPidsB");
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0033);
+    EXPECT_EQ(stream.serviceFilter[1][3].count, 0);
+}
+
 TEST(ServiceFilterIdLists, TypedIdsAreHexadecimalWords) {
     struct Case {
         const char* typed;

@@ -1,6 +1,7 @@
 #include "cards/servfilter/servfilter_window.h"
 
 #include "cards/servfilter/hardware_config.h"
+#include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
 #include "support/card_window_fixture.h"
 
@@ -136,21 +137,25 @@ TEST_F(ServiceFilterWindow, AReadThatChangesTheInputModeRebuildsOnThePageInFront
     EXPECT_EQ(mode.input[0].Mode(), InputMode::MultiStandard);
 }
 
-TEST_F(ServiceFilterWindow, AMultiStandardInputGetsItsOwnPage) {
+TEST_F(ServiceFilterWindow, TheInputTypeAndTheCiHardwareChooseThePages) {
     struct Case {
         Byte inputMode;
+        Byte options;
         const char* inputControl;
+        int pages;
     };
-    for (const Case& c : {Case{0x05, "standardA"}, Case{0x00, "satIfFrequencyA"}, Case{0x04, "asiNameA"}}) {
+    for (const Case& c : {Case{0x05, 0x80, "standardA", 6}, Case{0x00, 0x00, "satIfFrequencyA", 5},
+                          Case{0x04, 0x00, "asiNameA", 5}}) {
         Install(250);
         mode.input[0] = mode.input[1] = {};
         mode.input[0].SetMode(InputMode{c.inputMode});
         mode.input[1].SetMode(InputMode{c.inputMode});
+        mode.options.SetRaw(c.options);
         OpenWindow<Karte_ServFilter_Sheet>();
         On(Karte_ServFilter_Sheet::kInputPage);
         Snapshot(*window, QString("servfilter_input_%1").arg(c.inputMode));
         EXPECT_TRUE(Find<QWidget>(*window, c.inputControl).isVisible()) << c.inputControl;
-        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), 4);
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), c.pages);
     }
 }
 
@@ -238,10 +243,69 @@ TEST_F(ServiceFilterWindow, EachTypeGetsTheOutputControlsOfItsModulation) {
             On(page);
             Snapshot(*window, QString("servfilter_%1_%2").arg(c.type).arg(page));
         }
+        On(Karte_ServFilter_Sheet::kSiConfigPage);
+        EXPECT_EQ(Find<QTabWidget>(*window, "siOutputs").tabText(1),
+                  c.type == 196 ? "Transport stream B" : "Output B");
         On(Karte_ServFilter_Sheet::kOutputPage);
         EXPECT_TRUE(Find<QWidget>(*window, c.present).isVisible()) << c.present;
         EXPECT_EQ(window->findChild<QWidget*>(c.absent), nullptr) << c.absent;
     }
+}
+
+TEST_F(ServiceFilterWindow, AMultiStandardInputThatIsOnGetsANameWhenThePagesAreCollected) {
+    Install(252);
+    mode.input[0].SetMode(InputMode::MultiStandard);
+    mode.input[1].SetMode(InputMode::MultiStandard);
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "close");
+    EXPECT_EQ(card.programNameA.Text(), QString("TP_%1_1_A").arg(project.AddressOf(0)));
+    EXPECT_EQ(card.programNameB.Text(), "");
+}
+
+TEST(ServiceFilterStatus, CodesOfTheInputAndOutputLines) {
+    struct Case {
+        Byte state;
+        Byte detail;
+        Byte code;
+    };
+    for (const Case& c : {Case{0x02, 0x00, 0x02}, Case{0x02, 0x01, 0x22}, Case{0x00, 0x02, 0x08},
+                          Case{0xDD, 0x80, 0x00}, Case{0x20, 0x00, 0x20}})
+        EXPECT_EQ(InputStatusCode(c.state, c.detail), c.code) << int(c.state) << "/" << int(c.detail);
+    EXPECT_EQ(OutputStatusCode(0x10), 0x01);
+    EXPECT_EQ(OutputStatusCode(0x01), 0x80);
+    EXPECT_EQ(OutputStatusCode(0xEE), 0x00);
+}
+
+TEST_F(ServiceFilterWindow, StatusLinesSayWhatTheCardReported) {
+    struct Case {
+        Byte code;
+        Byte hardwareFlags;
+        const char* text;
+        bool bold;
+    };
+    Install(250);
+    const Case cases[] = {
+        {0x00, 0x00, "OK", false},
+        {0x02, 0x00, "No Input-Signal!", true},
+        {0x01, 0x00, "Channel filter not installed!", true},
+        {0x20, 0x00, " (0x20) -> Hardware Error!", true},
+        {0x20, 0x80, " (0x20) -> Hardware configuration!", true},
+    };
+    for (const Case& c : cases) {
+        const StatusLine line = DescribeStatusLine(project, kSlot, c.code, c.hardwareFlags);
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.bold, c.bold) << c.text;
+    }
+
+    SlotStatus& status = project.Status(kSlot);
+    status.statusRead[1] = true;
+    status.tsAuxState[1] = 0x01;
+    status.statusRead[0] = true;
+    status.errorInfo[1] = 0x04;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    EXPECT_EQ(TextOf(*window, "statusB"), " (0x20) -> Hardware Error!");
+    EXPECT_TRUE(Find<QWidget>(*window, "errorInfo").isVisible());
 }
 
 // The settings of every page, as the window shows them.

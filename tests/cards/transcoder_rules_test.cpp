@@ -66,21 +66,25 @@ TEST(ProgramRules, AudioTypesCamSlotsAndTheSilentInputQuestion) {
     EXPECT_EQ(NoSignalQuestion(1, false), "No Input signal!\n\nContinue?");
 }
 
-class InputStatusLine : public Fixture {};
+class ChannelStatusLine : public Fixture {};
 
-TEST_F(InputStatusLine, ShowsTheMessageAndTheCodeOfFaults) {
+TEST_F(ChannelStatusLine, ShowsWhatTheChannelLastReported) {
     const SlotId slot{0, 0};
     AddCard(slot, 198);
     const std::tuple<Byte, const char*, bool> kCodes[] = {
-        {0x00, "OK", false}, {0x04, "Decoder error!", true}, {0x20, " (0x20) -> Hardware Error!", true}};
+        {0x00, "OK", false}, {0x06, "Decoder error!", true}, {0x20, " (0x20) -> Hardware Error!", true}};
     CLabel label;
     for (const auto& [code, text, bold] : kCodes) {
-        ShowInputStatusLine(label, project, slot, code);
+        project.Status(slot).statusRead[1] = true;
+        project.Status(slot).channelStatus[1] = code;
+        ShowChannelStatusLine(label, project, slot, 1, 0xF5);  // an output: no signal bit
         EXPECT_EQ(label.text(), text);
         EXPECT_EQ(label.font().bold(), bold) << text;
     }
     // A channel that never reported keeps its line.
-    ShowChannelStatusLine(label, project, slot, 1, 0xF2);
+    project.Status(slot).statusRead[1] = false;
+    project.Status(slot).channelStatus[1] = 0;
+    ShowChannelStatusLine(label, project, slot, 1, 0xF5);
     EXPECT_EQ(label.text(), " (0x20) -> Hardware Error!");
 }
 

@@ -1,5 +1,6 @@
 #include "cards/common/ts_page_helpers.h"
 
+#include "core/project/stream_channels.h"
 #include "support/ui_fixture.h"
 #include "ui/label.h"
 
@@ -145,6 +146,41 @@ TEST(TsPageHelperRules, TreeItemsShowTheirStateByColourAndWeight) {
     EXPECT_FALSE(item.font(0).bold());
     EXPECT_FALSE(item.font(0).underline());
     EXPECT_EQ(item.foreground(0).color(), black);
+}
+
+TEST(TsPageHelperRules, StreamIdsParseAsCConversionsDoAndKeepTheirLow16Bits) {
+    const struct {
+        const char* text;
+        bool hex;
+        std::uint16_t id;  // from 0x1234 as the old value
+    } cases[] = {
+        {"  0815", false, 815},   {"-1", false, 0xFFFF}, {"70000x", false, 70000 & 0xFFFF},
+        {"abc", false, 0x1234},   {"", false, 0x1234},   {"12abz", true, 0x12AB},
+        {"123456", true, 0x3456}, {"xyz", true, 0x1234},
+    };
+    for (const auto& [text, hex, id] : cases) {
+        Le16 value = 0x1234;
+        ParseStreamId(text, hex, value);
+        EXPECT_EQ(value, id) << text;
+    }
+    EXPECT_EQ(FormatStreamId(0x2A, true), "002A");
+    EXPECT_EQ(FormatStreamId(42, false), "0042");
+}
+
+TEST_F(TsPageHelpers, InputIdsTuneInputsAAndBAndSeedOnlyUnsetOutputIds) {
+    CardRecord& card = project.Card(kSlot);
+    card.cardType = 192;
+    CardStreamRecord& stream = project.Stream(kSlot);
+    stream.idOverride[1].onId = 7;
+    for (int input = 0; input < 4; ++input)
+        StoreInputIds(card, stream, input, QString::number(100 + input), "0200", false);
+    for (int input = 0; input < 4; ++input)
+        EXPECT_EQ(StreamInput(card, stream, input).tsId, 100 + input);
+    EXPECT_EQ(stream.tuning[1].tsId, 101);  // A and B keep theirs in the card record and tune to a copy
+    EXPECT_EQ(stream.idOverride[0].tsId, 100);
+    EXPECT_EQ(stream.idOverride[1].tsId, 0);  // it has identifiers of its own
+    StoreInputIds(card, stream, 0, "300", "0200", false);
+    EXPECT_EQ(stream.idOverride[0].tsId, 100);  // seeded once
 }
 
 TEST_F(TsPageHelpers, InputStatusLinesGiveTheCodeOnlyForDeviceErrors) {

@@ -1,17 +1,13 @@
-// One status line of a transport-stream card's input or output: the text for a status code, bold while the
-// code reports a fault.
+// The status line of one channel of a transport-stream card, from what the card last reported.
 #pragma once
 
-#include "core/project/project_data.h"
+#include "cards/common/ts_page_helpers.h"
 #include "ui/label.h"
 
 namespace nexo {
 
-// The caller masks the status byte to the bits that mean something on its line.
-void ShowInputStatusLine(CLabel& label, const ProjectData& project, SlotId slot, Byte code);
-
-// The line of one channel, from the status that the card last reported. A channel without a reported status
-// keeps its text.
+// The caller masks the status byte to the bits that mean something on its line. A channel without a
+// reported status keeps its text.
 void ShowChannelStatusLine(CLabel& label, const ProjectData& project, SlotId slot, int channel, Byte mask);
 
 // A status label that starts out empty and wide enough for the longer messages.

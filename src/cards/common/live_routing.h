@@ -3,9 +3,6 @@
 // each other.
 #pragma once
 
-#include <QColor>
-
-#include "core/link/device_link.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/live_readings.h"
 #include "core/project/mtp_lists.h"
@@ -59,23 +56,5 @@ void ForEachComponentWithPid(Record& services, std::uint16_t pid, Visit visit) {
 
 // Bit/s as the views show them: Mbit/s with three decimals.
 QString MegabitText(std::uint32_t bitsPerSecond);
-
-// Mbit/s that an RF output carries at this symbol rate (kBd) and modulation code: 2 bits a symbol for QPSK
-// (code 0), else code + 3 (16 QAM to 256 QAM).
-double RfOutputCapacity(int symbolRate, int modulationCode);
-
-// What is left of an output's capacity (Mbit/s) once it carries `total` bit/s, as the output views show it.
-struct NullPacketRate {
-    QString text;
-    QColor color;
-    bool overflow = false;
-};
-NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total);
-
-enum class PollResult { Failed, Nothing, NewInformation };
-
-// Whether the card has new service information on an input in use, or such an input lost its signal since
-// that was last reported. `noSignalReported` keeps what was reported.
-PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, PerInput<bool>& noSignalReported);
 
 }  // namespace nexo

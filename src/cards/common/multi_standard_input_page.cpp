@@ -46,23 +46,6 @@ QString NameOf(const char* what, int input) {
     return QString(what) + kLetters[input];
 }
 
-QString FormatId(std::uint16_t id, bool hex) {
-    return hex ? QString::asprintf("%.4X", id) : QString::asprintf("%.4d", id);
-}
-
-// A text that does not parse leaves the identifier as it is; of a larger number the low 16 bits count.
-void StoreId(const QString& text, bool hex, Le16& id) {
-    static const QRegularExpression kHex(R"(^\s*([0-9A-Fa-f]+))");
-    static const QRegularExpression kDecimal(R"(^\s*([+-]?[0-9]+))");
-    const QRegularExpressionMatch match = (hex ? kHex : kDecimal).match(text);
-    if (!match.hasMatch())
-        return;
-    bool ok = false;
-    const qlonglong value = match.captured(1).right(hex ? 4 : 18).toLongLong(&ok, hex ? 16 : 10);
-    if (ok)
-        id = std::uint16_t(value & 0xFFFF);
-}
-
 // As C's conversions read a number: leading blanks and a sign, up to the first other character.
 long LeadingLong(const QString& text) {
     static const QRegularExpression kNumber(R"(^\s*([+-]?[0-9]{1,18}))");
@@ -274,8 +257,8 @@ void Karte_Quad_SF_M_Input::ShowInputIds() {
     std::vector<QAbstractButton*> buttons;
     for (int input = 0; input < InputCount(); ++input) {
         const StreamInputFields fields = StreamInput(card_, stream_, input);
-        inputs_[input].tsId->setText(FormatId(fields.tsId, hex));
-        inputs_[input].onId->setText(FormatId(fields.onId, hex));
+        inputs_[input].tsId->setText(FormatStreamId(fields.tsId, hex));
+        inputs_[input].onId->setText(FormatStreamId(fields.onId, hex));
     }
     for (const Input& in : inputs_)
         buttons.push_back(in.decHex);
@@ -283,22 +266,9 @@ void Karte_Quad_SF_M_Input::ShowInputIds() {
 }
 
 void Karte_Quad_SF_M_Input::StoreInputIds() {
-    const bool hex = context_.project.hexDisplay;
-    for (int input = 0; input < InputCount(); ++input) {
-        const StreamInputFields fields = StreamInput(card_, stream_, input);
-        StoreId(inputs_[input].tsId->text(), hex, fields.tsId);
-        StoreId(inputs_[input].onId->text(), hex, fields.onId);
-        if (!IsExtensionChannel(input)) {
-            stream_.tuning[input].tsId = fields.tsId;
-            stream_.tuning[input].onId = fields.onId;
-        }
-        // An output that was never given identifiers of its own takes those of its input.
-        OutputIdOverrideRecord& ids = stream_.idOverride[input];
-        if (ids.on == 0 && ids.tsId == 0 && ids.onId == 0) {
-            ids.tsId = fields.tsId;
-            ids.onId = fields.onId;
-        }
-    }
+    for (int input = 0; input < InputCount(); ++input)
+        nexo::StoreInputIds(card_, stream_, input, inputs_[input].tsId->text(), inputs_[input].onId->text(),
+                            context_.project.hexDisplay);
 }
 
 // What was stored before a refusal stays stored.

@@ -1,8 +1,11 @@
 #include "cards/common/ts_page_helpers.h"
 
+#include <QRegularExpression>
+
 #include "core/exchange/tables/table_transfer.h"
 #include "core/project/card_families.h"
 #include "core/project/card_status_text.h"
+#include "core/project/stream_channels.h"
 #include "ui/color_tree.h"
 #include "ui/label.h"
 
@@ -65,6 +68,49 @@ QString DecHexCaption(bool hexDisplay) {
 void SetDecHexCaptions(std::span<QAbstractButton* const> buttons, bool hexDisplay) {
     for (QAbstractButton* button : buttons)
         button->setText(DecHexCaption(hexDisplay));
+}
+
+QString FormatStreamId(std::uint16_t id, bool hexDisplay) {
+    return hexDisplay ? QString::asprintf("%.4X", id) : QString::asprintf("%.4d", id);
+}
+
+void ParseStreamId(const QString& text, bool hexDisplay, Le16& id) {
+    static const QRegularExpression kHex(R"(^\s*([0-9A-Fa-f]+))");
+    static const QRegularExpression kDecimal(R"(^\s*([+-]?[0-9]+))");
+    const QRegularExpressionMatch match = (hexDisplay ? kHex : kDecimal).match(text);
+    if (!match.hasMatch())
+        return;
+    bool ok = false;
+    const qlonglong value =
+        match.captured(1).right(hexDisplay ? 4 : 18).toLongLong(&ok, hexDisplay ? 16 : 10);
+    if (ok)
+        id = std::uint16_t(value & 0xFFFF);
+}
+
+void StoreInputIds(CardRecord& card, CardStreamRecord& stream, int input, const QString& tsId,
+                   const QString& onId, bool hexDisplay) {
+    const StreamInputFields fields = StreamInput(card, stream, input);
+    ParseStreamId(tsId, hexDisplay, fields.tsId);
+    ParseStreamId(onId, hexDisplay, fields.onId);
+    if (!IsExtensionChannel(input)) {
+        stream.tuning[input].tsId = fields.tsId;
+        stream.tuning[input].onId = fields.onId;
+    }
+    OutputIdOverrideRecord& ids = stream.idOverride[input];
+    if (ids.on == 0 && ids.tsId == 0 && ids.onId == 0) {
+        ids.tsId = fields.tsId;
+        ids.onId = fields.onId;
+    }
+}
+
+QString SatBandSuffix(BandCode band) {
+    switch (band) {
+    case BandCode::HorizontalHigh: return " - horz./ High";
+    case BandCode::VerticalHigh: return " - vert./ High";
+    case BandCode::HorizontalLow: return " - horz./ Low";
+    case BandCode::VerticalLow: return " - vert./ Low";
+    default: return {};
+    }
 }
 
 bool IsStorableProgramPacketName(const QString& text) {

@@ -1,6 +1,7 @@
 // Small pieces that the pages of all transport-stream card windows share: the dec/hex toggle captions, the
-// "Program packet:" name, the hardware fault report, the bandwidth list, the input status lines and the look
-// of service and PID tree items. The rules come first and need no widgets; the rest puts them on controls.
+// TS-ID and ON-ID of an input, the band of a SAT input, the "Program packet:" name, the hardware fault
+// report, the bandwidth list, the input status lines and the look of service and PID tree items. The rules
+// come first and need no widgets; the rest puts them on controls.
 #pragma once
 
 #include <QColor>
@@ -18,6 +19,19 @@ class CLabel;
 // The caption of the multi-line dec/hex toggle buttons of an input page.
 QString DecHexCaption(bool hexDisplay);
 void SetDecHexCaptions(std::span<QAbstractButton* const> buttons, bool hexDisplay);
+
+// A TS-ID or ON-ID as an input page shows it: four digits, decimal or hexadecimal.
+QString FormatStreamId(std::uint16_t id, bool hexDisplay);
+// A text that does not parse leaves the identifier as it is; of a larger number the low 16 bits count.
+void ParseStreamId(const QString& text, bool hexDisplay, Le16& id);
+
+// Takes the TS-ID and ON-ID texts of one input. Inputs A and B also tune to them, and an output that was
+// never given identifiers of its own takes those of its input.
+void StoreInputIds(CardRecord& card, CardStreamRecord& stream, int input, const QString& tsId,
+                   const QString& onId, bool hexDisplay);
+
+// What the card-input lists add to a SAT input's satellite name.
+QString SatBandSuffix(BandCode band);
 
 // A "Program packet:" item is stored unless it is a "?...?" placeholder or longer than the name field.
 bool IsStorableProgramPacketName(const QString& text);

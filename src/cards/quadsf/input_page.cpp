@@ -1,7 +1,5 @@
 #include "cards/quadsf/input_page.h"
 
-#include <QRegularExpression>
-
 #include "cards/common/channel_lists.h"
 #include "cards/common/form_grid.h"
 #include "cards/common/ts_page_helpers.h"
@@ -31,37 +29,17 @@ QString NameOf(const char* what, int channel) {
     return QString(what) + kSuffixes[channel];
 }
 
-QString BandSuffix(BandCode band) {
-    switch (band) {
-    case BandCode::HorizontalHigh: return " - horz./ High";
-    case BandCode::VerticalHigh: return " - vert./ High";
-    case BandCode::HorizontalLow: return " - horz./ Low";
-    case BandCode::VerticalLow: return " - vert./ Low";
-    default: return {};
-    }
-}
-
-QString FormatId(std::uint16_t id, bool hex) {
-    return hex ? QString::asprintf("%.4X", id) : QString::asprintf("%.4d", id);
-}
-
-// A text that does not parse leaves the identifier as it is; of a larger number the low 16 bits count.
-void StoreId(const QString& text, bool hex, Le16& id) {
-    static const QRegularExpression kHex(R"(^\s*([0-9A-Fa-f]+))");
-    static const QRegularExpression kDecimal(R"(^\s*([+-]?[0-9]+))");
-    const QRegularExpressionMatch match = (hex ? kHex : kDecimal).match(text);
-    if (!match.hasMatch())
-        return;
-    bool ok = false;
-    const qlonglong value = match.captured(1).right(hex ? 4 : 18).toLongLong(&ok, hex ? 16 : 10);
-    if (ok)
-        id = std::uint16_t(value & 0xFFFF);
-}
-
 StreamNames& StreamNamesOf(CardRecord& card, CardStreamRecord& stream, int channel) {
     if (IsExtensionChannel(channel))
         return stream.extensionNames[channel].streamNames;
     return card[ChannelAt(channel)].streamNames;
+}
+
+// The label of a second field in a row.
+QLabel* Buddy(const QString& text, QWidget* field) {
+    auto* label = new QLabel(text);
+    label->setBuddy(field);
+    return label;
 }
 
 bool IsPlaceholder(const QString& text) {
@@ -112,7 +90,7 @@ QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
         const SatInputRecord& input = unit.satInput[number - 1];
         if (input.IsOpen())
             continue;
-        const QString text = input.satelliteName.Text() + BandSuffix(input.bandCode);
+        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
         for (int cardInput = 0; cardInput < kChannels; ++cardInput) {
             if (cardInput < 2 || allInputsBelow || number <= kSatInputsOfLowerCardInputs)
                 choices[cardInput].emplace_back(text, number);
@@ -128,8 +106,8 @@ QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
         rows.push_back({label, cardInputs_[input]});
     }
     auto* columns = new QHBoxLayout;
-    for (std::size_t half = 0; half < 2; ++half)
-        columns->addLayout(Form({rows[2 * half], rows[2 * half + 1]}));
+    for (const FormRow& row : rows)
+        columns->addLayout(Form({row}), 1);
     QGroupBox* box = Group("Selection of the card inputs", columns);
     box->setObjectName("cardInputs");
     return box;
@@ -165,10 +143,11 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
         {"TS-ID:", c.tsId},
         {"ON-ID:", c.onId},
         {"SAT-Freq.:", c.satFrequency, "MHz"},
-        {"Input:", c.input},
-        {"Search mode:", c.searchMode},
-        {"Symbol rate:", c.symbolRate, "MS/s"},
-        {"Viterbi rate:", c.viterbiRate},
+        {"Input:", Panel(NameOf("inputRow", channel),
+                         Row({c.input, Buddy("Search mode:", c.searchMode), c.searchMode}))},
+        {"Symbol rate:",
+         Panel(NameOf("rateRow", channel),
+               Row({c.symbolRate, "MS/s", Buddy("Viterbi rate:", c.viterbiRate), c.viterbiRate}))},
         {"Status:", c.status},
     };
     // The toggle stands beside both identifiers, as it switches how both are written.
@@ -265,9 +244,12 @@ void Karte_Quad_SF_Input::SelectProgramPacket(int channel, const QString& name) 
     if (item < 0 && !name.isEmpty()) {
         const QString placeholder = '?' + name + '?';
         item = packet->findText(placeholder, Qt::MatchFixedString);
-        if (item < 0) {
-            packet->addItem(placeholder);
-            item = packet->findText(placeholder, Qt::MatchFixedString);
+        if (item < 0) {  // in its place in the sorted list
+            item = 0;
+            while (item < packet->count() &&
+                   packet->itemText(item).compare(placeholder, Qt::CaseInsensitive) < 0)
+                ++item;
+            packet->insertItem(item, placeholder);
         }
     }
     packet->setCurrentIndex(item);
@@ -277,8 +259,8 @@ void Karte_Quad_SF_Input::ShowChannelIds() {
     const bool hex = context_.project.hexDisplay;
     for (int channel = 0; channel < ChannelCount(); ++channel) {
         const StreamInputFields fields = StreamInput(card_, stream_, channel);
-        channels_[channel].tsId->setText(FormatId(fields.tsId, hex));
-        channels_[channel].onId->setText(FormatId(fields.onId, hex));
+        channels_[channel].tsId->setText(FormatStreamId(fields.tsId, hex));
+        channels_[channel].onId->setText(FormatStreamId(fields.onId, hex));
     }
     std::vector<QAbstractButton*> buttons;
     for (const ChannelControls& c : channels_)
@@ -287,22 +269,9 @@ void Karte_Quad_SF_Input::ShowChannelIds() {
 }
 
 void Karte_Quad_SF_Input::StoreChannelIds() {
-    const bool hex = context_.project.hexDisplay;
-    for (int channel = 0; channel < ChannelCount(); ++channel) {
-        const StreamInputFields fields = StreamInput(card_, stream_, channel);
-        StoreId(channels_[channel].tsId->text(), hex, fields.tsId);
-        StoreId(channels_[channel].onId->text(), hex, fields.onId);
-        if (!IsExtensionChannel(channel)) {
-            stream_.tuning[channel].tsId = fields.tsId;
-            stream_.tuning[channel].onId = fields.onId;
-        }
-        // An output that was never given identifiers of its own takes those of its channel.
-        OutputIdOverrideRecord& ids = stream_.idOverride[channel];
-        if (ids.on == 0 && ids.tsId == 0 && ids.onId == 0) {
-            ids.tsId = fields.tsId;
-            ids.onId = fields.onId;
-        }
-    }
+    for (int channel = 0; channel < ChannelCount(); ++channel)
+        StoreInputIds(card_, stream_, channel, channels_[channel].tsId->text(),
+                      channels_[channel].onId->text(), context_.project.hexDisplay);
 }
 
 bool Karte_Quad_SF_Input::Store() {
@@ -378,8 +347,8 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
         }
     }
     const bool hex = context_.project.hexDisplay;
-    c.tsId->setText(FormatId(entry->tsId, hex));
-    c.onId->setText(FormatId(entry->onId, hex));
+    c.tsId->setText(FormatStreamId(entry->tsId, hex));
+    c.onId->setText(FormatStreamId(entry->onId, hex));
     c.satFrequency->setText(QString::number(entry->ifFrequency));
     c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
     c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));

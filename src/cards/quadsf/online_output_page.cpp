@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include "cards/common/online_output_stream.h"
 #include "cards/common/ts_page_helpers.h"
 #include "core/exchange/service_texts.h"
 #include "ui/controls.h"
@@ -299,7 +300,7 @@ void Karte_Quad_SF_Online_Routing::ShowRateLabels(const quadsf::OutputStreamView
     const double capacity = quadsf::ChannelCapacity(context_.project.Card(slot_), stream_, channel_);
     maxRateLabel_->setText("Max. valid data rate:\n" + QString::number(capacity, 'f', 3) + " Mbps");
     maxRateLabel_->show();
-    const NullPacketRate rest = DescribeNullPacketRate(capacity, total);
+    const routing::NullPacketRate rest = routing::DescribeNullPacketRate(capacity, total);
     nullRateLabel_->setText(rest.text);
     nullRateLabel_->SetTextColor(rest.color);
     nullRateLabel_->show();

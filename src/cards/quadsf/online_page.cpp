@@ -117,7 +117,7 @@ void Karte_Quad_SF_Online::ReadStreamInformation() {
         StatusLine status(readStatus_);
         complete = quadsf::ReadStreamInformation(context_.link, slot_, status, read_);
     }
-    state_.haveData = read_.haveData;
+    state_.haveData = read_.streamInfoRead;
     if (complete) {
         pollArmed_ = true;
         pollTimer_->start();
@@ -219,10 +219,10 @@ void Karte_Quad_SF_Online::RunDevicePart(Tick tick) {
     if (tick == Tick::Poll && state_.haveData && pollArmed_) {
         pollArmed_ = false;
         const BusyGuard guard(context_.busy, {.waitCursor = false});
-        switch (PollNewServiceInformation(context_.link, slot_, read_.noSignalReported)) {
-        case PollResult::NewInformation: newInformation_->show(); break;
-        case PollResult::Nothing: pollArmed_ = true; break;
-        case PollResult::Failed: break;
+        switch (routing::PollNewServiceInformation(context_.link, slot_, read_)) {
+        case routing::PollResult::NewInformation: newInformation_->show(); break;
+        case routing::PollResult::Nothing: pollArmed_ = true; break;
+        case routing::PollResult::Failed: break;
         }
     }
 }

@@ -121,7 +121,7 @@ void MarkNew(LiveReadings& live) {
 
 bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state) {
     LiveReadings& live = link.live;
-    if (state.haveData) {
+    if (state.streamInfoRead) {
         live.previousLivePidInfo = live.livePidInfo[0];
         live.previousLiveServiceInfo = live.liveServiceInfo[0];
     }
@@ -141,11 +141,11 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
             break;
     }
     MarkReferencedPids(live.liveServiceInfo[0], live.livePidInfo[0]);
-    if (state.haveData)
+    if (state.streamInfoRead)
         MarkNew(live);
     for (int copy = 1; copy < kStreamOutputCount; ++copy)
         live.liveServiceInfo[copy] = live.liveServiceInfo[0];
-    state.haveData = true;
+    state.streamInfoRead = true;
     return end(true);
 }
 

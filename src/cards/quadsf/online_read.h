@@ -3,16 +3,12 @@
 // link has reported.
 #pragma once
 
-#include "cards/common/live_routing.h"
-#include "core/progress.h"
+#include "cards/common/online_stream_read.h"
 
 namespace nexo::quadsf {
 
-struct OnlineReadState {
-    bool haveData = false;            // a read has completed since the window opened
-    Milliseconds restartAllowance{};  // extra time for the next read, after the card was programmed
-    PerInput<bool> noSignalReported{};
-};
+// Its streamInfoRead says whether a read has completed since the window opened.
+using routing::OnlineReadState;
 
 // Reads the services of every input in use into the first page of the live readings, asking to retry those
 // that don't come in time, then marks what is new against the read before and copies the first page into

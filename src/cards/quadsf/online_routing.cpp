@@ -1,5 +1,6 @@
 #include "cards/quadsf/online_routing.h"
 
+#include "cards/common/online_output_stream.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo::quadsf {
@@ -306,7 +307,7 @@ std::uint32_t ComputeDataRates(LiveServicePage& services, const PerInput<RateMea
 
 double ChannelCapacity(CardRecord& card, CardStreamRecord& stream, int channel) {
     const StreamOutputFields output = StreamOutput(card, stream, channel);
-    return RfOutputCapacity(output.symbolRate.ToInt(), static_cast<int>(output.modulation.Code()));
+    return routing::RfOutputCapacity(output.symbolRate.ToInt(), static_cast<int>(output.modulation.Code()));
 }
 
 Bytes StreamInfoExportText(CardRecord& card, CardStreamRecord& stream, const LiveServicePage& services) {

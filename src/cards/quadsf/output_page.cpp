@@ -235,23 +235,27 @@ Karte_Quad_SF_Output::Stored Karte_Quad_SF_Output::StoreOutput(int index) {
         !StoreOutputSymbolRate(context_.prompter, symbolRate, context_.project, slot_, index))
         return Stored::Stop;
 
-    const bool inverted = output.inverted->isChecked() || (!output.normal->isChecked() && [&] {
-                              if (const Flags<ChannelFlag>* flags = CardFlags(index))
-                                  return flags->Has(ChannelFlag::SpectrumInverted);
-                              return stream_.output[index].flags.Has(OutputFlag::SpectrumInverted);
-                          }());
+    Flags<OutputFlag>& control = stream_.output[index].flags;
+    Flags<ChannelFlag>* flags = CardFlags(index);
+    // Neither radio button is set only on a page that was never shown.
+    const bool storedInverted =
+        flags ? flags->Has(ChannelFlag::SpectrumInverted) : control.Has(OutputFlag::SpectrumInverted);
+    const bool inverted = output.normal->isChecked() || output.inverted->isChecked()
+                              ? output.inverted->isChecked()
+                              : storedInverted;
     const bool active = output.active->isChecked();
     const bool hasFilter = IsExtensionChannel(index) ? layout_.rfFilterB : layout_.rfFilterA;
-    const bool filterOn = hasFilter && pair.rfFilter->currentIndex() == kRfFilterYes;
-    if (Flags<ChannelFlag>* flags = CardFlags(index)) {
+    if (flags) {
         // Cards without a filter keep it off.
-        const bool filterOff = !hasFilter || pair.rfFilter->currentIndex() == kRfFilterNo;
-        flags->SetRaw(Byte((flags->Raw() & kKeptCardFlags) | (filterOff ? 0x40 : 0) | (inverted ? 0x20 : 0) |
-                           (active ? 0 : 0x10)));
+        flags->SetRaw(flags->Raw() & kKeptCardFlags);
+        flags->Set(ChannelFlag::RfFilterOff, !hasFilter || pair.rfFilter->currentIndex() == kRfFilterNo);
+        flags->Set(ChannelFlag::SpectrumInverted, inverted);
+        flags->Set(ChannelFlag::SwitchedOff, !active);
     }
-    Flags<OutputFlag>& control = stream_.output[index].flags;
-    control.SetRaw(std::uint16_t((control.Raw() & kKeptOutputFlags) | (filterOn ? 0x04 : 0) |
-                                 (inverted ? 0x02 : 0) | (active ? 0x01 : 0)));
+    control.SetRaw(control.Raw() & kKeptOutputFlags);
+    control.Set(OutputFlag::RfFilter, hasFilter && pair.rfFilter->currentIndex() == kRfFilterYes);
+    control.Set(OutputFlag::SpectrumInverted, inverted);
+    control.Set(OutputFlag::Active, active);
     return Stored::Done;
 }
 

@@ -15,6 +15,8 @@ namespace {
 // Of the output's status byte, what its line reports.
 constexpr Byte kOutputStatusMask = 0xF5;
 
+constexpr std::uint16_t kOutputWordBits = 0x7F;  // what the page sets of an output's word
+
 constexpr int kRfLevels = 32;          // 0 dB down to -15.5 dB
 constexpr int kMaxPairDifference = 4;  // in steps of the level list: 2 dB
 constexpr int kLowestFrequency = 470;  // 0.1 MHz
@@ -119,6 +121,8 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     else
         bindings_.Bind(active, stream.output[output].flags, OutputFlag::Active);
     QComboBox* rfFilter = MakeRfFilter(output);
+    if (own)
+        MirrorOutputWord(output);
 
     QComboBox* audioMode = MakeCombo("audioMode" + suffix);
     FillAudioModeCombo(audioMode, type_);
@@ -193,6 +197,23 @@ QComboBox* Karte_Quad_TC_Output::MakeRfFilter(int output) {
             });
     }
     return combo;
+}
+
+// The stream record keeps the switch and the filter of outputs A1 and A2 as well, as it does of the others.
+void Karte_Quad_TC_Output::MirrorOutputWord(int output) {
+    bindings_.Add([] {},
+                  [this, output] {
+                      const ChannelFields fields = card_[ChannelAt(output)];
+                      Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
+                      Flags<OutputFlag> mirrored;
+                      mirrored.SetRaw(word.Raw() & ~kOutputWordBits);
+                      mirrored.Set(OutputFlag::Active, fields.IsOn());
+                      mirrored.Set(OutputFlag::RfFilter,
+                                   HasTcRfFilter(type_) && !fields.flags.Has(ChannelFlag::RfFilterOff));
+                      if (mirrored != word)
+                          word = mirrored;
+                      return true;
+                  });
 }
 
 void Karte_Quad_TC_Output::Load() {

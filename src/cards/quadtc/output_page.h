@@ -18,7 +18,7 @@ public:
 
     // Output frequencies outside 47 to 870 MHz are refused. The window turns it on for the cards that need
     // it.
-    void SetFrequencyCheck(bool on) { frequencyCheck_ = on; }
+    void SetFrequencyCheckEnabled(bool enabled) { frequencyCheck_ = enabled; }
 
 private:
     // The window is built for one type; a card taken over as another gets a new window.
@@ -34,6 +34,7 @@ private:
 
     QGroupBox* MakeOutput(int output);
     QComboBox* MakeRfFilter(int output);
+    void MirrorOutputWord(int output);
     void SetUntouchedDefaults();
     int OutputCount() const;
     QString OutputName(int output) const;

@@ -6,6 +6,7 @@
 #include "core/exchange/bus_speed.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
+#include "core/exchange/sequences/card_sequence.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/card_status_text.h"
@@ -68,8 +69,12 @@ Karte_Quad_TC_ProgSelect::Karte_Quad_TC_ProgSelect(Context& context, SlotId slot
         kStretch,
     }));
     if (!withCams) {
-        for (const CamDisplay& cam : cams_)
+        // Kept out of the layout, but owned by the page all the same.
+        for (const CamDisplay& cam : cams_) {
+            cam.group->setParent(this);
             cam.group->hide();
+        }
+        refreshCam_->setParent(this);
         refreshCam_->hide();
     }
 }
@@ -142,6 +147,15 @@ Karte_Quad_TC_ProgSelect::CamDisplay Karte_Quad_TC_ProgSelect::MakeCamDisplay(in
     grid->setColumnStretch(1, 1);
     cam.group = Group(QString("CAM-State (Slot %1)").arg(letter), grid);
     return cam;
+}
+
+bool Karte_Quad_TC_ProgSelect::Exchange(const std::function<bool()>& exchange) {
+    const BusyGuard guard(context_.busy);
+    context_.link.unreportedStatus.reset();
+    const bool done = exchange();
+    if (!done)
+        ReportRefusal(context_.link, slot_);
+    return done;
 }
 
 bool Karte_Quad_TC_ProgSelect::InputUsed(int input) const {
@@ -395,11 +409,8 @@ bool Karte_Quad_TC_ProgSelect::CheckAc3OnlyService(int output) {
 bool Karte_Quad_TC_ProgSelect::CheckAc3Decoding(int output) {
     if (!IsTwoOutputTcCard(type_))
         return true;
-    {
-        const BusyGuard guard(context_.busy);
-        if (!CheckAc3Support(context_.link, slot_, Ac3Check::AfterReading))
-            return false;
-    }
+    if (!Exchange([this] { return CheckAc3Support(context_.link, slot_, Ac3Check::AfterReading); }))
+        return false;
     emit HardwareRead();
     if (stream_.mode.options.Has(HardwareOption::Ac3Decoder))
         return true;
@@ -456,24 +467,25 @@ void Karte_Quad_TC_ProgSelect::ShowStatus() {
 }
 
 void Karte_Quad_TC_ProgSelect::ReportDecoderErrors(int output) {
-    const BusyGuard guard(context_.busy);
-    if (ReadCardState(context_.link, slot_).Failed())
+    if (!Exchange([this] { return ReadCardState(context_.link, slot_).Ok(); }))
         return;
     ShowStatus();
-    if (TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::DecoderInfo, output}).Failed())
+    if (!Exchange([this, output] {
+            return TransferCardXml(context_.link, slot_, XmlDirection::Read,
+                                   {XmlSection::DecoderInfo, output})
+                .Ok();
+        }))
         return;
     context_.prompter.Inform(DescribeDecoderErrors(context_.project.Status(slot_).decoderStatus[output]),
                              "Error info - Output " + OutputName(output));
 }
 
 void Karte_Quad_TC_ProgSelect::RefreshCamState() {
-    {
-        const BusyGuard guard(context_.busy);
-        if (ReadCardIdentity(context_.link, slot_).Failed() ||
-            TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::CamInfo}).Failed())
-            return;
-    }
-    ShowCamState();
+    if (Exchange([this] {
+            return ReadCardIdentity(context_.link, slot_).Ok() &&
+                   TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::CamInfo}).Ok();
+        }))
+        ShowCamState();
 }
 
 // A CAM that isn't there can't decrypt either.
@@ -506,18 +518,15 @@ void Karte_Quad_TC_ProgSelect::ResetCamDisplay() {
 }
 
 void Karte_Quad_TC_ProgSelect::ReadStreamInformation() {
-    {
-        const BusyGuard guard(context_.busy);
-        progress_.Start(100, 5);
-        progress_.SetPosition(10);
-        progress_.SetText("Reading of service information...");
-        context_.live.tcStreamInfo = {};
-        if (ReadServices()) {
-            progress_.SetPosition(0);
-            streamInformation_ = HasStreamInformation();
-            if (!streamInformation_)
-                context_.prompter.Warn("No service informationen present!", "Information");
-        }
+    progress_.Start(100, 5);
+    progress_.SetPosition(10);
+    progress_.SetText("Reading of service information...");
+    context_.live.tcStreamInfo = {};
+    if (Exchange([this] { return ReadServices(); })) {
+        progress_.SetPosition(0);
+        streamInformation_ = HasStreamInformation();
+        if (!streamInformation_)
+            context_.prompter.Warn("No service informationen present!", "Information");
     }
     ShowLayout();
     FillServiceLists();

@@ -91,6 +91,8 @@ private:
     bool CheckAc3Decoding(int output);
     void OpenDecoderOptions(int output);
     void ReportDecoderErrors(int output);
+    // Runs one of the page's own exchanges. A refusal that the link passed on without a question is told.
+    bool Exchange(const std::function<bool()>& exchange);
     bool ReadServices();
     bool ReadEveryUsedInput();
     void ShowCamState();

@@ -1,6 +1,8 @@
 #include "cards/quadtc/quad_tc_window.h"
 
 #include "cards/common/four_channel_input_page.h"
+#include "cards/common/multi_standard_input_page.h"
+#include "cards/common/ts_page_helpers.h"
 #include "cards/quadtc/hardware_page.h"
 #include "cards/quadtc/output_page.h"
 #include "cards/quadtc/program_selection_page.h"
@@ -24,10 +26,6 @@ constexpr double kSecondSoundCarrier = 5.7421875;  // MHz
 constexpr int kFirstCarrierLevel = -130;           // 0.1 dB
 constexpr int kSecondCarrierLevel = -200;
 
-bool Succeeded(CommandResult result) {
-    return result.Ok();
-}
-
 }  // namespace
 
 Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget* parent)
@@ -40,13 +38,26 @@ Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget*
     hardwarePage_ = AddPage(new Karte_Quad_TC_Hardware(context, slot), "Hardware information");
     CardPage* input = AddPage(MakeInputPage(), "Input parameter");
     outputPage_ = AddPage(new Karte_Quad_TC_Output(context, slot), "Output parameter");
-    outputPage_->SetFrequencyCheck(IsMultiStandardTcCard(card_.cardType));
+    outputPage_->SetFrequencyCheckEnabled(IsMultiStandardTcCard(card_.cardType));
     programPage_ = AddPage(new Karte_Quad_TC_ProgSelect(context, slot, ProgressBar()), "Program selection");
     connect(programPage_, &Karte_Quad_TC_ProgSelect::HardwareRead, this, [this] { hardwarePage_->Load(); });
     Pages().setCurrentWidget(input);
 
     AddButton("reset", "Reset &card", [this] { ResetCard(); });
     AddButton("refresh", "&Refresh status", [this] { RefreshCardStatus(); });
+}
+
+// Every page takes its values into the records, in their order, also those not shown since they were
+// loaded: each may also put right what the card reported. The first that refuses comes to the front.
+bool Karte_Quad_TC_Sheet::UpdateCardFromPages() {
+    for (int index = 0; index < Pages().count(); ++index) {
+        if (Page* page = Pages().PageAt(index); !page->Store()) {
+            if (Pages().CurrentPage() != page)
+                Pages().setCurrentWidget(page);
+            return false;
+        }
+    }
+    return true;
 }
 
 // An output whose first sound carrier was never set gets the usual A2 carriers.
@@ -63,6 +74,13 @@ void Karte_Quad_TC_Sheet::SetSoundDefaults() {
 CardPage* Karte_Quad_TC_Sheet::MakeInputPage() {
     if (IsFourInputTcCard(card_.cardType))
         return new Karte_Quad_TC_Input_4(context_, slot_);
+    if (IsMultiStandardTcCard(card_.cardType)) {
+        multiStandardPage_ = new Karte_Quad_SF_M_Input(context_, slot_);
+        multiStandardPage_->SetFrequencyCheckEnabled(true);
+        connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
+                [this] { ShowStatus(); });
+        return multiStandardPage_;
+    }
     return new Karte_Quad_TC_Input(context_, slot_);
 }
 
@@ -71,9 +89,9 @@ bool Karte_Quad_TC_Sheet::Read(CardRun& run) {
     const SlotBackup backup(link.project, slot_);
     const bool done = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
                       run.OfferTakeOver() && run.StepUpTo(80, 5) &&
-                      Succeeded(ReadXmlCardConfiguration(link, slot_, run.progress)) &&
+                      ReadXmlCardConfiguration(link, slot_, run.progress).Ok() &&
                       CheckAc3Support(link, slot_, Ac3Check::AfterReading) && run.ReadParameters() &&
-                      run.At(80) && Succeeded(ReadCardState(link, slot_)) && NameChannels() && run.At(100);
+                      run.At(80) && ReadCardState(link, slot_).Ok() && NameChannels() && run.At(100);
     // A card that fails on the way leaves the settings as they were; one of another type is taken over.
     if (!done && !run.TookOver())
         backup.Restore();
@@ -88,19 +106,20 @@ bool Karte_Quad_TC_Sheet::NameChannels() {
     return true;
 }
 
+// What the card just said it is fitted with.
+bool Karte_Quad_TC_Sheet::ShowHardware() {
+    hardwarePage_->Load();
+    return true;
+}
+
 bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     programPage_->CheckBeforeProgramming();
     const bool written = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() &&
                          run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
-                         CheckAc3Support(link, slot_, Ac3Check::BeforeProgramming) &&
-                         [this] {
-                             hardwarePage_->Load();
-                             return true;
-                         }() &&
-                         run.StepUpTo(80, 5) &&
-                         Succeeded(WriteXmlCardConfiguration(link, slot_, run.progress)) && run.At(85) &&
-                         run.SayStored() && run.WriteParameters();
+                         CheckAc3Support(link, slot_, Ac3Check::BeforeProgramming) && ShowHardware() &&
+                         run.StepUpTo(80, 5) && WriteXmlCardConfiguration(link, slot_, run.progress).Ok() &&
+                         run.At(85) && run.SayStored() && run.WriteParameters();
     if (!written)
         return false;
     programPage_->ResetCamDisplay();
@@ -131,6 +150,15 @@ bool Karte_Quad_TC_Sheet::AwaitDecoders(CardRun& run) {
             break;
     }
     return true;
+}
+
+// The multi-standard page serves several families, each of which shows its status in its own way. Its
+// "Error info" button stays hidden on these cards.
+void Karte_Quad_TC_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (multiStandardPage_)
+        ShowInputStatus(std::array{multiStandardPage_->StatusLabel(0), multiStandardPage_->StatusLabel(1)},
+                        context_.project, slot_);
 }
 
 void Karte_Quad_TC_Sheet::ResetCard() {

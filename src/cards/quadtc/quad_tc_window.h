@@ -6,6 +6,7 @@
 
 namespace nexo {
 
+class Karte_Quad_SF_M_Input;
 class Karte_Quad_TC_Hardware;
 class Karte_Quad_TC_Output;
 class Karte_Quad_TC_ProgSelect;
@@ -22,6 +23,8 @@ public:
 protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
+    void ShowStatus() override;
+    bool UpdateCardFromPages() override;
 
 private:
     void SetSoundDefaults();
@@ -29,9 +32,11 @@ private:
     void ResetCard();
     void RefreshCardStatus();
     bool NameChannels();
+    bool ShowHardware();
     bool AwaitDecoders(CardRun& run);
 
     Karte_Quad_TC_Hardware* hardwarePage_;
+    Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;
     Karte_Quad_TC_Output* outputPage_ = nullptr;
     Karte_Quad_TC_ProgSelect* programPage_ = nullptr;
 };

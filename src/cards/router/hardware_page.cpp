@@ -32,9 +32,13 @@ Karte_Router_Hardware_Page::Karte_Router_Hardware_Page(Context& context, SlotId 
       asiMode_(MakeCombo("asiMode", kAsiModes, [this] { StoreAndShow(); })),
       bypassHeading_(new QLabel("Bypass")),
       firstPort_(MakeValueLabel("firstPort")),
-      bypassD_(MakeCombo("bypassD", {}, [this] { RemindOfFilters(bypassD_, "D"); })),
+      bypassD_(MakeCombo(
+          "bypassD", {},
+          [this] { RemindOfFilters(bypassD_, "Please check the SID/PID-Parameter of output D!"); })),
       secondPort_(MakeValueLabel("secondPort")),
-      bypassC_(MakeCombo("bypassC", {}, [this] { RemindOfFilters(bypassC_, "C"); })),
+      bypassC_(MakeCombo(
+          "bypassC", {},
+          [this] { RemindOfFilters(bypassC_, "Please check the SID/PID-Parameter of output C!"); })),
       fourthPort_(MakeValueLabel("fourthPort")) {
     tunerB_->setEnabled(false);
     asiModeLabel_->setBuddy(asiMode_);
@@ -141,10 +145,9 @@ void Karte_Router_Hardware_Page::StoreAndShow() {
     tunerChosen_ = chosen;
 }
 
-void Karte_Router_Hardware_Page::RemindOfFilters(QComboBox* bypass, const QString& output) {
+void Karte_Router_Hardware_Page::RemindOfFilters(QComboBox* bypass, const QString& reminder) {
     if (SelectedValue(bypass) == 0)
-        context_.prompter.Inform(QString("Please check the SID/PID-Parameter of output %1!").arg(output),
-                                 "Information!");
+        context_.prompter.Inform(reminder, "Information!");
 }
 
 void Karte_Router_Hardware_Page::FillBypassCombo(QComboBox* combo, bool withInputD) {

@@ -24,7 +24,7 @@ signals:
 private:
     void OnTunerTypeChanged();
     void StoreAndShow();
-    void RemindOfFilters(QComboBox* bypass, const QString& output);
+    void RemindOfFilters(QComboBox* bypass, const QString& reminder);
     void FillBypassCombo(QComboBox* combo, bool withInputD);
 
     ModeBlock& mode_;

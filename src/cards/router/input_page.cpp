@@ -67,8 +67,9 @@ Karte_Router_Page::~Karte_Router_Page() = default;
 QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
     auto& controls = *inputs_.emplace_back(std::make_unique<Input>());
     const bool extension = input >= kFirstExtensionChannel;
-    controls.group =
-        new QGroupBox(extension ? QString("Input %1 (ASI)").arg(Letter(input)) : "Input " + Letter(input));
+    static const std::array<const char*, kStreamInputCount> kTitles = {"Input A", "Input B", "Input C (ASI)",
+                                                                       "Input D (ASI)"};
+    controls.group = new QGroupBox(kTitles[input]);
 
     ProgramName& name = extension    ? stream_.tuning[input].name
                         : input == 0 ? card_.programNameA

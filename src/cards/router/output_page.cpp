@@ -15,6 +15,9 @@ namespace {
 constexpr int kLastPlannedChannel = 100;
 constexpr int kHighestAsiRate = 100000;  // kbit/s
 
+constexpr std::array<const char*, kStreamOutputCount> kTitles = {"Output A (RF)", "Output B (RF)",
+                                                                 "Output C (ASI)", "Output D (ASI)"};
+
 QString Letter(int output) {
     return QChar('A' + output);
 }
@@ -105,8 +108,7 @@ QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
         {"RF-Filter:", rfFilter},
         {"Status:", status_[output]},
     });
-    groups_[output] =
-        Group(QString("Output %1 (RF)").arg(Letter(output)), Column({form, Row({kStretch, level})}));
+    groups_[output] = Group(kTitles[output], Column({form, Row({kStretch, level})}));
     return groups_[output];
 }
 
@@ -160,7 +162,7 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
         {"Packet Length:", Panel("length" + Letter(output), Row({short188, long204, kStretch}))},
         {"Status:", status_[output]},
     });
-    groups_[output] = Group(QString("Output %1 (ASI)").arg(Letter(output)), form);
+    groups_[output] = Group(kTitles[output], form);
     return groups_[output];
 }
 

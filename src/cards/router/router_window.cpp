@@ -1,10 +1,12 @@
 #include "cards/router/router_window.h"
 
+#include "cards/common/multi_standard_input_page.h"
 #include "cards/router/hardware_page.h"
 #include "cards/router/input_page.h"
 #include "cards/router/offline_page.h"
 #include "cards/router/online_page.h"
 #include "cards/router/output_page.h"
+#include "cards/router/router_status.h"
 #include "cards/router/tsr_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/mtp_mode.h"
@@ -16,6 +18,7 @@
 #include "measurement/signal_quality_dialogs.h"
 #include "supervision/logbook/logbook_dialog.h"
 #include "ui/dialog_prompter.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -37,8 +40,7 @@ bool AnyInputWithoutSignal(const SlotStatus& status) {
 Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving, .passwordGate = true}, parent),
       hardwarePage_(AddPage(new Karte_Router_Hardware_Page(context, slot), "Hardware configuration")) {
-    AddPage(new Karte_Router_Page(context, slot, [this](int input) { CheckSignalQuality(input); }),
-            "Input parameter");
+    AddInputPage();
     AddPage(new Karte_Router_Output(context, slot), "Output parameter");
     AddPage(new Karte_Router_MTP_Config_Sheet(context, slot), "TSR-Configuration");
     // The online routing page comes in before this one.
@@ -46,10 +48,43 @@ Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* p
     AddOnlinePage(new Karte_Router_Online(context, slot));
     context.project.activeOutputTab = 0;
     AddButton("reset", "Reset &card", [this] { RestartRouterCard(); });
-    AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
+    AddButton("logbook", "Logbook", [this] { OpenCardLogbook(); });
     connect(hardwarePage_, &Karte_Router_Hardware_Page::RebuildRequested, this,
             [this] { RebuildOnPage(kHardware); });
     Pages().setCurrentIndex(kInput);
+}
+
+// A card that reported multi-standard tuners gets their page in place of the satellite and ASI one.
+void Karte_Router_Sheet::AddInputPage() {
+    if (!IsMultiStandardInputMode(context_.project, slot_)) {
+        AddPage(new Karte_Router_Page(context_, slot_, [this](int input) { CheckSignalQuality(input); }),
+                "Input parameter");
+        return;
+    }
+    multiStandardPage_ = AddPage(new Karte_Quad_SF_M_Input(context_, slot_), "Input Parameter");
+    connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
+}
+
+void Karte_Router_Sheet::ShowStatus() {
+    CardWindow::ShowStatus();
+    if (!multiStandardPage_)
+        return;
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int input = 0; input < Karte_Quad_SF_M_Input::kInputs; ++input) {
+        const std::optional<Byte> code = RouterInputStatusCode(status, input);
+        if (!code)
+            continue;
+        const Byte errorInfo = input < kFirstExtensionChannel ? status.tsAuxState[input] : 0;
+        const RouterStatusLine line = DescribeRouterStatus(context_.project, slot_, *code, errorInfo, input);
+        multiStandardPage_->StatusLabel(input)->setText(line.text);
+        multiStandardPage_->StatusLabel(input)->SetFontBold(line.bold);
+    }
+    multiStandardPage_->ErrorInfoButton()->setVisible(HasErrorInfo(status, RouterSide::Input));
+}
+
+bool IsMultiStandardInputMode(const ProjectData& project, SlotId slot) {
+    return IsRouterCard(project.TypeOf(slot)) &&
+           project.Stream(slot).mode.input[0].Mode() == InputMode::MultiStandard;
 }
 
 void Karte_Router_Sheet::reject() {
@@ -130,7 +165,7 @@ void Karte_Router_Sheet::CheckSignalQuality(int input) {
     RunTool(measurement);
 }
 
-void Karte_Router_Sheet::OpenLogbook() {
+void Karte_Router_Sheet::OpenCardLogbook() {
     LogbuchDlg logbook(context_, slot_, this);
     RunModal(logbook);
 }

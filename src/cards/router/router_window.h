@@ -7,7 +7,11 @@
 
 namespace nexo {
 
+class Karte_Quad_SF_M_Input;
 class Karte_Router_Hardware_Page;
+
+// The card reported multi-standard tuners at its inputs A and B.
+bool IsMultiStandardInputMode(const ProjectData& project, SlotId slot);
 
 class Karte_Router_Sheet : public CardWindow {
     Q_OBJECT
@@ -31,11 +35,13 @@ protected:
     bool Program(CardRun& run) override;
     bool UpdateCardFromPages() override;
     bool Store() override;
+    void ShowStatus() override;
 
 private:
+    void AddInputPage();
     void RestartRouterCard();
     void CheckSignalQuality(int input);
-    void OpenLogbook();
+    void OpenCardLogbook();
     bool AwaitInputSignals(CardRun& run);
     // Outputs A and B must each pass at least one input as a whole.
     bool CheckDropFilters();
@@ -43,6 +49,7 @@ private:
 
     Karte_Router_Hardware_Page* hardwarePage_;
     Page* offlinePage_ = nullptr;
+    Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;
     RouterOnlineControl* online_ = nullptr;
 };
 

@@ -214,7 +214,7 @@ Karte_Router_MTP_Config_Page::Karte_Router_MTP_Config_Page(Context& context, Slo
                           [this] { sheet_.SaveTsrConfiguration(output_); })),
       catConfiguration_(MakeCheckBox("catConfiguration", {}, [this] { sheet_.Refresh(); })),
       catButton_(
-          MakeButton("catButton", "CAT-Configuration", [this] { sheet_.OpenCatConfiguration(output_); })),
+          MakeButton("catButton", "CAT-Configuration", [this] { sheet_.RunCatConfigDialog(output_); })),
       ratesHeading_(new QLabel("Repeat rates [ms]")),
       priorityHeading_(new QLabel("Priority")),
       rateMode_(MakeCombo("rateMode", Numbered({"auto", "manuell"}), [this] { sheet_.Refresh(); })),
@@ -765,7 +765,7 @@ void Karte_Router_MTP_Config_Sheet::ToggleNumberBase() {
     Load();
 }
 
-void Karte_Router_MTP_Config_Sheet::OpenCatConfiguration(int output) {
+void Karte_Router_MTP_Config_Sheet::RunCatConfigDialog(int output) {
     Karte_Router_Offline_CAT dialog(context_, slot_, output, this);
     RunModal(dialog);
 }

@@ -27,7 +27,7 @@ public:
     void ProcessingToggled(int output);
     void NitChanged();
     void ToggleNumberBase();
-    void OpenCatConfiguration(int output);
+    void RunCatConfigDialog(int output);
     void LoadTsrConfiguration(int output);
     void SaveTsrConfiguration(int output);
 

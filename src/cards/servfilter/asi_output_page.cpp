@@ -58,10 +58,7 @@ QGroupBox* Karte_ServFilter_ASI_Output::MakeOutputGroup(int output) {
     controls.streamA = MakeRadioButton("streamA" + suffix, "Transport stream A");
     controls.streamB = MakeRadioButton("streamB" + suffix, "Transport stream B");
     controls.active = MakeCheckBox("active" + suffix, "active");
-    controls.status = new CLabel;
-    controls.status->setObjectName("status" + suffix);
-    controls.status->setFrameShape(QFrame::StyledPanel);
-    controls.status->setFrameShadow(QFrame::Sunken);
+    controls.status = MakeStatusField("status" + suffix);
     return Group(
         QString("Output %1 (ASI)").arg(suffix),
         Form({
@@ -90,10 +87,25 @@ void Karte_ServFilter_ASI_Output::Load() {
         stream.dataRate->setText(QString::asprintf("%d,%.3d", int(rate) / 1000, int(rate) % 1000));
     }
     CardPage::Load();
+    loaded_ = Shown();
 }
 
-// Outputs C and D carry one of the two streams as it is, so only A and B have a rate and a format.
+QStringList Karte_ServFilter_ASI_Output::Shown() const {
+    QStringList shown;
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->isCheckable())
+            shown << QString::number(button->isChecked());
+    }
+    for (const StreamControls& stream : streams_)
+        shown << stream.dataRate->text();
+    return shown;
+}
+
+// Outputs C and D carry one of the two streams as it is, so only A and B have a rate and a format. What
+// was merely shown is not written back, so that the records keep what the card reported.
 bool Karte_ServFilter_ASI_Output::Store() {
+    if (Shown() == loaded_)
+        return CardPage::Store();
     card_.flagsA.Clear(ChannelFlag::SwitchedOff);
     card_.flagsB.Clear(ChannelFlag::SwitchedOff);
     for (int output = 0; output < kStreamOutputCount; ++output) {
@@ -116,6 +128,7 @@ bool Karte_ServFilter_ASI_Output::Store() {
         if (!CheckAsiOutputRate(context_.prompter, stream.dataRate->text(), output, record.dataRate))
             return false;
     }
+    loaded_ = Shown();
     return CardPage::Store();
 }
 

@@ -36,11 +36,13 @@ private:
 
     QGroupBox* MakeStreamGroup(int stream);
     QGroupBox* MakeOutputGroup(int output);
+    QStringList Shown() const;
 
     CardStreamRecord& stream_;
     std::array<StreamControls, 2> streams_;
     std::array<OutputControls, 4> outputs_;
     QPushButton* errorInfo_;
+    QStringList loaded_;
 };
 
 }  // namespace nexo

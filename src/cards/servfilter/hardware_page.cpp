@@ -12,8 +12,10 @@ Karte_ServFilter_Hardware::Karte_ServFilter_Hardware(Context& context, SlotId sl
 QGroupBox* Karte_ServFilter_Hardware::MakeTunerGroup() {
     const Choices types = ServiceFilterInputTypes(card_.cardType);
     inputTypeA_ = MakeCombo("inputTypeA", types, [this] {
+        const InputMode before = loadedType_;
         Store();
-        emit InputTypeChanged();
+        if (loadedType_ != before)
+            emit InputTypeChanged();
     });
     // Input B is always of input A's type.
     inputTypeB_ = MakeCombo("inputTypeB", types);

@@ -21,6 +21,16 @@ QString Suffix(int input) {
     return QChar('A' + input);
 }
 
+// What the page shows of an input's flags word.
+Flags<InputFlag> SwitchesOf(Flags<InputFlag> flags, bool tuner) {
+    Flags<InputFlag> switches;
+    if (tuner)
+        switches.SetField(InputFlag::SearchMode, flags.Field(InputFlag::SearchMode));
+    switches.Set(InputFlag::Active, flags.Has(InputFlag::Active));
+    switches.Set(InputFlag::Lock, flags.Has(InputFlag::Lock));
+    return switches;
+}
+
 }  // namespace
 
 Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
@@ -104,10 +114,7 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
         MakeCheckBox("frontendActive" + suffix, "Frontend active", [this, input] { SwitchFrontend(input); });
     QPushButton* signalQuality = MakeButton("signalQuality" + suffix, "Check signal quality",
                                             [this, input] { OpenBitErrorMeasurement(input); });
-    controls.status = new CLabel;
-    controls.status->setObjectName("status" + suffix);
-    controls.status->setFrameShape(QFrame::StyledPanel);
-    controls.status->setFrameShadow(QFrame::Sunken);
+    controls.status = MakeStatusField("status" + suffix);
 
     controls.enabledWhenActive = {controls.asiName,    satIf,         symbolRate,   satInput, tsId, onId,
                                   controls.searchMode, controls.lock, signalQuality};
@@ -159,25 +166,25 @@ bool Karte_ServFilter_Input::Store() {
     return StoreInput(0) && StoreInput(1);
 }
 
-// An ASI input keeps its tuning in the card record as it was.
+// An ASI input keeps its tuning in the card record as it was. The flags word is written only when its
+// switches were changed, so that what else a card reported in it survives a page that was merely shown.
 bool Karte_ServFilter_Input::StoreInput(int input) {
     InputControls& controls = inputs_[input];
     Flags<InputFlag>& flags = stream_.inputFlags[input];
     const InputMode mode = ModeOf(input);
-    if (HasAsiInputs(card_.cardType) && mode != InputMode::Satellite) {
-        flags = {};
-        if (mode == InputMode::Asi && !controls.asi.Store())
-            return false;
-    } else {
-        if (!controls.tuner.Store())
-            return false;
-        const int searchMode =
-            SelectedValue(controls.searchMode).value_or(flags.Field(InputFlag::SearchMode));
-        flags = {};
-        flags.SetField(InputFlag::SearchMode, searchMode);
-    }
-    flags.Set(InputFlag::Active, controls.active->isChecked());
-    flags.Set(InputFlag::Lock, controls.lock->isChecked());
+    const bool tuner = !HasAsiInputs(card_.cardType) || mode == InputMode::Satellite;
+    if (tuner ? !controls.tuner.Store() : mode == InputMode::Asi && !controls.asi.Store())
+        return false;
+
+    Flags<InputFlag> stored;
+    if (tuner)
+        stored.SetField(InputFlag::SearchMode,
+                        SelectedValue(controls.searchMode).value_or(flags.Field(InputFlag::SearchMode)));
+    stored.Set(InputFlag::Active, controls.active->isChecked());
+    stored.Set(InputFlag::Lock, controls.lock->isChecked());
+    const Flags<InputFlag> switches = SwitchesOf(flags, tuner);
+    if (stored != switches)
+        flags = stored;
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include "cards/common/multi_standard_input_page.h"
 #include "cards/servfilter/asi_output_page.h"
+#include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
 #include "cards/servfilter/input_page.h"
+#include "cards/servfilter/online_page.h"
 #include "cards/servfilter/output_page.h"
 #include "cards/servfilter/si_config_page.h"
 #include "cards/servfilter/stream_status.h"
@@ -32,7 +34,8 @@ constexpr Milliseconds kRestartStepTime = 1500ms;
 
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
     : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
-      hardware_(new Karte_ServFilter_Hardware(context, slot)) {
+      hardware_(new Karte_ServFilter_Hardware(context, slot)),
+      online_(new Karte_ServFilter_Online(context, slot, context.project.activeOutputTab)) {
     context.project.activeOutputTab = 0;
     // The identities that the inputs last reported belong to the stream the card received then.
     for (ReceivedIdsRecord& ids : std::span(context.project.Stream(slot).receivedIds).first(2)) {
@@ -56,15 +59,18 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
     AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
+    AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
-    if (input_)
-        Pages().setCurrentWidget(input_);
+    Pages().setCurrentWidget(input_);
 
     connect(hardware_, &Karte_ServFilter_Hardware::InputTypeChanged, this,
             [this] { RebuildOnPage(kHardwarePage); });
     connect(hardware_, &Karte_ServFilter_Hardware::OptionsChanged, this,
             &Karte_ServFilter_Sheet::AdjustCamPage, Qt::QueuedConnection);
     AddButton("reset", "Reset &card", [this] { RestartServiceFilterCard(); });
+    connect(this, &Karte_ServFilter_Sheet::RestartBegun, online_, &Karte_ServFilter_Online::StopNewInfoCheck);
+    connect(this, &Karte_ServFilter_Sheet::CardRestarted, online_,
+            &Karte_ServFilter_Online::AllowRestartTime);
 }
 
 bool Karte_ServFilter_Sheet::Read(CardRun& run) {
@@ -191,10 +197,11 @@ void Karte_ServFilter_Sheet::AdjustCamPage() {
         cam_->ShowStatus();
 }
 
-// The CAM page joins the online routing page when that is built; until then a card with CI hardware shows
-// its CAM settings nowhere, and they pass through reading and programming untouched.
-CardPage* Karte_ServFilter_Sheet::MakeCamPage() {
-    return nullptr;
+Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
+    auto* page = new Karte_ServFilter_CAM_Sheet(context_, slot_, context_.project.activeOutputTab);
+    connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
+            &Karte_ServFilter_CAM_Sheet::ResetCamStateLamps);
+    return page;
 }
 
 // A multi-standard input that is switched on gets a name when it has none.

@@ -8,6 +8,8 @@ namespace nexo {
 
 class Karte_ServFilter_Hardware;
 class Karte_Quad_SF_M_Input;
+class Karte_ServFilter_CAM_Sheet;
+class Karte_ServFilter_Online;
 
 class Karte_ServFilter_Sheet : public CardWindow {
     Q_OBJECT
@@ -40,7 +42,7 @@ private:
     void AddCardPage(CardPage* page, const QString& title);
     // Adds or removes the CAM page as the CI hardware option says; the page shown stays in front.
     void AdjustCamPage();
-    CardPage* MakeCamPage();
+    Karte_ServFilter_CAM_Sheet* MakeCamPage();
     void SetDefaultTransponderNames();
     void AfterRestart();
 
@@ -49,8 +51,8 @@ private:
     Karte_Quad_SF_M_Input* multiStandardInput_ = nullptr;
     CardPage* output_ = nullptr;
     CardPage* siConfig_ = nullptr;
-    CardPage* online_ = nullptr;
-    CardPage* cam_ = nullptr;
+    Karte_ServFilter_Online* online_;
+    Karte_ServFilter_CAM_Sheet* cam_ = nullptr;
 };
 
 }  // namespace nexo

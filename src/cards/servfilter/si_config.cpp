@@ -1,5 +1,7 @@
 #include "cards/servfilter/si_config.h"
 
+#include <tuple>
+
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 
@@ -70,7 +72,21 @@ void ClearOtherInputs(CardStreamRecord& stream, int output) {
     }
 }
 
+bool SamePairs(std::span<const RemapPair> a, std::span<const RemapPair> b) {
+    return std::ranges::equal(
+        a, b, [](const RemapPair& x, const RemapPair& y) { return x.from == y.from && x.to == y.to; });
+}
+
 }  // namespace
+
+bool OutputSiSettings::operator==(const OutputSiSettings& other) const {
+    const auto tied = [](const OutputSiSettings& s) {
+        return std::tie(s.siPsiProcessing, s.catProcessing, s.passUnreferencedPids, s.dropFilter,
+                        s.serviceIds, s.caSystemId, s.operatorId, s.manualIds, s.tsId, s.onId);
+    };
+    return tied(*this) == tied(other) && SamePairs(serviceRemaps, other.serviceRemaps) &&
+           SamePairs(pidRemaps, other.pidRemaps);
+}
 
 OutputSiSettings ReadOutputSiSettings(const CardStreamRecord& stream, int output) {
     const int input = output;

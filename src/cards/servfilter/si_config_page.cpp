@@ -172,12 +172,18 @@ bool Karte_ServFilter_Config_Sheet::Store() {
     return true;
 }
 
+// An output that was merely looked at keeps its record as the card reported it.
 void Karte_ServFilter_Config_Sheet::StoreOutputPage(int output) {
-    StoreOutputSiSettings(context_.project, slot_, output, pages_[output]->Values());
+    const OutputSiSettings values = pages_[output]->Values();
+    if (values == shown_[output])
+        return;
+    StoreOutputSiSettings(context_.project, slot_, output, values);
+    shown_[output] = values;
 }
 
 void Karte_ServFilter_Config_Sheet::ShowOutputPage(int output) {
-    pages_[output]->Show(ReadOutputSiSettings(context_.project.Stream(slot_), output));
+    shown_[output] = ReadOutputSiSettings(context_.project.Stream(slot_), output);
+    pages_[output]->Show(shown_[output]);
 }
 
 }  // namespace nexo

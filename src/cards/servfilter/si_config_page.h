@@ -68,6 +68,7 @@ private:
 
     QTabWidget* outputs_;
     std::array<Karte_ServFilter_Config_Page*, 2> pages_;
+    std::array<OutputSiSettings, 2> shown_;
 };
 
 }  // namespace nexo

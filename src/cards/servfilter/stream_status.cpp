@@ -1,5 +1,6 @@
 #include "cards/servfilter/stream_status.h"
 
+#include "cards/common/input_status_line.h"
 #include "core/project/card_status_text.h"
 #include "ui/label.h"
 
@@ -29,6 +30,14 @@ void ShowStatusLine(CLabel* line, const ProjectData& project, SlotId slot, Byte 
     const StatusLine described = DescribeStatusLine(project, slot, code, hardwareFlags);
     line->setText(described.text);
     line->SetFontBold(described.bold);
+}
+
+CLabel* MakeStatusField(const QString& name) {
+    CLabel* field = MakeStatusLine(name);
+    field->setFrameShape(QFrame::StyledPanel);
+    field->setFrameShadow(QFrame::Sunken);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return field;
 }
 
 }  // namespace nexo

@@ -23,4 +23,7 @@ struct StatusLine {
 StatusLine DescribeStatusLine(const ProjectData& project, SlotId slot, Byte code, Byte hardwareFlags);
 void ShowStatusLine(CLabel* line, const ProjectData& project, SlotId slot, Byte code, Byte hardwareFlags = 0);
 
+// A sunken field for one status line.
+CLabel* MakeStatusField(const QString& name);
+
 }  // namespace nexo

@@ -39,6 +39,7 @@ struct LivePidEntry {
     bool referenced = false;  // a service of the input uses this PID
     bool caDropped = false;   // an ECM or EMM that the output's CA selection holds back
     bool camSelected = false;
+    bool camScrambled = false;  // as the CAM last reported it
     bool remapped = false;
     std::uint16_t newPid = 0;
     std::uint32_t rate = 0;  // bit/s

@@ -1,7 +1,11 @@
-#include "cards/router/online_output_stream.h"
+#include "cards/common/online_output_stream.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
+
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kOrange = qRgb(255, 127, 0);
+constexpr QRgb kGreen = qRgb(0, 176, 80);
 
 bool IsTablePid(std::uint16_t pid) {
     return pid == kPatPid || pid == kCatPid || pid == kNitPid || pid == kSdtPid || pid == kEitPid;
@@ -219,11 +223,30 @@ QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEnt
     return text + " - " + service.Name();
 }
 
+double RfOutputCapacity(int symbolRate, int modulationCode) {
+    const int bits = modulationCode == 0 ? 2 : modulationCode + 3;
+    return static_cast<float>(symbolRate) * 188.0f / 204.0f * static_cast<float>(bits) / 1000.0f;
+}
+
 double MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output) {
     if (output >= kFirstExtensionChannel)
         return static_cast<float>(stream.output[output].dataRate) / 1000.0f;
     const auto channel = card[output == 0 ? Channel::A : Channel::B];
     return RfOutputCapacity(channel.outputSymbolRate.ToInt(), static_cast<int>(channel.modulation.Code()));
+}
+
+NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total) {
+    const double rest = maximum - total / 1'000'000.0;
+    const auto text = [](const char* form, double value) {
+        return QString(form).arg(QString::number(value, 'f', 3));
+    };
+    if (rest < 0)
+        return {text("Null packet rate:\n%1 Mbps", 0.0), kRed, true};
+    if (rest < 0.5)
+        return {text("Null packet rate:\n< %1 Mbps", 0.5), kRed};
+    if (rest < 1.5)
+        return {text("Null packet rate:\n< %1 Mbps", 1.5), kOrange};
+    return {text("Null packet rate:\n%1 Mbps", rest), kGreen};
 }
 
 void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage& services,
@@ -252,4 +275,4 @@ QString ConflictText(const OutputStream& outputStream, bool serviceView) {
     return ">>> PID-Conflict! <<<";
 }
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -1,11 +1,13 @@
-// What a router output sends, as the live records and the SI configuration make it: its PIDs with their
-// sources and rates, its services, the conflicts among them and how much room is left.
+// What an output of a routing card sends, as the live records and the SI configuration make it: its PIDs with
+// their sources and rates, its services, the conflicts among them and how much room is left.
 #pragma once
+
+#include <QColor>
 
 #include "cards/common/live_routing.h"
 #include "core/project/card_record.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 
 inline constexpr int kSourceCard = 5;  // a table that the card makes itself
 
@@ -48,8 +50,19 @@ OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, con
 QString OutputPidText(const OutputPidEntry& entry, bool ratesValid);
 QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEntry& service, bool withRate);
 
+// Mbit/s that an RF output carries at this symbol rate (kBd) and modulation code: 2 bits a symbol for QPSK
+// (code 0), else code + 3 (16 QAM to 256 QAM).
+double RfOutputCapacity(int symbolRate, int modulationCode);
+
 // Mbit/s: of an RF output by its symbol rate and modulation, of an ASI output as set.
 double MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output);
+
+struct NullPacketRate {
+    QString text;
+    QColor color;
+    bool overflow = false;
+};
+NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total);
 
 // The first nine named services that outputs A and B pass become their program names; nothing changes when
 // none has a name.
@@ -58,4 +71,4 @@ void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage
 
 QString ConflictText(const OutputStream& outputStream, bool serviceView);
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

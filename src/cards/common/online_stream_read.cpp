@@ -1,11 +1,11 @@
-#include "cards/router/online_stream_read.h"
+#include "cards/common/online_stream_read.h"
 
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/project_data.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 constexpr Milliseconds kServiceTime{5000};
@@ -14,6 +14,10 @@ constexpr Milliseconds kAfterRestart{3000};
 constexpr Milliseconds kServiceRetry{1000};
 constexpr Milliseconds kPidRetry{100};
 constexpr Byte kExtendedInfoFirmware = 0x14;  // minor versions above it know service types and languages
+
+// Bits of an input's state byte in the card's status.
+constexpr Byte kNewServiceInformation = 0x04;
+constexpr Byte kStateNoSignal = 0x80;
 
 using InputFlags = PerInput<bool>;
 
@@ -226,6 +230,27 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
     return true;
 }
 
+PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state) {
+    if (ReadStatusTable(link, slot).Failed())
+        return PollResult::Failed;
+    const SlotStatus& status = link.project.Status(slot);
+    const CardStreamRecord& stream = link.project.Stream(slot);
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        const Byte raw = status.tsInputState[input];
+        const bool inUse = InUse(stream, input);
+        if (inUse && (raw & kNewServiceInformation) != 0)
+            return PollResult::NewInformation;
+        const bool lost = (raw & kStateNoSignal) != 0;
+        if (!inUse || !lost)
+            state.noSignalReported[input] = false;
+        if (inUse && lost && !state.noSignalReported[input]) {
+            state.noSignalReported[input] = true;
+            return PollResult::NewInformation;
+        }
+    }
+    return PollResult::Nothing;
+}
+
 bool CollectOutputPids(const CardStreamRecord& stream, int output, int selectedInput,
                        const LiveServicePage& services, const LivePidPage& pids,
                        PerInput<RateMeasurementList>& lists) {
@@ -326,4 +351,4 @@ RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot) {
     return RateReading::Done;
 }
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

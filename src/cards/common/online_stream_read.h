@@ -1,4 +1,4 @@
-// The router card's live stream information: reading what its inputs carry, polling for news, and the
+// A routing card's live stream information: reading what its inputs carry, polling for news, and the
 // data-rate measurement of what an output carries. The routines that talk to the card stop at the first
 // failure, which the link has reported.
 #pragma once
@@ -7,7 +7,7 @@
 #include "core/link/device_link.h"
 #include "core/progress.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 
 struct OnlineReadState {
     bool streamInfoRead = false;      // a read has completed
@@ -21,10 +21,10 @@ struct OnlineReadState {
 // completed. The progress shows what is being read, and nothing once it ends.
 bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state);
 
+enum class PollResult { Failed, Nothing, NewInformation };
+
 // Whether the card has new service information, or an input lost its signal that wasn't reported yet.
-inline PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state) {
-    return nexo::PollNewServiceInformation(link, slot, state.noSignalReported);
-}
+PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state);
 
 // The PIDs to measure for an output: all of the selected input's, and what reaches the output of the others.
 // True when a list changed; a changed list replaces the old one, and its rates are gone.
@@ -43,4 +43,4 @@ enum class RateReading { FailedAtOnce, FailedLater, Done };
 // The measured rates of the four inputs, into the live lists.
 RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot);
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -1,4 +1,4 @@
-#include "cards/router/offline_page.h"
+#include "cards/common/offline_routing_page.h"
 
 #include "core/project/number_text.h"
 
@@ -35,8 +35,8 @@ IdListEditor* MakeList(const QString& name, const IdListKind& kind, Prompter& pr
 
 }  // namespace
 
-Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId slot, int output,
-                                                     QWidget* parent)
+OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output,
+                                       const OfflineRoutingStyle& style, QWidget* parent)
     : QWidget(parent),
       context_(context),
       stream_(context.project.Stream(slot)),
@@ -75,10 +75,14 @@ Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId sl
     inputGroup_->setLayout(Column({inputRow, Row({drop_, pass_, kStretch}), filter}));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(inputGroup_);
+    if (style.dataRateLimit) {
+        secondaryPids_ = MakeList("secondaryPids", {1, "PID", "New PID (hex):"}, context.prompter, true);
+        layout->addWidget(Group("Data rate limitation", Form({{"Secundary PID:", secondaryPids_}})));
+    }
     layout->addStretch(1);
 }
 
-void Karte_Router_Offline_Page::ShowOfflinePage() {
+void OfflineRoutingPage::ShowOfflinePage() {
     if (!IsInputInUse(stream_, selectedInput_)) {
         selectedInput_ = 0;
         for (int input = 0; input < kStreamInputCount; ++input) {
@@ -123,9 +127,15 @@ void Karte_Router_Offline_Page::ShowOfflinePage() {
     pids_->ShowIds(words(route.pids));
     serviceRemaps_->ShowRemaps(route.serviceRemaps);
     pidRemaps_->ShowRemaps(route.pidRemaps);
+    if (secondaryPids_) {
+        std::vector<Le16> secondary;
+        for (const DataRateLimitEntry& entry : stream_.dataRateLimit[output_].InUse())
+            secondary.push_back(static_cast<std::uint16_t>(entry.secondaryPid & ~kPidMarker));
+        secondaryPids_->ShowIds(secondary);
+    }
 }
 
-void Karte_Router_Offline_Page::StoreOfflinePage() {
+void OfflineRoutingPage::StoreOfflinePage() {
     if (BypassedInput(stream_, output_))
         return;
     OfflineRoute route{.drop = drop_->isChecked()};
@@ -136,11 +146,13 @@ void Karte_Router_Offline_Page::StoreOfflinePage() {
     route.serviceRemaps = serviceRemaps_->Remaps();
     route.pidRemaps = pidRemaps_->Remaps();
     StoreOfflineRoute(stream_, output_, shownInput_, route);
+    if (secondaryPids_)
+        StoreSecondaryPids(stream_.dataRateLimit[output_], secondaryPids_->Ids());
     ClearRoutesOfUnusedInputs(stream_, output_);
 }
 
 // The lists of the input shown are stored before those of the new one are shown.
-void Karte_Router_Offline_Page::SelectInput(int input) {
+void OfflineRoutingPage::SelectInput(int input) {
     selectedInput_ = input;
     if (selectedInput_ == shownInput_)
         return;
@@ -149,7 +161,7 @@ void Karte_Router_Offline_Page::SelectInput(int input) {
     ShowOfflinePage();
 }
 
-void Karte_Router_Offline_Page::ConfirmFilterMode(Filter chosen) {
+void OfflineRoutingPage::ConfirmFilterMode(Filter chosen) {
     if (chosen == confirmedFilter_)
         return;
     const bool confirmed =
@@ -167,19 +179,20 @@ void Karte_Router_Offline_Page::ConfirmFilterMode(Filter chosen) {
     SetFilterMode(confirmedFilter_);
 }
 
-void Karte_Router_Offline_Page::SetFilterMode(std::optional<Filter> filter) {
+void OfflineRoutingPage::SetFilterMode(std::optional<Filter> filter) {
     filterButtons_->setExclusive(false);
     drop_->setChecked(filter == Filter::Drop);
     pass_->setChecked(filter == Filter::Pass);
     filterButtons_->setExclusive(true);
 }
 
-Karte_Router_Offline_Sheet::Karte_Router_Offline_Sheet(Context& context, SlotId slot)
+OfflineRoutingSheet::OfflineRoutingSheet(Context& context, SlotId slot, const OfflineRoutingStyle& style)
     : CardPage(context, slot),
+      style_(style),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("offlineOutputs")) {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        pages_[output] = new Karte_Router_Offline_Page(context, slot, output, this);
+    for (int output = 0; output < (style.outputsCAndD ? kStreamOutputCount : 2); ++output) {
+        pages_[output] = new OfflineRoutingPage(context, slot, output, style, this);
         pages_[output]->hide();
     }
     auto* layout = new QVBoxLayout(this);
@@ -190,23 +203,23 @@ Karte_Router_Offline_Sheet::Karte_Router_Offline_Sheet(Context& context, SlotId 
     });
 }
 
-void Karte_Router_Offline_Sheet::Load() {
+void OfflineRoutingSheet::Load() {
     UpdateOfflineOutputPages();
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowOfflinePage();
     outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
 }
 
-bool Karte_Router_Offline_Sheet::Store() {
+bool OfflineRoutingSheet::Store() {
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->StoreOfflinePage();
-    if (CheckOfflineDuplicates(context_.prompter, stream_))
+    if (CheckOfflineDuplicates(context_.prompter, stream_, outputs_->count()))
         context_.project.activeOutputTab = outputs_->currentIndex();
     return true;
 }
 
 // Output D exists only beside output C, so a tab's index is its output's.
-void Karte_Router_Offline_Sheet::UpdateOfflineOutputPages() {
+void OfflineRoutingSheet::UpdateOfflineOutputPages() {
     const QSignalBlocker quiet(outputs_);
     for (int output = 0; output < kStreamOutputCount; ++output) {
         const bool shown = outputs_->indexOf(pages_[output]) >= 0;
@@ -219,8 +232,10 @@ void Karte_Router_Offline_Sheet::UpdateOfflineOutputPages() {
     }
 }
 
-bool Karte_Router_Offline_Sheet::HasOutput(int output) const {
-    return output < 2 || (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+bool OfflineRoutingSheet::HasOutput(int output) const {
+    if (output < 2)
+        return true;
+    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
 }
 
 }  // namespace nexo

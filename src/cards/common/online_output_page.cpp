@@ -1,4 +1,4 @@
-#include "cards/router/online_output_page.h"
+#include "cards/common/online_output_page.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 namespace nexo {
 namespace {
 
-using router::PassListRow;
+using routing::PassListRow;
 using Kind = PassListRow::Kind;
 
 constexpr int kKindRole = Qt::UserRole;
@@ -67,8 +67,7 @@ QString PidSuffix(const LivePidEntry& pid) {
 
 }  // namespace
 
-Karte_Router_Online_Routing::Karte_Router_Online_Routing(Context& context, SlotId slot, int output,
-                                                         OnlineRoutingState& state)
+OnlineOutputPage::OnlineOutputPage(Context& context, SlotId slot, int output, OnlineRoutingState& state)
     : context_(context),
       slot_(slot),
       stream_(context.project.Stream(slot)),
@@ -128,21 +127,21 @@ Karte_Router_Online_Routing::Karte_Router_Online_Routing(Context& context, SlotI
     connect(passList_, &QTreeWidget::itemActivated, this, [this] { applyChecksRequest = true; });
 }
 
-bool Karte_Router_Online_Routing::eventFilter(QObject* watched, QEvent* event) {
+bool OnlineOutputPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == passList_ && event->type() == QEvent::KeyPress)
         applyChecksRequest = true;
     return QWidget::eventFilter(watched, event);
 }
 
-LiveServiceInfoRecord& Karte_Router_Online_Routing::Services() const {
+LiveServiceInfoRecord& OnlineOutputPage::Services() const {
     return context_.live.liveServiceInfo[output_][std::max(selectedInput_, 0)];
 }
 
-LivePidInfoRecord& Karte_Router_Online_Routing::Pids() const {
+LivePidInfoRecord& OnlineOutputPage::Pids() const {
     return context_.live.livePidInfo[output_][std::max(selectedInput_, 0)];
 }
 
-router::OnlineEdit Karte_Router_Online_Routing::Edit() {
+routing::OnlineEdit OnlineOutputPage::Edit() {
     return {stream_,
             output_,
             std::max(selectedInput_, 0),
@@ -154,7 +153,7 @@ router::OnlineEdit Karte_Router_Online_Routing::Edit() {
             context_.prompter};
 }
 
-void Karte_Router_Online_Routing::ShowInputs() {
+void OnlineOutputPage::ShowInputs() {
     if (selectedInput_ < 0 || !IsInputInUse(stream_, selectedInput_)) {
         selectedInput_ = 0;
         for (int input = 0; input < kStreamInputCount; ++input) {
@@ -169,27 +168,27 @@ void Karte_Router_Online_Routing::ShowInputs() {
     inputs_[selectedInput_]->setChecked(true);
 }
 
-void Karte_Router_Online_Routing::SelectInput(int input) {
+void OnlineOutputPage::SelectInput(int input) {
     selectedInput_ = input;
     rebuildRequest = true;
 }
 
-void Karte_Router_Online_Routing::ChooseView(bool serviceView) {
+void OnlineOutputPage::ChooseView(bool serviceView) {
     if (!serviceView && serviceView_)
         syncRequest = true;
     serviceView_ = serviceView;
     rebuildRequest = true;
 }
 
-bool Karte_Router_Online_Routing::MeasureRates() const {
+bool OnlineOutputPage::MeasureRates() const {
     return measureRates_->isChecked();
 }
 
-void Karte_Router_Online_Routing::SetMeasureRates(bool on) {
+void OnlineOutputPage::SetMeasureRates(bool on) {
     measureRates_->setChecked(on);
 }
 
-QTreeWidgetItem* Karte_Router_Online_Routing::ItemOf(const PassListRow& row) const {
+QTreeWidgetItem* OnlineOutputPage::ItemOf(const PassListRow& row) const {
     const auto at = [](const auto& items, int index) -> QTreeWidgetItem* {
         return index >= 0 && index < std::ssize(items) ? items[index] : nullptr;
     };
@@ -205,33 +204,33 @@ QTreeWidgetItem* Karte_Router_Online_Routing::ItemOf(const PassListRow& row) con
     return nullptr;
 }
 
-bool Karte_Router_Online_Routing::Checked(const PassListRow& row) const {
+bool OnlineOutputPage::Checked(const PassListRow& row) const {
     const QTreeWidgetItem* item = ItemOf(row);
     return item && item->checkState(0) == Qt::Checked;
 }
 
-void Karte_Router_Online_Routing::SetChecked(const PassListRow& row, bool checked) {
+void OnlineOutputPage::SetChecked(const PassListRow& row, bool checked) {
     if (QTreeWidgetItem* item = ItemOf(row)) {
         const QScopedValueRollback filling(filling_, true);
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     }
 }
 
-void Karte_Router_Online_Routing::SetText(const PassListRow& row, const QString& text) {
+void OnlineOutputPage::SetText(const PassListRow& row, const QString& text) {
     if (QTreeWidgetItem* item = ItemOf(row)) {
         const QScopedValueRollback filling(filling_, true);
         item->setText(0, text);
     }
 }
 
-void Karte_Router_Online_Routing::SetStyle(const PassListRow& row, const TreeItemFlags& flags) {
+void OnlineOutputPage::SetStyle(const PassListRow& row, const TreeItemFlags& flags) {
     if (QTreeWidgetItem* item = ItemOf(row)) {
         const QScopedValueRollback filling(filling_, true);
         SetTreeItemStyle(item, passList_->font(), flags);
     }
 }
 
-std::optional<PassListRow> Karte_Router_Online_Routing::Selected() const {
+std::optional<PassListRow> OnlineOutputPage::Selected() const {
     const QTreeWidgetItem* item = passList_->currentItem();
     if (!item || !item->isSelected())
         return std::nullopt;
@@ -239,7 +238,7 @@ std::optional<PassListRow> Karte_Router_Online_Routing::Selected() const {
                        item->data(0, kServiceRole).toInt(), item->data(0, kIndexRole).toInt()};
 }
 
-QTreeWidgetItem* Karte_Router_Online_Routing::AddRow(QTreeWidgetItem* parent, const PassListRow& row) {
+QTreeWidgetItem* OnlineOutputPage::AddRow(QTreeWidgetItem* parent, const PassListRow& row) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(passList_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setData(0, kKindRole, static_cast<int>(row.kind));
@@ -249,7 +248,7 @@ QTreeWidgetItem* Karte_Router_Online_Routing::AddRow(QTreeWidgetItem* parent, co
     return item;
 }
 
-void Karte_Router_Online_Routing::ClearPassList() {
+void OnlineOutputPage::ClearPassList() {
     const QScopedValueRollback filling(filling_, true);
     passList_->clear();
     inputItem_ = nullptr;
@@ -258,7 +257,7 @@ void Karte_Router_Online_Routing::ClearPassList() {
     pidItems_.clear();
 }
 
-void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
+void OnlineOutputPage::BuildInputPassListTree(Build build) {
     const QScopedValueRollback filling(filling_, true);
     LiveServiceInfoRecord& services = Services();
     LivePidInfoRecord& pids = Pids();
@@ -333,7 +332,7 @@ void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
                 pidItems_[index] = AddRow(inputItem_, {Kind::Pid, -1, index});
             QTreeWidgetItem* item = pidItems_[index];
             const bool checked = (t.passed && !t.caDropped) || t.remapped || bypass;
-            item->setText(0, router::PidRowText(t, suffix, state_.ratesValid, bypass));
+            item->setText(0, routing::PidRowText(t, suffix, state_.ratesValid, bypass));
             item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
             const bool dimmed = !bypass && IsTableLeftToSiConfig(stream_, output_, t.pid);
             SetTreeItemStyle(item, passList_->font(),
@@ -349,7 +348,7 @@ void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
             if (rebuild)
                 serviceItems_[s] = AddRow(inputItem_, {Kind::Service, s});
             QTreeWidgetItem* serviceItem = serviceItems_[s];
-            serviceItem->setText(0, router::ServiceRowText(service, state_.ratesValid, bypass));
+            serviceItem->setText(0, routing::ServiceRowText(service, state_.ratesValid, bypass));
             serviceItem->setCheckState(0, service.passed || bypass ? Qt::Checked : Qt::Unchecked);
             auto& items = componentItems_[s];
             if (rebuild || items.size() != service.pids.size()) {
@@ -384,7 +383,7 @@ void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
     }
 }
 
-void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
+void OnlineOutputPage::BuildOutputStreamTree(Build build) {
     LiveServicePage& services = context_.live.liveServiceInfo[output_];
     LivePidPage& pids = context_.live.livePidInfo[output_];
     SyncRoutingTables(RoutingSync::ComponentsToPids, services, pids);
@@ -401,7 +400,7 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
     if (!state_.read.streamInfoRead)
         return;
 
-    const router::OutputStream out = router::ComputeOutputStream(stream_, output_, services, pids);
+    const routing::OutputStream out = routing::ComputeOutputStream(stream_, output_, services, pids);
     const OutputIdOverrideRecord& ids = stream_.idOverride[output_];
     QString rootText = IdsText(ids.tsId, ids.onId);
     if (state_.ratesValid && build == Build::Refresh)
@@ -411,10 +410,10 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
 
     QTreeWidgetItem* firstRed = nullptr;
     if (!serviceView_) {
-        for (const router::OutputPidEntry& entry : out.pids) {
+        for (const routing::OutputPidEntry& entry : out.pids) {
             if (entry.pid == kNullPid)
                 continue;
-            auto* item = new QTreeWidgetItem(root, {router::OutputPidText(entry, state_.ratesValid)});
+            auto* item = new QTreeWidgetItem(root, {routing::OutputPidText(entry, state_.ratesValid)});
             SetItemLook(item, true, entry.duplicate ? kRed : QColor());
             if (entry.duplicate && !firstRed)
                 firstRed = item;
@@ -423,11 +422,11 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
         outputTree_->clear();
         root = nullptr;
     } else {
-        for (const router::OutputStreamService& entry : out.services) {
+        for (const routing::OutputStreamService& entry : out.services) {
             const LiveServiceEntry& service = services[entry.input].services[entry.service];
             auto* item = new QTreeWidgetItem(
                 root,
-                {router::OutputServiceText(entry, service, state_.ratesValid && build == Build::Refresh)});
+                {routing::OutputServiceText(entry, service, state_.ratesValid && build == Build::Refresh)});
             SetItemLook(item, true, entry.sidConflict || entry.pidConflict ? kRed : QColor());
             for (std::size_t k = 0; k < entry.components.size(); ++k) {
                 const LivePidEntry& component = service.pids[entry.components[k]];
@@ -437,7 +436,7 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
             }
         }
     }
-    const QString conflict = router::ConflictText(out, serviceView_);
+    const QString conflict = routing::ConflictText(out, serviceView_);
     conflictLabel_->setText(conflict);
     conflictLabel_->setVisible(!conflict.isEmpty());
     if (root)
@@ -448,25 +447,25 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
 
     ShowRateLabels(out, serviceView_ && out.services.empty());
     WarnOfDoubleTables(out);
-    router::StoreOutputProgramNames(context_.project.Card(slot_), output_, services, out);
+    routing::StoreOutputProgramNames(context_.project.Card(slot_), output_, services, out);
 }
 
-void Karte_Router_Online_Routing::ShowRateLabels(const router::OutputStream& out, bool noServiceShown) {
+void OnlineOutputPage::ShowRateLabels(const routing::OutputStream& out, bool noServiceShown) {
     if (!state_.ratesValid)
         return;
-    const double maximum = router::MaxValidDataRate(context_.project.Card(slot_), stream_, output_);
+    const double maximum = routing::MaxValidDataRate(context_.project.Card(slot_), stream_, output_);
     maxRateLabel_->setText("Max. valid data rate:\n" + QString::number(maximum, 'f', 3) + " Mbps");
     maxRateLabel_->show();
     if (output_ >= kFirstExtensionChannel && noServiceShown)
         return;
-    const NullPacketRate rest = DescribeNullPacketRate(maximum, out.total);
+    const routing::NullPacketRate rest = routing::DescribeNullPacketRate(maximum, out.total);
     nullRateLabel_->setText(rest.text);
     nullRateLabel_->SetTextColor(rest.color);
     nullRateLabel_->show();
     overflowLabel_->setVisible(rest.overflow);
 }
 
-void Karte_Router_Online_Routing::WarnOfDoubleTables(const router::OutputStream& out) {
+void OnlineOutputPage::WarnOfDoubleTables(const routing::OutputStream& out) {
     if (!out.doubleTables) {
         doubleTableWarningArmed = true;
         return;

@@ -1,0 +1,403 @@
+#include "cards/servfilter/online_page.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "cards/common/ts_page_helpers.h"
+#include "cards/servfilter/online_rates.h"
+#include "cards/servfilter/online_routing.h"
+#include "core/exchange/service_texts.h"
+#include "core/exchange/tables/table_transfer.h"
+#include "core/project/stream_channels.h"
+#include "ui/color_tree.h"
+#include "ui/controls.h"
+#include "ui/label.h"
+
+namespace nexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Milliseconds kNewInfoPeriod = 10s;
+constexpr Milliseconds kMeasurementPeriod = 1500ms;
+constexpr Milliseconds kRestartTime = 15s;
+
+const QColor kRed(0xFF, 0, 0);
+
+// Passed items are green and bold, darker where their components differ from them; dropped ones are plain.
+void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& font, const ItemLook& look) {
+    nexo::SetTreeItemStyle(item, font,
+                           {.marked = look.passed, .underline = look.underline, .mixed = look.marked});
+}
+
+void SetCheck(QTreeWidgetItem* item, bool checked) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool IsChecked(const QTreeWidgetItem* item) {
+    return item->checkState(0) == Qt::Checked;
+}
+
+// The item at `index` under `parent`, made when `full` builds the tree anew.
+QTreeWidgetItem* ItemAt(QTreeWidgetItem* parent, int index, bool full) {
+    QTreeWidgetItem* item = full ? nullptr : parent->child(index);
+    return item ? item : new QTreeWidgetItem(parent);
+}
+
+QString Mbps(std::uint32_t bits) {
+    return QString::asprintf("%.3f", bits / 1e6);
+}
+
+// A rate is shown while one was measured.
+struct ShownRate {
+    bool shown = false;
+    std::uint32_t bits = 0;
+};
+
+QString RootText(std::uint16_t tsId, std::uint16_t onId, ShownRate rate) {
+    QString text = QString::asprintf("TS-ID:0x%.4X   ON-ID:0x%.4X", tsId, onId);
+    return rate.shown ? text + " - " + Mbps(rate.bits) + " Mbps" : text;
+}
+
+QString ServiceText(const LiveServiceEntry& service, ShownRate rate, const char* unit = " Mbps") {
+    QString text = QString::asprintf("0x%.4X", service.serviceId);
+    if (service.remapped)
+        text += QString::asprintf(" ==> 0x%.4X", service.newServiceId);
+    if (rate.shown)
+        text += " - " + Mbps(rate.bits) + unit;
+    return text + " - " + service.Name();
+}
+
+RoutingChecks ReadChecks(const QTreeWidget& tree) {
+    RoutingChecks checks;
+    const QTreeWidgetItem* root = tree.topLevelItem(0);
+    checks.root = IsChecked(root);
+    for (int s = 0; s < root->childCount(); ++s) {
+        const QTreeWidgetItem* service = root->child(s);
+        ServiceChecks& shown = checks.services.emplace_back();
+        shown.service = IsChecked(service);
+        for (int k = 0; k < service->childCount(); ++k)
+            shown.components.push_back(IsChecked(service->child(k)));
+    }
+    return checks;
+}
+
+// Whether a tree still has the items of the information, so that it can be relabelled.
+bool Fits(const QTreeWidget& tree, std::size_t children) {
+    const QTreeWidgetItem* root = tree.topLevelItem(0);
+    return root && std::cmp_equal(root->childCount(), children);
+}
+
+}  // namespace
+
+Karte_ServFilter_Online_Routing::Karte_ServFilter_Online_Routing(int output)
+    : output(output),
+      selection(new QGroupBox("Service selection")),
+      serviceTree(Named<CTreeCtrlColor>("serviceTree")),
+      outputTree(Named<CTreeCtrlColor>("outputTree")),
+      measureDataRate(MakeCheckBox("measureDataRate", "Data rate measurement")),
+      maxRate(Named<CLabel>("maxRate", "Allowed:")),
+      nullRate(Named<CLabel>("nullRate", "Reserve: < *.* MBps")),
+      overflow(Named<CLabel>("overflow", ">>> Overflow! <<<")) {
+    selection->setObjectName("serviceSelection");
+    selection->setLayout(Column({serviceTree}));
+    for (CLabel* label : {maxRate, nullRate, overflow}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->SetFontBold(true);
+        label->hide();
+    }
+    overflow->SetTextColor(kRed);
+    setLayout(Row({selection, Group("Output stream", Column({outputTree})),
+                   Column({measureDataRate, maxRate, nullRate, overflow, kStretch})}));
+}
+
+Karte_ServFilter_Online::Karte_ServFilter_Online(Context& context, SlotId slot, int& activeOutputTab)
+    : CardPage(context, slot),
+      activeOutputTab_(activeOutputTab),
+      readButton_(MakeButton("readStreamInformation", "&Read stream information",
+                             [this] { ReadStreamInformation(); })),
+      progress_(MakeValueLabel("readProgress")),
+      newInfo_(Named<CLabel>("newInformation", "There are new service information!")),
+      tabs_(Named<QTabWidget>("outputs")),
+      newInfoTimer_(new IdleTimer(context.busy, kNewInfoPeriod, [this] { NewInfoTick(); })),
+      measurementTimer_(new IdleTimer(context.busy, kMeasurementPeriod, [this] { MeasurementTick(); })) {
+    for (int output : {0, 1}) {
+        context.live.liveServiceInfo[output] = {};
+        context.live.livePidInfo[output] = {};
+    }
+    newInfo_->SetFontBold(true);
+    newInfo_->SetTextColor(kRed);
+    newInfo_->hide();
+    newInfoTimer_->setParent(this);
+    measurementTimer_->setParent(this);
+
+    const QString title = IsAsiServiceFilterCard(card_.cardType) ? "Transport stream " : "Output ";
+    for (const int output : {0, 1}) {
+        auto* page = new Karte_ServFilter_Online_Routing(output);
+        outputs_[output] = page;
+        tabs_->addTab(page, title + QChar('A' + output));
+        connect(page->serviceTree, &QTreeWidget::itemChanged, this, [this, output] {
+            if (!filling_)
+                SelectionChanged(output);
+        });
+        connect(page->measureDataRate, &QCheckBox::clicked, this,
+                &Karte_ServFilter_Online::SwitchMeasurement);
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, &Karte_ServFilter_Online::OutputTabChanged);
+    setLayout(Column({Row({newInfo_, kStretch, readButton_, progress_, kStretch}), tabs_}));
+}
+
+LiveServiceInfoRecord& Karte_ServFilter_Online::InfoOf(int output) const {
+    return context_.live.liveServiceInfo[output][output];
+}
+
+int Karte_ServFilter_Online::ActiveOutput() const {
+    return std::max(tabs_->currentIndex(), 0);
+}
+
+OnlineReadTools Karte_ServFilter_Online::Tools() {
+    return {context_.link,  context_.project,  context_.live,
+            context_.clock, context_.prompter, [this](const QString& text) { progress_->setText(text); }};
+}
+
+void Karte_ServFilter_Online::Load() {
+    ApplyRoutingToAllOutputs();
+    {
+        const QSignalBlocker blocker(tabs_);
+        tabs_->setCurrentIndex(std::clamp(activeOutputTab_, 0, 1));
+    }
+    RebuildServiceViewTrees();
+    checkNewInfo_ = read_.streamInfoRead;
+}
+
+void Karte_ServFilter_Online::RebuildServiceViewTrees() {
+    for (const int output : {0, 1}) {
+        BuildServiceViewTree(output, true);
+        SelectionChanged(output);
+    }
+}
+
+bool Karte_ServFilter_Online::Store() {
+    checkNewInfo_ = false;
+    StoreOnlineRoutingAllOutputs();
+    activeOutputTab_ = ActiveOutput();
+    return true;
+}
+
+bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    for (const int output : {0, 1})
+        StoreOnlineRouting(output, InfoOf(output), stream, card_);
+    return true;
+}
+
+void Karte_ServFilter_Online::AllowRestartTime() {
+    read_.extraWait = kRestartTime;
+}
+
+void Karte_ServFilter_Online::ApplyRoutingToAllOutputs() {
+    const CardStreamRecord& stream = context_.project.Stream(slot_);
+    for (const int output : {0, 1}) {
+        ApplyRoutingToStreamInfo(output, stream, InfoOf(output));
+        Output(output).selection->setTitle(FilterModeCaption(IsDropFilter(stream, output)));
+    }
+}
+
+void Karte_ServFilter_Online::ReadStreamInformation() {
+    const BusyGuard busy(context_.busy);
+    StoreOnlineRoutingAllOutputs();
+    newInfo_->hide();
+    const bool read = nexo::ReadStreamInformation(Tools(), slot_, read_);
+    // What a failed read left behind has no marks yet: it takes the stored routing, so that leaving the page
+    // keeps it.
+    Load();
+    if (read)
+        newInfoTimer_->start();
+}
+
+void Karte_ServFilter_Online::BuildServiceViewTree(int output, bool full) {
+    const QScopedValueRollback filling(filling_, true);
+    CTreeCtrlColor& tree = *Output(output).serviceTree;
+    LiveServiceInfoRecord& info = InfoOf(output);
+    const CardStreamRecord& stream = context_.project.Stream(slot_);
+    full |= !Fits(tree, info.services.size());
+    if (full)
+        tree.clear();
+    if (!info.IsFilled()) {
+        tree.clear();
+        auto* none = new QTreeWidgetItem(&tree, {"No stream informations present!"});
+        CTreeCtrlColor::SetItemBold(none, true);
+        CTreeCtrlColor::SetItemColor(none, kRed);
+        return;
+    }
+    QTreeWidgetItem* root = full ? new QTreeWidgetItem(&tree) : tree.topLevelItem(0);
+    root->setText(0, RootText(info.tsId, info.onId, {ratesValid_, info.rate}));
+    SetCheck(root, info.passed);
+    SetTreeItemStyle(root, font(), {.passed = info.passed, .underline = info.isNew});
+    for (int s = 0; s < std::ssize(info.services); ++s) {
+        LiveServiceEntry& service = info.services[s];
+        QTreeWidgetItem* item = ItemAt(root, s, full);
+        item->setText(0, ServiceText(service, {ratesValid_, service.rate}));
+        SetCheck(item, service.passed);
+        for (int k = 0; k < std::ssize(service.pids); ++k) {
+            LivePidEntry& component = service.pids[k];
+            CheckEcmCaSelection(stream, output, service, component);
+            QTreeWidgetItem* child = ItemAt(item, k, full);
+            child->setText(0, DescribeStreamComponent(component, ratesValid_));
+            SetCheck(child, PassesComponent(component));
+            SetTreeItemStyle(child, font(),
+                             {.passed = PassesComponent(component), .underline = component.isNew});
+        }
+        SetTreeItemStyle(item, font(), ServiceLook(service));
+    }
+    if (full)
+        tree.expandItem(root);
+}
+
+void Karte_ServFilter_Online::SelectionChanged(int output) {
+    const CTreeCtrlColor& tree = *Output(output).serviceTree;
+    LiveServiceInfoRecord& info = InfoOf(output);
+    if (info.IsFilled() && Fits(tree, info.services.size())) {
+        RoutingChecks checks = ReadChecks(tree);
+        ToggleOnlineFilter(output, checks, info, context_.live.livePidInfo[output][output],
+                           context_.project.Stream(slot_), context_.prompter);
+        BuildServiceViewTree(output, false);
+    }
+    if (measuring_) {
+        const int active = ActiveOutput();
+        setupRequest_ |= CollectMeasurementPids(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
+                                                context_.live.dataRateLists);
+    }
+    BuildOutputStreamTree(output, true);
+}
+
+void Karte_ServFilter_Online::BuildOutputStreamTree(int output, bool full) {
+    CTreeCtrlColor& tree = *Output(output).outputTree;
+    if (!read_.streamInfoRead) {
+        ShowMeasurement(output);
+        return;
+    }
+    const LiveServiceInfoRecord& info = InfoOf(output);
+    const OutputIdOverrideRecord& ids = context_.project.Stream(slot_).idOverride[output];
+    const std::vector<OutputService> carried = OutputServiceTable(info);
+    const OutputRates rates = SumOutputRates(info);
+
+    std::vector<int> passed;
+    for (const OutputService& entry : carried)
+        passed.push_back(entry.service);
+    WriteProgramNames(info, passed, card_[ChannelAt(output)].streamNames);
+
+    full |= !Fits(tree, carried.size());
+    if (full)
+        tree.clear();
+    QTreeWidgetItem* root = full ? new QTreeWidgetItem(&tree) : tree.topLevelItem(0);
+    root->setText(0, RootText(ids.tsId, ids.onId, {ratesValid_, rates.total + siDataRate_}));
+    CTreeCtrlColor::SetItemBold(root, true);
+    for (int n = 0; n < std::ssize(carried); ++n) {
+        const LiveServiceEntry& service = info.services[carried[n].service];
+        QTreeWidgetItem* item = ItemAt(root, n, full);
+        item->setText(0, ServiceText(service, {ratesValid_, rates.service[carried[n].service]}, " Mbs"));
+        CTreeCtrlColor::SetItemBold(item, true);
+        CTreeCtrlColor::SetItemColor(item, carried[n].conflict ? kRed : QColor(Qt::black));
+        int shown = 0;
+        for (const LivePidEntry& component : service.pids) {
+            if (!PassesComponent(component))
+                continue;
+            QTreeWidgetItem* child = ItemAt(item, shown++, full);
+            child->setText(0, DescribeStreamComponent(component, ratesValid_));
+        }
+    }
+    tree.expandItem(root);
+    ShowMeasurement(output);
+}
+
+void Karte_ServFilter_Online::ShowMeasurement(int output) {
+    Karte_ServFilter_Online_Routing& page = Output(output);
+    const std::optional<double> max = MaxValidDataRate(card_, context_.project.Stream(slot_), output);
+    const bool shown = ratesValid_ && max;
+    page.maxRate->setVisible(shown);
+    page.nullRate->setVisible(shown);
+    page.overflow->setVisible(false);
+    if (!shown)
+        return;
+    page.maxRate->setText(QString::asprintf("Max. valid data rate:\n%.3f Mbps", *max / 1000));
+    const NullPacketDisplay reserve =
+        DescribeNullPacketRate(*max, SumOutputRates(InfoOf(output)).total + siDataRate_);
+    page.nullRate->setText(reserve.text);
+    page.nullRate->SetTextColor(reserve.color);
+    page.overflow->setVisible(reserve.overflow);
+}
+
+void Karte_ServFilter_Online::OutputTabChanged() {
+    const int active = ActiveOutput();
+    activeOutputTab_ = active;
+    BuildServiceViewTree(active, true);
+    SelectionChanged(active);
+}
+
+void Karte_ServFilter_Online::SwitchMeasurement(bool on) {
+    const int active = ActiveOutput();
+    if (on && !measuring_) {
+        CollectMeasurementPids(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
+                               context_.live.dataRateLists);
+        setupRequest_ = true;
+        measurementTimer_->start();
+    } else if (!on && measuring_) {
+        setupRequest_ = false;
+        StopRates();
+    }
+    measuring_ = on;
+    for (Karte_ServFilter_Online_Routing* page : outputs_)
+        page->measureDataRate->setChecked(on);
+}
+
+void Karte_ServFilter_Online::StopRates() {
+    const int active = ActiveOutput();
+    ratesValid_ = false;
+    measurementTimer_->stop();
+    BuildServiceViewTree(active, false);
+    BuildOutputStreamTree(active, true);
+}
+
+void Karte_ServFilter_Online::MeasurementTick() {
+    const BusyGuard busy(context_.busy, {.waitCursor = false});
+    DeviceLink& link = context_.link;
+    if (setupRequest_ && read_.streamInfoRead) {
+        setupRequest_ = false;
+        const TableItem lists[] = {OfInput(TableTag::DataRates, 0), OfInput(TableTag::DataRates, 1)};
+        (void)WriteTable(link, slot_, TableClass::Status, lists);
+        return;
+    }
+    if (!measuring_)
+        return;
+    if (!ReadTable(link, slot_, TableClass::Status, OfInput(TableTag::DataRates, 0)).Ok()) {
+        StopRates();
+        return;
+    }
+    if (!ReadTable(link, slot_, TableClass::Status, OfInput(TableTag::DataRates, 1)).Ok())
+        return;
+    const int active = ActiveOutput();
+    siDataRate_ = ApplyMeasuredDataRates(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
+                                         context_.live.dataRateLists, active);
+    ratesValid_ = true;
+    BuildServiceViewTree(active, false);
+    BuildOutputStreamTree(active, false);
+}
+
+void Karte_ServFilter_Online::NewInfoTick() {
+    if (!read_.streamInfoRead || !checkNewInfo_)
+        return;
+    checkNewInfo_ = false;
+    const BusyGuard busy(context_.busy, {.waitCursor = false});
+    switch (CheckNewServiceInformation(Tools(), slot_, read_)) {
+    case NewInformation::Present: newInfo_->show(); break;
+    case NewInformation::None: checkNewInfo_ = true; break;
+    case NewInformation::Unknown: break;
+    }
+}
+
+}  // namespace nexo

@@ -1,0 +1,44 @@
+// Data rates of the services and components of a service-filter card's inputs, from the packets per PID
+// that the card counts, and whether an output can carry what it is given.
+#pragma once
+
+#include <optional>
+
+#include "core/project/card_record.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/live_readings.h"
+
+namespace nexo {
+
+// The two inputs as one output's copy of the information holds them.
+using OnlineInputs = std::span<LiveServiceInfoRecord, 2>;
+
+// The SI tables and every component of every service, ascending. True when a list changed and has to be
+// sent to the card, which then counts anew.
+bool CollectMeasurementPids(OnlineInputs inputs, PerInput<RateMeasurementList>& lists);
+
+// Writes the rates into the information, and gives the rate of the SI tables of `input`.
+std::uint32_t ApplyMeasuredDataRates(OnlineInputs inputs, const PerInput<RateMeasurementList>& lists,
+                                     int input);
+
+// The rates of what an output carries: each PID once per service and once for the output, the null PID never.
+struct OutputRates {
+    std::vector<std::uint32_t> service;  // by service index; 0 for those not carried
+    std::uint32_t total = 0;
+};
+
+OutputRates SumOutputRates(const LiveServiceInfoRecord& info);
+
+// What the output can carry at most, in kbit/s; nothing for settings that have no such rate.
+std::optional<double> MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output);
+
+// The reserve that is left, as the output page shows it.
+struct NullPacketDisplay {
+    QString text;
+    QColor color;
+    bool overflow = false;
+};
+
+NullPacketDisplay DescribeNullPacketRate(double maxKbits, std::uint32_t usedBits);
+
+}  // namespace nexo

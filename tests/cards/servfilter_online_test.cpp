@@ -1,0 +1,226 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "cards/servfilter/online_page.h"
+#include "cards/servfilter/servfilter_window.h"
+#include "core/exchange/tables/ts_card_tables.h"
+#include "core/project/card_stream_record.h"
+#include "simulator/sample_head_end.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ServiceFilterOnline : public UiFixture {
+protected:
+    static constexpr SlotId kSlot{0, 0};
+
+    void SetUp() override {
+        installed = &sim::FillWithSamples(AddCard(kSlot, 250));
+        for (const int input : {0, 1}) {
+            stream.inputFlags[input].Set(InputFlag::Active);
+            stream.serviceFilter[input][input].flags.Set(FilterFlag::Drop);
+        }
+        page = std::make_unique<Karte_ServFilter_Online>(context, kSlot, activeTab);
+        page->Load();
+        page->resize(1100, 560);
+        page->show();
+    }
+
+    QTreeWidget& TreeOf(int output, const char* name) {
+        Find<QTabWidget>(*page, "outputs").setCurrentIndex(output);
+        return *Find<QTabWidget>(*page, "outputs").currentWidget()->findChild<QTreeWidget*>(name);
+    }
+
+    QStringList Services(int output, const char* tree) {
+        QStringList texts;
+        const QTreeWidgetItem* root = TreeOf(output, tree).topLevelItem(0);
+        for (int s = 0; root && s < root->childCount(); ++s)
+            texts << root->child(s)->text(0);
+        return texts;
+    }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+    CardRecord& card = project.Card(kSlot);
+    sim::Card* installed = nullptr;
+    int activeTab = 0;
+    std::unique_ptr<Karte_ServFilter_Online> page;
+};
+
+TEST_F(ServiceFilterOnline, ReadsBothInputsAndStoresADroppedComponentThatProgrammingKeeps) {
+    EXPECT_EQ(TreeOf(0, "serviceTree").topLevelItem(0)->text(0), "No stream informations present!");
+    Click(*page, "readStreamInformation");
+    EXPECT_TRUE(prompter.Shown().empty()) << prompter.Shown().join('\n').toStdString();
+    EXPECT_EQ(Services(0, "serviceTree").size(), 4);
+    EXPECT_EQ(Services(1, "serviceTree").first(), "0x6E29 - Sport Live");
+    EXPECT_EQ(Services(1, "outputTree").size(), 3);
+    EXPECT_EQ(card.streamNamesB[0], "Sport Live");
+
+    QTreeWidgetItem* audio = TreeOf(1, "serviceTree").topLevelItem(0)->child(0)->child(3);
+    ASSERT_TRUE(audio->text(0).contains("Audio")) << audio->text(0).toStdString();
+    audio->setCheckState(0, Qt::Unchecked);
+    Snapshot(*page, "servfilter_online");
+    ASSERT_TRUE(page->Store());
+
+    const ServiceFilterRecord& filter = stream.serviceFilter[1][1];
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(filter.entry[0].serviceId, 28201);
+    ASSERT_EQ(filter.entry[0].InUse().size(), 1u);
+    const ServiceFilterRecord stored = filter;
+    EXPECT_EQ(stream.serviceFilter[0][0].count, 0);
+
+    ASSERT_TRUE(WriteTsCardTables(link, kSlot, progress).Ok());
+    stream.serviceFilter[1][1] = {};
+    ASSERT_TRUE(ReadTsCardTables(link, kSlot, progress).Ok());
+    EXPECT_EQ(std::memcmp(&stream.serviceFilter[1][1], &stored, sizeof stored), 0);
+
+    // Shown again, the same audio is dropped.
+    page->Load();
+    EXPECT_EQ(TreeOf(1, "serviceTree").topLevelItem(0)->child(0)->child(3)->checkState(0), Qt::Unchecked);
+}
+
+TEST_F(ServiceFilterOnline, AReadThatFailsMidwayLeavesTheRoutingAsItWas) {
+    Click(*page, "readStreamInformation");
+    TreeOf(0, "serviceTree").topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);
+    ASSERT_TRUE(page->Store());
+    const ServiceFilterRecord stored = stream.serviceFilter[0][0];
+    ASSERT_EQ(stored.count, 1);
+
+    headEnd.Inject(sim::Fault::Refuse).On({.command = 4}).After(3).Always();
+    Click(*page, "readStreamInformation");
+    EXPECT_GE(prompter.Count("Error during data communication!"), 1)
+        << prompter.Shown().join("|").toStdString();
+    ASSERT_TRUE(page->Store());
+    EXPECT_EQ(std::memcmp(&stream.serviceFilter[0][0], &stored, sizeof stored), 0);
+}
+
+TEST_F(ServiceFilterOnline, InputsWithoutSignalOrInformationAreReportedAndOfferedAgain) {
+    installed->inputs[0].signal = false;
+    installed->inputs[1].ready = false;
+    prompter.answers = {Answer::Ok, Answer::No};
+    Click(*page, "readStreamInformation");
+    EXPECT_EQ(prompter.Count("No Input signal!"), 1);
+    EXPECT_EQ(prompter.Count("Reading of the service information\nof the following input channels failed:\n\n"
+                             "Input channel B\n\nRetry?"),
+              1);
+    EXPECT_EQ(TreeOf(1, "serviceTree").topLevelItem(0)->text(0), "No stream informations present!");
+}
+
+TEST_F(ServiceFilterOnline, AfterARestartTheReadWaitsAndAllowsMoreTime) {
+    installed->inputs[1].ready = false;
+    const struct {
+        bool restarted;
+        Milliseconds least;
+    } reads[] = {{true, 20s}, {false, 5s}};
+    for (const auto& [restarted, least] : reads) {
+        if (restarted)
+            page->AllowRestartTime();
+        const Milliseconds start = clock.Now();
+        Click(*page, "readStreamInformation");
+        EXPECT_GE(clock.Now() - start, least);
+        EXPECT_LT(clock.Now() - start, least + 2s);
+    }
+    EXPECT_EQ(prompter.Count("Input channel B"), 2);
+}
+
+TEST_F(ServiceFilterOnline, NewServicesAndALostSignalAreToldOnce) {
+    Click(*page, "readStreamInformation");
+    const auto& label = Find<QLabel>(*page, "newInformation");
+    const auto check = [&] {
+        for (QTimer* timer : page->findChildren<QTimer*>()) {
+            if (timer->isActive() && timer->interval() == 10000)
+                timer->setInterval(5);
+        }
+        QTest::qWait(40);
+        return label.isVisible();
+    };
+    EXPECT_FALSE(check());
+    installed->inputs[0].signal = false;
+    EXPECT_TRUE(check());
+
+    // The next read hides it; the same loss, reported by the read, is not told again.
+    prompter.answers = {Answer::Ok};
+    Click(*page, "readStreamInformation");
+    EXPECT_EQ(prompter.Count("No Input signal!"), 1);
+    EXPECT_FALSE(check());
+    installed->inputs[1].newServices = true;
+    EXPECT_TRUE(check());
+}
+
+TEST_F(ServiceFilterOnline, UnusedInputsAreLeftOutUnlessTheSplitterFeedsThem) {
+    for (const int input : {0, 1})
+        stream.inputFlags[input].Clear(InputFlag::Active);
+    for (const bool splitter : {false, true}) {
+        stream.mode.options.Set(HardwareOption::TsSplitter, splitter);
+        Click(*page, "readStreamInformation");
+        EXPECT_TRUE(prompter.Shown().empty());
+        EXPECT_EQ(context.live.liveServiceInfo[1][1].IsFilled(), splitter);
+        EXPECT_EQ(Services(0, "serviceTree").size(), splitter ? 4 : 0);
+    }
+}
+
+TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
+    card.outputSymbolRateA = Bcd4(0x69, 0x00);
+    card.modulationA.SetCode(ModulationCode::Qam256);
+    Click(*page, "readStreamInformation");
+    Click(*Find<QTabWidget>(*page, "outputs").widget(0), "measureDataRate");
+    EXPECT_TRUE(
+        Find<QTabWidget>(*page, "outputs").widget(1)->findChild<QCheckBox*>("measureDataRate")->isChecked());
+    // The first tick tells the card what to count, the next reads the counts.
+    for (QTimer* timer : page->findChildren<QTimer*>()) {
+        if (timer->isActive() && timer->interval() == 1500)
+            timer->setInterval(5);
+    }
+    QTest::qWait(60);
+    EXPECT_FALSE(installed->inputs[0].measuredPids.empty() || installed->inputs[1].measuredPids.empty());
+    ASSERT_TRUE(Services(0, "outputTree").first().contains("Mbs"))
+        << Services(0, "outputTree").first().toStdString();
+    const auto& output = *Find<QTabWidget>(*page, "outputs").widget(0);
+    EXPECT_EQ(Find<QLabel>(output, "maxRate").text(), "Max. valid data rate:\n50.871 Mbps");
+    Snapshot(*page, "servfilter_online_rates");
+}
+
+class ServiceFilterOnlineWindow : public CardWindowFixture {};
+
+TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {
+    sim::FillWithSamples(AddCard(kSlot, 249));
+    CardStreamRecord& stream = project.Stream(kSlot);
+    for (const int input : {0, 1})
+        stream.inputFlags[input].Set(InputFlag::Active);
+    stream.mode.options.Set(HardwareOption::CiHardware);
+    QWidget& window = OpenWindow<Karte_ServFilter_Sheet>();
+    auto& pages = Find<QTabWidget>(window, "pages");
+    auto* online = window.findChild<Karte_ServFilter_Online*>();
+    pages.setCurrentWidget(online);
+    Click(*online, "readStreamInformation");
+
+    // Pass-Filter mode: ticking a service passes it, and with it its components but the one cleared.
+    auto& outputs = Find<QTabWidget>(*online, "outputs");
+    outputs.setCurrentIndex(1);
+    QTreeWidgetItem* service =
+        outputs.currentWidget()->findChild<QTreeWidget*>("serviceTree")->topLevelItem(0)->child(1);
+    service->setCheckState(0, Qt::Checked);
+    service->child(3)->setCheckState(0, Qt::Unchecked);
+    Snapshot(window, "servfilter_window_online");
+    pages.setCurrentIndex(pages.count() - 1);
+    Snapshot(window, "servfilter_window_cam");
+    pages.setCurrentIndex(0);
+
+    const ServiceFilterRecord& filter = stream.serviceFilter[1][1];
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(std::tuple(int(filter.entry[0].serviceId), filter.entry[0].selection.Raw()),
+              std::tuple(28202, 0x82));
+    const ServiceFilterRecord stored = filter;
+    Click(window, "program");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    stream.serviceFilter[1][1] = {};
+    Click(window, "read");
+    EXPECT_EQ(std::memcmp(&stream.serviceFilter[1][1], &stored, sizeof stored), 0);
+}
+
+}  // namespace
+}  // namespace nexo
