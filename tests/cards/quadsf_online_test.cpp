@@ -302,10 +302,10 @@ TEST(QuadSfOnlineRates, ServicesCountEachPidOnceAndStopAtANotRunningComponent) {
         MakeService(1, {{0x100, 0x100}, {2, 0x101}, {3, 0x101}, {kKindServiceNotRunning, 0x102}, {3, 0x103}}),
         MakeService(2, {{0x100, 0x200}, {3, 0x101}})};
     PerInput<RateMeasurementList> lists{};
-    EXPECT_TRUE(quadsf::BuildMeasurementPidLists(services, lists));
-    EXPECT_FALSE(quadsf::BuildMeasurementPidLists(services, lists)) << "unchanged lists are not sent again";
+    EXPECT_TRUE(CollectMeasurementPids(services, lists));
+    EXPECT_FALSE(CollectMeasurementPids(services, lists)) << "unchanged lists are not sent again";
     lists[0].rates.assign(lists[0].pids.size(), 10);
-    const std::uint32_t si = quadsf::ComputeDataRates(services, lists, 0);
+    const std::uint32_t si = ApplyMeasuredDataRates(services, lists, 0);
     EXPECT_EQ(si, 6u * 10 * 752);
     EXPECT_EQ(services[0].services[0].rate, 2u * 10 * 752);
     EXPECT_EQ(services[0].services[0].pids[4].rate, 0u);

@@ -174,8 +174,7 @@ void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
     if (page.applyChecksRequest) {
         page.applyChecksRequest = false;
         page.ApplyServiceSelection();
-        if (measurementOn_ &&
-            quadsf::BuildMeasurementPidLists(context_.live.liveServiceInfo[currentChannel_], lists))
+        if (measurementOn_ && CollectMeasurementPids(context_.live.liveServiceInfo[currentChannel_], lists))
             listsToSend_ = true;
         page.BuildOutputStreamTree(Build::Rebuild);
     }
@@ -187,8 +186,7 @@ void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
         page.rateCheckChanged = false;
         const bool box = page.MeasureRates();
         if (!measurementOn_ && box) {
-            std::ignore =
-                quadsf::BuildMeasurementPidLists(context_.live.liveServiceInfo[currentChannel_], lists);
+            std::ignore = CollectMeasurementPids(context_.live.liveServiceInfo[currentChannel_], lists);
             listsToSend_ = true;
             rateTimer_->start();
         } else if (measurementOn_ && !box) {
@@ -237,8 +235,8 @@ void Karte_Quad_SF_Online::ReadRates() {
         return StopMeasurement();
     if (reading == quadsf::RateReading::FailedLater)
         return;
-    state_.siRate = quadsf::ComputeDataRates(context_.live.liveServiceInfo[currentChannel_],
-                                             context_.live.dataRateLists, currentChannel_);
+    state_.siRate = ApplyMeasuredDataRates(context_.live.liveServiceInfo[currentChannel_],
+                                           context_.live.dataRateLists, currentChannel_);
     state_.ratesValid = true;
     CurrentChannelPage().FillServiceSelectionTree(Build::Refresh);
     CurrentChannelPage().BuildOutputStreamTree(Build::Refresh);

@@ -6,23 +6,6 @@
 namespace nexo::quadsf {
 namespace {
 
-// The PIDs of PAT, CAT, NIT, SDT, EIT and TDT/TOT, counted for every input.
-constexpr std::array<std::uint16_t, 6> kSiTablePids{0x0000, 0x0001, 0x0010, 0x0011, 0x0012, 0x0014};
-constexpr std::uint16_t kLastSiTablePid = 0x0014;
-
-std::uint32_t BitsPerSecond(const RateMeasurementList& list, std::size_t position) {
-    if (position >= list.rates.size())
-        return 0;
-    return std::uint32_t{list.rates[position]} * RateMeasurementList::kBitsPerSecondPerUnit;
-}
-
-std::optional<std::uint32_t> RateOf(const RateMeasurementList& list, std::uint16_t pid) {
-    const auto found = std::ranges::find(list.pids, pid);
-    if (found == list.pids.end())
-        return std::nullopt;
-    return BitsPerSecond(list, static_cast<std::size_t>(found - list.pids.begin()));
-}
-
 bool HasKind(const LiveServiceEntry& service, std::initializer_list<std::uint16_t> kinds) {
     return std::ranges::any_of(service.pids, [&](const LivePidEntry& component) {
         return std::ranges::find(kinds, component.kind) != kinds.end();
@@ -243,66 +226,6 @@ QString StreamRootText(std::uint16_t tsId, std::uint16_t onId, std::optional<std
     if (rate)
         text += " - " + MegabitText(*rate) + " Mbps";
     return text;
-}
-
-bool BuildMeasurementPidLists(const LiveServicePage& services, PerInput<RateMeasurementList>& lists) {
-    bool changed = false;
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        std::vector<std::uint16_t> wanted(kSiTablePids.begin(), kSiTablePids.end());
-        for (const LiveServiceEntry& service : services[input].services) {
-            for (const LivePidEntry& component : service.pids)
-                wanted.push_back(component.pid);
-        }
-        std::ranges::sort(wanted);
-        wanted.erase(std::ranges::unique(wanted).begin(), wanted.end());
-        // The card counts no more; those with the highest numbers go unmeasured.
-        if (wanted.size() > RateMeasurementList::kMaxRates)
-            wanted.resize(RateMeasurementList::kMaxRates);
-        if (wanted != lists[input].pids) {
-            lists[input] = {.pids = std::move(wanted), .rates = {}};
-            changed = true;
-        }
-    }
-    return changed;
-}
-
-std::uint32_t ComputeDataRates(LiveServicePage& services, const PerInput<RateMeasurementList>& lists,
-                               int channelInput) {
-    std::uint32_t siRate = 0;
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        const RateMeasurementList& list = lists[input];
-        LiveServiceInfoRecord& info = services[input];
-        for (LiveServiceEntry& service : info.services) {
-            service.rate = 0;
-            std::vector<std::uint16_t> counted;
-            bool running = true;
-            for (LivePidEntry& component : service.pids) {
-                component.rate = 0;
-                running = running && component.kind != kKindServiceNotRunning;
-                if (!running)
-                    continue;
-                const std::optional<std::uint32_t> rate = RateOf(list, component.pid);
-                if (!rate)
-                    continue;
-                component.rate = *rate;
-                const bool first = counted.empty();
-                if (first || (component.pid != kNullPid && !Contains(counted, component.pid)))
-                    service.rate += *rate;
-                counted.push_back(component.pid);
-            }
-        }
-        std::uint32_t total = 0;
-        for (std::size_t position = 0; position < list.pids.size(); ++position) {
-            const std::uint16_t pid = list.pids[position];
-            if (pid == kNullPid)
-                continue;
-            total += BitsPerSecond(list, position);
-            if (input == channelInput && pid <= kLastSiTablePid)
-                siRate += BitsPerSecond(list, position);
-        }
-        info.rate = total;
-    }
-    return siRate;
 }
 
 double ChannelCapacity(CardRecord& card, CardStreamRecord& stream, int channel) {

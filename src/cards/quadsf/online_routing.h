@@ -77,14 +77,7 @@ void StoreChannelProgramNames(CardRecord& card, CardStreamRecord& stream, int ch
 // The root text of both trees, with a rate when one is given.
 QString StreamRootText(std::uint16_t tsId, std::uint16_t onId, std::optional<std::uint32_t> rate = {});
 
-// The PIDs to count of each input: the SI tables and every component, ascending, without repeats, at most
-// as many as the card counts. True when a list changed; a changed list has no counts.
-bool BuildMeasurementPidLists(const LiveServicePage& services, PerInput<RateMeasurementList>& lists);
-
-// Gives each component, service and input its rate from the counts, and returns the rate of the SI tables of
-// `channelInput`.
-std::uint32_t ComputeDataRates(LiveServicePage& services, const PerInput<RateMeasurementList>& lists,
-                               int channelInput);
+// The data-rate measurement counts what CollectMeasurementPids lists, and ApplyMeasuredDataRates spreads it.
 
 // Mbit/s that the channel's RF output carries.
 double ChannelCapacity(CardRecord& card, CardStreamRecord& stream, int channel);
