@@ -285,6 +285,22 @@ TEST_F(QuadSfOnline, ClicksAndKeysOnTheServiceTreeAskForItsChecksToBeTaken) {
     EXPECT_EQ(prompter.fileRequests.size(), 1u) << "the export runs once, on the next tick";
 }
 
+TEST_F(QuadSfOnline, ASecondReadUnderlinesNewComponentsOfKnownServices) {
+    Open();
+    Click(*online, "readStreamInformation");
+    simCard.inputs[0].services[0].components.push_back({0x06, 0x0109, "deu"});
+    simCard.inputs[0].services.push_back(sim::Service::Tv(0x0105, "Fresh", 0x0500));
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    QTreeWidgetItem* known = Item(a1, "serviceSelection", "0x0101 - Tv0");
+    QTreeWidgetItem* fresh = Item(a1, "serviceSelection", "0x0105 - Fresh");
+    ASSERT_TRUE(known && fresh);
+    EXPECT_TRUE(known->font(0).underline());
+    EXPECT_TRUE(known->child(known->childCount() - 1)->font(0).underline());
+    EXPECT_FALSE(known->child(0)->font(0).underline());
+    EXPECT_FALSE(fresh->font(0).underline()) << "a service the read before didn't know has no marks";
+}
+
 // Rules without the window.
 
 LiveServiceEntry MakeService(std::uint16_t id,
@@ -332,6 +348,99 @@ TEST(QuadSfOnlineRouting, DuplicateServiceIdsAndBypassInOutputTree) {
     stream->mode.bypassC.SetField(BypassField::Input, 1);
     EXPECT_EQ(quadsf::ComputeOutputStream(*stream, 2, services).bypassInput, 0);
     EXPECT_FALSE(quadsf::ComputeOutputStream(*stream, 0, services).bypassInput);
+}
+
+}  // namespace
+}  // namespace nexo
+
+namespace nexo {
+namespace {
+
+TEST(QuadSfOnlineRouting, StoringAChannelKeepsItsModeAndEmptiesTheOtherInputs) {
+    auto stream = std::make_unique<CardStreamRecord>();
+    LiveServicePage services{};
+    services[1].tsId = 0x0437;
+    services[1].services = {MakeService(1, {}), MakeService(2, {}), MakeService(3, {})};
+    for (int input : {0, 2, 3}) {
+        stream->serviceFilter[1][input].flags.Set(FilterFlag::Drop);
+        stream->serviceFilter[1][input].count = 4;
+        stream->serviceRemap[1][input].count = 2;
+    }
+    // Drop-Filter mode with nothing listed passes everything.
+    stream->serviceFilter[1][1].flags.Set(FilterFlag::Drop);
+    quadsf::ApplyRoutingToStreamInfo(*stream, 1, services);
+    EXPECT_TRUE(std::ranges::all_of(services[1].services, &LiveServiceEntry::passed));
+    quadsf::StoreOnlineRouting(*stream, 1, services, true);
+    EXPECT_EQ(stream->serviceFilter[1][1].count, 0);
+    EXPECT_EQ(stream->serviceFilter[1][1].tsId, 0x0437);
+    for (int input : {0, 2, 3}) {
+        EXPECT_FALSE(stream->serviceFilter[1][input].flags.Has(FilterFlag::Drop));
+        EXPECT_EQ(stream->serviceFilter[1][input].count, 0);
+        EXPECT_EQ(stream->serviceRemap[1][input].count, 0);
+    }
+
+    services[1].services[1].passed = false;
+    quadsf::StoreOnlineRouting(*stream, 1, services, true);
+    ASSERT_EQ(stream->serviceFilter[1][1].count, 1);
+    EXPECT_EQ(stream->serviceFilter[1][1].entry[0].serviceId, 2);
+    EXPECT_TRUE(stream->serviceFilter[1][1].flags.Has(FilterFlag::Drop)) << "the mode is the SI/PSI page's";
+    quadsf::ApplyRoutingToStreamInfo(*stream, 1, services);
+    EXPECT_FALSE(services[1].services[1].passed);
+    EXPECT_TRUE(services[1].services[2].passed);
+
+    // Nothing listed, nothing stored.
+    quadsf::StoreOnlineRouting(*stream, 1, services, false);
+    EXPECT_EQ(stream->serviceFilter[1][1].count, 1);
+}
+
+TEST(QuadSfOnlineRouting, TheFirstNineNamedServicesBecomeTheProgramNames) {
+    CardRecord card{};
+    auto stream = std::make_unique<CardStreamRecord>();
+    LiveServicePage services{};
+    for (int s = 0; s < 12; ++s) {
+        services[3].services.push_back(MakeService(s + 1, {}));
+        services[3].services.back().name = s == 0 ? "" : "Name" + std::to_string(s);
+    }
+    StreamNames& names = stream->extensionNames[3].streamNames;
+    names[0].SetBytes("Before");
+    services[3].services[0].passed = false;
+    for (int s = 1; s < 12; ++s)
+        services[3].services[s].passed = false;
+    quadsf::StoreChannelProgramNames(card, *stream, 3, services,
+                                     quadsf::ComputeOutputStream(*stream, 3, services));
+    EXPECT_EQ(names[0], "Before") << "nothing passed, nothing changes";
+
+    for (LiveServiceEntry& service : services[3].services)
+        service.passed = true;
+    quadsf::StoreChannelProgramNames(card, *stream, 3, services,
+                                     quadsf::ComputeOutputStream(*stream, 3, services));
+    EXPECT_EQ(names[0], "Name1");
+    EXPECT_EQ(names[8], "Name9");
+}
+
+TEST(QuadSfOnlineExport, ServicesAreListedByTheirVideoAndAudio) {
+    CardRecord card{};
+    auto stream = std::make_unique<CardStreamRecord>();
+    card[nexo::Channel::A].programName.SetBytes("P1");
+    LiveServicePage services{};
+    services[0].tsId = 0x0437;
+    services[0].onId = 0x0001;
+    services[0].services = {MakeService(0x10, {{0x02, 0x100}}),
+                            MakeService(0x20, {{0x1B, 0x200}}),
+                            MakeService(0x30, {{0x03, 0x300}}),
+                            MakeService(0x40, {{0x02, 0x400}, {0x1B, 0x401}}),
+                            MakeService(0x50, {{0x03, 0x500}, {0x1B, 0x501}}),
+                            MakeService(0x60, {{0x81, 0x600}})};
+    const char* names[] = {"TV1", "HD1", "R1", "Both", "RadioHd", "Ac3"};
+    for (std::size_t s = 0; s < 6; ++s)
+        services[0].services[s].name = names[s];
+    services[0].services[2].name = "\xC0\xE1";  // as the card sent it, in Windows-1251
+    const Bytes text = quadsf::StreamInfoExportText(card, *stream, services);
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "P1 - (TS-ID: 0x0437 | ON-ID:  0x0001)\r\n"
+              "(TV) 0x0010 - TV1\r\n(TV) 0x0040 - Both\r\n"
+              "(HDTV) 0x0020 - HD1\r\n(HDTV) 0x0040 - Both\r\n(HDTV) 0x0050 - RadioHd\r\n"
+              "(Radio) 0x0030 - \xC0\xE1\r\n\r\n");
 }
 
 }  // namespace
