@@ -166,6 +166,9 @@ TEST_F(QuadSfOnline, MeasuredRatesShowTheReserveOfTheOutput) {
 TEST_F(QuadSfOnline, InputsWithoutSignalOrInformationAreNamedAfterTheirChannel) {
     simCard.inputs[1].signal = false;
     simCard.inputs[2].ready = false;
+    // More than a card lists is never complete.
+    for (int id = 0; id < 129; ++id)
+        simCard.inputs[3].services.push_back(sim::Service::Radio(0x1000 + id, "R", 0x1000 + 2 * id));
     Open();
     const Milliseconds start = clock.Now();
     Click(*online, "readStreamInformation");
@@ -176,7 +179,7 @@ TEST_F(QuadSfOnline, InputsWithoutSignalOrInformationAreNamedAfterTheirChannel) 
     EXPECT_EQ(prompter.messages[0].caption, "Channel A2");
     EXPECT_EQ(prompter.messages[1].text,
               "Reading of the service information\nof the following input channels failed:\n\nChannel "
-              "B1\n\nRetry?");
+              "B1\nChannel B2\n\nRetry?");
     // No keeps what was read.
     Karte_Quad_SF_Online_Routing& a1 = Channel(0);
     EXPECT_THAT(Texts(a1, "serviceSelection"), testing::Contains("0x0101 - Tv0"));
@@ -217,6 +220,8 @@ TEST_F(QuadSfOnline, AnEcmOfACaSystemNotSelectedIsHeldBack) {
     online->ServeRequests();
     EXPECT_EQ(prompter.messages.size(), 0u);
     EXPECT_FALSE(Texts(a1, "outputStream").join('|').contains("0x0150"));
+    service->setExpanded(true);
+    Snapshot(*window, "quadsf_online_ecm");
 }
 
 TEST_F(QuadSfOnline, TheCheckNoticesNewServicesOnInputsInUse) {
