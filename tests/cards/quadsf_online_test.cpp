@@ -203,6 +203,15 @@ TEST_F(QuadSfOnline, TheReadAfterProgrammingWaitsForTheCard) {
     EXPECT_LT(second, Milliseconds(8000));
 }
 
+TEST_F(QuadSfOnline, ABypassedChannelShowsOnlyItsSource) {
+    stream.mode.bypassC.SetField(BypassField::Input, 1);
+    Open();
+    Karte_Quad_SF_Online_Routing& b1 = Channel(2);
+    EXPECT_EQ(Texts(b1, "outputStream"), QStringList{"Bypass: Input A"}) << "also before a read";
+    Click(*online, "readStreamInformation");
+    EXPECT_EQ(Texts(Channel(2), "outputStream"), QStringList{"Bypass: Input A"});
+}
+
 TEST_F(QuadSfOnline, AnEcmOfACaSystemNotSelectedIsHeldBack) {
     simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0150}};
     stream.siConfig[0].switches.Set(SiSwitch::CatConfiguration);

@@ -53,6 +53,11 @@ void SetCheck(QTreeWidgetItem* item, bool checked) {
     item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
+// Inputs 0 to 3 are shown as the hexadecimal digits A to D.
+QString InputLetter(int input) {
+    return QString::number(input + 10, 16).toUpper();
+}
+
 bool IsChecked(const QTreeWidgetItem* item) {
     return item->checkState(0) == Qt::Checked;
 }
@@ -224,8 +229,7 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
     if (view.bypassInput) {
         outputTree_->clear();
         outputRoot_ = nullptr;
-        auto* root = new QTreeWidgetItem(
-            outputTree_, {QString("Bypass: Input %1").arg(*view.bypassInput + 10, 0, 16).toUpper()});
+        auto* root = new QTreeWidgetItem(outputTree_, {"Bypass: Input " + InputLetter(*view.bypassInput)});
         SetItemLook(root, true, kBlack);
         return;
     }
@@ -265,9 +269,8 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
         QTreeWidgetItem* item = outputServiceItems_[r];
         QString text = ServiceText(service, std::nullopt);
         if (withRates)
-            text = QString("[%1] - ").arg(10 + row.input, 0, 16).toUpper() +
-                   QString::asprintf("0x%.4X - ", service.serviceId) + MegabitText(row.rate) + " Mbs - " +
-                   service.Name();
+            text = "[" + InputLetter(row.input) + "] - " + QString::asprintf("0x%.4X - ", service.serviceId) +
+                   MegabitText(row.rate) + " Mbs - " + service.Name();
         item->setText(0, text);
         SetItemLook(item, true, row.duplicate ? kRed : kBlack);
         for (std::size_t c = 0; c < row.components.size(); ++c) {
@@ -288,10 +291,10 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
     }
     outputRoot_->setExpanded(true);
     outputTree_->resizeColumnToContents(0);
-    ShowRateLabels(view, total);
+    ShowRateLabels(total);
 }
 
-void Karte_Quad_SF_Online_Routing::ShowRateLabels(const quadsf::OutputStreamView&, std::uint32_t total) {
+void Karte_Quad_SF_Online_Routing::ShowRateLabels(std::uint32_t total) {
     if (!state_.ratesValid) {
         for (CLabel* label : {maxRateLabel_, nullRateLabel_, overflowLabel_})
             label->hide();

@@ -55,7 +55,7 @@ protected:
 
 private:
     LiveServiceInfoRecord& Input() const;
-    void ShowRateLabels(const quadsf::OutputStreamView& view, std::uint32_t total);
+    void ShowRateLabels(std::uint32_t total);
     void ShowServiceRow(std::size_t s, Build build);
 
     Context& context_;
