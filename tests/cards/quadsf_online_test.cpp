@@ -203,6 +203,20 @@ TEST_F(QuadSfOnline, TheReadAfterProgrammingWaitsForTheCard) {
     EXPECT_LT(second, Milliseconds(8000));
 }
 
+TEST_F(QuadSfOnline, DroppingAServiceWithRemappedComponentsAsksFirst) {
+    stream.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
+    stream.pidRemap[0][0].count = 1;
+    stream.pidRemap[0][0].entry[0] = {.from = 0x0102, .to = 0x0902};
+    Open();
+    Click(*online, "readStreamInformation");
+    Karte_Quad_SF_Online_Routing& a1 = Channel(0);
+    EXPECT_THAT(Texts(a1, "outputStream").join('|').toStdString(), testing::HasSubstr("0x0102 ==> 0x0902"));
+    Toggle(a1, Item(a1, "serviceSelection", "0x0101 - Tv0"));
+    EXPECT_EQ(prompter.Count("Delete PID-Remappings set for this service?"), 1);
+    EXPECT_FALSE(Texts(a1, "outputStream").join('|').contains("Tv0")) << "No drops it as well";
+    EXPECT_FALSE(Texts(a1, "serviceSelection").join('|').contains("==>"));
+}
+
 TEST_F(QuadSfOnline, ABypassedChannelShowsOnlyItsSource) {
     stream.mode.bypassC.SetField(BypassField::Input, 1);
     Open();
