@@ -29,7 +29,6 @@ private:
         QLineEdit* frequency = nullptr;
         QComboBox* rfLevel = nullptr;
         CLabel* status = nullptr;
-        std::vector<QWidget*> rows;  // the fields of the form, hidden with their labels
     };
 
     QGroupBox* MakeOutput(int output);

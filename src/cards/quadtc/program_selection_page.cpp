@@ -248,11 +248,22 @@ void Karte_Quad_TC_ProgSelect::ShowSelection(int output) {
         shown.service->setCurrentIndex(0);
     } else {
         shown.service->setCurrentIndex(shown.service->count() > 0 ? 0 : -1);
+        // The card no longer has the stored service: the first takes its place, with any languages. Before
+        // the card was asked there is nothing to put in its place, and the record stays as it is.
+        if (HasStreamInformation())
+            ForgetLanguages(Decoder(output));
     }
     FillAudioLists(output);
     FillSubtitleList(output, true);
     if (shown.cam)
         SelectValue(shown.cam, decoder.flags.Field(CamSelection));
+}
+
+void Karte_Quad_TC_ProgSelect::ForgetLanguages(TcDecoderOptionRecord& decoder) {
+    for (TcAudioChoice& audio : decoder.audios)
+        audio.language.SetBytes(kAnyAudioLanguage);
+    decoder.subtitleLanguage.SetBytes(kAnyAudioLanguage);
+    decoder.flags.Set(Subtitles, false);
 }
 
 QString Karte_Quad_TC_ProgSelect::AudioText(const FixedText<4>& language, const FixedText<4>& type) const {
@@ -424,8 +435,7 @@ void Karte_Quad_TC_ProgSelect::CheckBeforeProgramming() {
     if (!IsTwoOutputTcCard(type_))
         return;
     for (int output = 0; output < 2; ++output) {
-        const bool active = output == 0 ? card_.flagsA.Has(ChannelFlag::SwitchedOff) == false
-                                        : card_.flagsB.Has(ChannelFlag::SwitchedOff) == false;
+        const bool active = card_[output == 0 ? Channel::A : Channel::B].IsOn();
         if (!active)
             continue;
         const TcDecoderOptionRecord& decoder = Decoder(output);

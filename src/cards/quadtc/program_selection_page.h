@@ -76,6 +76,7 @@ private:
     void EnableLists();
     void FillServiceLists();
     void ShowSelection(int output);
+    static void ForgetLanguages(TcDecoderOptionRecord& decoder);
     QString AudioText(const FixedText<4>& language, const FixedText<4>& type) const;
     void FillAudioLists(int output);
     void FillSubtitleList(int output, bool offerStored);
