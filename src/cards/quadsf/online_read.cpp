@@ -1,5 +1,6 @@
 #include "cards/quadsf/online_read.h"
 
+#include "cards/common/online_stream_read.h"
 #include "cards/quadsf/online_routing.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
@@ -80,10 +81,6 @@ bool AskRetry(Prompter& prompter, const InputFlags& done) {
         "Information");
 }
 
-bool HasPid(const std::vector<LivePidEntry>& entries, std::uint16_t pid) {
-    return std::ranges::find(entries, pid, &LivePidEntry::pid) != entries.end();
-}
-
 void MarkReferencedPids(LiveServicePage& services, LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         for (LivePidEntry& t : pids[input].pids) {
@@ -91,29 +88,6 @@ void MarkReferencedPids(LiveServicePage& services, LivePidPage& pids) {
                 services[input], t.pid,
                 [&](const LiveServiceEntry&, const LivePidEntry&) { t.referenced = true; });
         }
-    }
-}
-
-// Only inside a service that the read before knew too.
-void MarkNew(LiveReadings& live) {
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        const LiveServiceInfoRecord& before = live.previousLiveServiceInfo[input];
-        for (LiveServiceEntry& service : live.liveServiceInfo[0][input].services) {
-            const auto old =
-                std::ranges::find(before.services, service.serviceId, &LiveServiceEntry::serviceId);
-            if (old == before.services.end())
-                continue;
-            service.isNew = false;
-            for (LivePidEntry& component : service.pids) {
-                component.isNew = !HasPid(old->pids, component.pid);
-                service.isNew |= component.isNew;
-            }
-        }
-        const LivePidInfoRecord& pidsBefore = live.previousLivePidInfo[input];
-        if (pidsBefore.pids.empty())
-            continue;
-        for (LivePidEntry& t : live.livePidInfo[0][input].pids)
-            t.isNew = !HasPid(pidsBefore.pids, t.pid);
     }
 }
 
@@ -142,7 +116,7 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
     }
     MarkReferencedPids(live.liveServiceInfo[0], live.livePidInfo[0]);
     if (state.streamInfoRead)
-        MarkNew(live);
+        routing::MarkNewStreamItems(live);
     for (int copy = 1; copy < kStreamOutputCount; ++copy)
         live.liveServiceInfo[copy] = live.liveServiceInfo[0];
     state.streamInfoRead = true;
