@@ -6,6 +6,7 @@
 #include "app/damage_fixture.h"
 #include "planning/overview/card_dispatcher.h"
 #include "planning/overview/card_windows.h"
+#include "ui/busy_guard.h"
 
 namespace nexo {
 namespace {
@@ -88,6 +89,7 @@ private:
 
     // Buttons are collected before any is pressed, as a press may rebuild the page.
     void PressButtons(const QPointer<QDialog>& dialog, std::set<const QAbstractButton*>& done) {
+        SelectFirstRows(*dialog);
         QList<QPointer<QAbstractButton>> buttons;
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
             if (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) {
@@ -103,6 +105,29 @@ private:
                 pressed << button->objectName();
                 button->click();
                 QApplication::processEvents();
+                LetTimersTick(dialog);
+            }
+        }
+    }
+
+    // Buttons that act on a selected row would otherwise only say that none is selected.
+    static void SelectFirstRows(QDialog& dialog) {
+        for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) {
+            const QModelIndex first = view->model() ? view->model()->index(0, 0) : QModelIndex();
+            if (view->isVisibleTo(&dialog) && first.isValid() && !view->currentIndex().isValid())
+                view->setCurrentIndex(first);
+        }
+    }
+
+    // Many windows serve a button on their next timer tick; this is the user waiting for it.
+    static void LetTimersTick(const QPointer<QDialog>& dialog) {
+        QList<QPointer<IdleTimer>> timers;
+        for (IdleTimer* timer : dialog->findChildren<IdleTimer*>())
+            timers << timer;
+        for (const QPointer<IdleTimer>& timer : timers) {
+            if (dialog && dialog->isVisible() && timer && timer->isActive()) {
+                QTimerEvent tick(timer->timerId());
+                QCoreApplication::sendEvent(timer, &tick);
             }
         }
     }
