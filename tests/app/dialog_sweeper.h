@@ -15,7 +15,7 @@ class DialogSweeper : public QObject {
 public:
     explicit DialogSweeper(QString pictures) : pictures_(std::move(pictures)) { Watch(); }
 
-    QStringList visited;  // the class of every dialog driven, in order
+    QStringList visited;  // the class, or title, of every dialog driven, in order
     QStringList pressed;  // the names of the buttons pressed
 
 private:
@@ -33,16 +33,17 @@ private:
         const QPointer dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || driving_.contains(dialog.data()))
             return;
-        driving_.push_back(dialog);
-        Watch();
+        QDialog* const driven = dialog;
+        driving_.push_back(driven);
+        Watch();  // also for what the closing button opens
         Drive(dialog);
-        delete timers_.back();
-        timers_.pop_back();
-        driving_.removeOne(dialog.data());
         if (dialog && dialog->isVisible() && !PressCloser(*dialog))
             dialog->done(QDialog::Rejected);
         if (dialog && dialog->isVisible())
             dialog->done(QDialog::Rejected);
+        delete timers_.back();
+        timers_.pop_back();
+        driving_.removeOne(driven);
     }
 
     void Drive(const QPointer<QDialog>& dialog) {
