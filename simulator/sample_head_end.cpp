@@ -17,12 +17,18 @@ struct SampleCard {
     int outputs;
 };
 
+bool IsEightProgramFm(int type) {
+    return type == 128 || (type >= 130 && type <= 132) || type == 220 || type == 221;
+}
+
 // Gives each card the next two transponders, and output channels of its own.
 class Allotment {
 public:
     void Tune(Card& card, int slot, int outputs) {
         constexpr int kQuadAvModulator = 88;
         constexpr int kChannelWidth = 80;  // In 0.1 MHz.
+        constexpr int kFirstFm = 8810;     // 88.1 MHz, in 10 kHz.
+        constexpr int kFmSpacing = 40;
         // The factory's channel for this slot, moved: so a vision carrier stays one.
         const int first = card.OutputFrequency(0) + kChannelWidth * (channel_ - 2 * slot);
         for (int input = 0; input < 4; ++input) {
@@ -30,6 +36,12 @@ public:
             card.inputs[input].frequency = 1100 + 39 * (transponder_ + input % 2);
         }
         card.tables.Put(table_tag::kConnections, {1, 1, 1, 1});
+        transponder_ += 2;
+        if (IsEightProgramFm(card.type)) {  // Its programs are on FM, in 10 kHz: it takes no TV channel.
+            card.Tune(0, card.inputs[0].frequency, kFirstFm);
+            card.Tune(1, card.inputs[1].frequency, kFirstFm + kFmSpacing * outputs / 2);
+            return;
+        }
         card.firstChannel = channel_;
         card.Tune(0, card.inputs[0].frequency, first);
         card.Tune(1, card.inputs[1].frequency, first + kChannelWidth * outputs / 2);
@@ -37,7 +49,6 @@ public:
             card.SetBcd(13, first + kChannelWidth);
             card.SetBcd(26, first + 3 * kChannelWidth);
         }
-        transponder_ += 2;
         channel_ += outputs;
     }
 
@@ -86,9 +97,9 @@ void BuildSampleHeadEnd(HeadEnd& headEnd, int controllerGeneration) {
     headEnd.AddController(controllerGeneration);
     Allotment allotment;
     Equip(headEnd.AddUnit(1, UnitKind::Lisse), "Digital", allotment,
-          {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}});
+          {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}, {248, 2}, {196, 2}});
     Equip(headEnd.AddUnit(2, UnitKind::Karst), "Analogue", allotment,
-          {{211, 2}, {200, 4}, {88, 4}, {120, 2}});
+          {{211, 2}, {200, 4}, {88, 4}, {120, 2}, {128, 8}});
     headEnd.AddSplitter(31).satInputs = {{0, {"Orbit 19E", 'H', "10600"}}, {1, {"Orbit 19E", 'V', "10600"}}};
 }
 
