@@ -27,8 +27,6 @@ public:
     void Tune(Card& card, int slot, int outputs) {
         constexpr int kQuadAvModulator = 88;
         constexpr int kChannelWidth = 80;  // In 0.1 MHz.
-        constexpr int kFirstFm = 8810;     // 88.1 MHz, in 10 kHz.
-        constexpr int kFmSpacing = 40;
         // The factory's channel for this slot, moved: so a vision carrier stays one.
         const int first = card.OutputFrequency(0) + kChannelWidth * (channel_ - 2 * slot);
         for (int input = 0; input < 4; ++input) {
@@ -37,9 +35,8 @@ public:
         }
         card.tables.Put(table_tag::kConnections, {1, 1, 1, 1});
         transponder_ += 2;
-        if (IsEightProgramFm(card.type)) {  // Its programs are on FM, in 10 kHz: it takes no TV channel.
-            card.Tune(0, card.inputs[0].frequency, kFirstFm);
-            card.Tune(1, card.inputs[1].frequency, kFirstFm + kFmSpacing * outputs / 2);
+        if (IsEightProgramFm(card.type)) {
+            TuneFmPrograms(card);
             return;
         }
         card.firstChannel = channel_;
@@ -53,6 +50,31 @@ public:
     }
 
 private:
+    // Its programs are FM carriers 400 kHz apart from 88.1 MHz, taking turns at the two tuners; it takes no
+    // TV channel. The first two are in the parameter block, the others in the card block.
+    static void TuneFmPrograms(Card& card) {
+        constexpr int kFirstFm = 8810;  // In 10 kHz.
+        constexpr int kFmSpacing = 40;
+        constexpr int kPrograms = 8;
+        constexpr int kWriteCardBlock = 0x01;
+        constexpr std::uint8_t kAutoStereo = 0x02;
+        constexpr std::uint8_t kFromTunerB = 0x04;
+        constexpr std::uint8_t kNeutralHub = 40;
+        card.Tune(0, card.inputs[0].frequency, kFirstFm);
+        card.Tune(1, card.inputs[1].frequency, kFirstFm + kFmSpacing);
+        Bytes block;
+        for (int program = 2; program < kPrograms; ++program) {
+            const int frequency = kFirstFm + kFmSpacing * program;
+            const auto flags = static_cast<std::uint8_t>(kAutoStereo | (program % 2 == 1 ? kFromTunerB : 0));
+            block.insert(block.end(), {flags, kNeutralHub, Bcd(frequency % 100), Bcd(frequency / 100)});
+        }
+        card.groups.Put(kWriteCardBlock, block);
+    }
+
+    static std::uint8_t Bcd(int twoDigits) {
+        return static_cast<std::uint8_t>(twoDigits / 10 * 16 + twoDigits % 10);
+    }
+
     int transponder_ = 0;
     int channel_ = 0;
 };
