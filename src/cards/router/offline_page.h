@@ -59,9 +59,6 @@ public:
     bool Store() override;
 
 private:
-    void UpdateOfflineOutputPages();
-    bool HasOutput(int output) const;
-
     CardStreamRecord& stream_;
     QTabWidget* outputs_;
     std::array<Karte_Router_Offline_Page*, kStreamOutputCount> pages_;

@@ -2,6 +2,7 @@
 
 #include "cards/router/online_routing.h"
 #include "cards/router/online_stream_read.h"
+#include "cards/router/output_tabs.h"
 #include "ui/controls.h"
 
 namespace nexo {
@@ -51,7 +52,7 @@ Karte_Router_Online::Karte_Router_Online(Context& context, SlotId slot)
     }
     for (int output : {0, 1}) {
         pages_[output] = new Karte_Router_Online_Routing(context, slot, output, state_);
-        outputs_->addTab(pages_[output], QString("Output %1").arg(QChar('A' + output)));
+        outputs_->addTab(pages_[output], OutputTabTitle(output));
     }
     QPushButton* read =
         MakeButton("readStreamInformation", "Read stream information", [this] { ReadStreamInformation(); });
@@ -61,10 +62,6 @@ Karte_Router_Online::Karte_Router_Online(Context& context, SlotId slot)
     requestTimer_->start();
 }
 
-bool Karte_Router_Online::HasOutput(int output) const {
-    return output < 2 || (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
-}
-
 Karte_Router_Online_Routing* Karte_Router_Online::CurrentOutputPage() const {
     return pages_[currentOutput_];
 }
@@ -72,14 +69,14 @@ Karte_Router_Online_Routing* Karte_Router_Online::CurrentOutputPage() const {
 void Karte_Router_Online::AdjustOutputTabs() {
     QWidget* shown = outputs_->currentWidget();
     for (int output : {2, 3}) {
-        const bool wanted = HasOutput(output);
+        const bool wanted = stream_.mode.HasOutput(output);
         if (wanted && !pages_[output]) {
             pages_[output] = new Karte_Router_Online_Routing(context_, slot_, output, state_);
             state_.outputs.pageCreated[output] = true;
         }
         const bool present = pages_[output] && outputs_->indexOf(pages_[output]) >= 0;
         if (wanted && !present)
-            outputs_->insertTab(output, pages_[output], QString("Output %1").arg(QChar('A' + output)));
+            outputs_->insertTab(output, pages_[output], OutputTabTitle(output));
         if (!wanted && present)
             outputs_->removeTab(outputs_->indexOf(pages_[output]));
     }
@@ -91,7 +88,7 @@ void Karte_Router_Online::Load() {
     AdjustOutputTabs();
     router::ApplyRoutingToAllOutputs(stream_, context_.live);
     for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (!HasOutput(output) || !pages_[output])
+        if (!stream_.mode.HasOutput(output) || !pages_[output])
             continue;
         pages_[output]->ShowInputs();
         pages_[output]->BuildInputPassListTree(Build::Rebuild);
@@ -166,7 +163,7 @@ void Karte_Router_Online::StopMeasurement() {
 
 void Karte_Router_Online::ServeRequests(Tick tick) {
     const int tab = outputs_->currentIndex();
-    if (tab >= 0 && HasOutput(tab) && pages_[tab])
+    if (tab >= 0 && stream_.mode.HasOutput(tab) && pages_[tab])
         currentOutput_ = tab;
     if (isVisible())
         context_.project.activeOutputTab = currentOutput_;

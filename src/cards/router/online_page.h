@@ -34,7 +34,6 @@ public:
 private:
     void AdjustOutputTabs();
     void ShowOutputPages();
-    bool HasOutput(int output) const;
     void StopMeasurement();
     void CollectRateLists(Karte_Router_Online_Routing& page);
     void RunDevicePart(Tick tick, Karte_Router_Online_Routing& page);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "cards/router/cat_dialog.h"
+#include "cards/router/output_tabs.h"
 #include "cards/router/tsr_file.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
@@ -82,13 +83,9 @@ constexpr std::array<RateInfo, 11> kRates = {{
     {TableRow::EitOtherSch, &RepetitionRateRecord::eitOtherSchedule, 10000, 5000},
 }};
 
-QString Letter(int number) {
-    return QChar('A' + number);
-}
-
 void AddInputItems(QComboBox* combo) {
     for (int input = 0; input < kStreamInputCount; ++input)
-        combo->addItem("Input " + Letter(input), input + 1);
+        combo->addItem("Input " + PortLetter(input), input + 1);
 }
 
 // Selects the item of this value, or the fallback's when there is none.
@@ -685,7 +682,7 @@ bool Karte_Router_MTP_Config_Page::CheckRepeatRate(const QString& name, const QS
     }
     context_.prompter.Warn(
         QString("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!\n\nGültiger Bereich : 25...%3 ms")
-            .arg(name, Letter(output_))
+            .arg(name, PortLetter(output_))
             .arg(maximum),
         "Information");
     return false;
@@ -719,17 +716,14 @@ Karte_Router_MTP_Config_Sheet::Karte_Router_MTP_Config_Sheet(Context& context, S
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
-    connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0 && isVisible())
-            context_.project.activeOutputTab = index;
-    });
+    RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
 }
 
 void Karte_Router_MTP_Config_Sheet::Load() {
-    UpdateTsrOutputPages();
+    UpdateOutputTabs(outputs_, pages_, stream_.mode);
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();
-    outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
+    ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
 bool Karte_Router_MTP_Config_Sheet::Store() {
@@ -807,24 +801,6 @@ void Karte_Router_MTP_Config_Sheet::SaveTsrConfiguration(int output) {
     context_.project.tsrFilePath = *path;
     if (WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
-}
-
-// Output D exists only beside output C, so a tab's index is its output's.
-void Karte_Router_MTP_Config_Sheet::UpdateTsrOutputPages() {
-    const QSignalBlocker quiet(outputs_);
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (HasOutput(output) && outputs_->indexOf(pages_[output]) < 0)
-            outputs_->insertTab(output, pages_[output], QString("Output %1").arg(Letter(output)));
-    }
-    for (int output = kStreamOutputCount - 1; output >= 0; --output) {
-        if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
-            outputs_->removeTab(outputs_->indexOf(pages_[output]));
-    }
-}
-
-bool Karte_Router_MTP_Config_Sheet::HasOutput(int output) const {
-    return output < kFirstExtensionChannel ||
-           (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
 }
 
 }  // namespace nexo

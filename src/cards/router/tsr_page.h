@@ -32,9 +32,6 @@ public:
     void SaveTsrConfiguration(int output);
 
 private:
-    void UpdateTsrOutputPages();
-    bool HasOutput(int output) const;
-
     CardStreamRecord& stream_;
     QTabWidget* outputs_;
     std::array<Karte_Router_MTP_Config_Page*, kStreamOutputCount> pages_;
