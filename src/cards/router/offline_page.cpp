@@ -72,15 +72,7 @@ Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId sl
 }
 
 void Karte_Router_Offline_Page::ShowOfflinePage() {
-    if (!IsInputInUse(stream_, selectedInput_)) {
-        selectedInput_ = 0;
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (IsInputInUse(stream_, input)) {
-                selectedInput_ = input;
-                break;
-            }
-        }
-    }
+    selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
 

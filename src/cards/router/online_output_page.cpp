@@ -152,15 +152,7 @@ router::OnlineEdit Karte_Router_Online_Routing::Edit() {
 }
 
 void Karte_Router_Online_Routing::ShowInputs() {
-    if (selectedInput_ < 0 || !IsInputInUse(stream_, selectedInput_)) {
-        selectedInput_ = 0;
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (IsInputInUse(stream_, input)) {
-                selectedInput_ = input;
-                break;
-            }
-        }
-    }
+    selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
     inputs_[selectedInput_]->setChecked(true);
