@@ -33,6 +33,8 @@ struct StreamOutputFields {
 };
 
 StreamInputFields StreamInput(CardRecord& card, CardStreamRecord& stream, int input);
+// The names of the services that an input's stream carries, as its last service search found them.
+StreamNames& InputStreamNames(CardRecord& card, CardStreamRecord& stream, int input);
 StreamOutputFields StreamOutput(CardRecord& card, CardStreamRecord& stream, int output);
 
 inline constexpr CardTypeSet HasOutputTilt{122, {149, 156}};
