@@ -12,21 +12,12 @@ namespace nexo {
 namespace {
 
 constexpr int kProgramsInParameterBlock = 2;
-constexpr int kHubTenthsPerStep = 5;  // the hub byte counts half dB
 constexpr int kNoEntry = -1;
 constexpr std::size_t kPrefixLength = 4;        // "[A] "
 constexpr std::size_t kMarkedPrefixLength = 6;  // "! [A] "
 
 QString ServiceLine(bool tunerB, const QString& name, bool missing = false) {
     return QString(missing ? "! [%1] %2" : "[%1] %2").arg(tunerB ? 'B' : 'A').arg(name);
-}
-
-int HubToTenths(Byte hub) {
-    return (hub - FmProgram::kNeutralHub) * kHubTenthsPerStep;
-}
-
-Byte TenthsToHub(int tenths) {
-    return LowByte(FmProgram::kNeutralHub + tenths / kHubTenthsPerStep);
 }
 
 }  // namespace
@@ -190,7 +181,7 @@ void Karte_Quarnel_pAusgang::ShowProgramRow(int program) {
     const FmProgram stored = StoredRow(program);
     row.active->setChecked(!stored.flags.Has(FmProgramFlag::SwitchedOff));
     SelectValue(row.audioMode, stored.flags.Field(FmProgramFlag::AudioMode));
-    SelectValue(row.hub, HubToTenths(stored.hub));
+    SelectValue(row.hub, FmProgram::HubToTenths(stored.hub));
     row.frequency->setText(FormatBcdFrequency(stored.outputFrequency, FrequencyForm::Fm));
 }
 
@@ -219,7 +210,7 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
     flags.SetField(FmProgramFlag::AudioMode,
                    SelectedValue(row.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
     flags.Set(FmProgramFlag::SwitchedOff, !row.active->isChecked());
-    const Byte hub = SelectedValue(row.hub) ? TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
+    const Byte hub = SelectedValue(row.hub) ? FmProgram::TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
     Bcd4 frequency = shown.outputFrequency;
     const bool frequencyEdited =
         row.frequency->text() != FormatBcdFrequency(shown.outputFrequency, FrequencyForm::Fm);

@@ -13,7 +13,6 @@ namespace nexo {
 namespace {
 
 constexpr int kFrequencyLength = 6;  // "108,00"
-constexpr int kHubTenthsPerStep = 5;
 constexpr Byte kModeBitsKept = 0x04;
 constexpr Byte kOptionsRdsOnly = 0x01;
 
@@ -33,14 +32,6 @@ ShownRow ShownRowOf(CardRecord& card, int output) {
     }
     FmProgram& row = fm.programs[output];
     return {row.flags, row.hub, row.outputFrequency};
-}
-
-int HubLevel(Byte hub) {
-    return (hub - FmProgram::kNeutralHub) * kHubTenthsPerStep;
-}
-
-Byte HubByte(int level) {
-    return static_cast<Byte>(FmProgram::kNeutralHub + level / kHubTenthsPerStep);
 }
 
 }  // namespace
@@ -97,7 +88,7 @@ void Karte_Quad_FMC_Output::Load() {
         controls.program->setText(QuadFmShownName(card_, output).Text());
         controls.frequency->setText(FormatBcdFrequency(row.frequency, FrequencyForm::Fm));
         SelectValue(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
-        SelectValue(controls.audioHub, HubLevel(row.hub));
+        SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
         controls.rds->setChecked(fm.options[output].flags.Has(FmOption::Rds));
     }
@@ -131,7 +122,7 @@ bool Karte_Quad_FMC_Output::Store() {
             SelectedValue(controls.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
         flags.Set(FmProgramFlag::SwitchedOff, !controls.active->isChecked());
         const std::optional<int> hubLevel = SelectedValue(controls.audioHub);
-        const Byte hub = hubLevel ? HubByte(*hubLevel) : shown.hub;
+        const Byte hub = hubLevel ? FmProgram::TenthsToHub(*hubLevel) : shown.hub;
         row = {flags, hub, frequencies[output]};
 
         // A box that was not switched keeps the other option bits that the card reported.

@@ -21,6 +21,11 @@ enum class FmProgramFlag : Byte {
 
 struct FmProgram {
     static constexpr Byte kNeutralHub = 40;
+    static constexpr int kTenthsPerHubStep = 5;
+
+    // The level lists count tenths of a dB.
+    static constexpr int HubToTenths(Byte hub) { return (hub - kNeutralHub) * kTenthsPerHubStep; }
+    static constexpr Byte TenthsToHub(int tenths) { return Byte(kNeutralHub + tenths / kTenthsPerHubStep); }
 
     Flags<FmProgramFlag> flags;
     Byte hub;              // half dB, 0 dB at kNeutralHub
