@@ -33,7 +33,6 @@ public:
 
 private:
     void AdjustOutputTabs();
-    void ShowOutputPages();
     void StopMeasurement();
     void CollectRateLists(Karte_Router_Online_Routing& page);
     void RunDevicePart(Tick tick, Karte_Router_Online_Routing& page);
