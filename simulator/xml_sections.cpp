@@ -111,10 +111,10 @@ std::string FactoryModulator(int number) {
     return Leaves({{"rf_on", "on"},
                    {"audio1_carrier_frequency", "5.5"},
                    {"audio1_carrier_level", "-13.0"},
-                   {"audio1_deviation", "30.0"},
+                   {"audio1_deviation", "0.0"},
                    {"audio2_carrier_frequency", "5.7421875"},
                    {"audio2_carrier_level", "-20.0"},
-                   {"audio2_deviation", "30.0"},
+                   {"audio2_deviation", "0.0"},
                    {"picture_carrier_frequency", to_string(463 + 8 * number) + ".25"},
                    {"picture_carrier_level", "0.0"},
                    {"rf_filter", "off"}});

@@ -3,16 +3,40 @@
 #include <QTimer>
 
 #include "frame_fixture.h"
+#include "remote/modem/remote_programming_dialog.h"
+#include "simulator/modem.h"
 
 namespace nexo {
 namespace {
 
-enum class Scene { EmptyProject, EmptyProjectDeadLink, FullProject, FullProjectDeadLink };
+enum class Scene {
+    EmptyProject,
+    EmptyProjectDeadLink,
+    FullProject,
+    FullProjectDeadLink,
+    NetworkController,  // a Kobo 4 over TCP, logged in
+    ModemOnline,        // a distant head-end called by modem
+};
 
 class CommandSweep : public FrameFixture, public testing::WithParamInterface<Scene> {
 protected:
     CommandSweep() {
-        if (GetParam() >= Scene::FullProject) {
+        if (GetParam() == Scene::NetworkController) {
+            AddNetworkController();
+            login = prompter.logins.front();
+            AddCard({0, 1}, 112);
+            AddCard({0, 2}, 192);
+            arguments << StoreProject("network.ksx");
+        } else if (GetParam() == Scene::ModemOnline) {
+            AddController(BusControllerType::Kobo2);
+            AddCard({0, 1}, 112);
+            ProjectDataRecord& data = project.projectData;
+            data.modemComPort = 3;
+            data.modemCallNumber.Set("030123456");
+            data.identCode.Set("12345678");
+            ports.serialDevices["COM3"] = [this] { return std::make_unique<sim::ModemEndpoint>(headEnd); };
+            arguments << StoreProject("modem.ksx");
+        } else if (GetParam() >= Scene::FullProject) {
             constexpr CardTypeCode kTypes[] = {66,  88,  103, 112, 118, 131, 150, 160,
                                                192, 193, 202, 211, 242, 244, 248, 81};
             for (int index = 0; index < std::ssize(kTypes); ++index)
@@ -40,7 +64,34 @@ protected:
             dialog->done(QDialog::Rejected);
     }
 
+    // Each command meets the link as the scene has it: logged in to the controller, or online by modem.
+    void Connect() {
+        if (GetParam() == Scene::NetworkController) {
+            prompter.logins = {*login};
+            Run(CommandId::Login);
+            ASSERT_TRUE(link.Kobo4SessionOpen()) << prompter.Shown().join('|').toStdString();
+        } else if (GetParam() == Scene::ModemOnline) {
+            Run(CommandId::RemoteProgramming);
+            auto* window = frame->findChild<FernprogDlg*>();
+            ASSERT_NE(window, nullptr);
+            Click(*window, "call");
+            for (int step = 0; step < 4; ++step)
+                window->OnTimer();
+            ASSERT_TRUE(link.modemRemoteActive) << prompter.Shown().join('|').toStdString();
+        }
+        prompter.messages.clear();
+    }
+
+    // The main window is built anew for each command, without being closed, so the call is ended here.
+    void HangUp() {
+        if (auto* window = frame->findChild<FernprogDlg*>())
+            window->TerminateOnlineConnection();
+        else if (link.modemRemoteActive)
+            HangUpModem(link);
+    }
+
     QStringList arguments;
+    std::optional<LoginData> login;
     int dialogs = 0;
 };
 
@@ -49,6 +100,7 @@ TEST_P(CommandSweep, EveryCommandReturns) {
         SCOPED_TRACE(command.text.toStdString());
         EXPECT_TRUE(command.run) << "the command does nothing";
         Start(arguments);
+        Connect();
 
         QTimer visitor;
         visitor.callOnTimeout([&] { VisitDialog(command); });
@@ -57,6 +109,7 @@ TEST_P(CommandSweep, EveryCommandReturns) {
         QApplication::processEvents();
         frame->OnTimer();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        HangUp();
         project.MarkSaved();
     }
     EXPECT_GT(dialogs, 0);
@@ -64,7 +117,8 @@ TEST_P(CommandSweep, EveryCommandReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CommandSweep,
                          testing::Values(Scene::EmptyProject, Scene::EmptyProjectDeadLink, Scene::FullProject,
-                                         Scene::FullProjectDeadLink));
+                                         Scene::FullProjectDeadLink, Scene::NetworkController,
+                                         Scene::ModemOnline));
 
 }  // namespace
 }  // namespace nexo

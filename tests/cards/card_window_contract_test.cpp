@@ -9,6 +9,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/quadr/quad_r_window.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/quad_sf_window.h"
 #include "cards/quadtc/quad_tc_window.h"
@@ -206,6 +207,16 @@ void EditRouter(CardWindow& window) {
     Click(window, "packetD");
 }
 
+void EditQuadR(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    pages.setCurrentIndex(0);
+    Click(window, "lockOnIdsB2");
+    Type(window, "tsIdB2", "0123");
+    pages.setCurrentIndex(1);
+    Choose(window, "modulationA", "16 QAM");
+    Click(window, "activeB");
+}
+
 // On the input page, so that Escape has nothing of the page stored yet.
 void EditTranscoder(CardWindow& window) {
     const std::pair<const char*, const char*> frequencies[] = {
@@ -273,6 +284,7 @@ const Family kFamilies[] = {
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };

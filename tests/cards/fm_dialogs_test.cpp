@@ -1,9 +1,9 @@
 // The windows that both FM card windows open for a program: levels, RDS data, clock-time source, options.
 
+#include "cards/common/rds_dialog.h"
 #include "cards/fm/clock_source_dialog.h"
 #include "cards/fm/fm_level_dialog.h"
 #include "cards/fm/program_options_dialog.h"
-#include "cards/fm/rds_dialog.h"
 #include "core/project/fm_views.h"
 #include "core/project/live_readings.h"
 #include "support/ui_fixture.h"

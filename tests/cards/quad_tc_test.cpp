@@ -265,6 +265,13 @@ TEST_F(QuadTc, TheHardwarePageShowsWhatTheCardReported) {
         EXPECT_EQ(stream.mode.options.Raw(), kept) << type;
         window.reset();
     }
+    for (const auto& [type, tuner, rows] : {std::tuple{201, "DVB-S2", 4}, std::tuple{204, "DVB-CT2", 2}}) {
+        AddCard(kSlot, type);
+        QWidget& page = Open(kHardware);
+        EXPECT_EQ(TextOf(page, "tunerB"), tuner);
+        EXPECT_EQ(Find<QWidget>(page, "tunerD").isVisible(), rows == 4) << type;
+        window.reset();
+    }
 }
 
 TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
@@ -359,6 +366,7 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_THAT(ItemsOf(*window, "service1"), ElementsAre("[A] Das Erste HD", "[A]# arte HD"));
     EXPECT_EQ(StreamInfoRequests(installed, 0), 1);
     EXPECT_EQ(StreamInfoRequests(installed, 1), 0);
+    EXPECT_EQ(decoder.audios[1].language, "???");  // the stored service is gone, and with it its languages
     Click(*window, "close");
     EXPECT_EQ(decoder.serviceId, 28106);
     EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
@@ -434,6 +442,27 @@ TEST_F(QuadTc, SoundsThatTheCardCannotPlayAreReported) {
     EXPECT_EQ(prompter.Count("Only mpg sounds (MPEG-2) are supported for the 2. Audio!"), 1);
 }
 
+TEST_F(QuadTc, ProgrammingTellsOfSoundsThatTheCardCannotPlayAndGoesOn) {
+    sim::Card& installed = OpenRead(203, kOutput);
+    installed.xml.sections[{"hardware_info", 0}] = "<decoder>h61</decoder>";
+    Choose(*window, "audioMode1", "auto 2PIDs");
+    transcoder.decoders[0].audios[0].type.Set("ac3");
+    transcoder.decoders[1].audios[1].type.Set("ac3");
+    Click(*window, "program");
+    EXPECT_THAT(
+        prompter.Shown(),
+        ElementsAre(
+            "The Decoding of AC-3 sounds (Dolby Digital)\nis not supported by this hardware version!"));
+    EXPECT_EQ(prompter.messages.front().caption, "Output A");
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = 0}), 1);
+
+    prompter.messages.clear();
+    transcoder.decoders[0].audios[0].type.Set("mpg");
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Only mpg sounds (MPEG-2) are supported for the 2. Audio!"));
+    EXPECT_EQ(prompter.messages.front().caption, "Output B");
+}
+
 TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
     struct Case {
         Byte state;
@@ -464,6 +493,16 @@ TEST_F(QuadTc, OutputStatusLinesAndTheDecoderReport) {
     Click(*window, "errorInfo1");
     EXPECT_THAT(prompter.Shown(), ElementsAre("- no stream\n- video decoder error"));
     EXPECT_EQ(prompter.messages.back().caption, "Error info - Output A2");
+}
+
+TEST_F(QuadTc, ACardThatRefusesThePagesOwnRequestsIsReported) {
+    Plan(202);
+    QWidget& page = Open(kProgramSelection);
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kXmlBlock}).Always();
+    Click(page, "refreshCamState");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1)
+        << prompter.Shown().join('|').toStdString();
+    EXPECT_EQ(TextOf(page, "camModuleA"), "Installation");
 }
 
 TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {

@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
-#include "cards/router/online_editing.h"
+#include "cards/common/online_editing.h"
 #include "support/scripted_prompter.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 using testing::ElementsAre;
@@ -418,4 +418,4 @@ TEST(HexWords, ReadLikeTheInputDialogMeansThem) {
 }
 
 }  // namespace
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "cards/router/online_output_stream.h"
+#include "cards/common/online_output_stream.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 using testing::ElementsAre;
@@ -149,4 +149,4 @@ TEST_F(OutputStreamTest, OutputsAAndBNameTheirFirstNineServices) {
 }
 
 }  // namespace
-}  // namespace nexo::router
+}  // namespace nexo::routing

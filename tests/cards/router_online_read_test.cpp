@@ -1,7 +1,7 @@
-#include "cards/router/online_stream_read.h"
+#include "cards/common/online_stream_read.h"
 #include "support/fixture.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 using testing::ElementsAre;
@@ -216,4 +216,4 @@ TEST(OnlineRates, TheNullPidAndRepeatedPidsAddNothing) {
 }
 
 }  // namespace
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "cards/router/online_routing.h"
+#include "cards/common/online_routing.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 using testing::ElementsAre;
@@ -312,4 +312,4 @@ TEST_F(OnlineRouting, AStoreNeverReachesPastARecord) {
 }
 
 }  // namespace
-}  // namespace nexo::router
+}  // namespace nexo::routing

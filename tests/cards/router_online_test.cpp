@@ -33,7 +33,7 @@ protected:
     }
 
     // The output's tab in front.
-    Karte_Router_Online_Routing& Output(int output) {
+    OnlineOutputPage& Output(int output) {
         auto& outputs = Find<QTabWidget>(*online, "outputs");
         outputs.setCurrentIndex(output);
         online->ServeRequests();
@@ -71,7 +71,7 @@ protected:
 TEST_F(OnlinePage, RoutingEditedOnTheLiveStreamsIsProgrammedAndReadBack) {
     Open();
     Click(*online, "readStreamInformation");
-    Karte_Router_Online_Routing& outputB = Output(1);
+    OnlineOutputPage& outputB = Output(1);
     Click(outputB, "inputA");
     online->ServeRequests();
     Toggle(Item(outputB, "passList", "0x0010 - One"));
@@ -123,7 +123,7 @@ TEST_F(OnlinePage, RoutingEditedOnTheLiveStreamsIsProgrammedAndReadBack) {
 TEST_F(OnlinePage, AReadThatFailsHalfwayLeavesTheRoutingAsItWas) {
     Open();
     Click(*online, "readStreamInformation");
-    Karte_Router_Online_Routing& outputA = Output(0);
+    OnlineOutputPage& outputA = Output(0);
     Toggle(Item(outputA, "passList", "0x0020 - Two"));
     Leave();
     const ServiceFilterRecord before = stream.serviceFilter[0][0];
@@ -159,11 +159,11 @@ TEST_F(OnlinePage, TabsFollowTheOutputsOfTheCard) {
 TEST_F(OnlinePage, TheMeasurementRunsForAllOutputsAndShowsRates) {
     Open();
     Click(*online, "readStreamInformation");
-    Karte_Router_Online_Routing& outputA = Output(0);
+    OnlineOutputPage& outputA = Output(0);
     Click(outputA, "measureRates");
     online->ServeRequests();
-    EXPECT_TRUE(Find<QCheckBox>(*online->findChild<Karte_Router_Online_Routing*>("outputB"), "measureRates")
-                    .isChecked());
+    EXPECT_TRUE(
+        Find<QCheckBox>(*online->findChild<OnlineOutputPage*>("outputB"), "measureRates").isChecked());
     online->ServeRequests(Karte_Router_Online::Tick::Rates);
     EXPECT_EQ(simCard.inputs[0].measuredPids.size(), live.livePidInfo[0][0].pids.size());
     online->ServeRequests(Karte_Router_Online::Tick::Rates);
@@ -204,7 +204,7 @@ TEST_F(OnlinePage, ABypassedOutputShowsOnlyItsInput) {
     stream.mode.bypassC.SetField(BypassField::Input, 2);
     Open();
     Click(*online, "readStreamInformation");
-    Karte_Router_Online_Routing& outputC = Output(2);
+    OnlineOutputPage& outputC = Output(2);
     EXPECT_EQ(Texts(outputC, "outputStream"), QStringList{"Bypass: Input B"});
     EXPECT_TRUE(Texts(outputC, "passList").isEmpty()) << "input A is not the one passed on";
     Click(outputC, "inputB");
@@ -254,7 +254,7 @@ TEST_F(OnlinePage, AfterProgrammingTheNextReadWaitsForTheCard) {
 TEST_F(OnlinePage, ARestartEndsTheMeasurement) {
     Open();
     Click(*online, "readStreamInformation");
-    Karte_Router_Online_Routing& outputA = Output(0);
+    OnlineOutputPage& outputA = Output(0);
     Click(outputA, "measureRates");
     online->ServeRequests();
     Click(*window, "reset");

@@ -137,21 +137,25 @@ TEST_F(ServiceFilterWindow, AReadThatChangesTheInputModeRebuildsOnThePageInFront
     EXPECT_EQ(mode.input[0].Mode(), InputMode::MultiStandard);
 }
 
-TEST_F(ServiceFilterWindow, AMultiStandardInputGetsItsOwnPage) {
+TEST_F(ServiceFilterWindow, TheInputTypeAndTheCiHardwareChooseThePages) {
     struct Case {
         Byte inputMode;
+        Byte options;
         const char* inputControl;
+        int pages;
     };
-    for (const Case& c : {Case{0x05, "standardA"}, Case{0x00, "satIfFrequencyA"}, Case{0x04, "asiNameA"}}) {
+    for (const Case& c : {Case{0x05, 0x80, "standardA", 6}, Case{0x00, 0x00, "satIfFrequencyA", 5},
+                          Case{0x04, 0x00, "asiNameA", 5}}) {
         Install(250);
         mode.input[0] = mode.input[1] = {};
         mode.input[0].SetMode(InputMode{c.inputMode});
         mode.input[1].SetMode(InputMode{c.inputMode});
+        mode.options.SetRaw(c.options);
         OpenWindow<Karte_ServFilter_Sheet>();
         On(Karte_ServFilter_Sheet::kInputPage);
         Snapshot(*window, QString("servfilter_input_%1").arg(c.inputMode));
         EXPECT_TRUE(Find<QWidget>(*window, c.inputControl).isVisible()) << c.inputControl;
-        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), 5);  // no CAM page without CI hardware
+        EXPECT_EQ(Find<QTabWidget>(*window, "pages").count(), c.pages);
     }
 }
 

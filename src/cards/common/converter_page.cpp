@@ -57,8 +57,8 @@ struct ConverterPage::Output {
     Bcd4& frequency;
 };
 
-ConverterPage::ConverterPage(Context& context, SlotId slot, std::function<void(Channel)> checkSignal)
-    : CardPage(context, slot), checkSignal_(std::move(checkSignal)) {
+ConverterPage::ConverterPage(Context& context, SlotId slot, ConverterTools tools)
+    : CardPage(context, slot), tools_(std::move(tools)) {
     auto* columns = new QHBoxLayout(this);
     for (const Channel channel : std::span(kBothChannels).first(HasChannelB(card_.cardType) ? 2 : 1)) {
         QVBoxLayout* column = Column({MakeOutputGroup(Output::Of(card_, channel, false))});
@@ -79,11 +79,25 @@ QGroupBox* ConverterPage::MakeOutputGroup(const Output& output) {
     QFormLayout* form = Form({});
     AddInputRows(form, output);
     AddOutputRows(form, output);
-    if (MeasuresSignal(card_.cardType)) {
-        form->addRow("", MakeButton("signalQuality" + output.letter, "Check signal quality",
-                                    [this, channel = output.channel] { checkSignal_(channel); }));
-    }
+    AddToolRow(form, output);
     return Group("Channel " + output.letter, form);
+}
+
+void ConverterPage::AddToolRow(QFormLayout* form, const Output& output) {
+    std::vector<LayoutItem> buttons;
+    const Channel channel = output.channel;
+    if (MeasuresSignal(card_.cardType)) {
+        buttons.push_back(MakeButton("signalQuality" + output.letter, "Check signal quality",
+                                     [this, channel] { tools_.checkSignal(channel); }));
+    }
+    if (HasRdsChannels(card_.cardType) && !output.second) {
+        buttons.push_back(
+            MakeButton("rds" + output.letter, "RDS-Data", [this, channel] { tools_.rdsData(channel); }));
+    }
+    if (!buttons.empty()) {
+        buttons.push_back(kStretch);
+        form->addRow("", Row(buttons));
+    }
 }
 
 void ConverterPage::AddInputRows(QFormLayout* form, const Output& output) {

@@ -7,12 +7,18 @@
 
 namespace nexo {
 
+// What the window opens for a channel.
+struct ConverterTools {
+    std::function<void(Channel)> checkSignal;
+    std::function<void(Channel)> rdsData;
+};
+
 // Control names end in the output's letter: "activeA", "outputFrequencyB", "activeA2".
 class ConverterPage : public CardPage {
     Q_OBJECT
 
 public:
-    ConverterPage(Context& context, SlotId slot, std::function<void(Channel)> checkSignal);
+    ConverterPage(Context& context, SlotId slot, ConverterTools tools);
 
     void ShowStatus() override;
 
@@ -24,7 +30,9 @@ private:
     void AddOutputRows(QFormLayout* form, const Output& output);
     QLabel* MakeShown(const QString& name, OutputPort port, QString (*text)(const SlotOutput&));
 
-    std::function<void(Channel)> checkSignal_;
+    void AddToolRow(QFormLayout* form, const Output& output);
+
+    ConverterTools tools_;
     std::vector<CardStatusBox*> status_;  // by channel
 };
 

@@ -1,6 +1,7 @@
 #include "cards/common/converter_window.h"
 
 #include "cards/common/converter_page.h"
+#include "cards/common/rds_dialog.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/level_groups.h"
 #include "core/exchange/sequences/steps.h"
@@ -18,7 +19,9 @@ constexpr CardTypeSet HasNoIdentity{{0, 79}, 109};
 
 ConverterWindow::ConverterWindow(Context& context, SlotId slot, const QString& levelButton, QWidget* parent)
     : CardWindow(context, slot, {}, parent) {
-    AddPage(new ConverterPage(context, slot, [this](Channel channel) { OpenBitErrorMeasurement(channel); }));
+    AddPage(new ConverterPage(context, slot,
+                              {.checkSignal = [this](Channel channel) { OpenBitErrorMeasurement(channel); },
+                               .rdsData = [this](Channel channel) { OpenRdsData(channel); }}));
     if (HasLevelGroup(card_.cardType))
         AddButton("level", levelButton, [this] { OpenLevelAdjustment(context_, slot_, this); });
 }
@@ -56,6 +59,14 @@ bool ConverterWindow::ReadStatus(CardRun& run) {
 void ConverterWindow::OpenBitErrorMeasurement(Channel channel) {
     BitfehlermessungDlg measurement(context_, slot_, IndexOf(channel), this);
     RunTool(measurement);
+}
+
+// The card of one FM channel takes its RDS data from the dialog itself; the others get theirs when the
+// window programs the card.
+void ConverterWindow::OpenRdsData(Channel channel) {
+    RDS_InfomationenDlg rds(context_, slot_,
+                            {.channel = channel, .editOnly = !IsDvbFmSingleCard(card_.cardType)}, this);
+    RunTool(rds);
 }
 
 }  // namespace nexo

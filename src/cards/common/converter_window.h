@@ -20,6 +20,7 @@ private:
     bool Identify(CardRun& run) const;
     bool ReadStatus(CardRun& run);
     void OpenBitErrorMeasurement(Channel channel);
+    void OpenRdsData(Channel channel);
 };
 
 }  // namespace nexo

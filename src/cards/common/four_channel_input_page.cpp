@@ -45,8 +45,11 @@ void SelectComboEntryOrMarkUnknown(QComboBox* combo, const QString& name) {
 
 }  // namespace
 
-Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot)
-    : CardPage(context, slot), ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}) {
+Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
+                                             const FourChannelInputStyle& style)
+    : CardPage(context, slot),
+      style_(style),
+      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}) {
     std::vector<LayoutItem> cardInputs;
     for (int k = 0; k < kCardInputs; ++k) {
         cardInputs_[k] = MakeCombo(QString("cardInput%1").arg(k + 1), {}, [this] { ChangeCardInput(); });
@@ -68,12 +71,15 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot)
                            "Viterbi rate:",
                            "TS-ID:",
                            "ON-ID:",
+                           "",
                            "Status:",
                            ""};
     for (int channel = 0; channel < kStreamInputCount; ++channel) {
         grid->addWidget(MakeHeading(QString("Input %1").arg(QChar('A' + channel))), 0, channel + 1);
         const std::vector<QWidget*> column = MakeChannel(channel);
         for (int row = 0; row < std::ssize(column); ++row) {
+            if (!column[row])
+                continue;
             grid->addWidget(column[row], row + 1, channel + 1);
             if (channel == 0 && !rows[row].isEmpty()) {
                 auto* label = new QLabel(rows[row]);
@@ -84,7 +90,15 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot)
     }
     grid->setColumnStretch(kStreamInputCount + 1, 1);
     FillProgramPacketCombos();
-    setLayout(Column({Group("Selection of the card inputs", Row(cardInputs)), grid, kStretch}));
+    std::vector<LayoutItem> column{Group("Selection of the card inputs", Row(cardInputs)), grid};
+    if (style_.lockOnIds) {
+        errorInfo_ = MakeButton("errorInfo", "Error info",
+                                [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend); });
+        errorInfo_->hide();
+        column.push_back(Row({kStretch, errorInfo_}));
+    }
+    column.push_back(kStretch);
+    setLayout(Column(column));
 }
 
 void Karte_Quad_TC_Input_4::FillCardInputs() {
@@ -186,20 +200,25 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
             SelectValue(shown.input, inputFlags.Field(InputFlag::CardInput));
             SelectValue(shown.searchMode, inputFlags.Field(InputFlag::SearchMode));
             shown.active->setChecked(inputFlags.Has(InputFlag::Active));
+            if (shown.lock)
+                shown.lock->setChecked(inputFlags.Has(InputFlag::Lock));
         },
         [&shown, &inputFlags] {
             Flags<InputFlag> stored;
             stored.SetField(InputFlag::CardInput, SelectedValue(shown.input).value_or(0));
             stored.SetField(InputFlag::SearchMode, SelectedValue(shown.searchMode).value_or(0));
             stored.Set(InputFlag::Active, shown.active->isChecked());
+            stored.Set(InputFlag::Lock, shown.lock && shown.lock->isChecked());
             if (stored != inputFlags)
                 inputFlags = stored;
             return true;
         });
-    QWidget* tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
-    QWidget* onId = ids_.Add("onId" + suffix, 5, fields.onId);
-    tsId->setEnabled(false);
-    onId->setEnabled(false);
+    shown.tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
+    shown.onId = ids_.Add("onId" + suffix, 5, fields.onId);
+    shown.tsId->setEnabled(false);
+    shown.onId->setEnabled(false);
+    if (style_.lockOnIds)
+        shown.lock = MakeCheckBox("lockOnIds" + suffix, "Lock on TS-/ ON-ID");
     if (IsExtensionChannel(channel)) {
         // The outputs of the extension channels carry the identifiers of their inputs.
         bindings_.Add([] {},
@@ -220,17 +239,8 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
     });
     shown.status = MakeStatusLine("inputStatus" + suffix);
 
-    return {shown.active,
-            shown.packet,
-            shown.frequency,
-            shown.input,
-            shown.searchMode,
-            shown.symbolRate,
-            viterbi,
-            tsId,
-            onId,
-            shown.status,
-            shown.quality};
+    return {shown.active, shown.packet, shown.frequency, shown.input, shown.searchMode, shown.symbolRate,
+            viterbi,      shown.tsId,   shown.onId,      shown.lock,  shown.status,     shown.quality};
 }
 
 void Karte_Quad_TC_Input_4::Load() {
@@ -246,12 +256,25 @@ void Karte_Quad_TC_Input_4::EnableChannels() {
               static_cast<QWidget*>(shown.input), static_cast<QWidget*>(shown.searchMode),
               static_cast<QWidget*>(shown.symbolRate), static_cast<QWidget*>(shown.quality)})
             control->setEnabled(on);
+        if (shown.lock) {
+            for (QWidget* control : {shown.tsId, shown.onId, static_cast<QWidget*>(shown.lock)})
+                control->setEnabled(on);
+        }
     }
 }
 
 void Karte_Quad_TC_Input_4::ShowStatus() {
-    for (int channel = 0; channel < kStreamInputCount; ++channel)
-        ShowChannelStatusLine(*channels_[channel].status, context_.project, slot_, channel, kInputStatusMask);
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int channel = 0; channel < kStreamInputCount; ++channel) {
+        if (!style_.statusCode) {
+            ShowChannelStatusLine(*channels_[channel].status, context_.project, slot_, channel,
+                                  kInputStatusMask);
+        } else if (const std::optional<Byte> code = style_.statusCode(status, channel)) {
+            ShowInputStatusLine(channels_[channel].status, context_.project, slot_, *code, channel);
+        }
+    }
+    if (errorInfo_)
+        errorInfo_->setVisible(style_.hasErrorInfo && style_.hasErrorInfo(status));
 }
 
 void Karte_Quad_TC_Input_4::ChangeCardInput() {

@@ -8,11 +8,22 @@
 
 namespace nexo {
 
+// What a receiving and routing card adds to the transcoder's channels.
+struct FourChannelInputStyle {
+    // Each channel can be locked onto its TS-ID and ON-ID, which can then be edited; the card reports its
+    // hardware faults on request.
+    bool lockOnIds = false;
+    // The code of a channel's status line; by default its status byte, masked to what concerns the input.
+    std::optional<Byte> (*statusCode)(const SlotStatus& status, int channel) = nullptr;
+    // Whether the card has input faults to report.
+    bool (*hasErrorInfo)(const SlotStatus& status) = nullptr;
+};
+
 class Karte_Quad_TC_Input_4 : public CardPage {
     Q_OBJECT
 
 public:
-    Karte_Quad_TC_Input_4(Context& context, SlotId slot);
+    Karte_Quad_TC_Input_4(Context& context, SlotId slot, const FourChannelInputStyle& style = {});
 
     void Load() override;
     void ShowStatus() override;
@@ -27,6 +38,9 @@ private:
         QComboBox* searchMode;
         QPushButton* quality;
         CLabel* status;
+        QWidget* tsId;
+        QWidget* onId;
+        QCheckBox* lock = nullptr;
     };
 
     void FillCardInputs();
@@ -40,7 +54,9 @@ private:
     void ConfirmDeleteInputPidFilters(int channel);
     void EnableChannels();
 
+    FourChannelInputStyle style_;
     IdEdits ids_;
+    QPushButton* errorInfo_ = nullptr;
     std::array<QComboBox*, 4> cardInputs_{};
     std::array<Channel4, 4> channels_{};
 };

@@ -70,7 +70,9 @@ void IdListEditor::AddIdListEntry() {
         prompter_.Inform(kind_.fullText ? QString(kind_.fullText)
                                         : QString("Max. %1 %2 possible!").arg(kind_.limit).arg(kind_.plural),
                          "Information");
-        list_->showPopup();
+        // A list of one has nothing to choose from.
+        if (kind_.limit > 1)
+            list_->showPopup();
         return;
     }
     const std::optional<std::uint16_t> id = AskId(kind_.prompt);

@@ -190,12 +190,19 @@ RoutingDuplicates FindRoutingDuplicates(const CardStreamRecord& stream, int outp
     return duplicates;
 }
 
-bool CheckOfflineDuplicates(Prompter& prompter, const CardStreamRecord& stream) {
+void StoreSecondaryPids(DataRateLimitRecord& limit, std::span<const Le16> pids) {
+    const std::size_t count = std::min(pids.size(), limit.entry.size());
+    for (std::size_t k = 0; k < count; ++k)
+        limit.entry[k].secondaryPid = pids[k];
+    limit.count = static_cast<std::uint32_t>(count);
+}
+
+bool CheckOfflineDuplicates(Prompter& prompter, const CardStreamRecord& stream, int outputs) {
     const auto warn = [&](const QString& text) {
         return prompter.Show({text, "PID-Conflict (Offline-Routing)", Icon::Warning, Buttons::OkCancel}) ==
                Answer::Ok;
     };
-    for (int output = 0; output < kStreamOutputCount; ++output) {
+    for (int output = 0; output < std::min(outputs, kStreamOutputCount); ++output) {
         if (BypassedInput(stream, output))
             continue;
         const QChar letter('A' + output);

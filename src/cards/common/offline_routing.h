@@ -47,7 +47,12 @@ struct RoutingDuplicates {
 };
 RoutingDuplicates FindRoutingDuplicates(const CardStreamRecord& stream, int output);
 
-// Warns of each duplicate on the outputs that route, A to D. False when the user cancelled the warnings.
-bool CheckOfflineDuplicates(Prompter& prompter, const CardStreamRecord& stream);
+// The secondary PIDs of an output's data-rate limitation; the card's own values stay as they are.
+void StoreSecondaryPids(DataRateLimitRecord& limit, std::span<const Le16> pids);
+
+// Warns of each duplicate on the first `outputs` outputs that route. False when the user cancelled the
+// warnings.
+bool CheckOfflineDuplicates(Prompter& prompter, const CardStreamRecord& stream,
+                            int outputs = kStreamOutputCount);
 
 }  // namespace nexo

@@ -1,10 +1,10 @@
 #include "cards/fm/quad_fm_window.h"
 
+#include "cards/common/rds_dialog.h"
 #include "cards/fm/clock_source_dialog.h"
 #include "cards/fm/fm_level_dialog.h"
 #include "cards/fm/quad_fm_input_page.h"
 #include "cards/fm/quad_fm_output_page.h"
-#include "cards/fm/rds_dialog.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/fm_groups.h"
 #include "core/exchange/groups/level_groups.h"

@@ -1,6 +1,7 @@
 #include "cards/quadtc/decoder_options_dialog.h"
 
 #include "cards/quadtc/decoder_options.h"
+#include "core/exchange/sequences/card_sequence.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/project/number_text.h"
 #include "ui/busy_guard.h"
@@ -485,9 +486,12 @@ void Karte_Quad_TC_Options::OnTimeSourceChanged() {
 void Karte_Quad_TC_Options::OnReadTimeInformation() {
     {
         const BusyGuard guard(context_.busy);
+        context_.link.unreportedStatus.reset();
         if (TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::DecoderInfo, output_})
-                .Failed())
+                .Failed()) {
+            ReportRefusal(context_.link, slot_);
             return;
+        }
     }
     const UnitStatusRecord& unit = context_.project.unitStatus[slot_.unit];
     if (unit.date.View().starts_with('?') || unit.date.IsEmpty()) {

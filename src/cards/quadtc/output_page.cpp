@@ -161,10 +161,6 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
         {"Audio-Hub (Dual):", deviations[1]},
         {"Status:", shown.status},
     });
-    shown.rows = {shown.channel, shown.frequency, audioMode,     tvNorm,
-                  shown.rfLevel, deviations[0],   deviations[1], shown.status};
-    if (rfFilter)
-        shown.rows.push_back(rfFilter);
     shown.group =
         Group("Output " + OutputName(output), Column({Row({active, kStretch, soundStandard}), form}));
     return shown.group;

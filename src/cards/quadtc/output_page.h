@@ -18,7 +18,7 @@ public:
 
     // Output frequencies outside 47 to 870 MHz are refused. The window turns it on for the cards that need
     // it.
-    void SetFrequencyCheck(bool on) { frequencyCheck_ = on; }
+    void SetFrequencyCheckEnabled(bool enabled) { frequencyCheck_ = enabled; }
 
 private:
     // The window is built for one type; a card taken over as another gets a new window.
@@ -29,7 +29,6 @@ private:
         QLineEdit* frequency = nullptr;
         QComboBox* rfLevel = nullptr;
         CLabel* status = nullptr;
-        std::vector<QWidget*> rows;  // the fields of the form, hidden with their labels
     };
 
     QGroupBox* MakeOutput(int output);

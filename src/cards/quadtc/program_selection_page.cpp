@@ -6,6 +6,7 @@
 #include "core/exchange/bus_speed.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
+#include "core/exchange/sequences/card_sequence.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/card_status_text.h"
@@ -148,6 +149,15 @@ Karte_Quad_TC_ProgSelect::CamDisplay Karte_Quad_TC_ProgSelect::MakeCamDisplay(in
     return cam;
 }
 
+bool Karte_Quad_TC_ProgSelect::Exchange(const std::function<bool()>& exchange) {
+    const BusyGuard guard(context_.busy);
+    context_.link.unreportedStatus.reset();
+    const bool done = exchange();
+    if (!done)
+        ReportRefusal(context_.link, slot_);
+    return done;
+}
+
 bool Karte_Quad_TC_ProgSelect::InputUsed(int input) const {
     return stream_.inputFlags[input].Has(InputFlag::Active);
 }
@@ -238,11 +248,22 @@ void Karte_Quad_TC_ProgSelect::ShowSelection(int output) {
         shown.service->setCurrentIndex(0);
     } else {
         shown.service->setCurrentIndex(shown.service->count() > 0 ? 0 : -1);
+        // The card no longer has the stored service: the first takes its place, with any languages. Before
+        // the card was asked there is nothing to put in its place, and the record stays as it is.
+        if (HasStreamInformation())
+            ForgetLanguages(Decoder(output));
     }
     FillAudioLists(output);
     FillSubtitleList(output, true);
     if (shown.cam)
         SelectValue(shown.cam, decoder.flags.Field(CamSelection));
+}
+
+void Karte_Quad_TC_ProgSelect::ForgetLanguages(TcDecoderOptionRecord& decoder) {
+    for (TcAudioChoice& audio : decoder.audios)
+        audio.language.SetBytes(kAnyAudioLanguage);
+    decoder.subtitleLanguage.SetBytes(kAnyAudioLanguage);
+    decoder.flags.Set(Subtitles, false);
 }
 
 QString Karte_Quad_TC_ProgSelect::AudioText(const FixedText<4>& language, const FixedText<4>& type) const {
@@ -399,11 +420,8 @@ bool Karte_Quad_TC_ProgSelect::CheckAc3OnlyService(int output) {
 bool Karte_Quad_TC_ProgSelect::CheckAc3Decoding(int output) {
     if (!IsTwoOutputTcCard(type_))
         return true;
-    {
-        const BusyGuard guard(context_.busy);
-        if (!CheckAc3Support(context_.link, slot_, Ac3Check::AfterReading))
-            return false;
-    }
+    if (!Exchange([this] { return CheckAc3Support(context_.link, slot_, Ac3Check::AfterReading); }))
+        return false;
     emit HardwareRead();
     if (stream_.mode.options.Has(HardwareOption::Ac3Decoder))
         return true;
@@ -417,8 +435,7 @@ void Karte_Quad_TC_ProgSelect::CheckBeforeProgramming() {
     if (!IsTwoOutputTcCard(type_))
         return;
     for (int output = 0; output < 2; ++output) {
-        const bool active = output == 0 ? card_.flagsA.Has(ChannelFlag::SwitchedOff) == false
-                                        : card_.flagsB.Has(ChannelFlag::SwitchedOff) == false;
+        const bool active = card_[output == 0 ? Channel::A : Channel::B].IsOn();
         if (!active)
             continue;
         const TcDecoderOptionRecord& decoder = Decoder(output);
@@ -460,24 +477,25 @@ void Karte_Quad_TC_ProgSelect::ShowStatus() {
 }
 
 void Karte_Quad_TC_ProgSelect::ReportDecoderErrors(int output) {
-    const BusyGuard guard(context_.busy);
-    if (ReadCardState(context_.link, slot_).Failed())
+    if (!Exchange([this] { return ReadCardState(context_.link, slot_).Ok(); }))
         return;
     ShowStatus();
-    if (TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::DecoderInfo, output}).Failed())
+    if (!Exchange([this, output] {
+            return TransferCardXml(context_.link, slot_, XmlDirection::Read,
+                                   {XmlSection::DecoderInfo, output})
+                .Ok();
+        }))
         return;
     context_.prompter.Inform(DescribeDecoderErrors(context_.project.Status(slot_).decoderStatus[output]),
                              "Error info - Output " + OutputName(output));
 }
 
 void Karte_Quad_TC_ProgSelect::RefreshCamState() {
-    {
-        const BusyGuard guard(context_.busy);
-        if (ReadCardIdentity(context_.link, slot_).Failed() ||
-            TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::CamInfo}).Failed())
-            return;
-    }
-    ShowCamState();
+    if (Exchange([this] {
+            return ReadCardIdentity(context_.link, slot_).Ok() &&
+                   TransferCardXml(context_.link, slot_, XmlDirection::Read, {XmlSection::CamInfo}).Ok();
+        }))
+        ShowCamState();
 }
 
 // A CAM that isn't there can't decrypt either.
@@ -510,18 +528,15 @@ void Karte_Quad_TC_ProgSelect::ResetCamDisplay() {
 }
 
 void Karte_Quad_TC_ProgSelect::ReadStreamInformation() {
-    {
-        const BusyGuard guard(context_.busy);
-        progress_.Start(100, 5);
-        progress_.SetPosition(10);
-        progress_.SetText("Reading of service information...");
-        context_.live.tcStreamInfo = {};
-        if (ReadServices()) {
-            progress_.SetPosition(0);
-            streamInformation_ = HasStreamInformation();
-            if (!streamInformation_)
-                context_.prompter.Warn("No service informationen present!", "Information");
-        }
+    progress_.Start(100, 5);
+    progress_.SetPosition(10);
+    progress_.SetText("Reading of service information...");
+    context_.live.tcStreamInfo = {};
+    if (Exchange([this] { return ReadServices(); })) {
+        progress_.SetPosition(0);
+        streamInformation_ = HasStreamInformation();
+        if (!streamInformation_)
+            context_.prompter.Warn("No service informationen present!", "Information");
     }
     ShowLayout();
     FillServiceLists();

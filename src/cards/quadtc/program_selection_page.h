@@ -76,6 +76,7 @@ private:
     void EnableLists();
     void FillServiceLists();
     void ShowSelection(int output);
+    static void ForgetLanguages(TcDecoderOptionRecord& decoder);
     QString AudioText(const FixedText<4>& language, const FixedText<4>& type) const;
     void FillAudioLists(int output);
     void FillSubtitleList(int output, bool offerStored);
@@ -91,6 +92,8 @@ private:
     bool CheckAc3Decoding(int output);
     void OpenDecoderOptions(int output);
     void ReportDecoderErrors(int output);
+    // Runs one of the page's own exchanges. A refusal that the link passed on without a question is told.
+    bool Exchange(const std::function<bool()>& exchange);
     bool ReadServices();
     bool ReadEveryUsedInput();
     void ShowCamState();

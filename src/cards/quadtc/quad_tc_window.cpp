@@ -38,7 +38,7 @@ Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget*
     hardwarePage_ = AddPage(new Karte_Quad_TC_Hardware(context, slot), "Hardware information");
     CardPage* input = AddPage(MakeInputPage(), "Input parameter");
     outputPage_ = AddPage(new Karte_Quad_TC_Output(context, slot), "Output parameter");
-    outputPage_->SetFrequencyCheck(IsMultiStandardTcCard(card_.cardType));
+    outputPage_->SetFrequencyCheckEnabled(IsMultiStandardTcCard(card_.cardType));
     programPage_ = AddPage(new Karte_Quad_TC_ProgSelect(context, slot, ProgressBar()), "Program selection");
     connect(programPage_, &Karte_Quad_TC_ProgSelect::HardwareRead, this, [this] { hardwarePage_->Load(); });
     Pages().setCurrentWidget(input);

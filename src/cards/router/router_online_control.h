@@ -1,18 +1,10 @@
-// What the router window asks of its online routing page, which reads the card's live stream information.
+// What the router window asks of its online routing page.
 #pragma once
 
-#include "platform/clock.h"
+#include "cards/common/online_routing_control.h"
 
 namespace nexo {
 
-class RouterOnlineControl {
-public:
-    virtual ~RouterOnlineControl() = default;
-
-    // The card is about to restart: the data-rate measurement ends and nothing polls the card meanwhile.
-    virtual void StopForRestart() = 0;
-    // The card has just restarted, so the next read of its stream information waits this much longer.
-    virtual void GrantRestartAllowance(Milliseconds allowance) = 0;
-};
+using RouterOnlineControl = OnlineRoutingControl;
 
 }  // namespace nexo

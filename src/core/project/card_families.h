@@ -31,8 +31,19 @@ inline constexpr CardTypeSet IsStreamCard =
 
 inline constexpr CardTypeSet IsMultiProgramFmCard = IsEightProgramFmCard | IsQuadFmCard;
 
+// DVB converters whose two outputs are FM.
+inline constexpr CardTypeSet IsDvbFmTwinCard{218, 219};
+
+// The DVB converter of one service to FM.
+inline constexpr CardTypeSet IsDvbFmSingleCard{102};
+
 // Their output frequency is in the FM band and stored in 10 kHz.
-inline constexpr CardTypeSet HasFmOutput = IsAdrTwinCard | IsMultiProgramFmCard | CardTypeSet{102, 218, 219};
+inline constexpr CardTypeSet HasFmOutput =
+    IsAdrTwinCard | IsMultiProgramFmCard | IsDvbFmSingleCard | IsDvbFmTwinCard;
+
+// Cards whose FM channels carry RDS data of their own, one set per channel, edited in the RDS window of the
+// channel. The multi-program FM cards keep theirs per program.
+inline constexpr CardTypeSet HasRdsChannels = CardTypeSet{81} | IsDvbFmSingleCard | IsDvbFmTwinCard;
 
 // Four AV modulators on one card: channels A and B have a second output each.
 inline constexpr CardTypeSet IsQuadAvModulator{88};

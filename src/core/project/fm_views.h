@@ -130,9 +130,6 @@ NEXO_FIELD_AT(FmView, options, 1082);
 NEXO_FIELD_AT(FmView, clockSource, 1162);
 NEXO_FIELD_AT(FmView, streamWords, 1432);
 
-// DVB converters whose two outputs are FM.
-inline constexpr CardTypeSet IsDvbFmTwinCard{218, 219};
-
 // The RDS data of the cards with two FM channels.
 struct TwinRdsView {
     Reserved<26> common0;

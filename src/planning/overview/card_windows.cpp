@@ -8,6 +8,7 @@
 #include "cards/qam/single_qam_window.h"
 #include "cards/qam/twin4_window.h"
 #include "cards/qam/twin_window.h"
+#include "cards/quadr/quad_r_window.h"
 #include "cards/quadsf/quad_sf_window.h"
 #include "cards/quadtc/quad_tc_window.h"
 #include "cards/router/router_window.h"
@@ -40,6 +41,7 @@ CardWindows AllCardWindows() {
         {IsQuadFmCard, Run<Karte_Quad_FMC_Sheet>},
         {IsQuadSfCard, Run<Karte_Quad_SF_Sheet>},
         {IsRouterCard, Run<Karte_Router_Sheet>},
+        {IsQuadRCard, Run<Karte_Quad_R_Sheet>},
         {IsQuadTcCard, Run<Karte_Quad_TC_Sheet>},
         {IsEightProgramFmCard, Run<Karte_Quarnel_Sheet>},
     };

@@ -5,9 +5,9 @@
 
 #include <QButtonGroup>
 
-#include "cards/router/online_editing.h"
-#include "cards/router/online_output_stream.h"
-#include "cards/router/online_stream_read.h"
+#include "cards/common/online_editing.h"
+#include "cards/common/online_output_stream.h"
+#include "cards/common/online_stream_read.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
 #include "ui/label.h"
@@ -16,16 +16,16 @@ namespace nexo {
 
 // What the output pages share with the online page that holds them.
 struct OnlineRoutingState {
-    router::OnlineReadState read;
-    router::OnlineOutputs outputs;
+    routing::OnlineReadState read;
+    routing::OnlineOutputs outputs;
     bool ratesValid = false;
 };
 
-class Karte_Router_Online_Routing : public QWidget, public router::PassListView {
+class OnlineOutputPage : public QWidget, public routing::PassListView {
     Q_OBJECT
 
 public:
-    Karte_Router_Online_Routing(Context& context, SlotId slot, int output, OnlineRoutingState& state);
+    OnlineOutputPage(Context& context, SlotId slot, int output, OnlineRoutingState& state);
 
     int Output() const { return output_; }
     int SelectedInput() const { return selectedInput_; }
@@ -37,18 +37,18 @@ public:
     void BuildOutputStreamTree(Build build);
 
     // The routing rules, on this output's live records.
-    router::OnlineEdit Edit();
+    routing::OnlineEdit Edit();
 
     bool MeasureRates() const;
     void SetMeasureRates(bool on);
 
     // PassListView
     bool ServiceView() const override { return serviceView_; }
-    bool Checked(const router::PassListRow& row) const override;
-    void SetChecked(const router::PassListRow& row, bool checked) override;
-    void SetText(const router::PassListRow& row, const QString& text) override;
-    void SetStyle(const router::PassListRow& row, const TreeItemFlags& flags) override;
-    std::optional<router::PassListRow> Selected() const override;
+    bool Checked(const routing::PassListRow& row) const override;
+    void SetChecked(const routing::PassListRow& row, bool checked) override;
+    void SetText(const routing::PassListRow& row, const QString& text) override;
+    void SetStyle(const routing::PassListRow& row, const TreeItemFlags& flags) override;
+    std::optional<routing::PassListRow> Selected() const override;
 
     // Raised by the controls, served and cleared by the online page.
     bool rebuildRequest = false;
@@ -63,13 +63,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTreeWidgetItem* ItemOf(const router::PassListRow& row) const;
-    QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, const router::PassListRow& row);
+    QTreeWidgetItem* ItemOf(const routing::PassListRow& row) const;
+    QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, const routing::PassListRow& row);
     void ClearPassList();
     void SelectInput(int input);
     void ChooseView(bool serviceView);
-    void ShowRateLabels(const router::OutputStream& out, bool noServiceShown);
-    void WarnOfDoubleTables(const router::OutputStream& out);
+    void ShowRateLabels(const routing::OutputStream& out, bool noServiceShown);
+    void WarnOfDoubleTables(const routing::OutputStream& out);
 
     LiveServiceInfoRecord& Services() const;
     LivePidInfoRecord& Pids() const;

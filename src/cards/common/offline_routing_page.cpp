@@ -1,6 +1,5 @@
-#include "cards/router/offline_page.h"
+#include "cards/common/offline_routing_page.h"
 
-#include "cards/router/output_tabs.h"
 #include "core/project/number_text.h"
 
 namespace nexo {
@@ -8,6 +7,14 @@ namespace {
 
 constexpr int kServiceLimit = 128;
 constexpr int kPidLimit = 255;
+
+QString Letter(int number) {
+    return QChar('A' + number);
+}
+
+QString OutputName(int output) {
+    return "Output " + Letter(output);
+}
 
 // The PIDs that a list may take; the null packet PID only as the target of nothing.
 bool AcceptPid(Prompter& prompter, std::uint16_t pid) {
@@ -28,8 +35,8 @@ IdListEditor* MakeList(const QString& name, const IdListKind& kind, Prompter& pr
 
 }  // namespace
 
-Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId slot, int output,
-                                                     QWidget* parent)
+OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output,
+                                       const OfflineRoutingStyle& style, QWidget* parent)
     : QWidget(parent),
       context_(context),
       stream_(context.project.Stream(slot)),
@@ -52,7 +59,7 @@ Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId sl
           context.prompter, true)) {
     QHBoxLayout* inputRow = Row({});
     for (int input = 0; input < kStreamInputCount; ++input) {
-        inputs_[input] = MakeRadioButton("input" + PortLetter(input), "Input " + PortLetter(input),
+        inputs_[input] = MakeRadioButton("input" + Letter(input), "Input " + Letter(input),
                                          [this, input] { SelectInput(input); });
         inputButtons_->addButton(inputs_[input]);
         inputRow->addWidget(inputs_[input]);
@@ -68,10 +75,14 @@ Karte_Router_Offline_Page::Karte_Router_Offline_Page(Context& context, SlotId sl
     inputGroup_->setLayout(Column({inputRow, Row({drop_, pass_, kStretch}), filter}));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(inputGroup_);
+    if (style.dataRateLimit) {
+        secondaryPids_ = MakeList("secondaryPids", {1, "PID", "New PID (hex):"}, context.prompter, true);
+        layout->addWidget(Group("Data rate limitation", Form({{"Secundary PID:", secondaryPids_}})));
+    }
     layout->addStretch(1);
 }
 
-void Karte_Router_Offline_Page::ShowOfflinePage() {
+void OfflineRoutingPage::ShowOfflinePage() {
     selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
@@ -83,7 +94,7 @@ void Karte_Router_Offline_Page::ShowOfflinePage() {
     if (bypass) {
         for (QRadioButton* radio : inputs_)
             radio->setEnabled(false);
-        inputGroup_->setTitle(QString("Bypass: Input %1 !").arg(PortLetter(*bypass)));
+        inputGroup_->setTitle(QString("Bypass: Input %1 !").arg(Letter(*bypass)));
         inputButtons_->setExclusive(false);
         for (QRadioButton* radio : inputs_)
             radio->setChecked(false);
@@ -108,9 +119,15 @@ void Karte_Router_Offline_Page::ShowOfflinePage() {
     pids_->ShowIds(words(route.pids));
     serviceRemaps_->ShowRemaps(route.serviceRemaps);
     pidRemaps_->ShowRemaps(route.pidRemaps);
+    if (secondaryPids_) {
+        std::vector<Le16> secondary;
+        for (const DataRateLimitEntry& entry : stream_.dataRateLimit[output_].InUse())
+            secondary.push_back(static_cast<std::uint16_t>(entry.secondaryPid & ~kPidMarker));
+        secondaryPids_->ShowIds(secondary);
+    }
 }
 
-void Karte_Router_Offline_Page::StoreOfflinePage() {
+void OfflineRoutingPage::StoreOfflinePage() {
     if (BypassedInput(stream_, output_))
         return;
     OfflineRoute route{.drop = drop_->isChecked()};
@@ -121,11 +138,13 @@ void Karte_Router_Offline_Page::StoreOfflinePage() {
     route.serviceRemaps = serviceRemaps_->Remaps();
     route.pidRemaps = pidRemaps_->Remaps();
     StoreOfflineRoute(stream_, output_, shownInput_, route);
+    if (secondaryPids_)
+        StoreSecondaryPids(stream_.dataRateLimit[output_], secondaryPids_->Ids());
     ClearRoutesOfUnusedInputs(stream_, output_);
 }
 
 // The lists of the input shown are stored before those of the new one are shown.
-void Karte_Router_Offline_Page::SelectInput(int input) {
+void OfflineRoutingPage::SelectInput(int input) {
     selectedInput_ = input;
     if (selectedInput_ == shownInput_)
         return;
@@ -134,7 +153,7 @@ void Karte_Router_Offline_Page::SelectInput(int input) {
     ShowOfflinePage();
 }
 
-void Karte_Router_Offline_Page::ConfirmFilterMode(Filter chosen) {
+void OfflineRoutingPage::ConfirmFilterMode(Filter chosen) {
     if (chosen == confirmedFilter_)
         return;
     const bool confirmed =
@@ -142,7 +161,7 @@ void Karte_Router_Offline_Page::ConfirmFilterMode(Filter chosen) {
             ? context_.prompter.AskYesNo(
                   QString("Attention, the Pass-Filter of Input %1 will be chanded into a "
                           "Drop-Filter!\n\nDo it?")
-                      .arg(PortLetter(selectedInput_)),
+                      .arg(Letter(selectedInput_)),
                   "SIP/PID-Filterconfiguration!")
             : context_.prompter.AskYesNo(
                   "Attention, the Drop-Filter will be changed into a Pass-Filter!\n\nContinue?",
@@ -152,39 +171,63 @@ void Karte_Router_Offline_Page::ConfirmFilterMode(Filter chosen) {
     SetFilterMode(confirmedFilter_);
 }
 
-void Karte_Router_Offline_Page::SetFilterMode(std::optional<Filter> filter) {
+void OfflineRoutingPage::SetFilterMode(std::optional<Filter> filter) {
     filterButtons_->setExclusive(false);
     drop_->setChecked(filter == Filter::Drop);
     pass_->setChecked(filter == Filter::Pass);
     filterButtons_->setExclusive(true);
 }
 
-Karte_Router_Offline_Sheet::Karte_Router_Offline_Sheet(Context& context, SlotId slot)
+OfflineRoutingSheet::OfflineRoutingSheet(Context& context, SlotId slot, const OfflineRoutingStyle& style)
     : CardPage(context, slot),
+      style_(style),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("offlineOutputs")) {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        pages_[output] = new Karte_Router_Offline_Page(context, slot, output, this);
+    for (int output = 0; output < (style.outputsCAndD ? kStreamOutputCount : 2); ++output) {
+        pages_[output] = new OfflineRoutingPage(context, slot, output, style, this);
         pages_[output]->hide();
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
-    RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
+    connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && isVisible())
+            context_.project.activeOutputTab = index;
+    });
 }
 
-void Karte_Router_Offline_Sheet::Load() {
-    UpdateOutputTabs(outputs_, pages_, stream_.mode);
+void OfflineRoutingSheet::Load() {
+    UpdateOfflineOutputPages();
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowOfflinePage();
-    ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
+    outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
 }
 
-bool Karte_Router_Offline_Sheet::Store() {
+bool OfflineRoutingSheet::Store() {
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->StoreOfflinePage();
-    if (CheckOfflineDuplicates(context_.prompter, stream_))
+    if (CheckOfflineDuplicates(context_.prompter, stream_, outputs_->count()))
         context_.project.activeOutputTab = outputs_->currentIndex();
     return true;
+}
+
+// Output D exists only beside output C, so a tab's index is its output's.
+void OfflineRoutingSheet::UpdateOfflineOutputPages() {
+    const QSignalBlocker quiet(outputs_);
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        const bool shown = outputs_->indexOf(pages_[output]) >= 0;
+        if (HasOutput(output) && !shown)
+            outputs_->insertTab(output, pages_[output], OutputName(output));
+    }
+    for (int output = kStreamOutputCount - 1; output >= 0; --output) {
+        if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
+            outputs_->removeTab(outputs_->indexOf(pages_[output]));
+    }
+}
+
+bool OfflineRoutingSheet::HasOutput(int output) const {
+    if (output < 2)
+        return true;
+    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
 }
 
 }  // namespace nexo

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "cards/common/live_routing.h"
+#include "cards/common/online_routing.h"
 #include "cards/common/ts_page_helpers.h"
-#include "cards/router/online_routing.h"
 #include "core/prompter.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 
 // A row of the pass list: the input, one of its services, a component of a service, or a PID of the input.
 struct PassListRow {
@@ -66,4 +66,4 @@ QString PidRowText(const LivePidEntry& pid, const QString& suffix, bool ratesVal
 // "%hx": hexadecimal digits after an optional 0x; 0xFFFF when there are none.
 std::uint16_t ParseHexWord(const QString& text);
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -1,11 +1,11 @@
-#include "cards/router/online_stream_read.h"
+#include "cards/common/online_stream_read.h"
 
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/project_data.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 constexpr Milliseconds kServiceTime{5000};
@@ -351,4 +351,4 @@ RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot) {
     return RateReading::Done;
 }
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

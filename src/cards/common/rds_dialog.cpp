@@ -1,4 +1,4 @@
-#include "cards/fm/rds_dialog.h"
+#include "cards/common/rds_dialog.h"
 
 #include <QRegularExpressionValidator>
 

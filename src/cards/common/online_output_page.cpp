@@ -1,23 +1,26 @@
-#include "cards/router/online_output_page.h"
+#include "cards/common/online_output_page.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "cards/router/output_tabs.h"
 #include "core/exchange/service_texts.h"
 #include "ui/controls.h"
 
 namespace nexo {
 namespace {
 
-using router::PassListRow;
+using routing::PassListRow;
 using Kind = PassListRow::Kind;
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kServiceRole = Qt::UserRole + 1;
 constexpr int kIndexRole = Qt::UserRole + 2;
 const QColor kRed(255, 0, 0);
+
+QString Letter(int number) {
+    return QChar('A' + number);
+}
 
 QString IdsText(std::uint16_t tsId, std::uint16_t onId) {
     return QString::asprintf("TS-ID:0x%.4X   ON-ID:0x%.4X", tsId, onId);
@@ -64,8 +67,7 @@ QString PidSuffix(const LivePidEntry& pid) {
 
 }  // namespace
 
-Karte_Router_Online_Routing::Karte_Router_Online_Routing(Context& context, SlotId slot, int output,
-                                                         OnlineRoutingState& state)
+OnlineOutputPage::OnlineOutputPage(Context& context, SlotId slot, int output, OnlineRoutingState& state)
     : context_(context),
       slot_(slot),
       stream_(context.project.Stream(slot)),
@@ -82,11 +84,11 @@ Karte_Router_Online_Routing::Karte_Router_Online_Routing(Context& context, SlotI
       maxRateLabel_(MakeLabel("maxRate", true)),
       overflowLabel_(MakeLabel("overflow", true, kRed)),
       nullRateLabel_(MakeLabel("nullRate", true)) {
-    setObjectName(QString("output%1").arg(PortLetter(output)));
+    setObjectName(QString("output%1").arg(Letter(output)));
     QHBoxLayout* inputRow = Row({"Input:"});
     for (int input = 0; input < kStreamInputCount; ++input) {
-        inputs_[input] = MakeRadioButton("input" + PortLetter(input), PortLetter(input),
-                                         [this, input] { SelectInput(input); });
+        inputs_[input] =
+            MakeRadioButton("input" + Letter(input), Letter(input), [this, input] { SelectInput(input); });
         inputButtons_->addButton(inputs_[input]);
         inputRow->addWidget(inputs_[input]);
     }
@@ -125,21 +127,21 @@ Karte_Router_Online_Routing::Karte_Router_Online_Routing(Context& context, SlotI
     connect(passList_, &QTreeWidget::itemActivated, this, [this] { applyChecksRequest = true; });
 }
 
-bool Karte_Router_Online_Routing::eventFilter(QObject* watched, QEvent* event) {
+bool OnlineOutputPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == passList_ && event->type() == QEvent::KeyPress)
         applyChecksRequest = true;
     return QWidget::eventFilter(watched, event);
 }
 
-LiveServiceInfoRecord& Karte_Router_Online_Routing::Services() const {
+LiveServiceInfoRecord& OnlineOutputPage::Services() const {
     return context_.live.liveServiceInfo[output_][std::max(selectedInput_, 0)];
 }
 
-LivePidInfoRecord& Karte_Router_Online_Routing::Pids() const {
+LivePidInfoRecord& OnlineOutputPage::Pids() const {
     return context_.live.livePidInfo[output_][std::max(selectedInput_, 0)];
 }
 
-router::OnlineEdit Karte_Router_Online_Routing::Edit() {
+routing::OnlineEdit OnlineOutputPage::Edit() {
     return {stream_,
             output_,
             std::max(selectedInput_, 0),
@@ -151,34 +153,34 @@ router::OnlineEdit Karte_Router_Online_Routing::Edit() {
             context_.prompter};
 }
 
-void Karte_Router_Online_Routing::ShowInputs() {
+void OnlineOutputPage::ShowInputs() {
     selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
     inputs_[selectedInput_]->setChecked(true);
 }
 
-void Karte_Router_Online_Routing::SelectInput(int input) {
+void OnlineOutputPage::SelectInput(int input) {
     selectedInput_ = input;
     rebuildRequest = true;
 }
 
-void Karte_Router_Online_Routing::ChooseView(bool serviceView) {
+void OnlineOutputPage::ChooseView(bool serviceView) {
     if (!serviceView && serviceView_)
         syncRequest = true;
     serviceView_ = serviceView;
     rebuildRequest = true;
 }
 
-bool Karte_Router_Online_Routing::MeasureRates() const {
+bool OnlineOutputPage::MeasureRates() const {
     return measureRates_->isChecked();
 }
 
-void Karte_Router_Online_Routing::SetMeasureRates(bool on) {
+void OnlineOutputPage::SetMeasureRates(bool on) {
     measureRates_->setChecked(on);
 }
 
-QTreeWidgetItem* Karte_Router_Online_Routing::ItemOf(const PassListRow& row) const {
+QTreeWidgetItem* OnlineOutputPage::ItemOf(const PassListRow& row) const {
     const auto at = [](const auto& items, int index) -> QTreeWidgetItem* {
         return index >= 0 && index < std::ssize(items) ? items[index] : nullptr;
     };
@@ -194,33 +196,33 @@ QTreeWidgetItem* Karte_Router_Online_Routing::ItemOf(const PassListRow& row) con
     return nullptr;
 }
 
-bool Karte_Router_Online_Routing::Checked(const PassListRow& row) const {
+bool OnlineOutputPage::Checked(const PassListRow& row) const {
     const QTreeWidgetItem* item = ItemOf(row);
     return item && item->checkState(0) == Qt::Checked;
 }
 
-void Karte_Router_Online_Routing::SetChecked(const PassListRow& row, bool checked) {
+void OnlineOutputPage::SetChecked(const PassListRow& row, bool checked) {
     if (QTreeWidgetItem* item = ItemOf(row)) {
         const QScopedValueRollback filling(filling_, true);
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     }
 }
 
-void Karte_Router_Online_Routing::SetText(const PassListRow& row, const QString& text) {
+void OnlineOutputPage::SetText(const PassListRow& row, const QString& text) {
     if (QTreeWidgetItem* item = ItemOf(row)) {
         const QScopedValueRollback filling(filling_, true);
         item->setText(0, text);
     }
 }
 
-void Karte_Router_Online_Routing::SetStyle(const PassListRow& row, const TreeItemFlags& flags) {
+void OnlineOutputPage::SetStyle(const PassListRow& row, const TreeItemFlags& flags) {
     if (QTreeWidgetItem* item = ItemOf(row)) {
         const QScopedValueRollback filling(filling_, true);
         SetTreeItemStyle(item, passList_->font(), flags);
     }
 }
 
-std::optional<PassListRow> Karte_Router_Online_Routing::Selected() const {
+std::optional<PassListRow> OnlineOutputPage::Selected() const {
     const QTreeWidgetItem* item = passList_->currentItem();
     if (!item || !item->isSelected())
         return std::nullopt;
@@ -228,7 +230,7 @@ std::optional<PassListRow> Karte_Router_Online_Routing::Selected() const {
                        item->data(0, kServiceRole).toInt(), item->data(0, kIndexRole).toInt()};
 }
 
-QTreeWidgetItem* Karte_Router_Online_Routing::AddRow(QTreeWidgetItem* parent, const PassListRow& row) {
+QTreeWidgetItem* OnlineOutputPage::AddRow(QTreeWidgetItem* parent, const PassListRow& row) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(passList_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setData(0, kKindRole, static_cast<int>(row.kind));
@@ -238,7 +240,7 @@ QTreeWidgetItem* Karte_Router_Online_Routing::AddRow(QTreeWidgetItem* parent, co
     return item;
 }
 
-void Karte_Router_Online_Routing::ClearPassList() {
+void OnlineOutputPage::ClearPassList() {
     const QScopedValueRollback filling(filling_, true);
     passList_->clear();
     inputItem_ = nullptr;
@@ -247,7 +249,7 @@ void Karte_Router_Online_Routing::ClearPassList() {
     pidItems_.clear();
 }
 
-void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
+void OnlineOutputPage::BuildInputPassListTree(Build build) {
     const QScopedValueRollback filling(filling_, true);
     LiveServiceInfoRecord& services = Services();
     LivePidInfoRecord& pids = Pids();
@@ -322,7 +324,7 @@ void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
                 pidItems_[index] = AddRow(inputItem_, {Kind::Pid, -1, index});
             QTreeWidgetItem* item = pidItems_[index];
             const bool checked = (t.passed && !t.caDropped) || t.remapped || bypass;
-            item->setText(0, router::PidRowText(t, suffix, state_.ratesValid, bypass));
+            item->setText(0, routing::PidRowText(t, suffix, state_.ratesValid, bypass));
             item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
             const bool dimmed = !bypass && IsTableLeftToSiConfig(stream_, output_, t.pid);
             SetTreeItemStyle(item, passList_->font(),
@@ -338,7 +340,7 @@ void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
             if (rebuild)
                 serviceItems_[s] = AddRow(inputItem_, {Kind::Service, s});
             QTreeWidgetItem* serviceItem = serviceItems_[s];
-            serviceItem->setText(0, router::ServiceRowText(service, state_.ratesValid, bypass));
+            serviceItem->setText(0, routing::ServiceRowText(service, state_.ratesValid, bypass));
             serviceItem->setCheckState(0, service.passed || bypass ? Qt::Checked : Qt::Unchecked);
             auto& items = componentItems_[s];
             if (rebuild || items.size() != service.pids.size()) {
@@ -373,7 +375,7 @@ void Karte_Router_Online_Routing::BuildInputPassListTree(Build build) {
     }
 }
 
-void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
+void OnlineOutputPage::BuildOutputStreamTree(Build build) {
     LiveServicePage& services = context_.live.liveServiceInfo[output_];
     LivePidPage& pids = context_.live.livePidInfo[output_];
     SyncRoutingTables(RoutingSync::ComponentsToPids, services, pids);
@@ -383,15 +385,14 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
         label->hide();
 
     if (const std::optional<int> bypassed = BypassedInput(stream_, output_)) {
-        auto* root =
-            new QTreeWidgetItem(outputTree_, {QString("Bypass: Input %1").arg(PortLetter(*bypassed))});
+        auto* root = new QTreeWidgetItem(outputTree_, {QString("Bypass: Input %1").arg(Letter(*bypassed))});
         SetItemLook(root, true, {});
         return;
     }
     if (!state_.read.streamInfoRead)
         return;
 
-    const router::OutputStream out = router::ComputeOutputStream(stream_, output_, services, pids);
+    const routing::OutputStream out = routing::ComputeOutputStream(stream_, output_, services, pids);
     const OutputIdOverrideRecord& ids = stream_.idOverride[output_];
     QString rootText = IdsText(ids.tsId, ids.onId);
     if (state_.ratesValid && build == Build::Refresh)
@@ -401,10 +402,10 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
 
     QTreeWidgetItem* firstRed = nullptr;
     if (!serviceView_) {
-        for (const router::OutputPidEntry& entry : out.pids) {
+        for (const routing::OutputPidEntry& entry : out.pids) {
             if (entry.pid == kNullPid)
                 continue;
-            auto* item = new QTreeWidgetItem(root, {router::OutputPidText(entry, state_.ratesValid)});
+            auto* item = new QTreeWidgetItem(root, {routing::OutputPidText(entry, state_.ratesValid)});
             SetItemLook(item, true, entry.duplicate ? kRed : QColor());
             if (entry.duplicate && !firstRed)
                 firstRed = item;
@@ -413,11 +414,11 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
         outputTree_->clear();
         root = nullptr;
     } else {
-        for (const router::OutputStreamService& entry : out.services) {
+        for (const routing::OutputStreamService& entry : out.services) {
             const LiveServiceEntry& service = services[entry.input].services[entry.service];
             auto* item = new QTreeWidgetItem(
                 root,
-                {router::OutputServiceText(entry, service, state_.ratesValid && build == Build::Refresh)});
+                {routing::OutputServiceText(entry, service, state_.ratesValid && build == Build::Refresh)});
             SetItemLook(item, true, entry.sidConflict || entry.pidConflict ? kRed : QColor());
             for (std::size_t k = 0; k < entry.components.size(); ++k) {
                 const LivePidEntry& component = service.pids[entry.components[k]];
@@ -427,7 +428,7 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
             }
         }
     }
-    const QString conflict = router::ConflictText(out, serviceView_);
+    const QString conflict = routing::ConflictText(out, serviceView_);
     conflictLabel_->setText(conflict);
     conflictLabel_->setVisible(!conflict.isEmpty());
     if (root)
@@ -438,25 +439,25 @@ void Karte_Router_Online_Routing::BuildOutputStreamTree(Build build) {
 
     ShowRateLabels(out, serviceView_ && out.services.empty());
     WarnOfDoubleTables(out);
-    router::StoreOutputProgramNames(context_.project.Card(slot_), output_, services, out);
+    routing::StoreOutputProgramNames(context_.project.Card(slot_), output_, services, out);
 }
 
-void Karte_Router_Online_Routing::ShowRateLabels(const router::OutputStream& out, bool noServiceShown) {
+void OnlineOutputPage::ShowRateLabels(const routing::OutputStream& out, bool noServiceShown) {
     if (!state_.ratesValid)
         return;
-    const double maximum = router::MaxValidDataRate(context_.project.Card(slot_), stream_, output_);
+    const double maximum = routing::MaxValidDataRate(context_.project.Card(slot_), stream_, output_);
     maxRateLabel_->setText("Max. valid data rate:\n" + QString::number(maximum, 'f', 3) + " Mbps");
     maxRateLabel_->show();
     if (output_ >= kFirstExtensionChannel && noServiceShown)
         return;
-    const router::NullPacketRate rest = router::DescribeNullPacketRate(maximum, out.total);
+    const routing::NullPacketRate rest = routing::DescribeNullPacketRate(maximum, out.total);
     nullRateLabel_->setText(rest.text);
     nullRateLabel_->SetTextColor(rest.color);
     nullRateLabel_->show();
     overflowLabel_->setVisible(rest.overflow);
 }
 
-void Karte_Router_Online_Routing::WarnOfDoubleTables(const router::OutputStream& out) {
+void OnlineOutputPage::WarnOfDoubleTables(const routing::OutputStream& out) {
     if (!out.doubleTables) {
         doubleTableWarningArmed = true;
         return;

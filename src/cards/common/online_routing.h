@@ -1,4 +1,4 @@
-// Between the router card's routing records in the project and the live stream information: applying marks
+// Between a routing card's routing records in the project and the live stream information: applying marks
 // every service, component and PID of an output as its records say; storing rebuilds the records from the
 // marks, and keeps what they say of services and PIDs that are not in the stream now.
 #pragma once
@@ -6,7 +6,7 @@
 #include "cards/common/live_routing.h"
 #include "cards/common/offline_routing.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 
 // Which inputs an output's pass list has shown since their stream information was read. Storing leaves the
 // service records of the others alone.
@@ -32,4 +32,4 @@ void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, c
 // Whether output C or D passes an input on unrouted; BypassedInput says which.
 bool IsBypassed(const CardStreamRecord& stream, int output);
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

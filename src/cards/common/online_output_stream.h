@@ -1,5 +1,5 @@
-// What a router output sends, as the live records and the SI configuration make it: its PIDs with their
-// sources and rates, its services, the conflicts among them and how much room is left.
+// What an output of a routing card sends, as the live records and the SI configuration make it: its PIDs with
+// their sources and rates, its services, the conflicts among them and how much room is left.
 #pragma once
 
 #include <QColor>
@@ -7,7 +7,7 @@
 #include "cards/common/live_routing.h"
 #include "core/project/card_record.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 
 inline constexpr int kSourceCard = 5;  // a table that the card makes itself
 
@@ -67,4 +67,4 @@ void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage
 
 QString ConflictText(const OutputStream& outputStream, bool serviceView);
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -1,4 +1,4 @@
-// The router card's live stream information: reading what its inputs carry, polling for news, and the
+// A routing card's live stream information: reading what its inputs carry, polling for news, and the
 // data-rate measurement of what an output carries. The routines that talk to the card stop at the first
 // failure, which the link has reported.
 #pragma once
@@ -7,7 +7,7 @@
 #include "core/link/device_link.h"
 #include "core/progress.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 
 struct OnlineReadState {
     bool streamInfoRead = false;      // a read has completed
@@ -43,4 +43,4 @@ enum class RateReading { FailedAtOnce, FailedLater, Done };
 // The measured rates of the four inputs, into the live lists.
 RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot);
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -1,8 +1,8 @@
-#include "cards/router/online_editing.h"
+#include "cards/common/online_editing.h"
 
 #include "core/exchange/service_texts.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 using Row = PassListRow;
@@ -653,4 +653,4 @@ void ResolveIdConflicts(LiveServicePage& services, LivePidPage& pids, Prompter& 
     SyncRoutingTables(RoutingSync::PidsToComponents, services, pids);
 }
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

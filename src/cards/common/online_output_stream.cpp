@@ -1,6 +1,6 @@
-#include "cards/router/online_output_stream.h"
+#include "cards/common/online_output_stream.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 constexpr QRgb kRed = qRgb(255, 0, 0);
@@ -273,4 +273,4 @@ QString ConflictText(const OutputStream& outputStream, bool serviceView) {
     return ">>> PID-Conflict! <<<";
 }
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

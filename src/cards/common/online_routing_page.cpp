@@ -1,14 +1,13 @@
-#include "cards/router/online_page.h"
+#include "cards/common/online_routing_page.h"
 
-#include "cards/router/online_routing.h"
-#include "cards/router/online_stream_read.h"
-#include "cards/router/output_tabs.h"
+#include "cards/common/online_routing.h"
+#include "cards/common/online_stream_read.h"
 #include "ui/controls.h"
 
 namespace nexo {
 namespace {
 
-using Build = Karte_Router_Online_Routing::Build;
+using Build = OnlineOutputPage::Build;
 
 constexpr Milliseconds kRequestInterval{200};
 constexpr Milliseconds kRateInterval{1500};
@@ -28,8 +27,9 @@ private:
 
 }  // namespace
 
-Karte_Router_Online::Karte_Router_Online(Context& context, SlotId slot)
+OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const OnlineRoutingStyle& style)
     : CardPage(context, slot),
+      style_(style),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("outputs")),
       pages_{},
@@ -51,8 +51,8 @@ Karte_Router_Online::Karte_Router_Online(Context& context, SlotId slot)
         context.live.livePidInfo[output] = {};
     }
     for (int output : {0, 1}) {
-        pages_[output] = new Karte_Router_Online_Routing(context, slot, output, state_);
-        outputs_->addTab(pages_[output], OutputTabTitle(output));
+        pages_[output] = new OnlineOutputPage(context, slot, output, state_);
+        outputs_->addTab(pages_[output], QString("Output %1").arg(QChar('A' + output)));
     }
     QPushButton* read =
         MakeButton("readStreamInformation", "Read stream information", [this] { ReadStreamInformation(); });
@@ -62,21 +62,27 @@ Karte_Router_Online::Karte_Router_Online(Context& context, SlotId slot)
     requestTimer_->start();
 }
 
-Karte_Router_Online_Routing* Karte_Router_Online::CurrentOutputPage() const {
+bool OnlineRoutingSheet::HasOutput(int output) const {
+    if (output < 2)
+        return true;
+    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+}
+
+OnlineOutputPage* OnlineRoutingSheet::CurrentOutputPage() const {
     return pages_[currentOutput_];
 }
 
-void Karte_Router_Online::AdjustOutputTabs() {
+void OnlineRoutingSheet::AdjustOutputTabs() {
     QWidget* shown = outputs_->currentWidget();
     for (int output : {2, 3}) {
-        const bool wanted = stream_.mode.HasOutput(output);
+        const bool wanted = HasOutput(output);
         if (wanted && !pages_[output]) {
-            pages_[output] = new Karte_Router_Online_Routing(context_, slot_, output, state_);
+            pages_[output] = new OnlineOutputPage(context_, slot_, output, state_);
             state_.outputs.pageCreated[output] = true;
         }
         const bool present = pages_[output] && outputs_->indexOf(pages_[output]) >= 0;
         if (wanted && !present)
-            outputs_->insertTab(output, pages_[output], OutputTabTitle(output));
+            outputs_->insertTab(output, pages_[output], QString("Output %1").arg(QChar('A' + output)));
         if (!wanted && present)
             outputs_->removeTab(outputs_->indexOf(pages_[output]));
     }
@@ -84,11 +90,11 @@ void Karte_Router_Online::AdjustOutputTabs() {
         outputs_->setCurrentWidget(shown);
 }
 
-void Karte_Router_Online::Load() {
+void OnlineRoutingSheet::Load() {
     AdjustOutputTabs();
-    router::ApplyRoutingToAllOutputs(stream_, context_.live);
+    routing::ApplyRoutingToAllOutputs(stream_, context_.live);
     for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (!stream_.mode.HasOutput(output) || !pages_[output])
+        if (!HasOutput(output) || !pages_[output])
             continue;
         pages_[output]->ShowInputs();
         pages_[output]->BuildInputPassListTree(Build::Rebuild);
@@ -98,7 +104,7 @@ void Karte_Router_Online::Load() {
         outputs_->setCurrentIndex(wanted);
     currentOutput_ = std::max(outputs_->currentIndex(), 0);
     // Armed before the first build, so that each visit warns of double tables once.
-    for (Karte_Router_Online_Routing* page : pages_) {
+    for (OnlineOutputPage* page : pages_) {
         if (page)
             page->doubleTableWarningArmed = true;
     }
@@ -108,33 +114,33 @@ void Karte_Router_Online::Load() {
         statusPollArmed_ = true;
 }
 
-bool Karte_Router_Online::Store() {
+bool OnlineRoutingSheet::Store() {
     statusPollArmed_ = false;
-    router::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
+    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
     context_.project.activeOutputTab = currentOutput_;
     return true;
 }
 
-void Karte_Router_Online::StopForRestart() {
-    Karte_Router_Online_Routing* page = CurrentOutputPage();
+void OnlineRoutingSheet::StopForRestart() {
+    OnlineOutputPage* page = CurrentOutputPage();
     page->SetMeasureRates(false);
     page->rateCheckChanged = true;
     ServeRequests(Tick::Rates);
     statusPollArmed_ = false;
 }
 
-void Karte_Router_Online::GrantRestartAllowance(Milliseconds allowance) {
+void OnlineRoutingSheet::GrantRestartAllowance(Milliseconds allowance) {
     state_.read.restartAllowance = allowance;
 }
 
-void Karte_Router_Online::ReadStreamInformation() {
-    router::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
+void OnlineRoutingSheet::ReadStreamInformation() {
+    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
     newInformation_->hide();
     bool complete = false;
     {
         const BusyGuard guard(context_.busy);
         StatusLine status(readStatus_);
-        complete = router::ReadStreamInformation(context_.link, slot_, status, state_.read);
+        complete = routing::ReadStreamInformation(context_.link, slot_, status, state_.read);
     }
     // The items of the pass lists showed the records before.
     state_.outputs.shown = {};
@@ -145,15 +151,15 @@ void Karte_Router_Online::ReadStreamInformation() {
     Load();
 }
 
-void Karte_Router_Online::CollectRateLists(Karte_Router_Online_Routing& page) {
+void OnlineRoutingSheet::CollectRateLists(OnlineOutputPage& page) {
     const int output = page.Output();
-    if (router::CollectOutputPids(stream_, output, page.SelectedInput(),
-                                  context_.live.liveServiceInfo[output], context_.live.livePidInfo[output],
-                                  context_.live.dataRateLists))
+    if (routing::CollectOutputPids(stream_, output, page.SelectedInput(),
+                                   context_.live.liveServiceInfo[output], context_.live.livePidInfo[output],
+                                   context_.live.dataRateLists))
         rateListsChanged_ = true;
 }
 
-void Karte_Router_Online::StopMeasurement() {
+void OnlineRoutingSheet::StopMeasurement() {
     rateListsChanged_ = false;
     state_.ratesValid = false;
     rateTimer_->stop();
@@ -161,13 +167,13 @@ void Karte_Router_Online::StopMeasurement() {
     CurrentOutputPage()->BuildOutputStreamTree(Build::Rebuild);
 }
 
-void Karte_Router_Online::ServeRequests(Tick tick) {
+void OnlineRoutingSheet::ServeRequests(Tick tick) {
     const int tab = outputs_->currentIndex();
-    if (tab >= 0 && stream_.mode.HasOutput(tab) && pages_[tab])
+    if (tab >= 0 && HasOutput(tab) && pages_[tab])
         currentOutput_ = tab;
     if (isVisible())
         context_.project.activeOutputTab = currentOutput_;
-    Karte_Router_Online_Routing& page = *CurrentOutputPage();
+    OnlineOutputPage& page = *CurrentOutputPage();
     if (tab != lastTab_) {
         page.rebuildRequest = true;
         page.applyChecksRequest = true;
@@ -179,7 +185,7 @@ void Karte_Router_Online::ServeRequests(Tick tick) {
 
     if (page.resolveConflictRequest) {
         page.resolveConflictRequest = false;
-        router::ResolveIdConflicts(services, pids, context_.prompter);
+        routing::ResolveIdConflicts(services, pids, context_.prompter);
         page.BuildInputPassListTree(Build::Rebuild);
         CollectRateLists(page);
         page.BuildOutputStreamTree(Build::Rebuild);
@@ -197,13 +203,13 @@ void Karte_Router_Online::ServeRequests(Tick tick) {
     }
     if (page.applyChecksRequest) {
         page.applyChecksRequest = false;
-        router::ToggleOnlineFilter(page.Edit());
+        routing::ToggleOnlineFilter(page.Edit());
         CollectRateLists(page);
         page.BuildOutputStreamTree(Build::Rebuild);
     }
     if (page.remapRequest) {
         page.remapRequest = false;
-        if (router::EditOnlineRemapping(page.Edit()))
+        if (routing::EditOnlineRemapping(page.Edit()))
             page.applyChecksRequest = true;
     }
     if (page.rateCheckChanged) {
@@ -217,7 +223,7 @@ void Karte_Router_Online::ServeRequests(Tick tick) {
             StopMeasurement();
         }
         measurementOn_ = box;
-        for (Karte_Router_Online_Routing* other : pages_) {
+        for (OnlineOutputPage* other : pages_) {
             if (other && other->MeasureRates() != box)
                 other->SetMeasureRates(box);
         }
@@ -226,14 +232,14 @@ void Karte_Router_Online::ServeRequests(Tick tick) {
 }
 
 // One exchange at a time: a question during one lets the timers tick on.
-void Karte_Router_Online::RunDevicePart(Tick tick, Karte_Router_Online_Routing& page) {
+void OnlineRoutingSheet::RunDevicePart(Tick tick, OnlineOutputPage& page) {
     if (deviceBusy_ || context_.busy.IsActive())
         return;
     const QScopedValueRollback running(deviceBusy_, true);
     if (rateListsChanged_ && state_.read.streamInfoRead) {
         rateListsChanged_ = false;
         const BusyGuard guard(context_.busy, {.waitCursor = false});
-        std::ignore = router::WriteRateLists(context_.link, slot_);
+        std::ignore = routing::WriteRateLists(context_.link, slot_);
         return;
     }
     if (tick == Tick::Rates && measurementOn_)
@@ -241,28 +247,28 @@ void Karte_Router_Online::RunDevicePart(Tick tick, Karte_Router_Online_Routing& 
     if (tick == Tick::Poll && state_.read.streamInfoRead && statusPollArmed_) {
         statusPollArmed_ = false;
         const BusyGuard guard(context_.busy, {.waitCursor = false});
-        switch (router::PollNewServiceInformation(context_.link, slot_, state_.read)) {
-        case router::PollResult::NewInformation: newInformation_->show(); break;
-        case router::PollResult::Nothing: statusPollArmed_ = true; break;
-        case router::PollResult::Failed: break;
+        switch (routing::PollNewServiceInformation(context_.link, slot_, state_.read)) {
+        case routing::PollResult::NewInformation: newInformation_->show(); break;
+        case routing::PollResult::Nothing: statusPollArmed_ = true; break;
+        case routing::PollResult::Failed: break;
         }
     }
 }
 
-void Karte_Router_Online::ReadRates(Karte_Router_Online_Routing& page) {
-    router::RateReading reading = router::RateReading::FailedLater;
+void OnlineRoutingSheet::ReadRates(OnlineOutputPage& page) {
+    routing::RateReading reading = routing::RateReading::FailedLater;
     {
         const BusyGuard guard(context_.busy, {.waitCursor = false});
-        reading = router::ReadMeasuredRates(context_.link, slot_);
+        reading = routing::ReadMeasuredRates(context_.link, slot_);
     }
-    if (reading == router::RateReading::FailedAtOnce)
+    if (reading == routing::RateReading::FailedAtOnce)
         return StopMeasurement();
-    if (reading == router::RateReading::FailedLater)
+    if (reading == routing::RateReading::FailedLater)
         return;
     const int output = page.Output();
     LiveServicePage& services = context_.live.liveServiceInfo[output];
     LivePidPage& pids = context_.live.livePidInfo[output];
-    router::AssignMeasuredDataRates(context_.live.dataRateLists, services, pids);
+    routing::AssignMeasuredDataRates(context_.live.dataRateLists, services, pids);
     state_.ratesValid = true;
     page.BuildInputPassListTree(Build::Refresh);
     SyncRoutingTables(RoutingSync::ComponentsToPids, services, pids);

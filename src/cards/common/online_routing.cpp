@@ -1,6 +1,6 @@
-#include "cards/router/online_routing.h"
+#include "cards/common/online_routing.h"
 
-namespace nexo::router {
+namespace nexo::routing {
 namespace {
 
 bool IsDropFilter(const ServiceFilterRecord& filter) {
@@ -253,4 +253,4 @@ void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, c
     }
 }
 
-}  // namespace nexo::router
+}  // namespace nexo::routing

@@ -1,0 +1,69 @@
+// The online routing page of the routing cards: reads what the card's inputs carry, shows for each output
+// what it passes and sends, lets the user change that, measures data rates and watches for news.
+#pragma once
+
+#include "cards/common/card_page.h"
+#include "cards/common/online_output_page.h"
+#include "cards/common/online_routing_control.h"
+#include "ui/busy_guard.h"
+
+namespace nexo {
+
+// What tells the routing cards apart here.
+struct OnlineRoutingStyle {
+    // Outputs C and D come and go with the card's hardware configuration.
+    bool outputsCAndD = true;
+};
+
+class OnlineRoutingSheet : public CardPage, public OnlineRoutingControl {
+    Q_OBJECT
+
+public:
+    OnlineRoutingSheet(Context& context, SlotId slot, const OnlineRoutingStyle& style);
+
+    // Marks every output's live records with the project's routing and shows them.
+    void Load() override;
+    // Takes the routing that the live records show into the project.
+    bool Store() override;
+
+    void StopForRestart() override;
+    void GrantRestartAllowance(Milliseconds allowance) override;
+
+    void ReadStreamInformation();
+
+    // What the page's timers do; public, so that the window and tests can have it done at once.
+    enum class Tick { Requests, Rates, Poll };
+    void ServeRequests(Tick tick = Tick::Requests);
+
+    OnlineOutputPage* CurrentOutputPage() const;
+
+private:
+    void AdjustOutputTabs();
+    void ShowOutputPages();
+    bool HasOutput(int output) const;
+    void StopMeasurement();
+    void CollectRateLists(OnlineOutputPage& page);
+    void RunDevicePart(Tick tick, OnlineOutputPage& page);
+    void ReadRates(OnlineOutputPage& page);
+
+    OnlineRoutingStyle style_;
+    CardStreamRecord& stream_;
+    OnlineRoutingState state_;
+    QTabWidget* outputs_;
+    std::array<OnlineOutputPage*, kStreamOutputCount> pages_;
+    QLabel* readStatus_;
+    CLabel* newInformation_;
+
+    int currentOutput_ = 0;
+    int lastTab_ = 0;
+    bool measurementOn_ = false;
+    bool rateListsChanged_ = false;
+    bool statusPollArmed_ = false;
+    bool deviceBusy_ = false;
+
+    IdleTimer* requestTimer_;
+    IdleTimer* rateTimer_;
+    IdleTimer* pollTimer_;
+};
+
+}  // namespace nexo

@@ -1,0 +1,171 @@
+#include "cards/quadr/output_page.h"
+
+#include "cards/common/input_status_line.h"
+#include "cards/common/ts_page_helpers.h"
+#include "cards/common/value_fields.h"
+#include "cards/quadr/quad_r_status.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/channel_names.h"
+#include "core/project/output_channels.h"
+#include "measurement/level_adjustment.h"
+#include "ui/card_combos.h"
+#include "ui/label.h"
+
+namespace nexo {
+namespace {
+
+constexpr CardTypeSet HasRfFilters{193};
+constexpr ChannelRange kListedChannels{0, 100};
+constexpr int kFineGridClass = 3;
+constexpr Byte kKeptCardFlags = 0x0F;
+constexpr std::uint16_t kKeptOutputFlags = 0xFF80;
+
+QString Letter(Channel channel) {
+    return QChar('A' + IndexOf(channel));
+}
+
+template <typename Widget>
+Widget* Suffixed(Widget* widget, Channel channel) {
+    widget->setObjectName(widget->objectName() + Letter(channel));
+    return widget;
+}
+
+}  // namespace
+
+Karte_Quad_R_Output::Karte_Quad_R_Output(Context& context, SlotId slot)
+    : CardPage(context, slot), errorInfo_(MakeButton("errorInfo", "Error info", [this] {
+          ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board);
+      })) {
+    setLayout(Column(
+        {Row({MakeOutput(Channel::A), MakeOutput(Channel::B)}), Row({kStretch, errorInfo_}), kStretch}));
+    errorInfo_->hide();
+}
+
+QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
+    const int output = IndexOf(channel);
+    Bindings& bindings = outputBindings_[output];
+    const ChannelFields fields = card_[channel];
+    const bool rfFilters = HasRfFilters(card_.cardType);
+    const bool fineGrid = context_.settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters);
+
+    QComboBox* channelCombo = Suffixed(MakeCombo("outputChannel"), channel);
+    FillOutputChannelCombo(channelCombo, context_.project.channelPlan, card_, channel,
+                           {.column = ChannelColumn::Centre, .range = kListedChannels});
+    QLineEdit* frequency = Suffixed(MakeEdit("outputFrequency", 6), channel);
+    frequency->setEnabled(false);
+    // A channel of the plan gives the frequency, which can then not be edited.
+    connect(channelCombo, &QComboBox::activated, this, [this, channelCombo, frequency] {
+        const int index = SelectedValue(channelCombo).value_or(kFreeChannelIndex);
+        const std::vector<ChannelTableEntry>& table = context_.project.channelPlan.channelTable;
+        if (index < 0 || index >= std::ssize(table)) {
+            frequency->setEnabled(true);
+            return;
+        }
+        frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
+        frequency->setEnabled(false);
+    });
+    QComboBox* modulation = Suffixed(MakeCombo("modulation"), channel);
+    FillModulationCombo(modulation, card_.cardType);
+    QComboBox* symbolRate = Suffixed(MakeCombo("outputSymbolRate"), channel);
+    FillSymbolRateCombo(symbolRate, fineGrid ? SymbolRateSet::Usual : SymbolRateSet::Fractions);
+    symbolRate->setEditable(true);
+    QComboBox* rfFilter = Suffixed(MakeCombo("rfFilter"), channel);
+    FillNoYesCombo(rfFilter);
+    QRadioButton* normal = Suffixed(MakeRadioButton("spectrumNormal", "&norm"), channel);
+    QRadioButton* inverted = Suffixed(MakeRadioButton("spectrumInverted", "&inv"), channel);
+    QCheckBox* active = Suffixed(MakeCheckBox("active", "active"), channel);
+
+    // A stored name that the list lacks, "free" among them, selects the last item.
+    bindings.Add(
+        [=] {
+            const int found = channelCombo->findText(fields.channelName.Text(), Qt::MatchFixedString);
+            channelCombo->setCurrentIndex(found >= 0 ? found : channelCombo->count() - 1);
+            SelectValue(modulation, fields.modulation.Code());
+            frequency->setText(FormatBcdFrequency(fields.outputFrequency));
+            if (fields.channelName == kFreeChannel)
+                frequency->setEnabled(true);
+            SelectSymbolRate(symbolRate, fields.outputSymbolRate);
+            SelectValue(rfFilter, fields.flags.Has(ChannelFlag::RfFilterOff) ? 0 : 1);
+            (fields.flags.Has(ChannelFlag::SpectrumInverted) ? inverted : normal)->setChecked(true);
+            active->setChecked(!fields.flags.Has(ChannelFlag::SwitchedOff));
+        },
+        [=, this] {
+            ModulationByte byte;
+            byte.SetCode(static_cast<ModulationCode>(SelectedValue(modulation).value_or(0)));
+            // The card takes the spacing of its two outputs from the first one's byte.
+            if (channel == Channel::A)
+                byte.SetField(ModulationField::SpacingClass, fineGrid ? kFineGridClass : spacingClass_);
+            fields.modulation = byte;
+            // A text that is no frequency is refused, and keeps what was stored.
+            if (!StoreBcdFrequency(context_.prompter, frequency->text(), fields.outputFrequency))
+                return false;
+            FrequencyToChannelName(context_.project, slot_, channel, ChannelColumn::Centre);
+            return true;
+        });
+    bindings.Add([] {},
+                 [=, this] {
+                     return StoreOutputSymbolRate(context_.prompter, symbolRate->currentText(),
+                                                  context_.project, slot_, output);
+                 });
+    bindings.Add([] {},
+                 [=, this] {
+                     const bool filterOn = rfFilters && SelectedValue(rfFilter).value_or(0) == 1;
+                     Flags<ChannelFlag> flags;
+                     flags.SetRaw(fields.flags.Raw() & kKeptCardFlags);
+                     flags.Set(ChannelFlag::RfFilterOff, !filterOn);
+                     flags.Set(ChannelFlag::SpectrumInverted, inverted->isChecked());
+                     flags.Set(ChannelFlag::SwitchedOff, !active->isChecked());
+                     if (fields.flags != flags)
+                         fields.flags = flags;
+                     Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
+                     Flags<OutputFlag> stored;
+                     stored.SetRaw(word.Raw() & kKeptOutputFlags);
+                     stored.Set(OutputFlag::RfFilter, filterOn);
+                     stored.Set(OutputFlag::SpectrumInverted, inverted->isChecked());
+                     stored.Set(OutputFlag::Active, active->isChecked());
+                     if (word != stored)
+                         word = stored;
+                     return true;
+                 });
+
+    QPushButton* level = Suffixed(
+        MakeButton("level", "Level", [this] { OpenLevelAdjustment(context_, slot_, window()); }), channel);
+    status_[output] = Suffixed(MakeStatusLine("status"), channel);
+    QFormLayout* form = Form({
+        {"Output channel:", Panel("channel" + Letter(channel), Row({channelCombo, kStretch, active}))},
+        {"Output frequency:", frequency, "MHz"},
+        {QString("RF-Filter %1:").arg(Letter(channel)), rfFilter},
+        {"Modulation:", modulation},
+        {"Symbol rate:", symbolRate, "MS/s"},
+        {"Spectrum:", Panel("spectrum" + Letter(channel), Row({normal, inverted, kStretch}))},
+        {"Status:", status_[output]},
+    });
+    SetRowVisible(rfFilter, rfFilters);
+    return Group("Output " + Letter(channel), Column({form, Row({kStretch, level})}));
+}
+
+void Karte_Quad_R_Output::Load() {
+    spacingClass_ = ClassifyChannelSpacing(context_.project, context_.settings, slot_);
+    for (const Bindings& bindings : outputBindings_)
+        bindings.Load();
+    ShowStatus();
+}
+
+bool Karte_Quad_R_Output::Store() {
+    for (const Bindings& bindings : outputBindings_) {
+        if (!bindings.Store())
+            break;
+    }
+    return true;
+}
+
+void Karte_Quad_R_Output::ShowStatus() {
+    const SlotStatus& status = context_.project.Status(slot_);
+    for (int output = 0; output < 2; ++output) {
+        if (const std::optional<Byte> code = QuadROutputStatusCode(status, output))
+            ShowInputStatusLine(status_[output], context_.project, slot_, *code, output);
+    }
+    errorInfo_->setVisible(HasOutputErrorInfo(status));
+}
+
+}  // namespace nexo

@@ -1,0 +1,31 @@
+// The two QAM RF outputs A and B of a Quad-R card: channel or free frequency, modulation, symbol rate,
+// spectrum, on switch and, on the card with channel filters, the RF filter.
+#pragma once
+
+#include "cards/common/card_page.h"
+
+namespace nexo {
+
+class CLabel;
+
+class Karte_Quad_R_Output : public CardPage {
+    Q_OBJECT
+
+public:
+    Karte_Quad_R_Output(Context& context, SlotId slot);
+
+    void Load() override;
+    // A refused symbol rate leaves the rest of the outputs as they were, and the page is still left.
+    bool Store() override;
+    void ShowStatus() override;
+
+private:
+    QGroupBox* MakeOutput(Channel channel);
+
+    std::array<Bindings, 2> outputBindings_;
+    std::array<CLabel*, 2> status_{};
+    QPushButton* errorInfo_;
+    int spacingClass_ = 0;  // of the frequencies that the page was loaded with
+};
+
+}  // namespace nexo

@@ -1,0 +1,33 @@
+// The window of the Quad-R card, which receives four satellite channels and routes their services and PIDs
+// to two QAM RF outputs.
+#pragma once
+
+#include "cards/common/card_window.h"
+#include "cards/common/online_routing_control.h"
+
+namespace nexo {
+
+class Karte_Quad_R_Sheet : public CardWindow {
+    Q_OBJECT
+
+public:
+    enum PageIndex { kInput, kOutput, kOnlineRouting, kOfflineRouting };
+
+    Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
+
+protected:
+    bool Read(CardRun& run) override;
+    bool Program(CardRun& run) override;
+    bool UpdateCardFromPages() override;
+
+private:
+    void RestartQuadRCard();
+    void OpenLogbook();
+    bool AwaitInputSignals(CardRun& run);
+    // Each RF output must drop at least one input's services, unless it inserts its own identifiers.
+    bool CheckDropFilters();
+
+    OnlineRoutingControl* online_;
+};
+
+}  // namespace nexo

@@ -1,0 +1,428 @@
+#include "cards/common/online_routing_page.h"
+#include "cards/quadr/quad_r_window.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/number_text.h"
+#include "support/card_window_fixture.h"
+
+namespace nexo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using enum Karte_Quad_R_Sheet::PageIndex;
+
+class QuadR : public CardWindowFixture {
+protected:
+    // As the card comes: each RF output passes the input of the same letter.
+    explicit QuadR(CardTypeCode type = 193) : simCard(AddCard(kSlot, type)) {
+        for (int output = 0; output < 2; ++output)
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+        for (int input = 0; input < kStreamInputCount; ++input)
+            stream.inputFlags[input].Set(InputFlag::Active);
+    }
+
+    QWidget& Open(int tab = kInput) {
+        OpenWindow<Karte_Quad_R_Sheet>();
+        return On(tab);
+    }
+
+    void Close() {
+        Click(*window, "close");
+        ASSERT_FALSE(window->isVisible()) << prompter.Shown().join('|').toStdString();
+    }
+
+    sim::Card& simCard;
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+TEST_F(QuadR, OpensOnTheInputsWithTheTypeAndNoVersionOfACardNeverIdentified) {
+    project.SlotInfo(kSlot) = {};
+    Open();
+    for (const auto& [tab, name] : {std::pair{kOutput, "quad_r_output"}, std::pair{kInput, "quad_r_input"}}) {
+        On(tab);
+        Snapshot(*window, name);
+    }
+    EXPECT_EQ(window->windowTitle(), "Parameters of the 1. Plug-in card");
+    EXPECT_EQ(TextOf(*window, "cardType"), "Quad-R 193");
+    EXPECT_EQ(TextOf(*window, "version"), "");
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").tabText(kInput), "Input parameter");
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").tabText(kOutput), "Output parameter");
+}
+
+TEST_F(QuadR, EachRfOutputMustDropOneInputUnlessItInsertsItsOwnIdentifiers) {
+    struct Case {
+        const char* why;
+        void (*set)(CardRecord&, CardStreamRecord&);
+        std::optional<QString> refusedFor;
+    };
+    const Case cases[] = {
+        {"no drop filter anywhere", [](CardRecord&, CardStreamRecord&) {}, "A"},
+        {"A drops input C",
+         [](CardRecord&, CardStreamRecord& s) { s.serviceFilter[0][2].flags.Set(FilterFlag::Drop); }, "B"},
+        // Unlike the router, a switched-off output is asked all the same.
+        {"A off, B drops D",
+         [](CardRecord& c, CardStreamRecord& s) {
+             c.flagsA.Set(ChannelFlag::SwitchedOff);
+             s.serviceFilter[1][3].flags.Set(FilterFlag::Drop);
+         },
+         "A"},
+        {"A inserts its identifiers, B drops D",
+         [](CardRecord&, CardStreamRecord& s) {
+             s.idOverride[0].on = 1;
+             s.serviceFilter[1][3].flags.Set(FilterFlag::Drop);
+         },
+         std::nullopt},
+        {"only C and D lack one",
+         [](CardRecord&, CardStreamRecord& s) {
+             s.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
+             s.serviceFilter[1][1].flags.Set(FilterFlag::Drop);
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        prompter.messages.clear();
+        Zero(stream);
+        card.flagsA = {};
+        c.set(card, stream);
+        Open();
+        headEnd.log.Clear();
+        Click(*window, "program");
+        if (c.refusedFor) {
+            EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
+            EXPECT_THAT(
+                prompter.Shown(),
+                ElementsAre("At least one Drop-Filter must be shown to every exit!\n\nPlease check the "
+                            "SID/PID-Parameter for Output " +
+                            *c.refusedFor + "!"));
+            Click(*window, "close");
+            EXPECT_TRUE(window->isVisible());
+        } else {
+            EXPECT_GT(headEnd.log.Count({.slot = kSlot.slot}), 0);
+            EXPECT_THAT(prompter.Shown(), IsEmpty());
+            Close();
+        }
+    }
+}
+
+TEST_F(QuadR, StatusLinesShowWhatTheCardReported) {
+    struct Case {
+        const char* label;
+        void (*set)(SlotStatus&);
+        QString text;
+    };
+    const Case cases[] = {
+        {"inputStatusA1", [](SlotStatus&) {}, "OK"},
+        {"inputStatusA2", [](SlotStatus& s) { s.channelStatus[1] = 0x02; }, "No Input-Signal!"},
+        {"inputStatusB1", [](SlotStatus& s) { s.tsAuxState[2] = 0x02; }, "Locked on wrong TS!"},
+        {"inputStatusB2", [](SlotStatus& s) { s.channelStatus[3] = 0x20; }, " (0x20) -> Hardware Error!"},
+        {"inputStatusB2", [](SlotStatus& s) { s.tsAuxState[3] = 0x03; }, " (0x28) -> Hardware Error!"},
+        // Bits that say nothing about the input are not shown.
+        {"inputStatusA1", [](SlotStatus& s) { s.channelStatus[0] = 0x15; }, "OK"},
+        {"statusA", [](SlotStatus&) {}, "OK"},
+        {"statusA", [](SlotStatus& s) { s.tsOutputState[0] = 0x10; }, "Channel filter not installed!"},
+        {"statusB", [](SlotStatus& s) { s.tsOutputState[1] = 0x11; }, " (0x81) -> Hardware Error!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        SlotStatus& status = project.Status(kSlot);
+        status = {};
+        status.statusRead.fill(true);
+        c.set(status);
+        Open();
+        const QString label = c.label;
+        QWidget& page = On(label.startsWith("input") ? kInput : kOutput);
+        EXPECT_EQ(TextOf(page, c.label), c.text);
+        EXPECT_EQ(Find<QLabel>(page, c.label).font().bold(), c.text != "OK");
+        Close();
+    }
+}
+
+TEST_F(QuadR, ErrorInfoIsOfferedOnTheSideThatHasFaults) {
+    SlotStatus& status = project.Status(kSlot);
+    status.statusRead.fill(true);
+    Open();
+    EXPECT_TRUE(Find<QWidget>(On(kInput), "errorInfo").isHidden());
+    EXPECT_TRUE(Find<QWidget>(On(kOutput), "errorInfo").isHidden());
+    Close();
+
+    status.errorInfo = {0x00, 0x01};
+    Open();
+    EXPECT_FALSE(Find<QWidget>(On(kInput), "errorInfo").isHidden());
+    EXPECT_TRUE(Find<QWidget>(On(kOutput), "errorInfo").isHidden());
+    Close();
+
+    status.errorInfo = {};
+    status.errorInfoExtra = {0x04, 0x00};
+    Open();
+    EXPECT_TRUE(Find<QWidget>(On(kInput), "errorInfo").isHidden());
+    EXPECT_FALSE(Find<QWidget>(On(kOutput), "errorInfo").isHidden());
+}
+
+TEST_F(QuadR, TheLockOnTheIdentifiersIsStoredWithTheChannelAndFollowsItsFrontend) {
+    stream.inputFlags[2].SetField(InputFlag::CardInput, 3);
+    QWidget& page = Open();
+    EXPECT_TRUE(Find<QWidget>(page, "lockOnIdsB1").isEnabled());
+    Click(page, "lockOnIdsB1");
+    Close();
+    EXPECT_TRUE(stream.inputFlags[2].Has(InputFlag::Lock));
+    EXPECT_EQ(stream.inputFlags[2].Field(InputFlag::CardInput), 3);
+    EXPECT_FALSE(stream.inputFlags[1].Has(InputFlag::Lock));
+
+    QWidget& again = Open();
+    EXPECT_TRUE(Find<QCheckBox>(again, "lockOnIdsB1").isChecked());
+    Click(again, "frontendActiveB1");
+    for (const char* name : {"lockOnIdsB1", "tsIdB1", "onIdB1", "tsIdB1Base"})
+        EXPECT_FALSE(Find<QWidget>(again, name).isEnabled()) << name;
+    EXPECT_TRUE(Find<QWidget>(again, "lockOnIdsA1").isEnabled());
+    Click(again, "frontendActiveB1");
+    Click(again, "lockOnIdsB1");
+    Close();
+    EXPECT_FALSE(stream.inputFlags[2].Has(InputFlag::Lock));
+}
+
+TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
+    project.hexDisplay = true;
+    QWidget& page = Open();
+    Type(page, "tsIdA1", "00FF");
+    Click(page, "tsIdA1Base");
+    EXPECT_EQ(TextOf(page, "tsIdA1"), "0255");
+    EXPECT_EQ(TextOf(page, "tsIdA1Base"), "dec.");
+    Click(page, "onIdA2Base");
+    EXPECT_EQ(TextOf(page, "tsIdA1"), "00FF");
+    EXPECT_TRUE(project.hexDisplay);
+    Close();
+    EXPECT_EQ(card.tsIdA, 255);
+}
+
+TEST_F(QuadR, TheFirstOutputKeepsTheSpacingOfBothInItsModulationByte) {
+    struct Case {
+        int apart;  // 0.1 MHz
+        bool fineGrid;
+        int spacingClass;
+    };
+    const Case cases[] = {{80, false, 3}, {20, false, 0}, {40, false, 1}, {60, false, 2}, {20, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.apart << c.fineGrid);
+        settings.cardSetupFlags.Set(CardSetupFlag::DifferentOutputParameters, c.fineGrid);
+        card.outputFrequencyA = Bcd4::FromInt(3060);
+        card.outputFrequencyB = Bcd4::FromInt(3060 + c.apart);
+        card.modulationA = {};
+        Open(kOutput);
+        Choose(On(kOutput), "modulationA", "64 QAM");
+        Close();
+        EXPECT_EQ(card.modulationA.Code(), ModulationCode::Qam64);
+        EXPECT_EQ(card.modulationA.Field(ModulationField::SpacingClass), c.spacingClass);
+        EXPECT_EQ(card.modulationB.Field(ModulationField::SpacingClass), 0);
+    }
+}
+
+TEST_F(QuadR, TheOutputSwitchesGoIntoTheCardFlagsAndTheOutputWords) {
+    card.flagsA.SetRaw(0x05);
+    stream.output[0].flags.SetRaw(0x8001);
+    QWidget& page = Open(kOutput);
+    Choose(page, "rfFilterA", "Yes");
+    Click(page, "spectrumInvertedA");
+    Click(page, "activeB");
+    Close();
+
+    EXPECT_EQ(card.flagsA.Raw(), 0x25);
+    EXPECT_EQ(stream.output[0].flags.Raw(), 0x8007);
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+    EXPECT_FALSE(card.flagsB.Has(ChannelFlag::RfFilterOff));
+    EXPECT_EQ(stream.output[1].flags.Raw(), 0x0004);
+}
+
+class QuadR194 : public QuadR {
+protected:
+    QuadR194() : QuadR(194) {}
+};
+
+TEST_F(QuadR194, HasNoRfFilter) {
+    QWidget& page = Open(kOutput);
+    EXPECT_TRUE(Find<QWidget>(page, "rfFilterA").isHidden());
+    EXPECT_TRUE(Find<QWidget>(page, "rfFilterB").isHidden());
+    Close();
+    for (const Channel channel : kBothChannels) {
+        EXPECT_TRUE(card[channel].flags.Has(ChannelFlag::RfFilterOff));
+        EXPECT_FALSE(stream.output[IndexOf(channel)].flags.Has(OutputFlag::RfFilter));
+    }
+}
+
+TEST_F(QuadR, ARefusedSymbolRateOfOutputALeavesOutputBAsItWas) {
+    card.programNameA.Set("Das Erste");
+    card.flagsB = {};
+    QWidget& page = Open(kOutput);
+    Choose(page, "modulationA", "16 QAM");
+    Type(page, "outputSymbolRateA", "9,000");
+    Choose(page, "modulationB", "256 QAM");
+    Click(page, "activeB");
+    Close();
+
+    EXPECT_THAT(
+        prompter.Shown(),
+        ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+    EXPECT_EQ(card.modulationA.Code(), ModulationCode::Qam16);
+    EXPECT_NE(card.modulationB.Code(), ModulationCode::Qam256);
+    EXPECT_FALSE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+}
+
+TEST_F(QuadR, ChoosingAChannelFillsInItsFrequencyAndNamesTheOutputAfterIt) {
+    QWidget& page = Open(kOutput);
+    Choose(page, "outputChannelA", "free ");
+    EXPECT_TRUE(Find<QWidget>(page, "outputFrequencyA").isEnabled());
+    const QStringList channels = ItemsOf(page, "outputChannelA");
+    Choose(page, "outputChannelA", channels[0]);
+    EXPECT_FALSE(Find<QWidget>(page, "outputFrequencyA").isEnabled());
+    const QString frequency = TextOf(page, "outputFrequencyA");
+    Close();
+    EXPECT_EQ(card.channelNameA.Text(), channels[0]);
+    EXPECT_EQ(FormatBcdFrequency(card.outputFrequencyA).remove(QRegularExpression("^0+")), frequency);
+}
+
+TEST_F(QuadR, ProgrammingWaitsForTheUsedInputsToFindTheirSignal) {
+    Open();
+    Click(*window, "read");
+    simCard.inputs[1].signal = false;
+    const Milliseconds start = clock.Now();
+    Click(*window, "program");
+
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_GE(clock.Now() - start, 10s + 5 * 4s);
+    EXPECT_LT(clock.Now() - start, 10s + 6 * 4s);
+
+    simCard.inputs[1].signal = true;
+    const Milliseconds again = clock.Now();
+    Click(*window, "program");
+    EXPECT_LT(clock.Now() - again, 10s + 4s);
+}
+
+TEST_F(QuadR, RestartingTakesSeventeenSecondsAndSaysSo) {
+    Open();
+    project.MarkSaved();
+    const Milliseconds start = clock.Now();
+    Click(*window, "reset");
+    EXPECT_GE(clock.Now() - start, 17s);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The card was restarted!"));
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(QuadR, RoutesOfflineToOutputsAAndBOnly) {
+    stream.pidFilter[2][0] = {};
+    stream.pidFilter[2][0].count = 2;
+    stream.pidFilter[2][0].entry[0] = 0x0100;  // passed twice by output C, which this card lacks
+    stream.pidFilter[2][0].entry[1] = 0x0100;
+    Open(kOfflineRouting);
+    Snapshot(*window, "quad_r_offline");
+    const auto& outputs = Find<QTabWidget>(*window, "offlineOutputs");
+    ASSERT_EQ(outputs.count(), 2);
+    EXPECT_EQ(outputs.tabText(1), "Output B");
+    Close();
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
+    DataRateLimitRecord& limit = stream.dataRateLimit[1];
+    limit.parameter = 0x1234;
+    limit.entry[0].parameters = {Le16{7}, Le16{9}};
+    Open(kOfflineRouting);
+    auto& outputs = Find<QTabWidget>(*window, "offlineOutputs");
+    outputs.setCurrentIndex(1);
+    QWidget& page = *outputs.currentWidget();
+    EXPECT_THAT(ItemsOf(page, "secondaryPids"), ElementsAre("none"));
+    prompter.texts = {"1a"};
+    Click(page, "secondaryPidsAdd");
+    EXPECT_THAT(ItemsOf(page, "secondaryPids"), ElementsAre("001A"));
+    prompter.texts = {"0100"};
+    Click(page, "secondaryPidsAdd");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Max. 1 PID possible!"));
+    Close();
+
+    EXPECT_EQ(limit.count, 1u);
+    EXPECT_EQ(limit.entry[0].secondaryPid, 0x001A);
+    EXPECT_EQ(limit.parameter, 0x1234);
+    EXPECT_EQ(limit.entry[0].parameters[1], 9);
+    EXPECT_EQ(stream.dataRateLimit[0].count, 0u);
+
+    Open(kOfflineRouting);
+    auto& reopened = Find<QTabWidget>(*window, "offlineOutputs");
+    reopened.setCurrentIndex(1);
+    Click(*reopened.currentWidget(), "secondaryPidsDelete");
+    Close();
+    EXPECT_EQ(limit.count, 0u);
+}
+
+class QuadROnline : public QuadR {
+protected:
+    QuadROnline() {
+        simCard.inputs[0].services = {sim::Service::Tv(0x10, "One", 0x100),
+                                      sim::Service::Radio(0x20, "Two", 0x200)};
+        simCard.inputs[1].services = {sim::Service::Tv(0x30, "Three", 0x300)};
+        for (const int input : {2, 3})
+            stream.inputFlags[input].Clear(InputFlag::Active);
+    }
+
+    OnlineRoutingSheet& OpenOnline() {
+        Open(kOnlineRouting);
+        online = window->findChild<OnlineRoutingSheet*>();
+        return *online;
+    }
+
+    OnlineOutputPage& Output(int output) {
+        Find<QTabWidget>(*online, "outputs").setCurrentIndex(output);
+        online->ServeRequests();
+        return *online->CurrentOutputPage();
+    }
+
+    QTreeWidgetItem* Item(QWidget& page, const QString& start) {
+        const auto found =
+            Find<QTreeWidget>(page, "passList").findItems(start, Qt::MatchStartsWith | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.at(0);
+    }
+
+    OnlineRoutingSheet* online = nullptr;
+};
+
+TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(Find<QTabWidget>(*online, "outputs").count(), 2);
+    OnlineOutputPage& outputB = Output(1);
+    Click(outputB, "inputA");
+    online->ServeRequests();
+    QTreeWidgetItem* one = Item(outputB, "0x0010 - One");
+    ASSERT_NE(one, nullptr);
+    one->treeWidget()->setCurrentItem(one);
+    one->setCheckState(0, one->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    online->ServeRequests();
+    Snapshot(*window, "quad_r_online");
+    On(kInput);
+
+    const ServiceFilterRecord& filter = stream.serviceFilter[1][0];
+    EXPECT_FALSE(filter.flags.Has(FilterFlag::Drop));
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(filter.entry[0].serviceId, 0x10);
+
+    const auto filters = std::make_unique<PerOutput<PerInput<ServiceFilterRecord>>>(stream.serviceFilter);
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    stream.serviceFilter = {};
+    Click(*window, "read");
+    EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
+}
+
+TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {
+    OpenOnline();
+    Click(*window, "reset");
+    Milliseconds start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_GE(clock.Now() - start, 3s);
+    start = clock.Now();
+    Click(*online, "readStreamInformation");
+    EXPECT_LT(clock.Now() - start, 3s);
+}
+
+}  // namespace
+}  // namespace nexo
