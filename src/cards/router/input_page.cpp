@@ -2,7 +2,7 @@
 
 #include "cards/common/channel_controls.h"
 #include "cards/common/offline_routing.h"
-#include "cards/router/output_tabs.h"
+#include "cards/common/output_tabs.h"
 #include "cards/router/router_status.h"
 #include "ui/busy_guard.h"
 #include "ui/card_combos.h"

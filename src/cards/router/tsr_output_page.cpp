@@ -2,7 +2,7 @@
 
 #include <QGridLayout>
 
-#include "cards/router/output_tabs.h"
+#include "cards/common/output_tabs.h"
 #include "cards/router/tsr_page.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"

@@ -1,7 +1,7 @@
 #include "cards/router/tsr_page.h"
 
+#include "cards/common/output_tabs.h"
 #include "cards/router/cat_dialog.h"
-#include "cards/router/output_tabs.h"
 #include "cards/router/tsr_file.h"
 #include "cards/router/tsr_output_page.h"
 #include "core/project/card_stream_record.h"
@@ -29,7 +29,7 @@ Karte_Router_MTP_Config_Sheet::Karte_Router_MTP_Config_Sheet(Context& context, S
 }
 
 void Karte_Router_MTP_Config_Sheet::Load() {
-    UpdateOutputTabs(outputs_, pages_, stream_.mode);
+    UpdateOutputTabs(outputs_, pages_, [this](int output) { return stream_.mode.HasOutput(output); });
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);

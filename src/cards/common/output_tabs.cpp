@@ -1,4 +1,4 @@
-#include "cards/router/output_tabs.h"
+#include "cards/common/output_tabs.h"
 
 namespace nexo {
 

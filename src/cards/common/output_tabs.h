@@ -1,5 +1,5 @@
-// The router card's inputs and outputs go by the letters A to D, and its per-output pages share one tab for
-// each output the card has, remembering in the project the output shown last.
+// The inputs and outputs of the routing cards go by the letters A to D, and their per-output pages share one
+// tab for each output the card has, remembering in the project the output shown last.
 #pragma once
 
 #include <QTabWidget>
@@ -20,16 +20,16 @@ Widget* Suffixed(Widget* widget, int index) {
 
 // Puts in the tab of each output the card has and takes out the others, without a page change to remember.
 // Output D exists only beside output C, so a tab's index is its output's.
-template <typename Page>
+template <typename Page, typename HasOutput>
 void UpdateOutputTabs(QTabWidget* tabs, const std::array<Page*, kStreamOutputCount>& pages,
-                      const ModeBlock& mode) {
+                      HasOutput hasOutput) {
     const QSignalBlocker quiet(tabs);
     for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (mode.HasOutput(output) && tabs->indexOf(pages[output]) < 0)
+        if (hasOutput(output) && tabs->indexOf(pages[output]) < 0)
             tabs->insertTab(output, pages[output], OutputTabTitle(output));
     }
     for (int output = kStreamOutputCount - 1; output >= 0; --output) {
-        if (!mode.HasOutput(output) && tabs->indexOf(pages[output]) >= 0)
+        if (!hasOutput(output) && tabs->indexOf(pages[output]) >= 0)
             tabs->removeTab(tabs->indexOf(pages[output]));
     }
 }
