@@ -73,17 +73,24 @@ void Karte_Router_MTP_Config_Sheet::RunCatConfigDialog(int output) {
     RunModal(dialog);
 }
 
-void Karte_Router_MTP_Config_Sheet::LoadTsrConfiguration(int output) {
+// The folder of the TSR file chosen last is where the next choice starts.
+std::optional<QString> Karte_Router_MTP_Config_Sheet::ChooseTsrFile(FileRequest::Purpose purpose) {
     const std::optional<QString> path = context_.prompter.ChooseFile(
-        {.purpose = FileRequest::Purpose::Open,
+        {.purpose = purpose,
          .caption = {},
          .start =
              context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
          .filter = "TSR-Configuration (*.tsr)",
          .suffix = "tsr"});
+    if (path)
+        context_.project.tsrFilePath = *path;
+    return path;
+}
+
+void Karte_Router_MTP_Config_Sheet::LoadTsrConfiguration(int output) {
+    const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Open);
     if (!path)
         return;
-    context_.project.tsrFilePath = *path;
     const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile);
     if (!file)
         return;
@@ -98,16 +105,9 @@ void Karte_Router_MTP_Config_Sheet::LoadTsrConfiguration(int output) {
 void Karte_Router_MTP_Config_Sheet::SaveTsrConfiguration(int output) {
     if (!Store())
         return;
-    const std::optional<QString> path = context_.prompter.ChooseFile(
-        {.purpose = FileRequest::Purpose::Save,
-         .caption = {},
-         .start =
-             context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
-         .filter = "TSR-Configuration (*.tsr)",
-         .suffix = "tsr"});
+    const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Save);
     if (!path)
         return;
-    context_.project.tsrFilePath = *path;
     if (WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
 }

@@ -4,6 +4,7 @@
 
 #include "cards/common/card_page.h"
 #include "core/project/stream_settings.h"
+#include "core/prompter.h"
 
 namespace nexo {
 
@@ -32,6 +33,8 @@ public:
     void SaveTsrConfiguration(int output);
 
 private:
+    std::optional<QString> ChooseTsrFile(FileRequest::Purpose purpose);
+
     CardStreamRecord& stream_;
     QTabWidget* outputs_;
     std::array<Karte_Router_MTP_Config_Page*, kStreamOutputCount> pages_;
