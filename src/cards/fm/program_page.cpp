@@ -11,7 +11,6 @@
 namespace nexo {
 namespace {
 
-constexpr int kProgramsInParameterBlock = 2;
 constexpr int kNoEntry = -1;
 constexpr std::size_t kPrefixLength = 4;        // "[A] "
 constexpr std::size_t kMarkedPrefixLength = 6;  // "! [A] "
@@ -103,13 +102,8 @@ void Karte_Quarnel_pAusgang::ShowStatus() {
 }
 
 FmProgram Karte_Quarnel_pAusgang::StoredRow(int program) const {
-    const FmView& fm = card_.As<FmView>();
-    if (program < kProgramsInParameterBlock) {
-        const Channel channel = kBothChannels[program];
-        const FmView::Mirror& mirror = fm.MirrorOf(channel);
-        return {mirror.flags, mirror.hub, card_[channel].outputFrequency};
-    }
-    return fm.programs[program];
+    const FmProgramFields fields = FmProgramAt(card_, program);
+    return {fields.flags, fields.hub, fields.outputFrequency};
 }
 
 bool Karte_Quarnel_pAusgang::FromTunerB(int program) const {
@@ -195,7 +189,7 @@ void Karte_Quarnel_pAusgang::StoreProgramService(int program) {
     const QString text = row.service->currentText();
     const QChar tuner = text.at(text.startsWith('!') ? 3 : 1);
     fm.programs[program].flags.Set(FmProgramFlag::FromTunerB, tuner != 'A');
-    if (program < kProgramsInParameterBlock)
+    if (program < kFmProgramsInParameterBlock)
         fm.MirrorOf(kBothChannels[program]).flags = fm.programs[program].flags;
 }
 
@@ -227,7 +221,7 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
         return true;
 
     stored = {flags, hub, frequency};
-    if (program < kProgramsInParameterBlock) {
+    if (program < kFmProgramsInParameterBlock) {
         const Channel channel = kBothChannels[program];
         card_[channel].flags.Clear(ChannelFlag::SwitchedOff);
         card_[channel].outputFrequency = frequency;

@@ -16,24 +16,6 @@ constexpr int kFrequencyLength = 6;  // "108,00"
 constexpr Byte kModeBitsKept = 0x04;
 constexpr Byte kOptionsRdsOnly = 0x01;
 
-// Where the page shows an output from: outputs 1 and 2 from the parameter block's channels.
-struct ShownRow {
-    Flags<FmProgramFlag>& flags;
-    Byte& hub;
-    Bcd4& frequency;
-};
-
-ShownRow ShownRowOf(CardRecord& card, int output) {
-    FmView& fm = card.As<FmView>();
-    if (output < 2) {
-        const Channel channel = kBothChannels[output];
-        FmView::Mirror& mirror = fm.MirrorOf(channel);
-        return {mirror.flags, mirror.hub, card[channel].outputFrequency};
-    }
-    FmProgram& row = fm.programs[output];
-    return {row.flags, row.hub, row.outputFrequency};
-}
-
 }  // namespace
 
 Karte_Quad_FMC_Output::Karte_Quad_FMC_Output(Context& context, SlotId slot, QuadFmOutputTools tools)
@@ -84,9 +66,9 @@ void Karte_Quad_FMC_Output::Load() {
     const FmView& fm = card_.As<FmView>();
     for (int output = 0; output < kQuadFmChannels; ++output) {
         const Output& controls = outputs_[output];
-        const ShownRow row = ShownRowOf(card_, output);
+        const FmProgramFields row = FmProgramAt(card_, output);
         controls.program->setText(QuadFmShownName(card_, output).Text());
-        controls.frequency->setText(FormatBcdFrequency(row.frequency, FrequencyForm::Fm));
+        controls.frequency->setText(FormatBcdFrequency(row.outputFrequency, FrequencyForm::Fm));
         SelectValue(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
         SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
@@ -99,7 +81,7 @@ bool Karte_Quad_FMC_Output::Store() {
     // Every frequency is checked before anything is stored.
     std::array<Bcd4, kQuadFmChannels> frequencies{};
     for (int output = 0; output < kQuadFmChannels; ++output) {
-        const Bcd4 shown = ShownRowOf(card_, output).frequency;
+        const Bcd4 shown = FmProgramAt(card_, output).outputFrequency;
         frequencies[output] = shown;
         const QString text = outputs_[output].frequency->text();
         if (text != FormatBcdFrequency(shown, FrequencyForm::Fm) &&
@@ -112,7 +94,7 @@ bool Karte_Quad_FMC_Output::Store() {
     FmView& fm = card_.As<FmView>();
     for (int output = 0; output < kQuadFmChannels; ++output) {
         const Output& controls = outputs_[output];
-        const ShownRow shown = ShownRowOf(card_, output);
+        const FmProgramFields shown = FmProgramAt(card_, output);
         FmProgram& row = fm.programs[output];
 
         Flags<FmProgramFlag> flags;
