@@ -57,21 +57,37 @@ private:
                           << visited.join(" > ").toStdString();
             return;
         }
-        auto* pages = dialog->findChild<QTabWidget*>("pages");
-        const int count = pages ? pages->count() : 1;
-        for (int page = 0; page < count && dialog && dialog->isVisible(); ++page) {
-            if (pages) {
-                pages->setCurrentIndex(page);
-                if (pages->currentIndex() != page)  // the page host kept the user on an invalid page
-                    continue;
+        std::set<const QAbstractButton*> done;
+        VisitPages(dialog, name, done);
+    }
+
+    // Turns the pages of the outermost tab widget not yet being turned, and within each page those of the
+    // next; the buttons of what shows are pressed once each.
+    void VisitPages(const QPointer<QDialog>& dialog, const QString& name,
+                    std::set<const QAbstractButton*>& done) {
+        QPointer<QTabWidget> tabs;
+        for (QTabWidget* candidate : dialog->findChildren<QTabWidget*>()) {
+            if (candidate->isVisibleTo(dialog) && !turning_.contains(candidate)) {
+                tabs = candidate;
+                break;
             }
-            Picture(*dialog, pages ? QString("%1_page%2").arg(name).arg(page) : name);
-            PressButtons(dialog);
         }
+        if (!tabs) {
+            Picture(*dialog, name);
+            PressButtons(dialog, done);
+            return;
+        }
+        turning_.push_back(tabs);
+        for (int page = 0; tabs && page < tabs->count() && dialog && dialog->isVisible(); ++page) {
+            tabs->setCurrentIndex(page);
+            if (tabs->currentIndex() == page)  // else the page host kept the user on an invalid page
+                VisitPages(dialog, QString("%1_page%2").arg(name).arg(page), done);
+        }
+        turning_.removeOne(tabs.data());
     }
 
     // Buttons are collected before any is pressed, as a press may rebuild the page.
-    void PressButtons(const QPointer<QDialog>& dialog) {
+    void PressButtons(const QPointer<QDialog>& dialog, std::set<const QAbstractButton*>& done) {
         QList<QPointer<QAbstractButton>> buttons;
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
             if (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) {
@@ -82,7 +98,7 @@ private:
         for (const QPointer<QAbstractButton>& button : buttons) {
             if (!dialog || !dialog->isVisible())
                 return;
-            if (button && button->isVisibleTo(dialog) && button->isEnabled()) {
+            if (button && button->isVisibleTo(dialog) && button->isEnabled() && done.insert(button).second) {
                 SCOPED_TRACE(button->objectName().toStdString());
                 pressed << button->objectName();
                 button->click();
@@ -103,9 +119,12 @@ private:
         return false;
     }
 
-    QString Name(const QDialog& dialog) const {
+    // Plain dialogs go by their title.
+    static QString Name(const QDialog& dialog) {
         QString name = dialog.metaObject()->className();
         name.remove("nexo::");
+        if (name == "Dialog")
+            name = dialog.windowTitle().simplified().replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
         return name;
     }
 
@@ -120,6 +139,7 @@ private:
     QString pictures_;
     std::map<QString, int> pictured_;
     QList<QDialog*> driving_;
+    QList<QTabWidget*> turning_;
     std::vector<QTimer*> timers_;
 };
 
@@ -171,11 +191,15 @@ protected:
 TEST_P(CardWindowSweep, EveryButtonOfEveryCardWindowReturns) {
     const QString pictures = GetParam() == Scene::FullProject ? "card" : "";
     const CardWindows windows = AllCardWindows();
+    const bool agreeing = GetParam() == Scene::FullProject || GetParam() == Scene::FullProjectDeadLink;
     int driven = 0;
     qsizetype pressed = 0;
     for (const auto& [slot, type] : planned) {
         SCOPED_TRACE(QString("type %1 in %2.%3").arg(int(type)).arg(slot.unit).arg(slot.slot).toStdString());
-        prompter.answers.clear();
+        // In half the scenes the user says yes to the questions of each window, so that the roads behind
+        // both answers are taken; but not forever, or a dead link would be asked again and again.
+        prompter.agreements = agreeing ? 25 : 0;
+        prompter.messages.clear();
         DialogSweeper sweeper(pictures.isEmpty() ? "" : QString("%1_%2").arg(pictures).arg(int(type)));
         OpenCardDialog(context, slot, windows, nullptr);
         QApplication::processEvents();

@@ -20,12 +20,19 @@ namespace nexo {
 
 class ScriptedPrompter : public Prompter {
 public:
-    // A box with only OK takes no answer. Once the lines run out, the user declines everything.
+    // A box with only OK takes no answer. Once the lines run out, the user says yes to the next
+    // `agreements` questions (to anything but another try), and declines everything after.
     Answer Show(const Message& message) override {
         messages.push_back(message);
         if (message.buttons == Buttons::Ok)
             return Answer::Ok;
-        return Next(answers).value_or(message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+        if (const auto answer = Next(answers))
+            return *answer;
+        if (agreements > 0) {
+            --agreements;
+            return Agreement(message.buttons);
+        }
+        return message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
     std::optional<QString> AskText(const TextRequest& request) override {
         textRequests.push_back(request);
@@ -62,6 +69,7 @@ public:
     std::deque<QString> files;
     std::deque<LoginData> logins;
     std::optional<QPrinter> printer;
+    int agreements = 0;
 
     std::vector<Message> messages;
     std::vector<TextRequest> textRequests;
@@ -69,6 +77,17 @@ public:
     std::vector<LoginRequest> loginRequests;
 
 private:
+    static Answer Agreement(Buttons buttons) {
+        switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel: return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::RetryCancel: return Answer::Cancel;
+        }
+        return Answer::Cancel;
+    }
+
     template <typename T>
     static std::optional<T> Next(std::deque<T>& line) {
         if (line.empty())

@@ -346,7 +346,7 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
     c.satFrequency->setText(QString::number(entry->ifFrequency));
     c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
     c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
-    InputStreamNames(card_, stream_, channel) = entry->streamNames;
+    StreamProgramNames(card_, stream_, channel) = entry->streamNames;
 }
 
 void Karte_Quad_SF_Input::ChangeCardInput() {

@@ -36,10 +36,10 @@ StreamInputFields StreamInput(CardRecord& card, CardStreamRecord& stream, int in
     return {own.programName, own.inputFrequency, own.inputSymbolRate, own.codeRate, own.tsId, own.onId};
 }
 
-StreamNames& InputStreamNames(CardRecord& card, CardStreamRecord& stream, int input) {
-    if (IsExtensionChannel(input))
-        return stream.extensionNames[input].streamNames;
-    return card[ChannelAt(input)].streamNames;
+StreamNames& StreamProgramNames(CardRecord& card, CardStreamRecord& stream, int output) {
+    if (IsExtensionChannel(output))
+        return stream.extensionNames[output].streamNames;
+    return card[ChannelAt(output)].streamNames;
 }
 
 StreamOutputFields StreamOutput(CardRecord& card, CardStreamRecord& stream, int output) {

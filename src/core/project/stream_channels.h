@@ -33,9 +33,10 @@ struct StreamOutputFields {
 };
 
 StreamInputFields StreamInput(CardRecord& card, CardStreamRecord& stream, int input);
-// The names of the services that an input's stream carries, as its last service search found them.
-StreamNames& InputStreamNames(CardRecord& card, CardStreamRecord& stream, int input);
 StreamOutputFields StreamOutput(CardRecord& card, CardStreamRecord& stream, int output);
+
+// The names of the services that an output channel sends.
+StreamNames& StreamProgramNames(CardRecord& card, CardStreamRecord& stream, int output);
 
 inline constexpr CardTypeSet HasOutputTilt{122, {149, 156}};
 

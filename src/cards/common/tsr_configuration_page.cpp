@@ -1,17 +1,16 @@
-#include "cards/router/tsr_output_page.h"
+#include "cards/common/tsr_configuration_page.h"
 
 #include <QGridLayout>
 
-#include "cards/common/output_tabs.h"
-#include "cards/router/tsr_page.h"
+#include "cards/common/cat_dialog.h"
+#include "cards/common/tsr_file.h"
+#include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
+#include "platform/safe_file.h"
 #include "ui/dialog_prompter.h"
 
 namespace nexo {
 namespace {
-
-using TableRow = Karte_Router_MTP_Config_Page::TableRow;
-constexpr int kRowCount = Karte_Router_MTP_Config_Page::kRowCount;
 
 using enum SiSwitch;
 
@@ -23,6 +22,23 @@ constexpr std::uint16_t kTimePid = 0x14;
 constexpr int kGlobal = static_cast<int>(TableSource::Global);
 constexpr std::uint16_t kLowNibble = 0x000F;
 constexpr std::uint16_t kPriorityBits = 0x0070;
+constexpr qint64 kLargestTsrFile = 1 << 20;
+
+enum class TableRow {
+    Time,
+    Pat,
+    Pmt,
+    Cat,
+    SdtActual,
+    SdtOther,
+    Bat,
+    Nit,
+    EitActualPf,
+    EitActualSch,
+    EitOtherPf,
+    EitOtherSch
+};
+constexpr int kRowCount = 12;
 
 struct RowInfo {
     const char* label;
@@ -66,9 +82,13 @@ constexpr std::array<RateInfo, 11> kRates = {{
     {TableRow::EitOtherSch, &RepetitionRateRecord::eitOtherSchedule, 10000, 5000},
 }};
 
+QString Letter(int number) {
+    return QChar('A' + number);
+}
+
 void AddInputItems(QComboBox* combo) {
     for (int input = 0; input < kStreamInputCount; ++input)
-        combo->addItem("Input " + PortLetter(input), input + 1);
+        combo->addItem("Input " + Letter(input), input + 1);
 }
 
 // Selects the item of this value, or the fallback's when there is none.
@@ -105,8 +125,66 @@ QString FormatId(bool hex, unsigned value) {
 
 }  // namespace
 
-Karte_Router_MTP_Config_Page::Karte_Router_MTP_Config_Page(Context& context, SlotId slot, int output,
-                                                           Karte_Router_MTP_Config_Sheet& sheet)
+// The page of one output. It keeps nothing that the records don't: each showing starts from them.
+class TsrConfigurationPage : public QWidget {
+public:
+    TsrConfigurationPage(Context& context, SlotId slot, int output, TsrConfigurationSheet& sheet);
+
+    void ShowSiConfigPage();
+    bool StoreSiConfigPage(bool afterToggle);
+
+private:
+    struct TableControls {
+        QLabel* label = nullptr;
+        QComboBox* source = nullptr;
+        QLineEdit* pid = nullptr;
+        QLineEdit* rate = nullptr;
+        QComboBox* priority = nullptr;
+    };
+
+    TableControls& At(TableRow row) { return rows_[static_cast<int>(row)]; }
+    void FillTableSourceCombo(TableRow row, int value, bool processingOn);
+    void ShowTablePid(TableRow row, Le16& pid, bool enabled);
+    void ShowTsrPageControls();
+    bool CheckRepeatRate(const QString& name, const QString& text, int maximum, Le16& field);
+    void CheckNitProcessingLocked(const QString& what);
+    void SetStandardRepeatRates();
+    bool CableNit() const { return context_.project.projectData.nitFlags.Has(NitFlag::CableNit); }
+    bool GlobalProcessing() const { return stream_.mode.options.Has(HardwareOption::GlobalSiProcessing); }
+    bool Hex() const { return context_.project.hexDisplay; }
+    int FeedingInput() const;
+
+    Context& context_;
+    CardStreamRecord& stream_;
+    const int output_;
+    TsrConfigurationSheet& sheet_;
+    bool siProcessingWasOn_ = false;
+    bool eitProcessingWasOn_ = false;
+
+    QCheckBox* siBuffering_;
+    QCheckBox* siProcessing_;
+    QCheckBox* nitBuffering_;
+    QCheckBox* nitProcessing_;
+    QCheckBox* eitBuffering_;
+    QCheckBox* eitProcessing_;
+    QPushButton* loadTsr_;
+    QPushButton* saveTsr_;
+    std::array<TableControls, kRowCount> rows_;
+    QCheckBox* catConfiguration_;
+    QPushButton* catButton_;
+    QLabel* ratesHeading_;
+    QLabel* priorityHeading_;
+    QComboBox* rateMode_;
+    QPushButton* standardRates_;
+    QPushButton* pidBase_;
+    QLineEdit* tsId_;
+    QLineEdit* onId_;
+    QPushButton* idBase_;
+    QCheckBox* manualIds_;
+};
+
+TsrConfigurationPage::TsrConfigurationPage(Context& context, SlotId slot, int output,
+                                           TsrConfigurationSheet& sheet)
     : QWidget(&sheet),
       context_(context),
       stream_(context.project.Stream(slot)),
@@ -223,7 +301,7 @@ Karte_Router_MTP_Config_Page::Karte_Router_MTP_Config_Page(Context& context, Slo
     layout->addStretch(1);
 }
 
-void Karte_Router_MTP_Config_Page::FillTableSourceCombo(TableRow row, int value, bool processingOn) {
+void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool processingOn) {
     QComboBox* combo = At(row).source;
     combo->clear();
     switch (row) {
@@ -287,7 +365,7 @@ void Karte_Router_MTP_Config_Page::FillTableSourceCombo(TableRow row, int value,
     }
 }
 
-void Karte_Router_MTP_Config_Page::ShowTablePid(TableRow row, Le16& pid, bool enabled) {
+void TsrConfigurationPage::ShowTablePid(TableRow row, Le16& pid, bool enabled) {
     if (QLineEdit* edit = At(row).pid) {
         edit->setText(FormatId(Hex(), pid));
         if (row == TableRow::Cat || row == TableRow::Nit || row == TableRow::EitActualPf)
@@ -295,7 +373,7 @@ void Karte_Router_MTP_Config_Page::ShowTablePid(TableRow row, Le16& pid, bool en
     }
 }
 
-void Karte_Router_MTP_Config_Page::ShowTsrPageControls() {
+void TsrConfigurationPage::ShowTsrPageControls() {
     const bool b = siBuffering_->isChecked();
     const bool c = siProcessing_->isChecked();
     const bool n = nitBuffering_->isChecked();
@@ -330,7 +408,7 @@ void Karte_Router_MTP_Config_Page::ShowTsrPageControls() {
 }
 
 // The input that feeds the output whole, else the output's own.
-int Karte_Router_MTP_Config_Page::FeedingInput() const {
+int TsrConfigurationPage::FeedingInput() const {
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (stream_.serviceFilter[output_][input].flags.Has(FilterFlag::Drop))
             return input + 1;
@@ -338,7 +416,7 @@ int Karte_Router_MTP_Config_Page::FeedingInput() const {
     return output_ + 1;
 }
 
-void Karte_Router_MTP_Config_Page::ShowSiConfigPage() {
+void TsrConfigurationPage::ShowSiConfigPage() {
     SiConfigRecord& si = stream_.siConfig[output_];
     RepetitionRateRecord& rates = stream_.repetitionRates[output_];
     loadTsr_->setVisible(output_ < kFirstExtensionChannel);
@@ -479,7 +557,7 @@ void Karte_Router_MTP_Config_Page::ShowSiConfigPage() {
     }
 }
 
-bool Karte_Router_MTP_Config_Page::StoreSiConfigPage(bool afterToggle) {
+bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
     SiConfigRecord& si = stream_.siConfig[output_];
     // After a click on a processing switch, the lists still show what they showed before it.
     const bool siOn = afterToggle ? si.switches.Has(SiProcessing) : siProcessing_->isChecked();
@@ -595,8 +673,8 @@ bool Karte_Router_MTP_Config_Page::StoreSiConfigPage(bool afterToggle) {
     return true;
 }
 
-bool Karte_Router_MTP_Config_Page::CheckRepeatRate(const QString& name, const QString& text, int maximum,
-                                                   Le16& field) {
+bool TsrConfigurationPage::CheckRepeatRate(const QString& name, const QString& text, int maximum,
+                                           Le16& field) {
     static const QRegularExpression kNumber(R"(^\s*(\d+))");
     const QRegularExpressionMatch match = kNumber.match(text);
     const qint64 value = match.hasMatch() ? match.captured(1).toLongLong() : -1;
@@ -606,14 +684,14 @@ bool Karte_Router_MTP_Config_Page::CheckRepeatRate(const QString& name, const QS
     }
     context_.prompter.Warn(
         QString("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!\n\nGültiger Bereich : 25...%3 ms")
-            .arg(name, PortLetter(output_))
+            .arg(name, Letter(output_))
             .arg(maximum),
         "Information");
     return false;
 }
 
 // The network dialog's cable NIT needs the card to buffer and process the NIT.
-void Karte_Router_MTP_Config_Page::CheckNitProcessingLocked(const QString& what) {
+void TsrConfigurationPage::CheckNitProcessingLocked(const QString& what) {
     if (!CableNit()) {
         sheet_.NitChanged();
         return;
@@ -625,9 +703,130 @@ void Karte_Router_MTP_Config_Page::CheckNitProcessingLocked(const QString& what)
         "Information");
 }
 
-void Karte_Router_MTP_Config_Page::SetStandardRepeatRates() {
+void TsrConfigurationPage::SetStandardRepeatRates() {
     for (const RateInfo& rate : kRates)
         At(rate.row).rate->setText(QString::number(rate.standard));
+}
+
+TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
+                                             const TsrConfigurationStyle& style)
+    : CardPage(context, slot),
+      style_(style),
+      stream_(context.project.Stream(slot)),
+      outputs_(Named<QTabWidget>("tsrOutputs")) {
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        pages_[output] = new TsrConfigurationPage(context, slot, output, *this);
+        pages_[output]->hide();
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(outputs_);
+    connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && isVisible())
+            context_.project.activeOutputTab = index;
+    });
+}
+
+void TsrConfigurationSheet::Load() {
+    UpdateTsrOutputPages();
+    for (int output = 0; output < outputs_->count(); ++output)
+        pages_[output]->ShowSiConfigPage();
+    outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
+}
+
+bool TsrConfigurationSheet::Store() {
+    for (int output = 0; output < outputs_->count(); ++output) {
+        if (!pages_[output]->StoreSiConfigPage(false)) {
+            outputs_->setCurrentIndex(output);
+            return false;
+        }
+    }
+    context_.project.activeOutputTab = outputs_->currentIndex();
+    return true;
+}
+
+void TsrConfigurationSheet::Refresh() {
+    Store();
+    Load();
+}
+
+void TsrConfigurationSheet::ProcessingToggled(int output) {
+    pages_[output]->StoreSiConfigPage(true);
+    Load();
+}
+
+void TsrConfigurationSheet::NitChanged() {
+    pages_[0]->StoreSiConfigPage(false);
+    for (int output = 1; output < outputs_->count(); ++output)
+        pages_[output]->ShowSiConfigPage();
+}
+
+void TsrConfigurationSheet::ToggleNumberBase() {
+    Store();
+    context_.project.hexDisplay = !context_.project.hexDisplay;
+    Load();
+}
+
+void TsrConfigurationSheet::RunCatConfigDialog(int output) {
+    Karte_Router_Offline_CAT dialog(context_, slot_, output, this);
+    RunModal(dialog);
+}
+
+void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
+    const std::optional<QString> path = context_.prompter.ChooseFile(
+        {.purpose = FileRequest::Purpose::Open,
+         .caption = {},
+         .start =
+             context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
+         .filter = "TSR-Configuration (*.tsr)",
+         .suffix = "tsr"});
+    if (!path)
+        return;
+    context_.project.tsrFilePath = *path;
+    const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile);
+    if (!file)
+        return;
+    if (!DecodeTsrFile(*file, stream_, output)) {
+        context_.prompter.ReportError("No valid TSR-Configuration file!", "Information");
+        return;
+    }
+    Load();
+    context_.prompter.Show({"TSR-Configuration loaded successful!"});
+}
+
+void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
+    if (!Store())
+        return;
+    const std::optional<QString> path = context_.prompter.ChooseFile(
+        {.purpose = FileRequest::Purpose::Save,
+         .caption = {},
+         .start =
+             context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
+         .filter = "TSR-Configuration (*.tsr)",
+         .suffix = "tsr"});
+    if (!path)
+        return;
+    context_.project.tsrFilePath = *path;
+    if (WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
+        context_.prompter.Show({"TSR-Configuration saved successful!"});
+}
+
+// Output D exists only beside output C, so a tab's index is its output's.
+void TsrConfigurationSheet::UpdateTsrOutputPages() {
+    const QSignalBlocker quiet(outputs_);
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        if (HasOutput(output) && outputs_->indexOf(pages_[output]) < 0)
+            outputs_->insertTab(output, pages_[output], QString("Output %1").arg(Letter(output)));
+    }
+    for (int output = kStreamOutputCount - 1; output >= 0; --output) {
+        if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
+            outputs_->removeTab(outputs_->indexOf(pages_[output]));
+    }
+}
+
+bool TsrConfigurationSheet::HasOutput(int output) const {
+    if (output < kFirstExtensionChannel)
+        return true;
+    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
 }
 
 }  // namespace nexo
