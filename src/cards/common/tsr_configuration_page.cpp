@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "cards/common/cat_dialog.h"
+#include "cards/common/output_tabs.h"
 #include "cards/common/tsr_file.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
@@ -82,13 +83,9 @@ constexpr std::array<RateInfo, 11> kRates = {{
     {TableRow::EitOtherSch, &RepetitionRateRecord::eitOtherSchedule, 10000, 5000},
 }};
 
-QString Letter(int number) {
-    return QChar('A' + number);
-}
-
 void AddInputItems(QComboBox* combo) {
     for (int input = 0; input < kStreamInputCount; ++input)
-        combo->addItem("Input " + Letter(input), input + 1);
+        combo->addItem("Input " + PortLetter(input), input + 1);
 }
 
 // Selects the item of this value, or the fallback's when there is none.
@@ -684,7 +681,7 @@ bool TsrConfigurationPage::CheckRepeatRate(const QString& name, const QString& t
     }
     context_.prompter.Warn(
         QString("Die Wiederholrate der %1 von HF-Ausgang %2 ist ungültig!\n\nGültiger Bereich : 25...%3 ms")
-            .arg(name, Letter(output_))
+            .arg(name, PortLetter(output_))
             .arg(maximum),
         "Information");
     return false;
@@ -720,17 +717,14 @@ TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
-    connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0 && isVisible())
-            context_.project.activeOutputTab = index;
-    });
+    RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
 }
 
 void TsrConfigurationSheet::Load() {
-    UpdateTsrOutputPages();
+    UpdateOutputTabs(outputs_, pages_, [this](int output) { return HasOutput(output); });
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();
-    outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
+    ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
 bool TsrConfigurationSheet::Store() {
@@ -771,17 +765,24 @@ void TsrConfigurationSheet::RunCatConfigDialog(int output) {
     RunModal(dialog);
 }
 
-void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
+// The folder of the TSR file chosen last is where the next choice starts.
+std::optional<QString> TsrConfigurationSheet::ChooseTsrFile(FileRequest::Purpose purpose) {
     const std::optional<QString> path = context_.prompter.ChooseFile(
-        {.purpose = FileRequest::Purpose::Open,
+        {.purpose = purpose,
          .caption = {},
          .start =
              context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
          .filter = "TSR-Configuration (*.tsr)",
          .suffix = "tsr"});
+    if (path)
+        context_.project.tsrFilePath = *path;
+    return path;
+}
+
+void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
+    const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Open);
     if (!path)
         return;
-    context_.project.tsrFilePath = *path;
     const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile);
     if (!file)
         return;
@@ -796,37 +797,15 @@ void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
 void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
     if (!Store())
         return;
-    const std::optional<QString> path = context_.prompter.ChooseFile(
-        {.purpose = FileRequest::Purpose::Save,
-         .caption = {},
-         .start =
-             context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
-         .filter = "TSR-Configuration (*.tsr)",
-         .suffix = "tsr"});
+    const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Save);
     if (!path)
         return;
-    context_.project.tsrFilePath = *path;
     if (WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
 }
 
-// Output D exists only beside output C, so a tab's index is its output's.
-void TsrConfigurationSheet::UpdateTsrOutputPages() {
-    const QSignalBlocker quiet(outputs_);
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (HasOutput(output) && outputs_->indexOf(pages_[output]) < 0)
-            outputs_->insertTab(output, pages_[output], QString("Output %1").arg(Letter(output)));
-    }
-    for (int output = kStreamOutputCount - 1; output >= 0; --output) {
-        if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
-            outputs_->removeTab(outputs_->indexOf(pages_[output]));
-    }
-}
-
 bool TsrConfigurationSheet::HasOutput(int output) const {
-    if (output < kFirstExtensionChannel)
-        return true;
-    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+    return output < kFirstExtensionChannel || (style_.outputsCAndD && stream_.mode.HasOutput(output));
 }
 
 }  // namespace nexo
