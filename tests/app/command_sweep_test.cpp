@@ -1,7 +1,6 @@
-// Runs every command of the main window, and reads the head-end from every window that it opens. What this
+// Runs every command of the main window, and presses every button of every dialog that it opens. What this
 // catches are crashes, hangs and, in the sanitizer build, memory errors.
-#include <QTimer>
-
+#include "app/dialog_sweeper.h"
 #include "frame_fixture.h"
 #include "remote/modem/remote_programming_dialog.h"
 #include "simulator/modem.h"
@@ -49,21 +48,6 @@ protected:
             headEnd.Inject(sim::Fault::Silence).Always();
     }
 
-    void VisitDialog(const Command& command) {
-        const QPointer dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        ++dialogs;
-        if (GetParam() == Scene::FullProject)
-            Snapshot(*dialog, QString("command_%1").arg(static_cast<int>(command.id)));
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->isVisible() && button->text().remove('&').startsWith("Read"))
-                button->click();
-        }
-        if (dialog)
-            dialog->done(QDialog::Rejected);
-    }
-
     // Each command meets the link as the scene has it: logged in to the controller, or online by modem.
     void Connect() {
         if (GetParam() == Scene::NetworkController) {
@@ -92,7 +76,7 @@ protected:
 
     QStringList arguments;
     std::optional<LoginData> login;
-    int dialogs = 0;
+    qsizetype dialogs = 0;
 };
 
 TEST_P(CommandSweep, EveryCommandReturns) {
@@ -102,15 +86,16 @@ TEST_P(CommandSweep, EveryCommandReturns) {
         Start(arguments);
         Connect();
 
-        QTimer visitor;
-        visitor.callOnTimeout([&] { VisitDialog(command); });
-        visitor.start(1);
+        DialogSweeper sweeper(GetParam() == Scene::FullProject
+                                  ? QString("command_%1").arg(static_cast<int>(command.id))
+                                  : QString());
         Run(command.id);
         QApplication::processEvents();
         frame->OnTimer();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         HangUp();
         project.MarkSaved();
+        dialogs += sweeper.visited.size();
     }
     EXPECT_GT(dialogs, 0);
 }
