@@ -211,6 +211,15 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     Click(Output(1), "loadTsr");
     EXPECT_EQ(prompter.Shown().back(), "No valid TSR-Configuration file!");
     EXPECT_EQ(stream.pidFilter[1][0].count, 3);
+
+    // A file that can't be read or written is said so, not passed over.
+    const QString nowhere = home.filePath("missing/output_a.tsr");
+    prompter.files = {nowhere, nowhere};
+    Click(Output(1), "loadTsr");
+    EXPECT_EQ(prompter.Shown().back(), "The file could not be read:\n" + nowhere);
+    Click(Output(1), "saveTsr");
+    EXPECT_EQ(prompter.Shown().back(), "The file could not be written:\n" + nowhere);
+    EXPECT_EQ(stream.pidFilter[1][0].count, 3);
 }
 
 class CatDialog : public TsrPage {

@@ -94,8 +94,10 @@ void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
     if (!path)
         return;
     const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile);
-    if (!file)
+    if (!file) {
+        context_.prompter.ReportError("The file could not be read:\n" + *path, "Information");
         return;
+    }
     if (!DecodeTsrFile(*file, stream_, output)) {
         context_.prompter.ReportError("No valid TSR-Configuration file!", "Information");
         return;
@@ -112,6 +114,8 @@ void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
         return;
     if (WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
+    else
+        context_.prompter.ReportError("The file could not be written:\n" + *path, "Information");
 }
 
 bool TsrConfigurationSheet::HasOutput(int output) const {
