@@ -65,6 +65,10 @@ private:
         constexpr std::uint8_t kSwitchedOff = 0x80;
         card.Tune(0, card.inputs[0].frequency, kFirstFm);
         card.Tune(1, card.inputs[1].frequency, kFirstFm + kFmSpacing);
+        for (const int audio : {15, 28}) {  // The first two programs' audio mode and hub.
+            card.Parameter(audio) = kAutoStereo;
+            card.Parameter(audio + 1) = kNeutralHub;
+        }
         Bytes block;
         const auto addToBlock = [&](int program, std::uint8_t flags) {
             if (program < 2)
