@@ -89,7 +89,7 @@ private:
             }
         }
         for (; program < kPrograms; ++program)
-            addToBlock(program, kSwitchedOff);
+            addToBlock(program, kSwitchedOff | kAutoStereo);
         card.groups.Put(kWriteCardBlock, block);
     }
 
