@@ -50,8 +50,9 @@ public:
     }
 
 private:
-    // Its programs are FM carriers 400 kHz apart from 88.1 MHz, taking turns at the two tuners; it takes no
-    // TV channel. The first two are in the parameter block, the others in the card block.
+    // Its programs are FM carriers 400 kHz apart from 88.1 MHz; it takes no TV channel. They carry the
+    // services of tuner A, then those of tuner B, and the rest are switched off. The first two programs are
+    // in the parameter block, the others in the card block.
     static void TuneFmPrograms(Card& card) {
         constexpr int kFirstFm = 8810;  // In 10 kHz.
         constexpr int kFmSpacing = 40;
@@ -60,16 +61,40 @@ private:
         constexpr std::uint8_t kAutoStereo = 0x02;
         constexpr std::uint8_t kFromTunerB = 0x04;
         constexpr std::uint8_t kNeutralHub = 40;
+        constexpr int kWriteService = 0x03;
+        constexpr std::uint8_t kSwitchedOff = 0x80;
         card.Tune(0, card.inputs[0].frequency, kFirstFm);
         card.Tune(1, card.inputs[1].frequency, kFirstFm + kFmSpacing);
-        Bytes block;
-        for (int program = 2; program < kPrograms; ++program) {
-            const int frequency = kFirstFm + kFmSpacing * program;
-            const auto flags = static_cast<std::uint8_t>(kAutoStereo | (program % 2 == 1 ? kFromTunerB : 0));
-            block.insert(block.end(), {flags, kNeutralHub, Bcd(frequency % 100), Bcd(frequency / 100)});
+        for (const int audio : {15, 28}) {  // The first two programs' audio mode and hub.
+            card.Parameter(audio) = kAutoStereo;
+            card.Parameter(audio + 1) = kNeutralHub;
         }
+        Bytes block;
+        const auto addToBlock = [&](int program, std::uint8_t flags) {
+            if (program < 2)
+                return;  // In the parameter block, on tuner A.
+            const int frequency = kFirstFm + kFmSpacing * program;
+            block.insert(block.end(), {flags, kNeutralHub, Bcd(frequency % 100), Bcd(frequency / 100)});
+        };
+        int program = 0;
+        for (int tuner = 0; tuner < 2; ++tuner) {
+            const Input& input = card.inputs[tuner];
+            for (const Service& service : input.services) {
+                if (program == kPrograms)
+                    break;
+                card.groups.Put(kWriteService,
+                                {static_cast<std::uint8_t>(program + 1), HighByte(service.id),
+                                 LowByte(service.id), HighByte(input.tsId), LowByte(input.tsId)});
+                addToBlock(program++, tuner == 1 ? kAutoStereo | kFromTunerB : kAutoStereo);
+            }
+        }
+        for (; program < kPrograms; ++program)
+            addToBlock(program, kSwitchedOff | kAutoStereo);
         card.groups.Put(kWriteCardBlock, block);
     }
+
+    static std::uint8_t HighByte(int word) { return static_cast<std::uint8_t>(word >> 8); }
+    static std::uint8_t LowByte(int word) { return static_cast<std::uint8_t>(word & 0xFF); }
 
     static std::uint8_t Bcd(int twoDigits) {
         return static_cast<std::uint8_t>(twoDigits / 10 * 16 + twoDigits % 10);
@@ -121,7 +146,7 @@ void BuildSampleHeadEnd(HeadEnd& headEnd, int controllerGeneration) {
     Equip(headEnd.AddUnit(1, UnitKind::Lisse), "Digital", allotment,
           {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}, {248, 2}, {196, 2}});
     Equip(headEnd.AddUnit(2, UnitKind::Karst), "Analogue", allotment,
-          {{211, 2}, {200, 4}, {88, 4}, {120, 2}, {128, 8}});
+          {{211, 2}, {200, 4}, {88, 4}, {120, 2}, {132, 8}});
     headEnd.AddSplitter(31).satInputs = {{0, {"Orbit 19E", 'H', "10600"}}, {1, {"Orbit 19E", 'V', "10600"}}};
 }
 
