@@ -17,6 +17,10 @@ struct SampleCard {
     int outputs;
 };
 
+bool IsEightProgramFm(int type) {
+    return type == 128 || (type >= 130 && type <= 132) || type == 220 || type == 221;
+}
+
 // Gives each card the next two transponders, and output channels of its own.
 class Allotment {
 public:
@@ -30,6 +34,11 @@ public:
             card.inputs[input].frequency = 1100 + 39 * (transponder_ + input % 2);
         }
         card.tables.Put(table_tag::kConnections, {1, 1, 1, 1});
+        transponder_ += 2;
+        if (IsEightProgramFm(card.type)) {
+            TuneFmPrograms(card);
+            return;
+        }
         card.firstChannel = channel_;
         card.Tune(0, card.inputs[0].frequency, first);
         card.Tune(1, card.inputs[1].frequency, first + kChannelWidth * outputs / 2);
@@ -37,11 +46,35 @@ public:
             card.SetBcd(13, first + kChannelWidth);
             card.SetBcd(26, first + 3 * kChannelWidth);
         }
-        transponder_ += 2;
         channel_ += outputs;
     }
 
 private:
+    // Its programs are FM carriers 400 kHz apart from 88.1 MHz, taking turns at the two tuners; it takes no
+    // TV channel. The first two are in the parameter block, the others in the card block.
+    static void TuneFmPrograms(Card& card) {
+        constexpr int kFirstFm = 8810;  // In 10 kHz.
+        constexpr int kFmSpacing = 40;
+        constexpr int kPrograms = 8;
+        constexpr int kWriteCardBlock = 0x01;
+        constexpr std::uint8_t kAutoStereo = 0x02;
+        constexpr std::uint8_t kFromTunerB = 0x04;
+        constexpr std::uint8_t kNeutralHub = 40;
+        card.Tune(0, card.inputs[0].frequency, kFirstFm);
+        card.Tune(1, card.inputs[1].frequency, kFirstFm + kFmSpacing);
+        Bytes block;
+        for (int program = 2; program < kPrograms; ++program) {
+            const int frequency = kFirstFm + kFmSpacing * program;
+            const auto flags = static_cast<std::uint8_t>(kAutoStereo | (program % 2 == 1 ? kFromTunerB : 0));
+            block.insert(block.end(), {flags, kNeutralHub, Bcd(frequency % 100), Bcd(frequency / 100)});
+        }
+        card.groups.Put(kWriteCardBlock, block);
+    }
+
+    static std::uint8_t Bcd(int twoDigits) {
+        return static_cast<std::uint8_t>(twoDigits / 10 * 16 + twoDigits % 10);
+    }
+
     int transponder_ = 0;
     int channel_ = 0;
 };
@@ -86,9 +119,9 @@ void BuildSampleHeadEnd(HeadEnd& headEnd, int controllerGeneration) {
     headEnd.AddController(controllerGeneration);
     Allotment allotment;
     Equip(headEnd.AddUnit(1, UnitKind::Lisse), "Digital", allotment,
-          {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}});
+          {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}, {248, 2}, {196, 2}});
     Equip(headEnd.AddUnit(2, UnitKind::Karst), "Analogue", allotment,
-          {{211, 2}, {200, 4}, {88, 4}, {120, 2}});
+          {{211, 2}, {200, 4}, {88, 4}, {120, 2}, {128, 8}});
     headEnd.AddSplitter(31).satInputs = {{0, {"Orbit 19E", 'H', "10600"}}, {1, {"Orbit 19E", 'V', "10600"}}};
 }
 

@@ -1,7 +1,9 @@
+#include "cards/common/online_routing.h"
 #include "cards/common/online_routing_page.h"
 #include "cards/quadr/quad_r_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
+#include "platform/safe_file.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -196,6 +198,19 @@ TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
     EXPECT_EQ(card.tsIdA, 255);
 }
 
+TEST_F(QuadR, AnIdentifierIsReadFromTheDigitsItStartsWith) {
+    card.onIdA = 77;
+    QWidget& page = Open();
+    Type(page, "tsIdA1", "12AB");
+    Type(page, "onIdA1", "x12");
+    Click(page, "tsIdA1Base");
+    EXPECT_EQ(TextOf(page, "tsIdA1"), "000C");
+    EXPECT_EQ(TextOf(page, "onIdA1"), "004D");
+    Close();
+    EXPECT_EQ(card.tsIdA, 12);
+    EXPECT_EQ(card.onIdA, 77);
+}
+
 TEST_F(QuadR, TheFirstOutputKeepsTheSpacingOfBothInItsModulationByte) {
     struct Case {
         int apart;  // 0.1 MHz
@@ -353,6 +368,27 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
     EXPECT_EQ(limit.count, 0u);
 }
 
+TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
+    stream.pidFilter[1][1].count = 2;
+    stream.pidFilter[0][1].count = 0;
+    const QString path = home.filePath("output_b.tsr");
+    prompter.files = {path, path};
+    Open(kTsrConfiguration);
+    auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+    EXPECT_EQ(outputs.count(), 2);
+    outputs.setCurrentIndex(1);
+    Snapshot(*window, "quad_r_tsr");
+    Click(*outputs.currentWidget(), "saveTsr");
+    outputs.setCurrentIndex(0);
+    Click(*outputs.currentWidget(), "loadTsr");
+
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("TSR-Configuration saved successful!", "TSR-Configuration loaded successful!"));
+    // Output B's file holds its input B first, which output A takes for its input A.
+    EXPECT_EQ(stream.pidFilter[0][0].count, 2);
+    EXPECT_EQ(stream.pidFilter[0][1].count, 0);
+}
+
 class QuadROnline : public QuadR {
 protected:
     QuadROnline() {
@@ -411,6 +447,59 @@ TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
     stream.serviceFilter = {};
     Click(*window, "read");
     EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
+}
+
+TEST(DynamicRemaps, AreListedUpToFortyAndMergedIntoTheProjectsRemappings) {
+    auto remaps = std::make_unique<routing::DynamicRemaps>();
+    EXPECT_FALSE(routing::DescribeDynamicRemaps(*remaps));
+    (*remaps)[1][2].count = 1;
+    (*remaps)[1][2].entry[0] = {Le16{0x0100}, Le16{0x0200}};
+    EXPECT_EQ(routing::DescribeDynamicRemaps(*remaps),
+              "The plug-in card has solved 1 PID-Conflict dynamically:\n\nOutput B [Input C]: 0x0100 ==> "
+              "0x0200\n\nDo take over the dynamic PID-Remappings in the Online-Routing?");
+    (*remaps)[0][0].count = 40;
+    const QString many = *routing::DescribeDynamicRemaps(*remaps);
+    EXPECT_TRUE(many.startsWith("The plug-in card has solved 41 PID-Conflicts dynamically:"));
+    EXPECT_EQ(many.count("==>"), 40);
+    EXPECT_TRUE(many.contains("and 1 further PID-Remappings.\n"));
+
+    auto stream = std::make_unique<CardStreamRecord>();
+    PidRemapRecord& known = stream->pidRemap[1][2];
+    known.count = 1;
+    known.entry[0] = {Le16{0x0100}, Le16{0x0300}};
+    stream->pidRemap[0][0].count = 255;
+    routing::MergeDynamicRemaps(*stream, *remaps);
+    EXPECT_EQ(known.count, 1);
+    EXPECT_EQ(known.entry[0].to, 0x0200);
+    EXPECT_EQ(stream->pidRemap[0][0].count, 255);  // no room for more
+}
+
+TEST_F(QuadROnline, TheCardsOwnRemappingsOfTheOutputsSwitchedOnAreOffered) {
+    simCard.tables.Put(138, Hex("01 01 01 0100 0777"));
+    simCard.tables.Put(138, Hex("02 01 01 0100 0888"));
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    prompter.answers = {Answer::Yes};
+    online->TakeOverDynamicRemaps();
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The plug-in card has solved 1 PID-Conflict dynamically:\n\nOutput A [Input A]: "
+                            "0x0100 ==> 0x0777\n\nDo take over the dynamic PID-Remappings in the "
+                            "Online-Routing?"));
+    ASSERT_EQ(stream.pidRemap[0][0].count, 1);
+    EXPECT_EQ(stream.pidRemap[0][0].entry[0].to, 0x0777);
+    EXPECT_EQ(stream.pidRemap[1][0].count, 0);
+}
+
+// The card has no outputs C and D, but keeps their records.
+TEST_F(QuadROnline, LeavesTheRecordsOfOutputsCAndDAsTheyCame) {
+    stream.pidFilter[2][0].count = 1;
+    stream.serviceRemap[3][1].count = 1;
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    On(kInput);
+    EXPECT_EQ(stream.pidFilter[2][0].count, 1);
+    EXPECT_EQ(stream.serviceRemap[3][1].count, 1);
 }
 
 TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {

@@ -132,7 +132,10 @@ TEST_F(QuadSf, EachTypeGetsItsInputPageAndItsOutputLayout) {
     for (const auto& [type, inputPage, titles, gridShown, rfFilterA, rfFilterB] : cases) {
         SCOPED_TRACE(type);
         Open(type);
-        EXPECT_THAT(TabTitles(), ElementsAre(inputPage, "Output parameter", "SI-/PSI-Configuration"));
+        QStringList pages{inputPage, "Output parameter", "SI-/PSI-Configuration"};
+        if (type == 195)
+            pages << "Online-Routing";
+        EXPECT_EQ(TabTitles(), pages);
         OutputPage();
         QStringList shownTitles;
         for (const char* output : {"outputA1", "outputA2", "outputB1", "outputB2"}) {

@@ -368,10 +368,12 @@ TEST_F(SiPsi, TheQuadSfWindowHasTheSheetAfterItsOutputs) {
     AddCard(kSlot, 192);
     Karte_Quad_SF_Sheet window(context, kSlot);
     auto& pages = Find<QTabWidget>(window, "pages");
-    ASSERT_GE(pages.count(), 2);
-    EXPECT_EQ(pages.tabText(pages.count() - 2), "Output parameter");
-    EXPECT_EQ(pages.tabText(pages.count() - 1), "SI-/PSI-Configuration");
-    pages.setCurrentIndex(pages.count() - 1);
+    // Before the online routing page that this type has.
+    ASSERT_EQ(pages.count(), 4);
+    EXPECT_EQ(pages.tabText(1), "Output parameter");
+    EXPECT_EQ(pages.tabText(2), "SI-/PSI-Configuration");
+    EXPECT_EQ(pages.tabText(3), "Online-Routing");
+    pages.setCurrentIndex(2);
     Snapshot(window, "quad_sf_si_psi");
 
     Click(window, "siProcessing");

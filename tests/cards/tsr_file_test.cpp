@@ -1,4 +1,4 @@
-#include "cards/router/tsr_file.h"
+#include "cards/common/tsr_file.h"
 
 #include <gmock/gmock.h>
 

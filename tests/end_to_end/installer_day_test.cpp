@@ -5,6 +5,7 @@
 #include "app/frame/command_id.h"
 #include "core/files/project_file.h"
 #include "core/link/card_commands.h"
+#include "core/project/card_families.h"
 #include "demo/sample_project.h"
 #include "support/scripted_prompter.h"
 
@@ -84,21 +85,28 @@ protected:
 
 TEST_F(EndToEnd, APlannedChangeIsProgrammedReadBackAndSaved) {
     constexpr SlotId kSlot{0, 0};
+    constexpr SlotId kRouterSlot{0, 6};
     constexpr int kCloverComedy = 1841;  // MHz
+    constexpr int kRouterTransponder = 1880;
     ProjectData& project = bench.project;
     ASSERT_EQ(project.Card(kSlot).programNameA.Text(), "Harbour Mix");
     ASSERT_EQ(InputFrequencyOnCard(kSlot), 1100);
+    ASSERT_TRUE(IsRouterCard(project.Card(kRouterSlot).cardType));
+    ASSERT_NE(InputFrequencyOnCard(kRouterSlot), kRouterTransponder);
 
     // The name stays the old one: only reading the card looks it up anew.
     project.Card(kSlot).inputFrequencyA = Bcd4::FromInt(kCloverComedy);
+    project.Card(kRouterSlot).inputFrequencyA = Bcd4::FromInt(kRouterTransponder);
     ASSERT_TRUE(WriteProjectFile(bench.link, projectPath, false));
 
     ASSERT_NO_FATAL_FAILURE(
         RunNexo({CommandId::ProgramBaseUnit, CommandId::ReadBaseUnit, CommandId::Save, CommandId::Exit}));
 
     EXPECT_EQ(InputFrequencyOnCard(kSlot), kCloverComedy);
+    EXPECT_EQ(InputFrequencyOnCard(kRouterSlot), kRouterTransponder);
     ASSERT_TRUE(ReadProjectFile(project, projectPath, bench.user));
     EXPECT_EQ(project.Card(kSlot).inputFrequencyA.ToInt(), kCloverComedy);
+    EXPECT_EQ(project.Card(kRouterSlot).inputFrequencyA.ToInt(), kRouterTransponder);
     EXPECT_EQ(project.Card(kSlot).programNameA.Text(), "Clover Comedy");
     EXPECT_EQ(project.Card(kSlot).programNameB.Text(), "Summit Sports");
     EXPECT_THAT(bench.user.complaints, IsEmpty());

@@ -4,6 +4,18 @@
 
 namespace nexo {
 
+namespace {
+
+int DigitValue(QChar character, int base) {
+    const int decimal = character.digitValue();
+    if (decimal >= 0 && decimal < base)
+        return decimal;
+    const char letter = character.toLower().toLatin1();
+    return base == 16 && letter >= 'a' && letter <= 'f' ? letter - 'a' + 10 : -1;
+}
+
+}  // namespace
+
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
     const Entry entry{MakeEdit(name, maxLength),
                       MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field};
@@ -46,10 +58,16 @@ void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
     entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
 }
 
+// The digits at the start count, so that "12AB" in decimal is 12; a text that starts with none keeps the
+// stored value. Like the 16-bit field, the value wraps.
 std::uint16_t IdEdits::ParseIdText(const Entry& entry, bool hex) {
-    bool valid = false;
-    const std::uint16_t value = entry.edit->text().toUShort(&valid, hex ? 16 : 10);
-    return valid ? value : std::uint16_t{*entry.field};
+    const QString text = entry.edit->text().trimmed();
+    const int base = hex ? 16 : 10;
+    std::uint32_t value = 0;
+    qsizetype digits = 0;
+    for (int digit = 0; digits < text.size() && (digit = DigitValue(text[digits], base)) >= 0; ++digits)
+        value = (value * base + static_cast<std::uint32_t>(digit)) & 0xFFFF;
+    return digits > 0 ? static_cast<std::uint16_t>(value) : std::uint16_t{*entry.field};
 }
 
 }  // namespace nexo

@@ -17,7 +17,8 @@ public:
     IdEdits(bool& hexDisplay, Bindings& bindings, const IdStyle& style = {})
         : hexDisplay_(hexDisplay), bindings_(bindings), style_(style) {}
 
-    // The edit `name` and the button `name` + "Base". A text that is no 16-bit number keeps the stored value.
+    // The edit `name` and the button `name` + "Base". A text that does not start with a digit keeps the
+    // stored value.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
     // For two pages of one window: the buttons of each then switch the edits of both.

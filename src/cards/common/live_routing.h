@@ -54,6 +54,18 @@ void ForEachComponentWithPid(Record& services, std::uint16_t pid, Visit visit) {
     }
 }
 
+// The PIDs to count of each input: the SI tables (PAT, CAT, NIT, SDT, EIT, TDT) and every component of every
+// service, ascending, at most as many as the card counts. True when a list changed; a changed list has no
+// counts yet, and has to be sent to the card.
+bool CollectMeasurementPids(std::span<const LiveServiceInfoRecord> inputs,
+                            PerInput<RateMeasurementList>& lists);
+
+// Writes the rates of components, services and inputs from the counts, and gives the rate of the SI tables
+// of `input`. A service counts each PID once and never the null PID, and nothing from the component on that
+// says it is not running.
+std::uint32_t ApplyMeasuredDataRates(std::span<LiveServiceInfoRecord> inputs,
+                                     const PerInput<RateMeasurementList>& lists, int input);
+
 // Bit/s as the views show them: Mbit/s with three decimals.
 QString MegabitText(std::uint32_t bitsPerSecond);
 

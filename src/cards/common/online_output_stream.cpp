@@ -223,14 +223,16 @@ QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEnt
     return text + " - " + service.Name();
 }
 
+double RfOutputCapacity(int symbolRate, int modulationCode) {
+    const int bits = modulationCode == 0 ? 2 : modulationCode + 3;
+    return static_cast<float>(symbolRate) * 188.0f / 204.0f * static_cast<float>(bits) / 1000.0f;
+}
+
 double MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output) {
     if (output >= kFirstExtensionChannel)
         return static_cast<float>(stream.output[output].dataRate) / 1000.0f;
     const auto channel = card[output == 0 ? Channel::A : Channel::B];
-    const int code = static_cast<int>(channel.modulation.Code());
-    const int bits = code == 0 ? 2 : code + 3;
-    const float symbolRate = static_cast<float>(channel.outputSymbolRate.ToInt());
-    return symbolRate * 188.0f / 204.0f * static_cast<float>(bits) / 1000.0f;
+    return RfOutputCapacity(channel.outputSymbolRate.ToInt(), static_cast<int>(channel.modulation.Code()));
 }
 
 NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total) {

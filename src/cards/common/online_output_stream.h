@@ -50,6 +50,10 @@ OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, con
 QString OutputPidText(const OutputPidEntry& entry, bool ratesValid);
 QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEntry& service, bool withRate);
 
+// Mbit/s that an RF output carries at this symbol rate (kBd) and modulation code: 2 bits a symbol for QPSK
+// (code 0), else code + 3 (16 QAM to 256 QAM).
+double RfOutputCapacity(int symbolRate, int modulationCode);
+
 // Mbit/s: of an RF output by its symbol rate and modulation, of an ASI output as set.
 double MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output);
 

@@ -247,12 +247,62 @@ void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServiceP
 }
 
 void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, const OnlineOutputs& outputs) {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
+    for (int output = 0; output < std::min(outputs.routedOutputs, kStreamOutputCount); ++output) {
         if (!HasOutput(stream, output) || !outputs.pageCreated[output]) {
             ClearOutput(stream, output);
         } else if (!IsBypassed(stream, output)) {
             StoreOnlineRouting(stream, output, live.liveServiceInfo[output], live.livePidInfo[output],
                                outputs.shown[output]);
+        }
+    }
+}
+
+bool CardResolvedClashes(const LiveReadings& live) {
+    return std::ranges::any_of(live.livePidInfo[0], [](const LivePidInfoRecord& pids) {
+        return pids.flags.Has(StreamInfoFlag::ClashesResolved);
+    });
+}
+
+std::optional<QString> DescribeDynamicRemaps(const DynamicRemaps& remaps) {
+    constexpr int kListedPairs = 40;
+    constexpr qsizetype kLongestText = 2000;
+    int pairs = 0;
+    QString lines;
+    for (int output = 0; output < kFirstExtensionChannel; ++output) {
+        for (int input = 0; input < kStreamInputCount; ++input) {
+            for (const RemapPair& pair : remaps[output][input].InUse()) {
+                if (++pairs <= kListedPairs)
+                    lines += QString::asprintf("Output %c [Input %c]: 0x%.4X ==> 0x%.4X\n", 'A' + output,
+                                               'A' + input, unsigned{pair.from}, unsigned{pair.to});
+            }
+        }
+    }
+    if (pairs == 0)
+        return std::nullopt;
+    if (pairs > kListedPairs)
+        lines += QString::asprintf("and %d further PID-Remappings.\n", pairs - kListedPairs);
+    const QString heading =
+        pairs == 1
+            ? QString("The plug-in card has solved 1 PID-Conflict dynamically:\n\n")
+            : QString::asprintf("The plug-in card has solved %d PID-Conflicts dynamically:\n\n", pairs);
+    return (heading + lines + "\nDo take over the dynamic PID-Remappings in the Online-Routing?")
+        .left(kLongestText);
+}
+
+void MergeDynamicRemaps(CardStreamRecord& stream, const DynamicRemaps& remaps) {
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        for (int input = 0; input < kStreamInputCount; ++input) {
+            PidRemapRecord& list = stream.pidRemap[output][input];
+            for (const RemapPair& pair : remaps[output][input].InUse()) {
+                const auto inUse =
+                    std::span(list.entry).first(std::min<std::size_t>(list.count, list.entry.size()));
+                const auto known = std::ranges::find_if(
+                    inUse, [&](const RemapPair& stored) { return stored.from == pair.from; });
+                if (known != inUse.end())
+                    known->to = pair.to;
+                else if (list.count < list.entry.size())
+                    list.entry[list.count++] = pair;
+            }
         }
     }
 }

@@ -23,11 +23,26 @@ void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServiceP
 struct OnlineOutputs {
     PerOutput<ShownInputs> shown{};
     PerOutput<bool> pageCreated{true, true, false, false};
+    // A card with outputs A and B only keeps the records of C and D as they came.
+    int routedOutputs = kStreamOutputCount;
 };
 
 // Outputs A and B; C and D unless bypassed, and emptied where the card lacks them or their page was never
 // created.
 void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, const OnlineOutputs& outputs);
+
+// The PID remappings that a card made by itself to resolve clashes, by output and input.
+using DynamicRemaps = PerOutput<PerInput<PidRemapRecord>>;
+
+// Whether the last read found that the card resolved PID clashes by itself.
+bool CardResolvedClashes(const LiveReadings& live);
+
+// The question that offers to take the card's own remappings over; nothing when there are none.
+std::optional<QString> DescribeDynamicRemaps(const DynamicRemaps& remaps);
+
+// A remapping of a PID that the project remaps already changes its new PID; another is added while there is
+// room.
+void MergeDynamicRemaps(CardStreamRecord& stream, const DynamicRemaps& remaps);
 
 // Whether output C or D passes an input on unrouted; BypassedInput says which.
 bool IsBypassed(const CardStreamRecord& stream, int output);

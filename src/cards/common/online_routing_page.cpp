@@ -2,6 +2,7 @@
 
 #include "cards/common/online_routing.h"
 #include "cards/common/online_stream_read.h"
+#include "core/exchange/tables/table_transfer.h"
 #include "ui/controls.h"
 
 namespace nexo {
@@ -38,6 +39,8 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
       requestTimer_(new IdleTimer(context.busy, kRequestInterval, [this] { ServeRequests(Tick::Requests); })),
       rateTimer_(new IdleTimer(context.busy, kRateInterval, [this] { ServeRequests(Tick::Rates); })),
       pollTimer_(new IdleTimer(context.busy, kPollInterval, [this] { ServeRequests(Tick::Poll); })) {
+    if (!style.outputsCAndD)
+        state_.outputs.routedOutputs = kFirstExtensionChannel;
     for (QTimer* timer : {requestTimer_, rateTimer_, pollTimer_})
         timer->setParent(this);
     newInformation_->setObjectName("newInformation");
@@ -148,6 +151,29 @@ void OnlineRoutingSheet::ReadStreamInformation() {
         statusPollArmed_ = true;
         pollTimer_->start();
     }
+    Load();
+    if (complete && style_.offersDynamicRemaps && routing::CardResolvedClashes(context_.live))
+        TakeOverDynamicRemaps();
+}
+
+// Only the outputs that are switched on have remappings in force.
+void OnlineRoutingSheet::TakeOverDynamicRemaps() {
+    routing::DynamicRemaps& remaps = context_.live.livePidRemaps;
+    remaps = {};
+    {
+        const BusyGuard guard(context_.busy);
+        for (const Channel channel : kBothChannels) {
+            if (!card_[channel].IsOn())
+                continue;
+            const TableItem item = OfOutput(TableTag::PidRemapsInForce, IndexOf(channel));
+            if (ReadTable(context_.link, slot_, TableClass::Status, item).Failed())
+                return;
+        }
+    }
+    const std::optional<QString> question = routing::DescribeDynamicRemaps(remaps);
+    if (!question || !context_.prompter.AskYesNo(*question, "Dynamic PID-Remapping", Icon::Question))
+        return;
+    routing::MergeDynamicRemaps(stream_, remaps);
     Load();
 }
 

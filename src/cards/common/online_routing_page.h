@@ -13,6 +13,8 @@ namespace nexo {
 struct OnlineRoutingStyle {
     // Outputs C and D come and go with the card's hardware configuration.
     bool outputsCAndD = true;
+    // After a read that finds PID clashes resolved by the card, its own remappings are offered.
+    bool offersDynamicRemaps = false;
 };
 
 class OnlineRoutingSheet : public CardPage, public OnlineRoutingControl {
@@ -30,6 +32,8 @@ public:
     void GrantRestartAllowance(Milliseconds allowance) override;
 
     void ReadStreamInformation();
+    // Reads the remappings that the card made by itself and offers to take them into the project.
+    void TakeOverDynamicRemaps();
 
     // What the page's timers do; public, so that the window and tests can have it done at once.
     enum class Tick { Requests, Rates, Poll };

@@ -177,7 +177,9 @@ bool HasPid(const std::vector<LivePidEntry>& entries, std::uint16_t pid) {
     return std::ranges::find(entries, pid, &LivePidEntry::pid) != entries.end();
 }
 
-void MarkNew(LiveReadings& live) {
+}  // namespace
+
+void MarkNewStreamItems(LiveReadings& live) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         const LiveServiceInfoRecord& before = live.previousLiveServiceInfo[input];
         for (LiveServiceEntry& service : live.liveServiceInfo[0][input].services) {
@@ -199,8 +201,6 @@ void MarkNew(LiveReadings& live) {
     }
 }
 
-}  // namespace
-
 bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state) {
     LiveReadings& live = link.live;
     if (state.streamInfoRead) {
@@ -221,7 +221,7 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
 
     MatchPidsToServices(live.liveServiceInfo[0], live.livePidInfo[0]);
     if (state.streamInfoRead)
-        MarkNew(live);
+        MarkNewStreamItems(live);
     for (int output = 1; output < kStreamOutputCount; ++output) {
         live.liveServiceInfo[output] = live.liveServiceInfo[0];
         live.livePidInfo[output] = live.livePidInfo[0];

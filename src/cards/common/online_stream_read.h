@@ -21,6 +21,10 @@ struct OnlineReadState {
 // completed. The progress shows what is being read, and nothing once it ends.
 bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state);
 
+// After a complete read: marks the components and PIDs that the read before didn't have, inside the services
+// that it knew too.
+void MarkNewStreamItems(LiveReadings& live);
+
 enum class PollResult { Failed, Nothing, NewInformation };
 
 // Whether the card has new service information, or an input lost its signal that wasn't reported yet.

@@ -4,6 +4,7 @@
 #include "cards/quadr/offline_page.h"
 #include "cards/quadr/online_page.h"
 #include "cards/quadr/output_page.h"
+#include "cards/quadr/tsr_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/tables/ts_card_tables.h"
@@ -32,6 +33,7 @@ Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* p
     context.project.activeOutputTab = 0;
     AddPage(new Karte_Quad_R_Input(context, slot), "Input parameter");
     AddPage(new Karte_Quad_R_Output(context, slot), "Output parameter");
+    AddPage(new Karte_Quad_R_Config_Sheet(context, slot), "TSR-Configuration");
     online_ = AddPage(new Karte_Quad_R_Online_Sheet(context, slot), "Online-Routing");
     AddPage(new Karte_Quad_R_Offline_Sheet(context, slot), "Offline-Routing");
     AddButton("reset", "Reset &card", [this] { RestartQuadRCard(); });

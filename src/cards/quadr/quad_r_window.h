@@ -11,7 +11,7 @@ class Karte_Quad_R_Sheet : public CardWindow {
     Q_OBJECT
 
 public:
-    enum PageIndex { kInput, kOutput, kOnlineRouting, kOfflineRouting };
+    enum PageIndex { kInput, kOutput, kTsrConfiguration, kOnlineRouting, kOfflineRouting };
 
     Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
 

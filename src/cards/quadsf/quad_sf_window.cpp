@@ -3,6 +3,7 @@
 #include "cards/common/multi_standard_input_page.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/quadsf/input_page.h"
+#include "cards/quadsf/online_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/si_psi_sheet.h"
@@ -37,6 +38,7 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     AddInputPage();
     outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
     AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
+    AddOnlinePage();
     if (RestartsByTable(card_.cardType))
         AddButton("reset", "Reset &card", [this] { RestartQuadSfCard(); });
     else
@@ -54,6 +56,28 @@ void Karte_Quad_SF_Sheet::AddInputPage() {
     }
     auto* page = AddPage(new Karte_Quad_SF_Input(context_, slot_), "Input parameter");
     connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
+}
+
+// The online page takes over the stored routing when it is entered, and stores its own when it is left.
+void Karte_Quad_SF_Sheet::AddOnlinePage() {
+    if (!quadsf::HasOnlineRouting(card_.cardType))
+        return;
+    onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing");
+    connect(&Pages(), &PageHost::PageEntered, this,
+            [this, shown = static_cast<QWidget*>(nullptr)](int index) mutable {
+                QWidget* entered = Pages().widget(index);
+                if (shown == onlinePage_ && entered != onlinePage_)
+                    onlinePage_->Store();
+                if (entered == onlinePage_ && shown != onlinePage_)
+                    onlinePage_->Load();
+                shown = entered;
+            });
+}
+
+void Karte_Quad_SF_Sheet::ProgramCardToDevice() {
+    CardWindow::ProgramCardToDevice();
+    if (onlinePage_)
+        onlinePage_->GrantRestartAllowance();
 }
 
 void Karte_Quad_SF_Sheet::ShowStatus() {
@@ -142,6 +166,8 @@ bool Karte_Quad_SF_Sheet::UpdateCardFromPages() {
 
 // A failed request has been reported already, and leaves the card as it was.
 void Karte_Quad_SF_Sheet::RestartQuadSfCard() {
+    if (onlinePage_)
+        onlinePage_->StopPolling();
     RunSequence(
         [this](CardRun& run) {
             if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())
@@ -152,6 +178,8 @@ void Karte_Quad_SF_Sheet::RestartQuadSfCard() {
                 run.Wait(1500ms);
             }
             run.At(0);
+            if (onlinePage_)
+                onlinePage_->GrantRestartAllowance();
             run.Say({});
             context_.prompter.Show({"The card was restarted!", "Information"});
             return true;

@@ -7,6 +7,7 @@
 namespace nexo {
 
 class Karte_Quad_SF_M_Input;
+class Karte_Quad_SF_Online;
 class Karte_Quad_SF_Output;
 
 class Karte_Quad_SF_Sheet : public CardWindow {
@@ -16,6 +17,8 @@ public:
     Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
 
     Karte_Quad_SF_Output& OutputPage() const { return *outputPage_; }
+
+    void ProgramCardToDevice() override;
 
 protected:
     bool Read(CardRun& run) override;
@@ -31,6 +34,9 @@ private:
     void RestartQuadSfCard();
     // After programming: until every used input has a signal, for at most 12 s.
     bool AwaitInputSignals(CardRun& run);
+    void AddOnlinePage();
+
+    Karte_Quad_SF_Online* onlinePage_ = nullptr;
 
     Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;
     Karte_Quad_SF_Output* outputPage_ = nullptr;

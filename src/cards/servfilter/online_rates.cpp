@@ -10,29 +10,6 @@
 namespace nexo {
 namespace {
 
-// The PAT, the CAT, the NIT, the SDT, the EIT and the TDT.
-constexpr std::array<std::uint16_t, 6> kSiPids{0, 1, 16, 17, 18, 20};
-constexpr std::uint16_t kLastSiPid = 20;
-constexpr std::uint32_t kBitsPerCount = RateMeasurementList::kBitsPerSecondPerUnit;
-
-std::uint32_t RateOf(const RateMeasurementList& list, std::uint16_t pid) {
-    const auto found = std::ranges::find(list.pids, pid);
-    const auto position = static_cast<std::size_t>(found - list.pids.begin());
-    if (found == list.pids.end() || position >= list.rates.size())
-        return 0;
-    return list.rates[position] * kBitsPerCount;
-}
-
-template <typename Counted>
-std::uint32_t SumRates(const RateMeasurementList& list, Counted counted) {
-    std::uint32_t sum = 0;
-    for (std::size_t k = 0; k < std::min(list.pids.size(), list.rates.size()); ++k) {
-        if (counted(list.pids[k]))
-            sum += list.rates[k] * kBitsPerCount;
-    }
-    return sum;
-}
-
 // The useful bit rate of an 8 MHz channel in 8k mode: 6048 data carriers, 896 µs useful symbol time, packets
 // of 188 of 204 bytes.
 std::optional<double> CofdmRate(const CofdmSettings& cofdm) {
@@ -59,46 +36,6 @@ double QamRate(ConstChannelFields channel) {
 }
 
 }  // namespace
-
-bool CollectMeasurementPids(OnlineInputs inputs, PerInput<RateMeasurementList>& lists) {
-    bool changed = false;
-    for (std::size_t input = 0; input < inputs.size(); ++input) {
-        std::set<std::uint16_t> pids(kSiPids.begin(), kSiPids.end());
-        for (const LiveServiceEntry& service : inputs[input].services) {
-            for (const LivePidEntry& component : service.pids)
-                pids.insert(component.pid);
-        }
-        std::vector<std::uint16_t> list(pids.begin(), pids.end());
-        list.resize(std::min(list.size(), RateMeasurementList::kMaxRates));
-        if (list == lists[input].pids)
-            continue;
-        lists[input] = {.pids = std::move(list), .rates = {}};
-        changed = true;
-    }
-    return changed;
-}
-
-std::uint32_t ApplyMeasuredDataRates(OnlineInputs inputs, const PerInput<RateMeasurementList>& lists,
-                                     int input) {
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const RateMeasurementList& list = lists[i];
-        for (LiveServiceEntry& service : inputs[i].services) {
-            service.rate = 0;
-            std::set<std::uint16_t> counted;
-            for (LivePidEntry& component : service.pids)
-                component.rate = 0;
-            for (LivePidEntry& component : service.pids) {
-                if (component.kind == kKindServiceNotRunning)
-                    break;
-                component.rate = RateOf(list, component.pid);
-                if (component.pid != kNullPid && counted.insert(component.pid).second)
-                    service.rate += component.rate;
-            }
-        }
-        inputs[i].rate = SumRates(list, [](std::uint16_t pid) { return pid != kNullPid; });
-    }
-    return SumRates(lists[input], [](std::uint16_t pid) { return pid <= kLastSiPid; });
-}
 
 OutputRates SumOutputRates(const LiveServiceInfoRecord& info) {
     OutputRates rates{.service = std::vector<std::uint32_t>(info.services.size()), .total = 0};

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "cards/common/live_routing.h"
 #include "core/project/card_record.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/live_readings.h"
@@ -13,13 +14,7 @@ namespace nexo {
 // The two inputs as one output's copy of the information holds them.
 using OnlineInputs = std::span<LiveServiceInfoRecord, 2>;
 
-// The SI tables and every component of every service, ascending. True when a list changed and has to be
-// sent to the card, which then counts anew.
-bool CollectMeasurementPids(OnlineInputs inputs, PerInput<RateMeasurementList>& lists);
-
-// Writes the rates into the information, and gives the rate of the SI tables of `input`.
-std::uint32_t ApplyMeasuredDataRates(OnlineInputs inputs, const PerInput<RateMeasurementList>& lists,
-                                     int input);
+// CollectMeasurementPids and ApplyMeasuredDataRates come with the live routing rules.
 
 // The rates of what an output carries: each PID once per service and once for the output, the null PID never.
 struct OutputRates {

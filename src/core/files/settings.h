@@ -32,6 +32,7 @@ struct Settings {
 
     // For this run only.
     QString mtpFilePath;             // the MTP configuration file chosen last
+    QString streamInfoExportPath;    // the stream-information export written last
     bool enduranceTestMode = false;  // the twin modulators' window reads its card over and over
     bool debugInfoMode = false;      // only changes the heading of the trace
     bool allowCiExpansionInType0 = false;

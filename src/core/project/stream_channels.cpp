@@ -36,6 +36,12 @@ StreamInputFields StreamInput(CardRecord& card, CardStreamRecord& stream, int in
     return {own.programName, own.inputFrequency, own.inputSymbolRate, own.codeRate, own.tsId, own.onId};
 }
 
+StreamNames& StreamProgramNames(CardRecord& card, CardStreamRecord& stream, int output) {
+    if (IsExtensionChannel(output))
+        return stream.extensionNames[output].streamNames;
+    return card[ChannelAt(output)].streamNames;
+}
+
 StreamOutputFields StreamOutput(CardRecord& card, CardStreamRecord& stream, int output) {
     if (IsExtensionChannel(output)) {
         OutputRfRecord& rf = stream.extensionOutput[output];

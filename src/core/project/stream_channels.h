@@ -35,6 +35,9 @@ struct StreamOutputFields {
 StreamInputFields StreamInput(CardRecord& card, CardStreamRecord& stream, int input);
 StreamOutputFields StreamOutput(CardRecord& card, CardStreamRecord& stream, int output);
 
+// The names of the services that an output channel sends.
+StreamNames& StreamProgramNames(CardRecord& card, CardStreamRecord& stream, int output);
+
 inline constexpr CardTypeSet HasOutputTilt{122, {149, 156}};
 
 // Signed tenths of a dB.

@@ -1,4 +1,4 @@
-#include "cards/router/cat_dialog.h"
+#include "cards/common/cat_dialog.h"
 
 #include "cards/common/offline_routing.h"
 

@@ -1,4 +1,4 @@
-// The CAT configuration of one router output: for each input, which CA systems pass, and which CA
+// The CAT configuration of one output of a routing card: for each input, which CA systems pass, and which CA
 // descriptors the card gives another Operator_ID.
 #pragma once
 

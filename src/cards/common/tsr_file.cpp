@@ -1,4 +1,4 @@
-#include "cards/router/tsr_file.h"
+#include "cards/common/tsr_file.h"
 
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"

@@ -1,9 +1,9 @@
-#include "cards/router/tsr_page.h"
+#include "cards/common/tsr_configuration_page.h"
 
 #include <QGridLayout>
 
-#include "cards/router/cat_dialog.h"
-#include "cards/router/tsr_file.h"
+#include "cards/common/cat_dialog.h"
+#include "cards/common/tsr_file.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "platform/safe_file.h"
@@ -126,10 +126,9 @@ QString FormatId(bool hex, unsigned value) {
 }  // namespace
 
 // The page of one output. It keeps nothing that the records don't: each showing starts from them.
-class Karte_Router_MTP_Config_Page : public QWidget {
+class TsrConfigurationPage : public QWidget {
 public:
-    Karte_Router_MTP_Config_Page(Context& context, SlotId slot, int output,
-                                 Karte_Router_MTP_Config_Sheet& sheet);
+    TsrConfigurationPage(Context& context, SlotId slot, int output, TsrConfigurationSheet& sheet);
 
     void ShowSiConfigPage();
     bool StoreSiConfigPage(bool afterToggle);
@@ -158,7 +157,7 @@ private:
     Context& context_;
     CardStreamRecord& stream_;
     const int output_;
-    Karte_Router_MTP_Config_Sheet& sheet_;
+    TsrConfigurationSheet& sheet_;
     bool siProcessingWasOn_ = false;
     bool eitProcessingWasOn_ = false;
 
@@ -184,8 +183,8 @@ private:
     QCheckBox* manualIds_;
 };
 
-Karte_Router_MTP_Config_Page::Karte_Router_MTP_Config_Page(Context& context, SlotId slot, int output,
-                                                           Karte_Router_MTP_Config_Sheet& sheet)
+TsrConfigurationPage::TsrConfigurationPage(Context& context, SlotId slot, int output,
+                                           TsrConfigurationSheet& sheet)
     : QWidget(&sheet),
       context_(context),
       stream_(context.project.Stream(slot)),
@@ -302,7 +301,7 @@ Karte_Router_MTP_Config_Page::Karte_Router_MTP_Config_Page(Context& context, Slo
     layout->addStretch(1);
 }
 
-void Karte_Router_MTP_Config_Page::FillTableSourceCombo(TableRow row, int value, bool processingOn) {
+void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool processingOn) {
     QComboBox* combo = At(row).source;
     combo->clear();
     switch (row) {
@@ -366,7 +365,7 @@ void Karte_Router_MTP_Config_Page::FillTableSourceCombo(TableRow row, int value,
     }
 }
 
-void Karte_Router_MTP_Config_Page::ShowTablePid(TableRow row, Le16& pid, bool enabled) {
+void TsrConfigurationPage::ShowTablePid(TableRow row, Le16& pid, bool enabled) {
     if (QLineEdit* edit = At(row).pid) {
         edit->setText(FormatId(Hex(), pid));
         if (row == TableRow::Cat || row == TableRow::Nit || row == TableRow::EitActualPf)
@@ -374,7 +373,7 @@ void Karte_Router_MTP_Config_Page::ShowTablePid(TableRow row, Le16& pid, bool en
     }
 }
 
-void Karte_Router_MTP_Config_Page::ShowTsrPageControls() {
+void TsrConfigurationPage::ShowTsrPageControls() {
     const bool b = siBuffering_->isChecked();
     const bool c = siProcessing_->isChecked();
     const bool n = nitBuffering_->isChecked();
@@ -409,7 +408,7 @@ void Karte_Router_MTP_Config_Page::ShowTsrPageControls() {
 }
 
 // The input that feeds the output whole, else the output's own.
-int Karte_Router_MTP_Config_Page::FeedingInput() const {
+int TsrConfigurationPage::FeedingInput() const {
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (stream_.serviceFilter[output_][input].flags.Has(FilterFlag::Drop))
             return input + 1;
@@ -417,7 +416,7 @@ int Karte_Router_MTP_Config_Page::FeedingInput() const {
     return output_ + 1;
 }
 
-void Karte_Router_MTP_Config_Page::ShowSiConfigPage() {
+void TsrConfigurationPage::ShowSiConfigPage() {
     SiConfigRecord& si = stream_.siConfig[output_];
     RepetitionRateRecord& rates = stream_.repetitionRates[output_];
     loadTsr_->setVisible(output_ < kFirstExtensionChannel);
@@ -558,7 +557,7 @@ void Karte_Router_MTP_Config_Page::ShowSiConfigPage() {
     }
 }
 
-bool Karte_Router_MTP_Config_Page::StoreSiConfigPage(bool afterToggle) {
+bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
     SiConfigRecord& si = stream_.siConfig[output_];
     // After a click on a processing switch, the lists still show what they showed before it.
     const bool siOn = afterToggle ? si.switches.Has(SiProcessing) : siProcessing_->isChecked();
@@ -674,8 +673,8 @@ bool Karte_Router_MTP_Config_Page::StoreSiConfigPage(bool afterToggle) {
     return true;
 }
 
-bool Karte_Router_MTP_Config_Page::CheckRepeatRate(const QString& name, const QString& text, int maximum,
-                                                   Le16& field) {
+bool TsrConfigurationPage::CheckRepeatRate(const QString& name, const QString& text, int maximum,
+                                           Le16& field) {
     static const QRegularExpression kNumber(R"(^\s*(\d+))");
     const QRegularExpressionMatch match = kNumber.match(text);
     const qint64 value = match.hasMatch() ? match.captured(1).toLongLong() : -1;
@@ -692,7 +691,7 @@ bool Karte_Router_MTP_Config_Page::CheckRepeatRate(const QString& name, const QS
 }
 
 // The network dialog's cable NIT needs the card to buffer and process the NIT.
-void Karte_Router_MTP_Config_Page::CheckNitProcessingLocked(const QString& what) {
+void TsrConfigurationPage::CheckNitProcessingLocked(const QString& what) {
     if (!CableNit()) {
         sheet_.NitChanged();
         return;
@@ -704,17 +703,19 @@ void Karte_Router_MTP_Config_Page::CheckNitProcessingLocked(const QString& what)
         "Information");
 }
 
-void Karte_Router_MTP_Config_Page::SetStandardRepeatRates() {
+void TsrConfigurationPage::SetStandardRepeatRates() {
     for (const RateInfo& rate : kRates)
         At(rate.row).rate->setText(QString::number(rate.standard));
 }
 
-Karte_Router_MTP_Config_Sheet::Karte_Router_MTP_Config_Sheet(Context& context, SlotId slot)
+TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
+                                             const TsrConfigurationStyle& style)
     : CardPage(context, slot),
+      style_(style),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("tsrOutputs")) {
     for (int output = 0; output < kStreamOutputCount; ++output) {
-        pages_[output] = new Karte_Router_MTP_Config_Page(context, slot, output, *this);
+        pages_[output] = new TsrConfigurationPage(context, slot, output, *this);
         pages_[output]->hide();
     }
     auto* layout = new QVBoxLayout(this);
@@ -725,14 +726,14 @@ Karte_Router_MTP_Config_Sheet::Karte_Router_MTP_Config_Sheet(Context& context, S
     });
 }
 
-void Karte_Router_MTP_Config_Sheet::Load() {
+void TsrConfigurationSheet::Load() {
     UpdateTsrOutputPages();
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();
     outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
 }
 
-bool Karte_Router_MTP_Config_Sheet::Store() {
+bool TsrConfigurationSheet::Store() {
     for (int output = 0; output < outputs_->count(); ++output) {
         if (!pages_[output]->StoreSiConfigPage(false)) {
             outputs_->setCurrentIndex(output);
@@ -743,34 +744,34 @@ bool Karte_Router_MTP_Config_Sheet::Store() {
     return true;
 }
 
-void Karte_Router_MTP_Config_Sheet::Refresh() {
+void TsrConfigurationSheet::Refresh() {
     Store();
     Load();
 }
 
-void Karte_Router_MTP_Config_Sheet::ProcessingToggled(int output) {
+void TsrConfigurationSheet::ProcessingToggled(int output) {
     pages_[output]->StoreSiConfigPage(true);
     Load();
 }
 
-void Karte_Router_MTP_Config_Sheet::NitChanged() {
+void TsrConfigurationSheet::NitChanged() {
     pages_[0]->StoreSiConfigPage(false);
     for (int output = 1; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();
 }
 
-void Karte_Router_MTP_Config_Sheet::ToggleNumberBase() {
+void TsrConfigurationSheet::ToggleNumberBase() {
     Store();
     context_.project.hexDisplay = !context_.project.hexDisplay;
     Load();
 }
 
-void Karte_Router_MTP_Config_Sheet::RunCatConfigDialog(int output) {
+void TsrConfigurationSheet::RunCatConfigDialog(int output) {
     Karte_Router_Offline_CAT dialog(context_, slot_, output, this);
     RunModal(dialog);
 }
 
-void Karte_Router_MTP_Config_Sheet::LoadTsrConfiguration(int output) {
+void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
     const std::optional<QString> path = context_.prompter.ChooseFile(
         {.purpose = FileRequest::Purpose::Open,
          .caption = {},
@@ -792,7 +793,7 @@ void Karte_Router_MTP_Config_Sheet::LoadTsrConfiguration(int output) {
     context_.prompter.Show({"TSR-Configuration loaded successful!"});
 }
 
-void Karte_Router_MTP_Config_Sheet::SaveTsrConfiguration(int output) {
+void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
     if (!Store())
         return;
     const std::optional<QString> path = context_.prompter.ChooseFile(
@@ -810,7 +811,7 @@ void Karte_Router_MTP_Config_Sheet::SaveTsrConfiguration(int output) {
 }
 
 // Output D exists only beside output C, so a tab's index is its output's.
-void Karte_Router_MTP_Config_Sheet::UpdateTsrOutputPages() {
+void TsrConfigurationSheet::UpdateTsrOutputPages() {
     const QSignalBlocker quiet(outputs_);
     for (int output = 0; output < kStreamOutputCount; ++output) {
         if (HasOutput(output) && outputs_->indexOf(pages_[output]) < 0)
@@ -822,9 +823,10 @@ void Karte_Router_MTP_Config_Sheet::UpdateTsrOutputPages() {
     }
 }
 
-bool Karte_Router_MTP_Config_Sheet::HasOutput(int output) const {
-    return output < kFirstExtensionChannel ||
-           (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+bool TsrConfigurationSheet::HasOutput(int output) const {
+    if (output < kFirstExtensionChannel)
+        return true;
+    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
 }
 
 }  // namespace nexo
