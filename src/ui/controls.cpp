@@ -21,7 +21,7 @@ Layout* Filled(Layout* layout, const std::vector<LayoutItem>& items) {
     for (const LayoutItem& item : items) {
         if (const auto* widget = std::get_if<QWidget*>(&item); widget && *widget)
             layout->addWidget(*widget);
-        else if (const auto* inner = std::get_if<QLayout*>(&item))
+        else if (const auto* inner = std::get_if<QLayout*>(&item); inner && *inner)
             layout->addLayout(*inner);
         else if (const auto* text = std::get_if<QString>(&item))
             layout->addWidget(new QLabel(*text));

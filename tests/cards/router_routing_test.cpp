@@ -1,3 +1,4 @@
+#include "cards/common/offline_routing.h"
 #include "cards/router/offline_page.h"
 #include "cards/router/router_window.h"
 #include "support/card_window_fixture.h"
@@ -103,6 +104,18 @@ TEST_F(OfflineRouting, AnInputNotInUseContributesNothing) {
     EXPECT_TRUE(HasRoutingEntries(*stream, 2));
     ClearRoutesOfInput(*stream, 2);
     EXPECT_FALSE(HasRoutingEntries(*stream, 2));
+}
+
+TEST_F(OfflineRouting, APageShowsTheChosenInputWhileInUseElseTheFirstInUse) {
+    EXPECT_EQ(ShownRoutingInput(*stream, 2), 2);
+    EXPECT_EQ(ShownRoutingInput(*stream, -1), 0);
+    for (int input : {0, 2})
+        stream->inputFlags[input].Set(InputFlag::Active, false);
+    EXPECT_EQ(ShownRoutingInput(*stream, 2), 1);
+    EXPECT_EQ(ShownRoutingInput(*stream, 3), 3);
+    for (int input = 0; input < kStreamInputCount; ++input)
+        stream->inputFlags[input].Set(InputFlag::Active, false);
+    EXPECT_EQ(ShownRoutingInput(*stream, 3), 0);
 }
 
 TEST_F(OfflineRouting, DuplicatesAreWhatPassFiltersAndRemappingsPassTwice) {

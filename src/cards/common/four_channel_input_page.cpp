@@ -337,9 +337,7 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     SelectValue(shown.input, cardInput);
     SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
     shown.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
-    StreamNames& names = IsExtensionChannel(channel) ? stream.extensionNames[channel].streamNames
-                                                     : card_[ChannelAt(channel)].streamNames;
-    names = entry->streamNames;
+    StreamProgramNames(card_, stream, channel) = entry->streamNames;
     // The identifiers can't be edited here, so they go to the record at once.
     for (const auto& [name, value] : {std::pair{"tsId", entry->tsId}, std::pair{"onId", entry->onId}}) {
         auto* edit = findChild<QLineEdit*>(name + ChannelLabel(channel));

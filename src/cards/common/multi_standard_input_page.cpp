@@ -33,6 +33,9 @@ constexpr double kLowestInputMHz = 47.0;
 constexpr double kHighestInputMHz = 870.0;
 constexpr int kHighestPlpId = 255;
 
+// Storing a tuner starts from these bits of its flags, which the page doesn't show; the others are set anew.
+constexpr std::uint16_t kTunerFlagsKept = 0x00F0;
+
 const char* const kLetters[Karte_Quad_SF_M_Input::kInputs] = {"A", "B", "C", "D"};
 const char* const kTitles[Karte_Quad_SF_M_Input::kInputs] = {"Input A", "Input B", "Input C (ASI)",
                                                              "Input D (ASI)"};
@@ -295,7 +298,8 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     // A list without a selection keeps the stored standard.
     const int standard = in.standard->currentIndex() >= 0 ? in.standard->currentIndex() : StandardOf(index);
     stream_.mode.input[index].SetStandard(static_cast<InputStandardCode>(standard));
-    flags.SetRaw(std::uint16_t((flags.Raw() & 0x00F0) | (active ? 0x0001 : 0)));
+    flags.SetRaw(flags.Raw() & kTunerFlagsKept);
+    flags.Set(InputFlag::Active, active);
 
     const QString frequency = in.frequency->text();
     if (!CheckInputFrequency(frequency, active, index))

@@ -65,6 +65,16 @@ bool IsInputInUse(const CardStreamRecord& stream, int input) {
     return input >= 0 && input < kStreamInputCount && stream.inputFlags[input].Has(InputFlag::Active);
 }
 
+int ShownRoutingInput(const CardStreamRecord& stream, int chosen) {
+    if (IsInputInUse(stream, chosen))
+        return chosen;
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        if (IsInputInUse(stream, input))
+            return input;
+    }
+    return 0;
+}
+
 std::optional<int> BypassedInput(const CardStreamRecord& stream, int output) {
     const int bypass = output == 2   ? stream.mode.bypassC.Field(BypassField::Input)
                        : output == 3 ? stream.mode.bypassD.Field(BypassField::Input)

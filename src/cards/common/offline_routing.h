@@ -21,6 +21,8 @@ struct OfflineRoute {
 };
 
 bool IsInputInUse(const CardStreamRecord& stream, int input);
+// The input that a routing page shows: the chosen one while it is in use, else the first in use, else A.
+int ShownRoutingInput(const CardStreamRecord& stream, int chosen);
 // The input (0 to 3) whose stream output C or D passes on unrouted; nothing for outputs A and B.
 std::optional<int> BypassedInput(const CardStreamRecord& stream, int output);
 

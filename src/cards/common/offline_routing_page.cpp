@@ -1,5 +1,6 @@
 #include "cards/common/offline_routing_page.h"
 
+#include "cards/common/output_tabs.h"
 #include "core/project/number_text.h"
 
 namespace nexo {
@@ -7,14 +8,6 @@ namespace {
 
 constexpr int kServiceLimit = 128;
 constexpr int kPidLimit = 255;
-
-QString Letter(int number) {
-    return QChar('A' + number);
-}
-
-QString OutputName(int output) {
-    return "Output " + Letter(output);
-}
 
 // The PIDs that a list may take; the null packet PID only as the target of nothing.
 bool AcceptPid(Prompter& prompter, std::uint16_t pid) {
@@ -59,7 +52,7 @@ OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output
           context.prompter, true)) {
     QHBoxLayout* inputRow = Row({});
     for (int input = 0; input < kStreamInputCount; ++input) {
-        inputs_[input] = MakeRadioButton("input" + Letter(input), "Input " + Letter(input),
+        inputs_[input] = MakeRadioButton("input" + PortLetter(input), "Input " + PortLetter(input),
                                          [this, input] { SelectInput(input); });
         inputButtons_->addButton(inputs_[input]);
         inputRow->addWidget(inputs_[input]);
@@ -83,15 +76,7 @@ OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output
 }
 
 void OfflineRoutingPage::ShowOfflinePage() {
-    if (!IsInputInUse(stream_, selectedInput_)) {
-        selectedInput_ = 0;
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (IsInputInUse(stream_, input)) {
-                selectedInput_ = input;
-                break;
-            }
-        }
-    }
+    selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
 
@@ -102,7 +87,7 @@ void OfflineRoutingPage::ShowOfflinePage() {
     if (bypass) {
         for (QRadioButton* radio : inputs_)
             radio->setEnabled(false);
-        inputGroup_->setTitle(QString("Bypass: Input %1 !").arg(Letter(*bypass)));
+        inputGroup_->setTitle(QString("Bypass: Input %1 !").arg(PortLetter(*bypass)));
         inputButtons_->setExclusive(false);
         for (QRadioButton* radio : inputs_)
             radio->setChecked(false);
@@ -169,7 +154,7 @@ void OfflineRoutingPage::ConfirmFilterMode(Filter chosen) {
             ? context_.prompter.AskYesNo(
                   QString("Attention, the Pass-Filter of Input %1 will be chanded into a "
                           "Drop-Filter!\n\nDo it?")
-                      .arg(Letter(selectedInput_)),
+                      .arg(PortLetter(selectedInput_)),
                   "SIP/PID-Filterconfiguration!")
             : context_.prompter.AskYesNo(
                   "Attention, the Drop-Filter will be changed into a Pass-Filter!\n\nContinue?",
@@ -197,17 +182,14 @@ OfflineRoutingSheet::OfflineRoutingSheet(Context& context, SlotId slot, const Of
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
-    connect(outputs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0 && isVisible())
-            context_.project.activeOutputTab = index;
-    });
+    RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
 }
 
 void OfflineRoutingSheet::Load() {
-    UpdateOfflineOutputPages();
+    UpdateOutputTabs(outputs_, pages_, [this](int output) { return HasOutput(output); });
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->ShowOfflinePage();
-    outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, outputs_->count() - 1));
+    ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
 bool OfflineRoutingSheet::Store() {
@@ -218,24 +200,8 @@ bool OfflineRoutingSheet::Store() {
     return true;
 }
 
-// Output D exists only beside output C, so a tab's index is its output's.
-void OfflineRoutingSheet::UpdateOfflineOutputPages() {
-    const QSignalBlocker quiet(outputs_);
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        const bool shown = outputs_->indexOf(pages_[output]) >= 0;
-        if (HasOutput(output) && !shown)
-            outputs_->insertTab(output, pages_[output], OutputName(output));
-    }
-    for (int output = kStreamOutputCount - 1; output >= 0; --output) {
-        if (!HasOutput(output) && outputs_->indexOf(pages_[output]) >= 0)
-            outputs_->removeTab(outputs_->indexOf(pages_[output]));
-    }
-}
-
 bool OfflineRoutingSheet::HasOutput(int output) const {
-    if (output < 2)
-        return true;
-    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+    return output < 2 || (style_.outputsCAndD && stream_.mode.HasOutput(output));
 }
 
 }  // namespace nexo

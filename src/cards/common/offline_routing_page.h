@@ -69,7 +69,6 @@ public:
     bool Store() override;
 
 private:
-    void UpdateOfflineOutputPages();
     bool HasOutput(int output) const;
 
     OfflineRoutingStyle style_;

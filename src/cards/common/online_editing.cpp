@@ -329,6 +329,13 @@ std::optional<std::uint16_t> ValidPid(Prompter& prompter, std::uint16_t value, b
     return std::nullopt;
 }
 
+// Every entry of a PID, in the services and in the PID list, passes and is remapped alike.
+void TakeRemapping(LivePidEntry& entry, const LivePidEntry& chosen) {
+    entry.passed = chosen.passed;
+    entry.remapped = chosen.remapped;
+    entry.newPid = chosen.newPid;
+}
+
 bool RemapService(const OnlineEdit& edit, int s) {
     LiveServiceEntry& x = edit.services[edit.input].services[s];
     bool empty = false;
@@ -370,17 +377,13 @@ bool RemapComponent(const OnlineEdit& edit, int s, int index) {
             LivePidEntry& c = components[k];
             if (c.pid != chosen.pid)
                 continue;
-            c.passed = chosen.passed;
-            c.remapped = chosen.remapped;
-            c.newPid = chosen.newPid;
+            TakeRemapping(c, chosen);
             edit.view.SetText(ComponentRow(other, k), DescribeStreamComponent(c, edit.ratesValid));
         }
     }
     for (LivePidEntry& t : edit.pids[edit.input].pids) {
         if (t.pid == chosen.pid) {
-            t.passed = chosen.passed;
-            t.remapped = chosen.remapped;
-            t.newPid = chosen.newPid;
+            TakeRemapping(t, chosen);
         }
     }
     if (!edit.view.Checked(ComponentRow(s, index)))
@@ -419,11 +422,7 @@ bool RemapPid(const OnlineEdit& edit, int index) {
                                          : QString::asprintf("PID (0x%.4X)", p.pid));
     if (!edit.view.Checked(PidRow(index)))
         edit.view.SetChecked(PidRow(index), p.remapped);
-    ForEachComponentWithPid(record, p.pid, [&](LiveServiceEntry&, LivePidEntry& c) {
-        c.passed = p.passed;
-        c.remapped = p.remapped;
-        c.newPid = p.newPid;
-    });
+    ForEachComponentWithPid(record, p.pid, [&](LiveServiceEntry&, LivePidEntry& c) { TakeRemapping(c, p); });
     return true;
 }
 

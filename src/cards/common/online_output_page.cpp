@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include "cards/common/output_tabs.h"
 #include "core/exchange/service_texts.h"
 #include "ui/controls.h"
 
@@ -17,10 +18,6 @@ constexpr int kKindRole = Qt::UserRole;
 constexpr int kServiceRole = Qt::UserRole + 1;
 constexpr int kIndexRole = Qt::UserRole + 2;
 const QColor kRed(255, 0, 0);
-
-QString Letter(int number) {
-    return QChar('A' + number);
-}
 
 QString IdsText(std::uint16_t tsId, std::uint16_t onId) {
     return QString::asprintf("TS-ID:0x%.4X   ON-ID:0x%.4X", tsId, onId);
@@ -84,11 +81,11 @@ OnlineOutputPage::OnlineOutputPage(Context& context, SlotId slot, int output, On
       maxRateLabel_(MakeLabel("maxRate", true)),
       overflowLabel_(MakeLabel("overflow", true, kRed)),
       nullRateLabel_(MakeLabel("nullRate", true)) {
-    setObjectName(QString("output%1").arg(Letter(output)));
+    setObjectName(QString("output%1").arg(PortLetter(output)));
     QHBoxLayout* inputRow = Row({"Input:"});
     for (int input = 0; input < kStreamInputCount; ++input) {
-        inputs_[input] =
-            MakeRadioButton("input" + Letter(input), Letter(input), [this, input] { SelectInput(input); });
+        inputs_[input] = MakeRadioButton("input" + PortLetter(input), PortLetter(input),
+                                         [this, input] { SelectInput(input); });
         inputButtons_->addButton(inputs_[input]);
         inputRow->addWidget(inputs_[input]);
     }
@@ -154,15 +151,7 @@ routing::OnlineEdit OnlineOutputPage::Edit() {
 }
 
 void OnlineOutputPage::ShowInputs() {
-    if (selectedInput_ < 0 || !IsInputInUse(stream_, selectedInput_)) {
-        selectedInput_ = 0;
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (IsInputInUse(stream_, input)) {
-                selectedInput_ = input;
-                break;
-            }
-        }
-    }
+    selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
     inputs_[selectedInput_]->setChecked(true);
@@ -393,7 +382,8 @@ void OnlineOutputPage::BuildOutputStreamTree(Build build) {
         label->hide();
 
     if (const std::optional<int> bypassed = BypassedInput(stream_, output_)) {
-        auto* root = new QTreeWidgetItem(outputTree_, {QString("Bypass: Input %1").arg(Letter(*bypassed))});
+        auto* root =
+            new QTreeWidgetItem(outputTree_, {QString("Bypass: Input %1").arg(PortLetter(*bypassed))});
         SetItemLook(root, true, {});
         return;
     }

@@ -204,10 +204,6 @@ void ClearOutput(CardStreamRecord& stream, int output) {
     }
 }
 
-bool HasOutput(const CardStreamRecord& stream, int output) {
-    return output < 2 || (output == 2 ? stream.mode.HasOutputC() : stream.mode.HasOutputD());
-}
-
 }  // namespace
 
 int BypassValue(const CardStreamRecord& stream, int output) {
@@ -229,7 +225,7 @@ void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int output, LiveSe
 
 void ApplyRoutingToAllOutputs(const CardStreamRecord& stream, LiveReadings& live) {
     for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (HasOutput(stream, output))
+        if (stream.mode.HasOutput(output))
             ApplyRoutingToStreamInfo(stream, output, live.liveServiceInfo[output], live.livePidInfo[output]);
     }
 }
@@ -248,7 +244,7 @@ void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServiceP
 
 void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, const OnlineOutputs& outputs) {
     for (int output = 0; output < std::min(outputs.routedOutputs, kStreamOutputCount); ++output) {
-        if (!HasOutput(stream, output) || !outputs.pageCreated[output]) {
+        if (!stream.mode.HasOutput(output) || !outputs.pageCreated[output]) {
             ClearOutput(stream, output);
         } else if (!IsBypassed(stream, output)) {
             StoreOnlineRouting(stream, output, live.liveServiceInfo[output], live.livePidInfo[output],

@@ -2,6 +2,7 @@
 
 #include "cards/common/online_routing.h"
 #include "cards/common/online_stream_read.h"
+#include "cards/common/output_tabs.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "ui/controls.h"
 
@@ -55,7 +56,7 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
     }
     for (int output : {0, 1}) {
         pages_[output] = new OnlineOutputPage(context, slot, output, state_);
-        outputs_->addTab(pages_[output], QString("Output %1").arg(QChar('A' + output)));
+        outputs_->addTab(pages_[output], OutputTabTitle(output));
     }
     QPushButton* read =
         MakeButton("readStreamInformation", "Read stream information", [this] { ReadStreamInformation(); });
@@ -66,9 +67,7 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
 }
 
 bool OnlineRoutingSheet::HasOutput(int output) const {
-    if (output < 2)
-        return true;
-    return style_.outputsCAndD && (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
+    return output < 2 || (style_.outputsCAndD && stream_.mode.HasOutput(output));
 }
 
 OnlineOutputPage* OnlineRoutingSheet::CurrentOutputPage() const {
@@ -85,7 +84,7 @@ void OnlineRoutingSheet::AdjustOutputTabs() {
         }
         const bool present = pages_[output] && outputs_->indexOf(pages_[output]) >= 0;
         if (wanted && !present)
-            outputs_->insertTab(output, pages_[output], QString("Output %1").arg(QChar('A' + output)));
+            outputs_->insertTab(output, pages_[output], OutputTabTitle(output));
         if (!wanted && present)
             outputs_->removeTab(outputs_->indexOf(pages_[output]));
     }

@@ -43,7 +43,6 @@ public:
 
 private:
     void AdjustOutputTabs();
-    void ShowOutputPages();
     bool HasOutput(int output) const;
     void StopMeasurement();
     void CollectRateLists(OnlineOutputPage& page);

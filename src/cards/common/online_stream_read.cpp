@@ -1,5 +1,6 @@
 #include "cards/common/online_stream_read.h"
 
+#include "cards/common/output_tabs.h"
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
@@ -21,10 +22,6 @@ constexpr Byte kStateNoSignal = 0x80;
 
 using InputFlags = PerInput<bool>;
 
-QString InputLetter(int input) {
-    return QString(QChar('A' + input));
-}
-
 bool InUse(const CardStreamRecord& stream, int input) {
     return stream.inputFlags[input].Has(InputFlag::Active);
 }
@@ -42,7 +39,7 @@ bool AskRetry(Prompter& prompter, const InputFlags& done, const char* question) 
     QString lines;
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (!done[input])
-            lines += QString("Input channel %1\n").arg(InputLetter(input));
+            lines += QString("Input channel %1\n").arg(PortLetter(input));
     }
     if (lines.isEmpty())
         return false;
@@ -82,7 +79,7 @@ struct Attempt {
                 } else if (!HasSignal(input)) {
                     live.liveServiceInfo[0][input] = {};
                     live.livePidInfo[0][input] = {};
-                    link.prompter.Warn("No Input signal!", "Input " + InputLetter(input));
+                    link.prompter.Warn("No Input signal!", "Input " + PortLetter(input));
                     state.noSignalReported[input] = true;
                     done[input] = true;
                 } else {

@@ -4,6 +4,7 @@
 
 #include "cards/common/card_page.h"
 #include "core/project/stream_settings.h"
+#include "core/prompter.h"
 
 namespace nexo {
 
@@ -38,7 +39,7 @@ public:
     void SaveTsrConfiguration(int output);
 
 private:
-    void UpdateTsrOutputPages();
+    std::optional<QString> ChooseTsrFile(FileRequest::Purpose purpose);
     bool HasOutput(int output) const;
 
     TsrConfigurationStyle style_;

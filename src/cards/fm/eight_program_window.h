@@ -28,8 +28,6 @@ private:
     void SetProgramDefaults();
     // Identifies the unit; closes the window when the bus controller has just reported replacements.
     bool IdentifyUnit(CardRun& run);
-    bool ReadPrograms(CardRun& run);
-    bool WritePrograms(CardRun& run);
     void ShowServiceErrorInfo();
     void CheckSignalQuality(Channel tuner);
 

@@ -11,22 +11,12 @@
 namespace nexo {
 namespace {
 
-constexpr int kProgramsInParameterBlock = 2;
-constexpr int kHubTenthsPerStep = 5;  // the hub byte counts half dB
 constexpr int kNoEntry = -1;
 constexpr std::size_t kPrefixLength = 4;        // "[A] "
 constexpr std::size_t kMarkedPrefixLength = 6;  // "! [A] "
 
 QString ServiceLine(bool tunerB, const QString& name, bool missing = false) {
     return QString(missing ? "! [%1] %2" : "[%1] %2").arg(tunerB ? 'B' : 'A').arg(name);
-}
-
-int HubToTenths(Byte hub) {
-    return (hub - FmProgram::kNeutralHub) * kHubTenthsPerStep;
-}
-
-Byte TenthsToHub(int tenths) {
-    return LowByte(FmProgram::kNeutralHub + tenths / kHubTenthsPerStep);
 }
 
 }  // namespace
@@ -112,13 +102,8 @@ void Karte_Quarnel_pAusgang::ShowStatus() {
 }
 
 FmProgram Karte_Quarnel_pAusgang::StoredRow(int program) const {
-    const FmView& fm = card_.As<FmView>();
-    if (program < kProgramsInParameterBlock) {
-        const Channel channel = kBothChannels[program];
-        const FmView::Mirror& mirror = fm.MirrorOf(channel);
-        return {mirror.flags, mirror.hub, card_[channel].outputFrequency};
-    }
-    return fm.programs[program];
+    const FmProgramFields fields = FmProgramAt(card_, program);
+    return {fields.flags, fields.hub, fields.outputFrequency};
 }
 
 bool Karte_Quarnel_pAusgang::FromTunerB(int program) const {
@@ -190,7 +175,7 @@ void Karte_Quarnel_pAusgang::ShowProgramRow(int program) {
     const FmProgram stored = StoredRow(program);
     row.active->setChecked(!stored.flags.Has(FmProgramFlag::SwitchedOff));
     SelectValue(row.audioMode, stored.flags.Field(FmProgramFlag::AudioMode));
-    SelectValue(row.hub, HubToTenths(stored.hub));
+    SelectValue(row.hub, FmProgram::HubToTenths(stored.hub));
     row.frequency->setText(FormatBcdFrequency(stored.outputFrequency, FrequencyForm::Fm));
 }
 
@@ -204,7 +189,7 @@ void Karte_Quarnel_pAusgang::StoreProgramService(int program) {
     const QString text = row.service->currentText();
     const QChar tuner = text.at(text.startsWith('!') ? 3 : 1);
     fm.programs[program].flags.Set(FmProgramFlag::FromTunerB, tuner != 'A');
-    if (program < kProgramsInParameterBlock)
+    if (program < kFmProgramsInParameterBlock)
         fm.MirrorOf(kBothChannels[program]).flags = fm.programs[program].flags;
 }
 
@@ -219,7 +204,7 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
     flags.SetField(FmProgramFlag::AudioMode,
                    SelectedValue(row.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
     flags.Set(FmProgramFlag::SwitchedOff, !row.active->isChecked());
-    const Byte hub = SelectedValue(row.hub) ? TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
+    const Byte hub = SelectedValue(row.hub) ? FmProgram::TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
     Bcd4 frequency = shown.outputFrequency;
     const bool frequencyEdited =
         row.frequency->text() != FormatBcdFrequency(shown.outputFrequency, FrequencyForm::Fm);
@@ -236,7 +221,7 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
         return true;
 
     stored = {flags, hub, frequency};
-    if (program < kProgramsInParameterBlock) {
+    if (program < kFmProgramsInParameterBlock) {
         const Channel channel = kBothChannels[program];
         card_[channel].flags.Clear(ChannelFlag::SwitchedOff);
         card_[channel].outputFrequency = frequency;

@@ -13,35 +13,8 @@ namespace nexo {
 namespace {
 
 constexpr int kFrequencyLength = 6;  // "108,00"
-constexpr int kHubTenthsPerStep = 5;
 constexpr Byte kModeBitsKept = 0x04;
 constexpr Byte kOptionsRdsOnly = 0x01;
-
-// Where the page shows an output from: outputs 1 and 2 from the parameter block's channels.
-struct ShownRow {
-    Flags<FmProgramFlag>& flags;
-    Byte& hub;
-    Bcd4& frequency;
-};
-
-ShownRow ShownRowOf(CardRecord& card, int output) {
-    FmView& fm = card.As<FmView>();
-    if (output < 2) {
-        const Channel channel = kBothChannels[output];
-        FmView::Mirror& mirror = fm.MirrorOf(channel);
-        return {mirror.flags, mirror.hub, card[channel].outputFrequency};
-    }
-    FmProgram& row = fm.programs[output];
-    return {row.flags, row.hub, row.outputFrequency};
-}
-
-int HubLevel(Byte hub) {
-    return (hub - FmProgram::kNeutralHub) * kHubTenthsPerStep;
-}
-
-Byte HubByte(int level) {
-    return static_cast<Byte>(FmProgram::kNeutralHub + level / kHubTenthsPerStep);
-}
 
 }  // namespace
 
@@ -93,11 +66,11 @@ void Karte_Quad_FMC_Output::Load() {
     const FmView& fm = card_.As<FmView>();
     for (int output = 0; output < kQuadFmChannels; ++output) {
         const Output& controls = outputs_[output];
-        const ShownRow row = ShownRowOf(card_, output);
+        const FmProgramFields row = FmProgramAt(card_, output);
         controls.program->setText(QuadFmShownName(card_, output).Text());
-        controls.frequency->setText(FormatBcdFrequency(row.frequency, FrequencyForm::Fm));
+        controls.frequency->setText(FormatBcdFrequency(row.outputFrequency, FrequencyForm::Fm));
         SelectValue(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
-        SelectValue(controls.audioHub, HubLevel(row.hub));
+        SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
         controls.rds->setChecked(fm.options[output].flags.Has(FmOption::Rds));
     }
@@ -108,7 +81,7 @@ bool Karte_Quad_FMC_Output::Store() {
     // Every frequency is checked before anything is stored.
     std::array<Bcd4, kQuadFmChannels> frequencies{};
     for (int output = 0; output < kQuadFmChannels; ++output) {
-        const Bcd4 shown = ShownRowOf(card_, output).frequency;
+        const Bcd4 shown = FmProgramAt(card_, output).outputFrequency;
         frequencies[output] = shown;
         const QString text = outputs_[output].frequency->text();
         if (text != FormatBcdFrequency(shown, FrequencyForm::Fm) &&
@@ -121,7 +94,7 @@ bool Karte_Quad_FMC_Output::Store() {
     FmView& fm = card_.As<FmView>();
     for (int output = 0; output < kQuadFmChannels; ++output) {
         const Output& controls = outputs_[output];
-        const ShownRow shown = ShownRowOf(card_, output);
+        const FmProgramFields shown = FmProgramAt(card_, output);
         FmProgram& row = fm.programs[output];
 
         Flags<FmProgramFlag> flags;
@@ -131,7 +104,7 @@ bool Karte_Quad_FMC_Output::Store() {
             SelectedValue(controls.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
         flags.Set(FmProgramFlag::SwitchedOff, !controls.active->isChecked());
         const std::optional<int> hubLevel = SelectedValue(controls.audioHub);
-        const Byte hub = hubLevel ? HubByte(*hubLevel) : shown.hub;
+        const Byte hub = hubLevel ? FmProgram::TenthsToHub(*hubLevel) : shown.hub;
         row = {flags, hub, frequencies[output]};
 
         // A box that was not switched keeps the other option bits that the card reported.

@@ -29,12 +29,6 @@ QString NameOf(const char* what, int channel) {
     return QString(what) + kSuffixes[channel];
 }
 
-StreamNames& StreamNamesOf(CardRecord& card, CardStreamRecord& stream, int channel) {
-    if (IsExtensionChannel(channel))
-        return stream.extensionNames[channel].streamNames;
-    return card[ChannelAt(channel)].streamNames;
-}
-
 // The label of a second field in a row.
 QLabel* Buddy(const QString& text, QWidget* field) {
     auto* label = new QLabel(text);
@@ -352,7 +346,7 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
     c.satFrequency->setText(QString::number(entry->ifFrequency));
     c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
     c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
-    StreamNamesOf(card_, stream_, channel) = entry->streamNames;
+    StreamProgramNames(card_, stream_, channel) = entry->streamNames;
 }
 
 void Karte_Quad_SF_Input::ChangeCardInput() {

@@ -2,6 +2,7 @@
 
 #include "cards/common/channel_controls.h"
 #include "cards/common/offline_routing.h"
+#include "cards/common/output_tabs.h"
 #include "cards/router/router_status.h"
 #include "ui/busy_guard.h"
 #include "ui/card_combos.h"
@@ -10,16 +11,6 @@ namespace nexo {
 namespace {
 
 constexpr int kProgramNameLength = 20;
-
-QString Letter(int input) {
-    return QChar('A' + input);
-}
-
-template <typename Widget>
-Widget* Suffixed(Widget* widget, int input) {
-    widget->setObjectName(widget->objectName() + Letter(input));
-    return widget;
-}
 
 }  // namespace
 
@@ -97,12 +88,12 @@ QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
 
     Le16& tsId = extension ? stream_.tuning[input].tsId : input == 0 ? card_.tsIdA : card_.tsIdB;
     Le16& onId = extension ? stream_.tuning[input].onId : input == 0 ? card_.onIdA : card_.onIdB;
-    QWidget* tsIdRow = ids_.Add("tsId" + Letter(input), 5, tsId);
-    QWidget* onIdRow = ids_.Add("onId" + Letter(input), 5, onId);
+    QWidget* tsIdRow = ids_.Add("tsId" + PortLetter(input), 5, tsId);
+    QWidget* onIdRow = ids_.Add("onId" + PortLetter(input), 5, onId);
     controls.followActive.insert(controls.followActive.end(), {tsIdRow, onIdRow});
 
     AddFormRow(form,
-               {{}, Panel("switches" + Letter(input), Row({controls.active, controls.lock, kStretch}))});
+               {{}, Panel("switches" + PortLetter(input), Row({controls.active, controls.lock, kStretch}))});
     AddFormRow(form, {"TS-ID:", tsIdRow});
     AddFormRow(form, {"ON-ID:", onIdRow});
     controls.status = Suffixed(Named<CLabel>("status"), input);
@@ -180,7 +171,7 @@ void Karte_Router_Page::ConfirmDeleteInputPidFilters(int input) {
     const Input& controls = *inputs_[input];
     if (!controls.active->isChecked() && HasRoutingEntries(stream_, input)) {
         if (!context_.prompter.AskOkCancel(
-                QString("All PID-Filter for Input %1 will be deleted!").arg(Letter(input)), "Information",
+                QString("All PID-Filter for Input %1 will be deleted!").arg(PortLetter(input)), "Information",
                 Icon::Information)) {
             controls.active->setChecked(true);
             return;

@@ -1,6 +1,7 @@
 #include "cards/router/output_page.h"
 
 #include "cards/common/channel_controls.h"
+#include "cards/common/output_tabs.h"
 #include "cards/common/value_fields.h"
 #include "cards/router/router_status.h"
 #include "core/project/card_stream_record.h"
@@ -17,16 +18,6 @@ constexpr int kHighestAsiRate = 100000;  // kbit/s
 
 constexpr std::array<const char*, kStreamOutputCount> kTitles = {"Output A (RF)", "Output B (RF)",
                                                                  "Output C (ASI)", "Output D (ASI)"};
-
-QString Letter(int output) {
-    return QChar('A' + output);
-}
-
-template <typename Widget>
-Widget* Suffixed(Widget* widget, int output) {
-    widget->setObjectName(widget->objectName() + Letter(output));
-    return widget;
-}
 
 // "38,000"
 QString FormatAsiRate(int kilobits) {
@@ -100,7 +91,7 @@ QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
         MakeButton("level", "Level", [this] { OpenLevelAdjustment(context_, slot_, window()); }), output);
     status_[output] = Suffixed(Named<CLabel>("status"), output);
     QFormLayout* form = Form({
-        {"Output channel:", Panel("channel" + Letter(output), Row({channelCombo, kStretch, active}))},
+        {"Output channel:", Panel("channel" + PortLetter(output), Row({channelCombo, kStretch, active}))},
         {"Output frequency:", frequency, "MHz"},
         {"Modulation:", modulation},
         {"Symbol rate:", symbolRate, "MS/s"},
@@ -157,9 +148,9 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
 
     status_[output] = Suffixed(Named<CLabel>("status"), output);
     QFormLayout* form = Form({
-        {"Data rate:", Panel("rate" + Letter(output), Row({rate, unit, kStretch}))},
-        {"TS-Format:", Panel("format" + Letter(output), Row({continuous, packet, kStretch}))},
-        {"Packet Length:", Panel("length" + Letter(output), Row({short188, long204, kStretch}))},
+        {"Data rate:", Panel("rate" + PortLetter(output), Row({rate, unit, kStretch}))},
+        {"TS-Format:", Panel("format" + PortLetter(output), Row({continuous, packet, kStretch}))},
+        {"Packet Length:", Panel("length" + PortLetter(output), Row({short188, long204, kStretch}))},
         {"Status:", status_[output]},
     });
     groups_[output] = Group(kTitles[output], form);
@@ -168,8 +159,8 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
 
 void Karte_Router_Output::Load() {
     for (int output = 0; output < kStreamOutputCount; ++output) {
-        groups_[output]->setVisible(HasOutput(output));
-        if (HasOutput(output))
+        groups_[output]->setVisible(stream_.mode.HasOutput(output));
+        if (stream_.mode.HasOutput(output))
             outputBindings_[output].Load();
     }
     ShowStatus();
@@ -181,7 +172,7 @@ bool Karte_Router_Output::Store() {
             return true;
     }
     for (int output = kFirstExtensionChannel; output < kStreamOutputCount; ++output) {
-        if (HasOutput(output) && !outputBindings_[output].Store())
+        if (stream_.mode.HasOutput(output) && !outputBindings_[output].Store())
             return false;
     }
     return true;
@@ -198,11 +189,6 @@ void Karte_Router_Output::ShowStatus() {
         status_[output]->SetFontBold(line.bold);
     }
     errorInfo_->setVisible(HasErrorInfo(status, RouterSide::Output));
-}
-
-bool Karte_Router_Output::HasOutput(int output) const {
-    return output < kFirstExtensionChannel ||
-           (output == 2 ? stream_.mode.HasOutputC() : stream_.mode.HasOutputD());
 }
 
 }  // namespace nexo

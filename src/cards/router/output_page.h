@@ -25,7 +25,6 @@ public:
 private:
     QGroupBox* MakeRfOutput(Channel channel);
     QGroupBox* MakeAsiOutput(int output);
-    bool HasOutput(int output) const;
 
     CardStreamRecord& stream_;
     std::array<Bindings, kStreamOutputCount> outputBindings_;

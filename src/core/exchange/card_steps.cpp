@@ -69,9 +69,9 @@ bool ProgramPalChannel(DeviceLink& link, SlotId slot, Channel channel) {
 
 void TakeFmProgramsFromParameters(CardRecord& card) {
     FmView& fm = card.As<FmView>();
-    for (const Channel channel : kBothChannels) {
-        const FmView::Mirror& mirror = fm.MirrorOf(channel);
-        fm.programs[IndexOf(channel)] = {mirror.flags, mirror.hub, card[channel].outputFrequency};
+    for (int program = 0; program < kFmProgramsInParameterBlock; ++program) {
+        const FmProgramFields parameters = FmProgramAt(card, program);
+        fm.programs[program] = {parameters.flags, parameters.hub, parameters.outputFrequency};
     }
 }
 

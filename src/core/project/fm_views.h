@@ -21,6 +21,11 @@ enum class FmProgramFlag : Byte {
 
 struct FmProgram {
     static constexpr Byte kNeutralHub = 40;
+    static constexpr int kTenthsPerHubStep = 5;
+
+    // The level lists count tenths of a dB.
+    static constexpr int HubToTenths(Byte hub) { return (hub - kNeutralHub) * kTenthsPerHubStep; }
+    static constexpr Byte TenthsToHub(int tenths) { return Byte(kNeutralHub + tenths / kTenthsPerHubStep); }
 
     Flags<FmProgramFlag> flags;
     Byte hub;              // half dB, 0 dB at kNeutralHub
@@ -151,5 +156,26 @@ NEXO_FIELD_AT(TwinRdsView, codesA, 266);
 NEXO_FIELD_AT(TwinRdsView, nameA, 915);
 NEXO_FIELD_AT(TwinRdsView, converterNameB, 1020);
 NEXO_FIELD_AT(TwinRdsView, codesB, 1062);
+
+// Programs 1 and 2 stand in the parameter block as well, which is what the card tunes them by: their flags
+// and hub in the channel mirrors, their output frequency in the channel.
+inline constexpr int kFmProgramsInParameterBlock = 2;
+
+struct FmProgramFields {
+    Flags<FmProgramFlag>& flags;
+    Byte& hub;
+    Bcd4& outputFrequency;
+};
+
+inline FmProgramFields FmProgramAt(CardRecord& card, int program) {
+    FmView& fm = card.As<FmView>();
+    if (program < kFmProgramsInParameterBlock) {
+        const Channel channel = kBothChannels[program];
+        FmView::Mirror& mirror = fm.MirrorOf(channel);
+        return {mirror.flags, mirror.hub, card[channel].outputFrequency};
+    }
+    FmProgram& row = fm.programs[program];
+    return {row.flags, row.hub, row.outputFrequency};
+}
 
 }  // namespace nexo

@@ -72,6 +72,8 @@ struct ModeBlock {
 
     bool HasOutputD() const { return !options.Has(HardwareOption::GlobalSiProcessing); }
     bool HasOutputC() const { return HasOutputD() || !asiMode.Has(AsiModeFlag::TwoAsiInputs); }
+    // Outputs A and B are always there.
+    bool HasOutput(int output) const { return output < 2 || (output == 2 ? HasOutputC() : HasOutputD()); }
 };
 
 enum class InputFlag : std::uint16_t {

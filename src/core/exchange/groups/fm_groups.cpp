@@ -22,7 +22,6 @@ constexpr Byte kFirstStreamWordFirmware = 0x16;
 constexpr Byte kFirstRdsPidFirmware = 0x18;
 constexpr Byte kFirstClockSourceFirmware = 0x18;
 
-constexpr int kProgramsInParameterBlock = 2;
 constexpr std::size_t kRdsTextLength = 16;
 
 FmView& Fm(DeviceLink& link, SlotId slot) {
@@ -62,11 +61,11 @@ bool WriteEachProgram(DeviceLink& link, SlotId slot, Progress& progress, Code co
 }
 
 bool HasFurtherPrograms(const DeviceLink& link, SlotId slot) {
-    return FmProgramCount(link.project.TypeOf(slot)) > kProgramsInParameterBlock;
+    return FmProgramCount(link.project.TypeOf(slot)) > kFmProgramsInParameterBlock;
 }
 
 std::span<Byte> FurtherPrograms(FmView& fm) {
-    return WritableBytesOf(fm.programs).subspan(kProgramsInParameterBlock * sizeof(FmProgram));
+    return WritableBytesOf(fm.programs).subspan(kFmProgramsInParameterBlock * sizeof(FmProgram));
 }
 
 bool HasClockSource(const DeviceLink& link, SlotId slot) {
@@ -84,7 +83,7 @@ bool ReadProgramNames(DeviceLink& link, SlotId slot, Progress& progress) {
         fm.streamWords[program] = Le16(streamWord);
         if (const Bytes name = reply.From(kNameAt); !name.empty())
             fm.names[program].SetBytes(AsChars(name));
-        if (IsConverter(link, slot) && program < kProgramsInParameterBlock)
+        if (IsConverter(link, slot) && program < kFmProgramsInParameterBlock)
             link.project.Card(slot)[kBothChannels[program]].programName = fm.names[program];
     });
 }
