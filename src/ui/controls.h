@@ -71,7 +71,8 @@ QLabel* MakeValueLabel(const QString& name, const QString& text = {});
 QTreeWidget* MakeTable(const QString& name, const QStringList& headings);
 void FitColumns(QTreeWidget* table);
 
-// Layouts, written as they look: Column({Row({edit, "MHz", kStretch}), table}). Null widgets and layouts are left out.
+// Layouts, written as they look: Column({Row({edit, "MHz", kStretch}), table}). Null widgets and layouts are
+// left out.
 struct Stretch {};
 inline constexpr Stretch kStretch;
 using LayoutItem = std::variant<QWidget*, QLayout*, QString, Stretch>;
