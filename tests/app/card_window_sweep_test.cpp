@@ -18,10 +18,12 @@ protected:
         int index = 0;
         for (const CardTypeCode type : TypesWithWindows()) {
             const SlotId slot{index / kSlotsPerUnit, index % kSlotsPerUnit};
-            if (full)
+            if (full) {
                 Plan(slot, type);
-            else  // as little as the window needs to open
-                AddCard(slot, type), project.Card(slot)[Channel::A].channelName.Set("K 21");
+            } else {  // as little as the window needs to open
+                AddCard(slot, type);
+                project.Card(slot)[Channel::A].channelName.Set("K 21");
+            }
             planned.emplace_back(slot, type);
             ++index;
         }
