@@ -1,3 +1,4 @@
+#include "app/frame/icons.h"
 #include "app/frame_fixture.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
@@ -228,6 +229,14 @@ TEST_F(MainFrame, TheMirelUpgradeCarriesTheFiltersOverAndLeavesOtherCardsAlone) 
     EXPECT_EQ(ToBytes(card.subspan(1363, 5)), Hex("01 0100 0482"));
     EXPECT_TRUE(SameBytes(project.Card({0, 1}), other));
     EXPECT_FALSE(project.projectData.nitFlags.Has(NitFlag::CableNit));
+}
+
+// The units share one drawing; each icon still carries its own number, whatever was drawn before it.
+TEST(BaseUnitIcons, EachShowsItsOwnNumber) {
+    const QImage first = BaseUnitIcon(1).pixmap(24).toImage();
+    const QImage second = BaseUnitIcon(2).pixmap(24).toImage();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(BaseUnitIcon(1).pixmap(24).toImage(), first);
 }
 
 }  // namespace

@@ -23,15 +23,30 @@ QIcon AppIcon(const QString& name) {
     return QIcon(":/icons/" + name + ".svg");
 }
 
+namespace {
+
+// Twenty units share one drawing, which is rendered once in each size that the tool bar and menus ask for.
+const std::array<QImage, 3>& BaseUnitDrawings() {
+    static const std::array<QImage, 3> drawings = [] {
+        const QIcon drawing = AppIcon("base_unit");
+        std::array<QImage, 3> sizes;
+        std::ranges::transform(std::array{24, 36, 48}, sizes.begin(),
+                               [&](int size) { return drawing.pixmap(QSize(size, size), 1.0).toImage(); });
+        return sizes;
+    }();
+    return drawings;
+}
+
+}  // namespace
+
 QIcon BaseUnitIcon(int number) {
     QFont font;
     font.setBold(true);
     font.setPixelSize(kNumberHeight);
 
-    const QIcon drawing = AppIcon("base_unit");
     QIcon icon;
-    for (const int size : {24, 36, 48}) {
-        QPixmap pixmap = drawing.pixmap(QSize(size, size), 1.0);
+    for (const QImage& drawing : BaseUnitDrawings()) {
+        QPixmap pixmap = QPixmap::fromImage(drawing.copy());  // a copy of its own, as it is painted on
         QPainter painter(&pixmap);
         painter.setWindow(0, 0, kDrawingSize, kDrawingSize);
         painter.setFont(font);
