@@ -1,14 +1,13 @@
 #include "cards/quadr/quad_r_window.h"
 
+#include "cards/common/routing_card_steps.h"
 #include "cards/quadr/input_page.h"
 #include "cards/quadr/offline_page.h"
 #include "cards/quadr/online_page.h"
 #include "cards/quadr/output_page.h"
 #include "cards/quadr/tsr_page.h"
 #include "core/exchange/card_steps.h"
-#include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/tables/ts_card_tables.h"
-#include "core/project/card_stream_record.h"
 #include "core/project/channel_names.h"
 #include "core/project/program_lookup.h"
 #include "supervision/logbook/logbook_dialog.h"
@@ -17,14 +16,9 @@
 namespace nexo {
 namespace {
 
-constexpr int kStatusReads = 6;
-constexpr int kRestartSteps = 10;
-constexpr int kRfOutputs = 2;
-constexpr Milliseconds kRestartAllowance = 15s;
-
-bool AnyInputWithoutSignal(const SlotStatus& status) {
-    return std::ranges::any_of(status.channelStatus, [](Byte byte) { return (byte & kNoInputSignal) != 0; });
-}
+constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = false,
+                                  .switchedOffOutputsExempt = false,
+                                  .dropFilterCaption = "Error by the SID/PID-Filter configuration!"};
 
 }  // namespace
 
@@ -58,14 +52,14 @@ bool Karte_Quad_R_Sheet::Read(CardRun& run) {
 
 bool Karte_Quad_R_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
-                            run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
-                            run.At(30) && run.At(40) && WriteTsCardTables(link, slot_, run.progress).Ok() &&
-                            run.At(85) && run.SayStored() && run.WriteParameters() && run.Wait(4s) &&
-                            run.At(90) && run.SayRestarted() && run.At(100) && run.Wait(6s) &&
-                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    const bool programmed =
+        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+        run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() && run.At(30) && run.At(40) &&
+        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
+        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
+        run.Wait(6s) && ReadCardState(link, slot_).Ok() && AwaitInputSignals(run, context_.project, kRules);
     if (programmed)
-        online_->GrantRestartAllowance(kRestartAllowance);
+        online_->GrantRestartAllowance(kRoutingRestartAllowance);
     return programmed;
 }
 
@@ -74,25 +68,7 @@ bool Karte_Quad_R_Sheet::UpdateCardFromPages() {
     const int activeOutputTab = context_.project.activeOutputTab;
     const bool stored = CardWindow::UpdateCardFromPages();
     context_.project.activeOutputTab = activeOutputTab;
-    return stored && CheckDropFilters();
-}
-
-bool Karte_Quad_R_Sheet::CheckDropFilters() {
-    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
-    for (int output = 0; output < kRfOutputs; ++output) {
-        if (stream.idOverride[output].on != 0)
-            continue;
-        if (std::ranges::any_of(stream.serviceFilter[output],
-                                [](const auto& filter) { return filter.flags.Has(FilterFlag::Drop); }))
-            continue;
-        context_.prompter.Warn(
-            QString("At least one Drop-Filter must be shown to every exit!\n\nPlease check "
-                    "the SID/PID-Parameter for Output %1!")
-                .arg(QChar('A' + output)),
-            "Error by the SID/PID-Filter configuration!");
-        return false;
-    }
-    return true;
+    return stored && CheckDropFilters(context_, slot_, kRules);
 }
 
 // No pages stored, no identification: the card merely starts again with what it has.
@@ -100,16 +76,8 @@ void Karte_Quad_R_Sheet::RestartQuadRCard() {
     online_->StopForRestart();
     RunSequence(
         [this](CardRun& run) {
-            if (WriteTable(run.link, slot_, TableClass::Command, TableItem{TableTag::Restart}).Failed())
-                return false;
-            run.Say("The card is restarted..");
-            for (int step = 1; step <= kRestartSteps; ++step)
-                run.At(10 * step) && run.Wait(1700ms);
-            run.At(0);
-            online_->GrantRestartAllowance(kRestartAllowance);
-            run.Say({});
-            run.link.prompter.Show({"The card was restarted!", "Information"});
-            return true;
+            return RestartRoutingCard(run,
+                                      [this] { online_->GrantRestartAllowance(kRoutingRestartAllowance); });
         },
         Changes::Nothing);
 }
@@ -117,20 +85,6 @@ void Karte_Quad_R_Sheet::RestartQuadRCard() {
 void Karte_Quad_R_Sheet::OpenLogbook() {
     LogbuchDlg logbook(context_, slot_, this);
     RunModal(logbook);
-}
-
-// A card that has just started takes a while to lock onto its inputs; the read clears the signal bits of
-// the channels that are not in use.
-bool Karte_Quad_R_Sheet::AwaitInputSignals(CardRun& run) {
-    for (int read = 0; read < kStatusReads; ++read) {
-        if (ReadStatusTable(run.link, slot_).Failed())
-            return false;
-        if (!AnyInputWithoutSignal(context_.project.Status(slot_)))
-            return true;
-        if (read + 1 < kStatusReads)
-            run.Wait(4s);
-    }
-    return true;
 }
 
 }  // namespace nexo

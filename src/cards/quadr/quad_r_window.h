@@ -23,9 +23,6 @@ protected:
 private:
     void RestartQuadRCard();
     void OpenLogbook();
-    bool AwaitInputSignals(CardRun& run);
-    // Each RF output must drop at least one input's services, unless it inserts its own identifiers.
-    bool CheckDropFilters();
 
     OnlineRoutingControl* online_;
 };

@@ -1,6 +1,7 @@
 #include "cards/router/router_window.h"
 
 #include "cards/common/multi_standard_input_page.h"
+#include "cards/common/routing_card_steps.h"
 #include "cards/router/hardware_page.h"
 #include "cards/router/input_page.h"
 #include "cards/router/offline_page.h"
@@ -10,9 +11,7 @@
 #include "cards/router/tsr_page.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/mtp_mode.h"
-#include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/tables/ts_card_tables.h"
-#include "core/project/card_stream_record.h"
 #include "core/project/channel_names.h"
 #include "core/project/program_lookup.h"
 #include "measurement/signal_quality_dialogs.h"
@@ -23,16 +22,13 @@
 namespace nexo {
 namespace {
 
-constexpr Milliseconds kRestartAllowance = 15s;
-constexpr int kStatusReads = 6;
-constexpr int kRestartSteps = 10;
+// Outputs A and B must each pass at least one input as a whole, when they are on.
+constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = true,
+                                  .switchedOffOutputsExempt = true,
+                                  .dropFilterCaption = "Error by the SID/PID-Filterconfiguration!"};
 
 bool SetAccessState(DeviceLink& link, SlotId slot) {
     return WriteMtpGroup79(link, slot, MtpMode::On);
-}
-
-bool AnyInputWithoutSignal(const SlotStatus& status) {
-    return std::ranges::any_of(status.channelStatus, [](Byte byte) { return (byte & kNoInputSignal) != 0; });
 }
 
 }  // namespace
@@ -112,13 +108,13 @@ bool Karte_Router_Sheet::Read(CardRun& run) {
 
 bool Karte_Router_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
-                            run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
-                            run.At(30) && SetAccessState(link, slot_) && run.At(50) && run.StepUpTo(85, 1) &&
-                            WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) &&
-                            run.SayStored() && run.WriteParameters() && run.Wait(4s) && run.At(90) &&
-                            run.SayRestarted() && run.At(100) && run.Wait(6s) &&
-                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    const bool programmed =
+        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+        run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() && run.At(30) &&
+        SetAccessState(link, slot_) && run.At(50) && run.StepUpTo(85, 1) &&
+        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
+        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
+        run.Wait(6s) && ReadCardState(link, slot_).Ok() && AwaitInputSignals(run, context_.project, kRules);
     if (programmed)
         GrantRestartAllowance();
     return programmed;
@@ -129,7 +125,7 @@ bool Karte_Router_Sheet::UpdateCardFromPages() {
     const int activeOutputTab = context_.project.activeOutputTab;
     const bool stored = CardWindow::UpdateCardFromPages();
     context_.project.activeOutputTab = activeOutputTab;
-    return stored && CheckDropFilters();
+    return stored && CheckDropFilters(context_, slot_, kRules);
 }
 
 bool Karte_Router_Sheet::Store() {
@@ -146,18 +142,8 @@ bool Karte_Router_Sheet::Store() {
 void Karte_Router_Sheet::RestartRouterCard() {
     if (online_)
         online_->StopForRestart();
-    RunSequence([this](CardRun& run) {
-        if (WriteTable(run.link, slot_, TableClass::Command, TableItem{TableTag::Restart}).Failed())
-            return false;
-        run.Say("The card is restarted..");
-        for (int step = 1; step <= kRestartSteps; ++step)
-            run.At(10 * step) && run.Wait(1700ms);
-        run.At(0);
-        GrantRestartAllowance();
-        run.Say({});
-        run.link.prompter.Show({"The card was restarted!", "Information"});
-        return true;
-    });
+    RunSequence(
+        [this](CardRun& run) { return RestartRoutingCard(run, [this] { GrantRestartAllowance(); }); });
 }
 
 void Karte_Router_Sheet::CheckSignalQuality(int input) {
@@ -170,41 +156,9 @@ void Karte_Router_Sheet::OpenCardLogbook() {
     RunModal(logbook);
 }
 
-// A card that has just started takes a while to lock onto its inputs.
-bool Karte_Router_Sheet::AwaitInputSignals(CardRun& run) {
-    for (int read = 0; read < kStatusReads; ++read) {
-        if (ReadStatusTable(run.link, slot_).Failed())
-            return false;
-        if (!AnyInputWithoutSignal(context_.project.Status(slot_)))
-            return true;
-        run.Wait(4s);
-    }
-    return true;
-}
-
-bool Karte_Router_Sheet::CheckDropFilters() {
-    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
-    for (const Channel channel : kBothChannels) {
-        const int output = IndexOf(channel);
-        if (!card_[channel].IsOn() || stream.idOverride[output].on != 0)
-            continue;
-        const auto& filters = stream.serviceFilter[output];
-        if (std::ranges::any_of(filters,
-                                [](const auto& filter) { return filter.flags.Has(FilterFlag::Drop); }))
-            continue;
-        context_.prompter.Warn(
-            QString("At least one Drop-Filter must be shown to every exit!\n\nPlease check the "
-                    "SID/PID-Parameter for Output %1!")
-                .arg(QChar('A' + output)),
-            "Error by the SID/PID-Filterconfiguration!");
-        return false;
-    }
-    return true;
-}
-
 void Karte_Router_Sheet::GrantRestartAllowance() {
     if (online_)
-        online_->GrantRestartAllowance(kRestartAllowance);
+        online_->GrantRestartAllowance(kRoutingRestartAllowance);
 }
 
 }  // namespace nexo

@@ -42,9 +42,6 @@ private:
     void RestartRouterCard();
     void CheckSignalQuality(int input);
     void OpenCardLogbook();
-    bool AwaitInputSignals(CardRun& run);
-    // Outputs A and B must each pass at least one input as a whole.
-    bool CheckDropFilters();
     void GrantRestartAllowance();
 
     Karte_Router_Hardware_Page* hardwarePage_;
