@@ -137,4 +137,23 @@ void ChannelControls::ClearFlagsExcept(std::initializer_list<ChannelFlag> kept) 
                   });
 }
 
+void LinkChannelToFrequency(QObject* owner, const ProjectData& project, QComboBox* channel,
+                            QLineEdit* frequency) {
+    QObject::connect(channel, &QComboBox::activated, owner, [&project, channel, frequency] {
+        const int index = SelectedValue(channel).value_or(kFreeChannelIndex);
+        const std::vector<ChannelTableEntry>& table = project.channelPlan.channelTable;
+        if (index < 0 || index >= std::ssize(table)) {
+            frequency->setEnabled(true);
+            return;
+        }
+        frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
+        frequency->setEnabled(false);
+    });
+}
+
+void SelectStoredChannel(QComboBox* channel, const ChannelFields& fields) {
+    const int found = channel->findText(fields.channelName.Text(), Qt::MatchFixedString);
+    channel->setCurrentIndex(found >= 0 ? found : channel->count() - 1);
+}
+
 }  // namespace nexo

@@ -54,4 +54,12 @@ private:
     Bindings& bindings_;
 };
 
+// For an RF output whose channel is chosen in a combo beside an edit of its frequency, as on the Quad-R and
+// router cards. A channel of the plan gives the frequency, which can then not be edited; any other item
+// frees the edit.
+void LinkChannelToFrequency(QObject* owner, const ProjectData& project, QComboBox* channel,
+                            QLineEdit* frequency);
+// A stored name that the list lacks, "free" among them, selects the last item.
+void SelectStoredChannel(QComboBox* channel, const ChannelFields& fields);
+
 }  // namespace nexo

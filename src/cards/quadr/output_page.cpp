@@ -1,5 +1,6 @@
 #include "cards/quadr/output_page.h"
 
+#include "cards/common/channel_controls.h"
 #include "cards/common/input_status_line.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
@@ -53,17 +54,7 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
                            {.column = ChannelColumn::Centre, .range = kListedChannels});
     QLineEdit* frequency = Suffixed(MakeEdit("outputFrequency", 6), channel);
     frequency->setEnabled(false);
-    // A channel of the plan gives the frequency, which can then not be edited.
-    connect(channelCombo, &QComboBox::activated, this, [this, channelCombo, frequency] {
-        const int index = SelectedValue(channelCombo).value_or(kFreeChannelIndex);
-        const std::vector<ChannelTableEntry>& table = context_.project.channelPlan.channelTable;
-        if (index < 0 || index >= std::ssize(table)) {
-            frequency->setEnabled(true);
-            return;
-        }
-        frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
-        frequency->setEnabled(false);
-    });
+    LinkChannelToFrequency(this, context_.project, channelCombo, frequency);
     QComboBox* modulation = Suffixed(MakeCombo("modulation"), channel);
     FillModulationCombo(modulation, card_.cardType);
     QComboBox* symbolRate = Suffixed(MakeCombo("outputSymbolRate"), channel);
@@ -75,11 +66,9 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
     QRadioButton* inverted = Suffixed(MakeRadioButton("spectrumInverted", "&inv"), channel);
     QCheckBox* active = Suffixed(MakeCheckBox("active", "active"), channel);
 
-    // A stored name that the list lacks, "free" among them, selects the last item.
     bindings.Add(
         [=] {
-            const int found = channelCombo->findText(fields.channelName.Text(), Qt::MatchFixedString);
-            channelCombo->setCurrentIndex(found >= 0 ? found : channelCombo->count() - 1);
+            SelectStoredChannel(channelCombo, fields);
             SelectValue(modulation, fields.modulation.Code());
             frequency->setText(FormatBcdFrequency(fields.outputFrequency));
             if (fields.channelName == kFreeChannel)

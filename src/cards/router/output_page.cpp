@@ -55,23 +55,8 @@ QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
     FillOutputChannelCombo(channelCombo, context_.project.channelPlan, card_, channel,
                            {.column = ChannelColumn::Centre, .range = {0, kLastPlannedChannel}});
     QLineEdit* frequency = Suffixed(controls.OutputFrequency(), output);
-    // A channel gives the frequency, which can then not be edited.
-    connect(channelCombo, &QComboBox::activated, this, [this, channelCombo, frequency] {
-        const int index = SelectedValue(channelCombo).value_or(kFreeChannelIndex);
-        const std::vector<ChannelTableEntry>& table = context_.project.channelPlan.channelTable;
-        if (index < 0 || index >= std::ssize(table)) {
-            frequency->setEnabled(true);
-            return;
-        }
-        frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
-        frequency->setEnabled(false);
-    });
-    bindings.Add(
-        [channelCombo, fields] {
-            const int found = channelCombo->findText(fields.channelName.Text(), Qt::MatchFixedString);
-            channelCombo->setCurrentIndex(found >= 0 ? found : channelCombo->count() - 1);
-        },
-        [] { return true; });
+    LinkChannelToFrequency(this, context_.project, channelCombo, frequency);
+    bindings.Add([channelCombo, fields] { SelectStoredChannel(channelCombo, fields); }, [] { return true; });
 
     QComboBox* modulation = Suffixed(controls.Modulation(), output);
     QComboBox* symbolRate = Suffixed(controls.OutputSymbolRate(), output);
