@@ -2,6 +2,7 @@
 
 #include "core/exchange/card_steps.h"
 #include "core/exchange/tables/table_transfer.h"
+#include "core/exchange/tables/ts_card_tables.h"
 #include "core/project/card_stream_record.h"
 
 namespace nexo {
@@ -15,6 +16,12 @@ bool AnyInputWithoutSignal(const SlotStatus& status) {
 }
 
 }  // namespace
+
+bool WriteTablesAndRestart(CardRun& run, const ProjectData& project, const RoutingCardRules& rules) {
+    return WriteTsCardTables(run.link, run.slot, run.progress).Ok() && run.At(85) && run.SayStored() &&
+           run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
+           run.Wait(6s) && ReadCardState(run.link, run.slot).Ok() && AwaitInputSignals(run, project, rules);
+}
 
 bool AwaitInputSignals(CardRun& run, const ProjectData& project, const RoutingCardRules& rules) {
     for (int read = 0; read < kStatusReads; ++read) {

@@ -17,6 +17,10 @@ struct RoutingCardRules {
 // The online routing page waits this much longer for its first read after a restart.
 constexpr Milliseconds kRoutingRestartAllowance = 15s;
 
+// The end of programming: the routing tables, then the parameters, after which the card restarts and is
+// waited for.
+bool WriteTablesAndRestart(CardRun& run, const ProjectData& project, const RoutingCardRules& rules);
+
 // A card that has just started takes a while to lock onto its inputs; the read clears the signal bits of
 // the channels that are not in use.
 bool AwaitInputSignals(CardRun& run, const ProjectData& project, const RoutingCardRules& rules);

@@ -51,13 +51,9 @@ bool Karte_Quad_R_Sheet::Read(CardRun& run) {
 }
 
 bool Karte_Quad_R_Sheet::Program(CardRun& run) {
-    DeviceLink& link = run.link;
-    const bool programmed =
-        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
-        run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() && run.At(30) && run.At(40) &&
-        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
-        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
-        run.Wait(6s) && ReadCardState(link, slot_).Ok() && AwaitInputSignals(run, context_.project, kRules);
+    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+                            run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
+                            run.At(30) && run.At(40) && WriteTablesAndRestart(run, context_.project, kRules);
     if (programmed)
         online_->GrantRestartAllowance(kRoutingRestartAllowance);
     return programmed;

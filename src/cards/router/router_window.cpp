@@ -108,13 +108,10 @@ bool Karte_Router_Sheet::Read(CardRun& run) {
 
 bool Karte_Router_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    const bool programmed =
-        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
-        run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() && run.At(30) &&
-        SetAccessState(link, slot_) && run.At(50) && run.StepUpTo(85, 1) &&
-        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
-        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
-        run.Wait(6s) && ReadCardState(link, slot_).Ok() && AwaitInputSignals(run, context_.project, kRules);
+    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+                            run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
+                            run.At(30) && SetAccessState(link, slot_) && run.At(50) && run.StepUpTo(85, 1) &&
+                            WriteTablesAndRestart(run, context_.project, kRules);
     if (programmed)
         GrantRestartAllowance();
     return programmed;
