@@ -27,7 +27,6 @@ constexpr CardTypeSet HasOnlyAsiOutputs{196};
 
 constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
-constexpr int kRestartSteps = 10;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
 }  // namespace
@@ -123,15 +122,12 @@ bool Karte_ServFilter_Sheet::Program(CardRun& run) {
 void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
     RunSequence(
         [this](CardRun& run) {
-            if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())
+            if (!run.CommandRestart())
                 return false;
             emit RestartBegun();
-            run.Say("The card is restarted..");
-            for (int step = 1; step <= kRestartSteps; ++step)
-                run.At(step * 100 / kRestartSteps) && run.Wait(kRestartStepTime);
+            run.AwaitRestart(kRestartStepTime);
             AfterRestart();
-            run.link.prompter.Show({"The card was restarted!", "Information"});
-            return true;
+            return run.SayCardRestarted();
         },
         Changes::Nothing);
 }
