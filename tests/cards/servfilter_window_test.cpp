@@ -1,5 +1,6 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/common/ts_page_helpers.h"
 #include "cards/servfilter/hardware_config.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -293,7 +294,7 @@ TEST_F(ServiceFilterWindow, StatusLinesSayWhatTheCardReported) {
         {0x20, 0x80, " (0x20) -> Hardware configuration!", true},
     };
     for (const Case& c : cases) {
-        const StatusLine line = DescribeStatusLine(project, kSlot, c.code, c.hardwareFlags);
+        const InputStatusLine line = DescribeInputStatusLine(project, kSlot, c.code, 0, c.hardwareFlags);
         EXPECT_EQ(line.text, c.text);
         EXPECT_EQ(line.bold, c.bold) << c.text;
     }

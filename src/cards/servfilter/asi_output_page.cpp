@@ -136,8 +136,8 @@ void Karte_ServFilter_ASI_Output::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int output = 0; output < kStreamOutputCount; ++output) {
         if (status.statusRead[output])
-            ShowStatusLine(outputs_[output].status, context_.project, slot_,
-                           OutputStatusCode(status.tsOutputState[output]));
+            ShowInputStatusLine(outputs_[output].status, context_.project, slot_,
+                                OutputStatusCode(status.tsOutputState[output]), 0);
     }
     errorInfo_->setVisible(status.statusRead[0] &&
                            (status.errorInfoExtra[0] != 0 || status.errorInfoExtra[1] != 0));

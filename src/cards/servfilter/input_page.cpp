@@ -196,9 +196,9 @@ void Karte_ServFilter_Input::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int input = 0; input < 2; ++input) {
         if (status.statusRead[input])
-            ShowStatusLine(inputs_[input].status, context_.project, slot_,
-                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
-                           status.tsAuxState[input]);
+            ShowInputStatusLine(inputs_[input].status, context_.project, slot_,
+                                InputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
+                                status.tsAuxState[input]);
     }
     errorInfo_->setVisible(status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
 }

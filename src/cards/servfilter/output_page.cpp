@@ -249,8 +249,8 @@ void Karte_ServFilter_Output::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int output = 0; output < 2; ++output) {
         if (status.statusRead[output])
-            ShowStatusLine(outputs_[output].status, context_.project, slot_,
-                           OutputStatusCode(status.tsOutputState[output]));
+            ShowInputStatusLine(outputs_[output].status, context_.project, slot_,
+                                OutputStatusCode(status.tsOutputState[output]), 0);
     }
     errorInfo_->setVisible(status.statusRead[0] &&
                            (status.errorInfoExtra[0] != 0 || status.errorInfoExtra[1] != 0));

@@ -1,6 +1,7 @@
 #include "cards/servfilter/servfilter_window.h"
 
 #include "cards/common/multi_standard_input_page.h"
+#include "cards/common/ts_page_helpers.h"
 #include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
@@ -161,9 +162,9 @@ void Karte_ServFilter_Sheet::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int input = 0; input < 2; ++input) {
         if (status.statusRead[input])
-            ShowStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
-                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
-                           status.tsAuxState[input]);
+            ShowInputStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
+                                InputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
+                                status.tsAuxState[input]);
     }
     multiStandardInput_->ErrorInfoButton()->setVisible(
         status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));

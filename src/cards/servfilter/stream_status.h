@@ -14,14 +14,7 @@ Byte InputStatusCode(Byte state, Byte detail);
 // The output's symbol-rate fault becomes bit 0, its hardware fault bit 7.
 Byte OutputStatusCode(Byte state);
 
-struct StatusLine {
-    QString text;
-    bool bold = false;
-};
-
-// "OK", the fault's message, or for a device error " (0x20) -> Hardware Error!".
-StatusLine DescribeStatusLine(const ProjectData& project, SlotId slot, Byte code, Byte hardwareFlags);
-void ShowStatusLine(CLabel* line, const ProjectData& project, SlotId slot, Byte code, Byte hardwareFlags = 0);
+// The shared ShowInputStatusLine writes a line from such a code, given input 0 and the hardware flags.
 
 // A sunken field for one status line.
 CLabel* MakeStatusField(const QString& name);
