@@ -1,6 +1,7 @@
 #include "cards/servfilter/asi_output_page.h"
 
 #include "cards/common/ts_page_helpers.h"
+#include "cards/common/ts_status_codes.h"
 #include "cards/common/value_fields.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -137,7 +138,7 @@ void Karte_ServFilter_ASI_Output::ShowStatus() {
     for (int output = 0; output < kStreamOutputCount; ++output) {
         if (status.statusRead[output])
             ShowInputStatusLine(outputs_[output].status, context_.project, slot_,
-                                OutputStatusCode(status.tsOutputState[output]), 0);
+                                TsOutputStatusCode(status.tsOutputState[output]), 0);
     }
     errorInfo_->setVisible(status.statusRead[0] &&
                            (status.errorInfoExtra[0] != 0 || status.errorInfoExtra[1] != 0));

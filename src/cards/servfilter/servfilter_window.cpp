@@ -2,6 +2,7 @@
 
 #include "cards/common/multi_standard_input_page.h"
 #include "cards/common/ts_page_helpers.h"
+#include "cards/common/ts_status_codes.h"
 #include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
@@ -163,7 +164,7 @@ void Karte_ServFilter_Sheet::ShowStatus() {
     for (int input = 0; input < 2; ++input) {
         if (status.statusRead[input])
             ShowInputStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
-                                InputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
+                                TsInputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
                                 status.tsAuxState[input]);
     }
     multiStandardInput_->ErrorInfoButton()->setVisible(
