@@ -154,13 +154,8 @@ bool Karte_Quad_SF_Sheet::AwaitInputSignals(CardRun& run) {
 bool Karte_Quad_SF_Sheet::UpdateCardFromPages() {
     if (!CardWindow::UpdateCardFromPages())
         return false;
-    if (quadsf::HasMultiStandardInputs(card_.cardType)) {
-        for (const Channel channel : kBothChannels) {
-            ChannelFields fields = card_[channel];
-            if (fields.IsOn())
-                SetDefaultTransponderName(fields.programName, context_.project, slot_, channel);
-        }
-    }
+    if (quadsf::HasMultiStandardInputs(card_.cardType))
+        NameUnnamedOutputs(context_.project, slot_);
     return true;
 }
 

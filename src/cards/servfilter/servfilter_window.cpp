@@ -145,8 +145,9 @@ bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
     const bool storedAlready = current == hardware_ || current == input_ || current == output_;
     if (current && !storedAlready && !current->Store())
         return false;
+    // A multi-standard input that is switched on gets a name when it has none.
     if (UsesMultiStandardInput())
-        SetDefaultTransponderNames();
+        NameUnnamedOutputs(context_.project, slot_);
     // The CAM lists follow the routing just stored.
     if (cam_ && current == online_) {
         cam_->Load();
@@ -200,15 +201,6 @@ Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
     connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
             &Karte_ServFilter_CAM_Sheet::ResetCamStateLamps);
     return page;
-}
-
-// A multi-standard input that is switched on gets a name when it has none.
-void Karte_ServFilter_Sheet::SetDefaultTransponderNames() {
-    for (const Channel channel : kBothChannels) {
-        ChannelFields fields = card_[channel];
-        if (fields.IsOn())
-            SetDefaultTransponderName(fields.programName, context_.project, slot_, channel);
-    }
 }
 
 void Karte_ServFilter_Sheet::AfterRestart() {
