@@ -1,3 +1,4 @@
+#include "cards/common/online_output_stream.h"
 #include "cards/servfilter/cam_routing.h"
 #include "cards/servfilter/online_rates.h"
 #include "support/fixture.h"
@@ -345,7 +346,9 @@ TEST_F(ServiceFilterRouting, MaximumDataRateFollowsTheOutputsModulation) {
     EXPECT_EQ(MaxValidDataRate(card, stream, 1), 38000);
 }
 
+// The page gives the shared rule its maximum in Mbit/s.
 TEST_F(ServiceFilterRouting, NullPacketRateWarnsAsTheReserveShrinks) {
+    constexpr double kMaxKbits = 10000;
     const struct {
         std::uint32_t used;
         const char* text;
@@ -357,11 +360,11 @@ TEST_F(ServiceFilterRouting, NullPacketRateWarnsAsTheReserveShrinks) {
         {8'000'000, "Null packet rate:\n2.000 Mbps", false},
     };
     for (const auto& [used, text, overflow] : cases) {
-        const NullPacketDisplay shown = DescribeNullPacketRate(10000, used);
+        const routing::NullPacketRate shown = routing::DescribeNullPacketRate(kMaxKbits / 1000, used);
         EXPECT_EQ(shown.text, text);
         EXPECT_EQ(shown.overflow, overflow);
     }
-    EXPECT_EQ(DescribeNullPacketRate(10000, 9'000'000).color, QColor(0xFF, 0x7F, 0));
+    EXPECT_EQ(routing::DescribeNullPacketRate(kMaxKbits / 1000, 9'000'000).color, QColor(0xFF, 0x7F, 0));
 }
 
 class ServiceFilterCamRouting : public ServiceFilterRouting {

@@ -1,5 +1,7 @@
 #include "cards/servfilter/servfilter_window.h"
 
+#include "cards/common/ts_page_helpers.h"
+#include "cards/common/ts_status_codes.h"
 #include "cards/servfilter/hardware_config.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -271,10 +273,10 @@ TEST(ServiceFilterStatus, CodesOfTheInputAndOutputLines) {
     };
     for (const Case& c : {Case{0x02, 0x00, 0x02}, Case{0x02, 0x01, 0x22}, Case{0x00, 0x02, 0x08},
                           Case{0xDD, 0x80, 0x00}, Case{0x20, 0x00, 0x20}})
-        EXPECT_EQ(InputStatusCode(c.state, c.detail), c.code) << int(c.state) << "/" << int(c.detail);
-    EXPECT_EQ(OutputStatusCode(0x10), 0x01);
-    EXPECT_EQ(OutputStatusCode(0x01), 0x80);
-    EXPECT_EQ(OutputStatusCode(0xEE), 0x00);
+        EXPECT_EQ(TsInputStatusCode(c.state, c.detail), c.code) << int(c.state) << "/" << int(c.detail);
+    EXPECT_EQ(TsOutputStatusCode(0x10), 0x01);
+    EXPECT_EQ(TsOutputStatusCode(0x01), 0x80);
+    EXPECT_EQ(TsOutputStatusCode(0xEE), 0x00);
 }
 
 TEST_F(ServiceFilterWindow, StatusLinesSayWhatTheCardReported) {
@@ -293,7 +295,7 @@ TEST_F(ServiceFilterWindow, StatusLinesSayWhatTheCardReported) {
         {0x20, 0x80, " (0x20) -> Hardware configuration!", true},
     };
     for (const Case& c : cases) {
-        const StatusLine line = DescribeStatusLine(project, kSlot, c.code, c.hardwareFlags);
+        const InputStatusLine line = DescribeInputStatusLine(project, kSlot, c.code, 0, c.hardwareFlags);
         EXPECT_EQ(line.text, c.text);
         EXPECT_EQ(line.bold, c.bold) << c.text;
     }

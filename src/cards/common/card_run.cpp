@@ -1,5 +1,6 @@
 #include "cards/common/card_run.h"
 
+#include "core/exchange/tables/table_transfer.h"
 #include "core/link/base_unit.h"
 #include "core/link/unit_commands.h"
 #include "core/project/card_status_text.h"
@@ -8,6 +9,7 @@ namespace nexo {
 namespace {
 
 constexpr Byte kFirstFirmwareWithCardRestart = 0x10;
+constexpr int kRestartSteps = 10;
 
 }  // namespace
 
@@ -29,6 +31,23 @@ bool CardRun::Wait(Milliseconds duration) {
 bool CardRun::StepUpTo(int limit, int stepSize) {
     progress.SetLimit(limit);
     progress.SetStepSize(stepSize);
+    return true;
+}
+
+// A failed request has been reported already, and leaves the card as it was.
+bool CardRun::CommandRestart() {
+    return WriteTable(link, slot, TableClass::Command, {TableTag::Restart}).Ok();
+}
+
+bool CardRun::AwaitRestart(Milliseconds stepTime) {
+    Say("The card is restarted..");
+    for (int step = 1; step <= kRestartSteps; ++step)
+        At(step * 100 / kRestartSteps) && Wait(stepTime);
+    return true;
+}
+
+bool CardRun::SayCardRestarted() {
+    link.prompter.Show({"The card was restarted!", "Information"});
     return true;
 }
 

@@ -42,6 +42,12 @@ public:
     bool ReadParameters();
     bool WriteParameters();
 
+    // For the cards that restart on a command table, neither identified first nor read afterwards: the
+    // command, the time the card takes, stepped on the bar, and the message that it is done.
+    bool CommandRestart();
+    bool AwaitRestart(Milliseconds stepTime);
+    bool SayCardRestarted();
+
     DeviceLink& link;
     const SlotId slot;
     Progress& progress;

@@ -223,8 +223,12 @@ QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEnt
     return text + " - " + service.Name();
 }
 
+int RfBitsPerSymbol(int modulationCode) {
+    return modulationCode == 0 ? 2 : modulationCode + 3;
+}
+
 double RfOutputCapacity(int symbolRate, int modulationCode) {
-    const int bits = modulationCode == 0 ? 2 : modulationCode + 3;
+    const int bits = RfBitsPerSymbol(modulationCode);
     return static_cast<float>(symbolRate) * 188.0f / 204.0f * static_cast<float>(bits) / 1000.0f;
 }
 

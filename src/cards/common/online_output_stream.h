@@ -50,8 +50,10 @@ OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, con
 QString OutputPidText(const OutputPidEntry& entry, bool ratesValid);
 QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEntry& service, bool withRate);
 
-// Mbit/s that an RF output carries at this symbol rate (kBd) and modulation code: 2 bits a symbol for QPSK
-// (code 0), else code + 3 (16 QAM to 256 QAM).
+// The bits a symbol of an RF output's modulation code carries: 2 for QPSK (code 0), else code + 3 (16 QAM
+// to 256 QAM).
+int RfBitsPerSymbol(int modulationCode);
+// Mbit/s that an RF output carries at this symbol rate (kBd) and modulation code.
 double RfOutputCapacity(int symbolRate, int modulationCode);
 
 // Mbit/s: of an RF output by its symbol rate and modulation, of an ASI output as set.

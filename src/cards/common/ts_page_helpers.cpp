@@ -167,15 +167,17 @@ void FillBandwidthCombo(QComboBox* combo, CardTypeCode type, bool with5MHz, Band
     Fill(combo, Numbered(ChannelBandwidths(type, with5MHz, texts)));
 }
 
-InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input) {
-    const CardStatusTexts texts = DescribeCardErrorFlags(project, slot, status, 0, input);
+InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input,
+                                        Byte hardwareFlags) {
+    const CardStatusTexts texts = DescribeCardErrorFlags(project, slot, status, hardwareFlags, input);
     if (status > kDeviceErrorAbove)
         return {" (0x" + texts.errorCode + ") -> " + texts.message, true};
     return {texts.message, status != 0};
 }
 
-void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input) {
-    const InputStatusLine line = DescribeInputStatusLine(project, slot, status, input);
+void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input,
+                         Byte hardwareFlags) {
+    const InputStatusLine line = DescribeInputStatusLine(project, slot, status, input, hardwareFlags);
     label->setText(line.text);
     label->SetFontBold(line.bold);
 }

@@ -58,15 +58,17 @@ QStringList ChannelBandwidths(CardTypeCode type, bool with5MHz, BandwidthTexts t
 void FillBandwidthCombo(QComboBox* combo, CardTypeCode type, bool with5MHz,
                         BandwidthTexts texts = BandwidthTexts::WithUnit);
 
-// One input's status as its page shows it: the message, after the code when it is a device error. A fault
-// shows in bold.
+// One input's or output's status as its page shows it: the message, after the code when it is a device
+// error. A fault shows in bold. The hardware flags matter on the cards that report them with the status.
 struct InputStatusLine {
     QString text;
     bool bold = false;
 };
 
-InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input);
-void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input);
+InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input,
+                                        Byte hardwareFlags = 0);
+void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input,
+                         Byte hardwareFlags = 0);
 
 // The status lines of inputs A and B of a multi-standard input page, for the inputs whose status has been
 // read. Only the signal and device bits count there.

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "cards/common/ts_status_codes.h"
+
 namespace nexo::quadsf {
 namespace {
 
@@ -84,14 +86,11 @@ std::optional<Refusal> ValidateOutputFrequency(CardTypeCode type, const QString&
 }
 
 Byte InputStatusCode(const SlotStatus& status, int channel) {
-    const Byte state = status.channelStatus[channel];
-    const Byte aux = status.tsAuxState[channel];
-    return Byte((state & 0x22) | (aux & 0x01) << 5 | (aux & 0x02) << 2);
+    return TsInputStatusCode(status.channelStatus[channel], status.tsAuxState[channel]);
 }
 
 Byte OutputStatusCode(const SlotStatus& status, int output) {
-    const Byte state = status.tsOutputState[output];
-    return Byte((state >> 4 & 0x01) | (state & 0x01) << 7);
+    return TsOutputStatusCode(status.tsOutputState[output]);
 }
 
 }  // namespace nexo::quadsf

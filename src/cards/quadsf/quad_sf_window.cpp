@@ -24,7 +24,7 @@ constexpr CardTypeSet RestartsByTable{192, 195};
 constexpr CardTypeSet HasLogbookButton{{149, 156}};
 
 constexpr int kSignalChecks = 8;
-constexpr int kRestartSteps = 10;
+constexpr Milliseconds kRestartStepTime = 1500ms;
 
 }  // namespace
 
@@ -154,35 +154,23 @@ bool Karte_Quad_SF_Sheet::AwaitInputSignals(CardRun& run) {
 bool Karte_Quad_SF_Sheet::UpdateCardFromPages() {
     if (!CardWindow::UpdateCardFromPages())
         return false;
-    if (quadsf::HasMultiStandardInputs(card_.cardType)) {
-        for (const Channel channel : kBothChannels) {
-            ChannelFields fields = card_[channel];
-            if (fields.IsOn())
-                SetDefaultTransponderName(fields.programName, context_.project, slot_, channel);
-        }
-    }
+    if (quadsf::HasMultiStandardInputs(card_.cardType))
+        NameUnnamedOutputs(context_.project, slot_);
     return true;
 }
 
-// A failed request has been reported already, and leaves the card as it was.
 void Karte_Quad_SF_Sheet::RestartQuadSfCard() {
     if (onlinePage_)
         onlinePage_->StopPolling();
     RunSequence(
         [this](CardRun& run) {
-            if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())
+            if (!run.CommandRestart() || !run.AwaitRestart(kRestartStepTime))
                 return false;
-            run.Say("The card is restarted..");
-            for (int step = 1; step <= kRestartSteps; ++step) {
-                run.At(step * 10);
-                run.Wait(1500ms);
-            }
             run.At(0);
             if (onlinePage_)
                 onlinePage_->GrantRestartAllowance();
             run.Say({});
-            context_.prompter.Show({"The card was restarted!", "Information"});
-            return true;
+            return run.SayCardRestarted();
         },
         Changes::Nothing);
 }

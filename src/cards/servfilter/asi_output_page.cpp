@@ -1,6 +1,7 @@
 #include "cards/servfilter/asi_output_page.h"
 
 #include "cards/common/ts_page_helpers.h"
+#include "cards/common/ts_status_codes.h"
 #include "cards/common/value_fields.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -136,8 +137,8 @@ void Karte_ServFilter_ASI_Output::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int output = 0; output < kStreamOutputCount; ++output) {
         if (status.statusRead[output])
-            ShowStatusLine(outputs_[output].status, context_.project, slot_,
-                           OutputStatusCode(status.tsOutputState[output]));
+            ShowInputStatusLine(outputs_[output].status, context_.project, slot_,
+                                TsOutputStatusCode(status.tsOutputState[output]), 0);
     }
     errorInfo_->setVisible(status.statusRead[0] &&
                            (status.errorInfoExtra[0] != 0 || status.errorInfoExtra[1] != 0));

@@ -3,6 +3,7 @@
 #include "cards/common/channel_lists.h"
 #include "cards/common/input_filters.h"
 #include "cards/common/ts_page_helpers.h"
+#include "cards/common/ts_status_codes.h"
 #include "cards/common/value_fields.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"
@@ -196,9 +197,9 @@ void Karte_ServFilter_Input::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int input = 0; input < 2; ++input) {
         if (status.statusRead[input])
-            ShowStatusLine(inputs_[input].status, context_.project, slot_,
-                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
-                           status.tsAuxState[input]);
+            ShowInputStatusLine(inputs_[input].status, context_.project, slot_,
+                                TsInputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
+                                status.tsAuxState[input]);
     }
     errorInfo_->setVisible(status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "cards/common/online_output_stream.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/servfilter/online_rates.h"
 #include "cards/servfilter/online_routing.h"
@@ -325,8 +326,8 @@ void Karte_ServFilter_Online::ShowMeasurement(int output) {
     if (!shown)
         return;
     page.maxRate->setText(QString::asprintf("Max. valid data rate:\n%.3f Mbps", *max / 1000));
-    const NullPacketDisplay reserve =
-        DescribeNullPacketRate(*max, SumOutputRates(InfoOf(output)).total + siDataRate_);
+    const routing::NullPacketRate reserve =
+        routing::DescribeNullPacketRate(*max / 1000, SumOutputRates(InfoOf(output)).total + siDataRate_);
     page.nullRate->setText(reserve.text);
     page.nullRate->SetTextColor(reserve.color);
     page.overflow->setVisible(reserve.overflow);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "cards/common/online_output_stream.h"
 #include "cards/servfilter/online_routing.h"
 #include "core/project/card_families.h"
 #include "core/project/stream_channels.h"
@@ -30,8 +31,7 @@ std::optional<double> CofdmRate(const CofdmSettings& cofdm) {
 }
 
 double QamRate(ConstChannelFields channel) {
-    const int code = static_cast<int>(channel.modulation.Code());
-    const int bitsPerSymbol = code == 0 ? 2 : code + 3;
+    const int bitsPerSymbol = routing::RfBitsPerSymbol(static_cast<int>(channel.modulation.Code()));
     return channel.outputSymbolRate.ToInt() * 188.0 / 204.0 * bitsPerSymbol;
 }
 
@@ -63,19 +63,6 @@ std::optional<double> MaxValidDataRate(const CardRecord& card, const CardStreamR
     if (HasCofdmOutput(card.cardType))
         return CofdmRate(CofdmSettingsOf(card, ChannelAt(output)));
     return QamRate(card[ChannelAt(output)]);
-}
-
-NullPacketDisplay DescribeNullPacketRate(double maxKbits, std::uint32_t usedBits) {
-    const QColor red(0xFF, 0, 0);
-    const double reserve = maxKbits / 1000 - usedBits / 1e6;
-    const auto text = [](const char* form, double value) { return QString::asprintf(form, value); };
-    if (reserve < 0)
-        return {text("Null packet rate:\n%.3f Mbps", 0), red, true};
-    if (reserve < 0.5)
-        return {text("Null packet rate:\n< %.3f Mbps", 0.5), red, false};
-    if (reserve < 1.5)
-        return {text("Null packet rate:\n< %.3f Mbps", 1.5), QColor(0xFF, 0x7F, 0), false};
-    return {text("Null packet rate:\n%.3f Mbps", reserve), QColor(0, 0xB0, 0x50), false};
 }
 
 }  // namespace nexo

@@ -27,13 +27,4 @@ OutputRates SumOutputRates(const LiveServiceInfoRecord& info);
 // What the output can carry at most, in kbit/s; nothing for settings that have no such rate.
 std::optional<double> MaxValidDataRate(const CardRecord& card, const CardStreamRecord& stream, int output);
 
-// The reserve that is left, as the output page shows it.
-struct NullPacketDisplay {
-    QString text;
-    QColor color;
-    bool overflow = false;
-};
-
-NullPacketDisplay DescribeNullPacketRate(double maxKbits, std::uint32_t usedBits);
-
 }  // namespace nexo

@@ -1,6 +1,8 @@
 #include "cards/servfilter/servfilter_window.h"
 
 #include "cards/common/multi_standard_input_page.h"
+#include "cards/common/ts_page_helpers.h"
+#include "cards/common/ts_status_codes.h"
 #include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
@@ -27,7 +29,6 @@ constexpr CardTypeSet HasOnlyAsiOutputs{196};
 
 constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
-constexpr int kRestartSteps = 10;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
 }  // namespace
@@ -123,15 +124,12 @@ bool Karte_ServFilter_Sheet::Program(CardRun& run) {
 void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
     RunSequence(
         [this](CardRun& run) {
-            if (WriteTable(run.link, slot_, TableClass::Command, {TableTag::Restart}).Failed())
+            if (!run.CommandRestart())
                 return false;
             emit RestartBegun();
-            run.Say("The card is restarted..");
-            for (int step = 1; step <= kRestartSteps; ++step)
-                run.At(step * 100 / kRestartSteps) && run.Wait(kRestartStepTime);
+            run.AwaitRestart(kRestartStepTime);
             AfterRestart();
-            run.link.prompter.Show({"The card was restarted!", "Information"});
-            return true;
+            return run.SayCardRestarted();
         },
         Changes::Nothing);
 }
@@ -147,8 +145,9 @@ bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
     const bool storedAlready = current == hardware_ || current == input_ || current == output_;
     if (current && !storedAlready && !current->Store())
         return false;
+    // A multi-standard input that is switched on gets a name when it has none.
     if (UsesMultiStandardInput())
-        SetDefaultTransponderNames();
+        NameUnnamedOutputs(context_.project, slot_);
     // The CAM lists follow the routing just stored.
     if (cam_ && current == online_) {
         cam_->Load();
@@ -165,9 +164,9 @@ void Karte_ServFilter_Sheet::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int input = 0; input < 2; ++input) {
         if (status.statusRead[input])
-            ShowStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
-                           InputStatusCode(status.tsInputState[input], status.tsAuxState[input]),
-                           status.tsAuxState[input]);
+            ShowInputStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
+                                TsInputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
+                                status.tsAuxState[input]);
     }
     multiStandardInput_->ErrorInfoButton()->setVisible(
         status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
@@ -202,15 +201,6 @@ Karte_ServFilter_CAM_Sheet* Karte_ServFilter_Sheet::MakeCamPage() {
     connect(this, &Karte_ServFilter_Sheet::CamStatesOutdated, page,
             &Karte_ServFilter_CAM_Sheet::ResetCamStateLamps);
     return page;
-}
-
-// A multi-standard input that is switched on gets a name when it has none.
-void Karte_ServFilter_Sheet::SetDefaultTransponderNames() {
-    for (const Channel channel : kBothChannels) {
-        ChannelFields fields = card_[channel];
-        if (fields.IsOn())
-            SetDefaultTransponderName(fields.programName, context_.project, slot_, channel);
-    }
 }
 
 void Karte_ServFilter_Sheet::AfterRestart() {

@@ -43,7 +43,6 @@ private:
     // Adds or removes the CAM page as the CI hardware option says; the page shown stays in front.
     void AdjustCamPage();
     Karte_ServFilter_CAM_Sheet* MakeCamPage();
-    void SetDefaultTransponderNames();
     void AfterRestart();
 
     Karte_ServFilter_Hardware* hardware_;

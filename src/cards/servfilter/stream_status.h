@@ -1,5 +1,4 @@
-// The status lines of the inputs and outputs of a service-filter card, from the state bytes that the card
-// last reported. The codes follow the error bits of the card status.
+// The fields in which a service-filter card shows the status of its inputs and outputs.
 #pragma once
 
 #include "core/project/project_data.h"
@@ -8,20 +7,8 @@ namespace nexo {
 
 class CLabel;
 
-// No signal and the wrong stream from the state byte; a hardware fault (0x20) and the wrong stream from the
-// detail byte.
-Byte InputStatusCode(Byte state, Byte detail);
-// The output's symbol-rate fault becomes bit 0, its hardware fault bit 7.
-Byte OutputStatusCode(Byte state);
-
-struct StatusLine {
-    QString text;
-    bool bold = false;
-};
-
-// "OK", the fault's message, or for a device error " (0x20) -> Hardware Error!".
-StatusLine DescribeStatusLine(const ProjectData& project, SlotId slot, Byte code, Byte hardwareFlags);
-void ShowStatusLine(CLabel* line, const ProjectData& project, SlotId slot, Byte code, Byte hardwareFlags = 0);
+// The codes are the shared TsInputStatusCode and TsOutputStatusCode; the shared ShowInputStatusLine writes
+// a line from such a code, given input 0 and the hardware flags.
 
 // A sunken field for one status line.
 CLabel* MakeStatusField(const QString& name);

@@ -70,14 +70,6 @@ OutputServiceEntry ExtensionEntry(const ProjectData& project, SlotId slot, int o
     return entry;
 }
 
-void NameUnnamedOutputs(ProjectData& project, SlotId slot) {
-    for (const Channel channel : kBothChannels) {
-        const ChannelFields fields = project.Card(slot)[channel];
-        if (fields.IsOn())
-            SetDefaultTransponderName(fields.programName, project, slot, channel);
-    }
-}
-
 void ListOutputs(const ProjectData& project, SlotId slot, std::vector<OutputServiceEntry>& list) {
     const CardRecord& card = project.Card(slot);
     for (const Channel channel : kBothChannels) {
@@ -104,6 +96,14 @@ void OrderByStaticNit(std::vector<OutputServiceEntry>& list, const ProjectDataRe
 }
 
 }  // namespace
+
+void NameUnnamedOutputs(ProjectData& project, SlotId slot) {
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields fields = project.Card(slot)[channel];
+        if (fields.IsOn())
+            SetDefaultTransponderName(fields.programName, project, slot, channel);
+    }
+}
 
 const std::vector<OutputServiceEntry>& BuildOutputServiceList(ProjectData& project) {
     std::vector<OutputServiceEntry>& list = project.outputServices;

@@ -12,6 +12,8 @@ const std::vector<OutputServiceEntry>& BuildOutputServiceList(ProjectData& proje
 
 // Cards without a satellite database to take a name from call an unnamed channel e.g. "TP_3_1_A".
 void SetDefaultTransponderName(ProgramName& name, const ProjectData& project, SlotId slot, Channel channel);
+// Does so for outputs A and B of the slot's card that are on.
+void NameUnnamedOutputs(ProjectData& project, SlotId slot);
 
 // The cards get the list of outputs from us only for a static cable NIT.
 bool UsesStaticNit(const ProjectDataRecord& projectData);
