@@ -1,5 +1,6 @@
 #include "cards/common/four_channel_input_page.h"
 
+#include "cards/common/input_filters.h"
 #include "cards/common/input_status_line.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
@@ -349,30 +350,10 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
 // Switching a channel's frontend off may delete what the routing takes from it.
 void Karte_Quad_TC_Input_4::ConfirmDeleteInputPidFilters(int channel) {
     Channel4& shown = channels_[channel];
-    CardStreamRecord& stream = context_.project.Stream(slot_);
-    if (!shown.active->isChecked()) {
-        const bool hasLists = std::ranges::any_of(std::views::iota(0, kStreamOutputCount), [&](int output) {
-            return stream.serviceFilter[output][channel].count != 0 ||
-                   stream.pidFilter[output][channel].count != 0 ||
-                   stream.pidRemap[output][channel].count != 0 ||
-                   stream.serviceRemap[output][channel].count != 0;
-        });
-        if (hasLists) {
-            if (!context_.prompter.AskOkCancel(
-                    QString("All PID-Filter for Input %1 will be deleted!").arg(QChar('A' + channel)),
-                    "Information", Icon::Information)) {
-                shown.active->setChecked(true);
-                return;
-            }
-            for (int output = 0; output < kStreamOutputCount; ++output) {
-                stream.serviceFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream.serviceFilter[output][channel].count = 0;
-                stream.pidFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream.pidFilter[output][channel].count = 0;
-                stream.pidRemap[output][channel].count = 0;
-                stream.serviceRemap[output][channel].count = 0;
-            }
-        }
+    if (!::nexo::ConfirmDeleteInputPidFilters(context_.prompter, context_.project.Stream(slot_), channel,
+                                              shown.active->isChecked())) {
+        shown.active->setChecked(true);
+        return;
     }
     if (Store())
         Load();

@@ -2,6 +2,7 @@
 
 #include "cards/common/channel_lists.h"
 #include "cards/common/form_grid.h"
+#include "cards/common/input_filters.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "cards/quadsf/output_rules.h"
@@ -355,30 +356,11 @@ void Karte_Quad_SF_Input::ChangeCardInput() {
 }
 
 void Karte_Quad_SF_Input::ConfirmDeleteInputPidFilters(int channel) {
-    if (!channels_[channel].active->isChecked()) {
-        const int outputs = fourChannels_ ? kStreamOutputCount : 2;
-        const auto hasFilters = [&](int output) {
-            return stream_.serviceFilter[output][channel].count != 0 ||
-                   stream_.pidFilter[output][channel].count != 0 ||
-                   stream_.serviceRemap[output][channel].count != 0 ||
-                   stream_.pidRemap[output][channel].count != 0;
-        };
-        if (std::ranges::any_of(std::views::iota(0, outputs), hasFilters)) {
-            if (!context_.prompter.AskOkCancel(
-                    QString::asprintf("All PID-Filter for Input %X will be deleted!", channel + 10),
-                    "Information", Icon::Information)) {
-                channels_[channel].active->setChecked(true);
-                return;
-            }
-            for (int output = 0; output < outputs; ++output) {
-                stream_.serviceFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream_.serviceFilter[output][channel].count = 0;
-                stream_.pidFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream_.pidFilter[output][channel].count = 0;
-                stream_.serviceRemap[output][channel].count = 0;
-                stream_.pidRemap[output][channel].count = 0;
-            }
-        }
+    QCheckBox* active = channels_[channel].active;
+    if (!::nexo::ConfirmDeleteInputPidFilters(context_.prompter, stream_, channel, active->isChecked(),
+                                              fourChannels_ ? kStreamOutputCount : 2)) {
+        active->setChecked(true);
+        return;
     }
     EnableChannel(channel);
 }
