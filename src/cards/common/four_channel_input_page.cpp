@@ -1,5 +1,6 @@
 #include "cards/common/four_channel_input_page.h"
 
+#include "cards/common/card_input_lists.h"
 #include "cards/common/input_filters.h"
 #include "cards/common/input_status_line.h"
 #include "cards/common/ts_page_helpers.h"
@@ -13,13 +14,8 @@ namespace nexo {
 namespace {
 
 constexpr Byte kInputStatusMask = 0xF2;
-constexpr int kCardInputs = 4;
-constexpr int kOpen = 0;  // the code of "open"; the others are SAT input numbers from 1
-// With a SAT-input switch the third and fourth card inputs reach only the first eight SAT inputs.
-constexpr int kInputsBehindSwitch = 8;
-// Only these may stand in for a later SAT input of the same satellite and band.
-constexpr int kFirstSharedInput = 3;
-constexpr int kLastSharedInput = 10;
+constexpr int kCardInputs = kCardInputCount;
+constexpr int kOpen = kOpenCardInput;
 
 QString ChannelLabel(int channel) {
     return QString("%1%2").arg(QChar(channel < 2 ? 'A' : 'B')).arg(channel % 2 + 1);
@@ -103,30 +99,8 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
 }
 
 void Karte_Quad_TC_Input_4::FillCardInputs() {
-    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
-    const bool noSwitch = unit.configBits.Has(UnitConfig::NoSatInputSwitch);
-    std::array<Choices, kCardInputs> choices;
-    for (Choices& list : choices)
-        list.emplace_back("open", kOpen);
-    for (int i = 1; i <= kSatInputsPerUnit; ++i) {
-        const SatInputRecord& input = unit.satInput[i - 1];
-        if (input.IsOpen())
-            continue;
-        const auto sameAsEarlier = [&](int j) {
-            const SatInputRecord& earlier = unit.satInput[j - 1];
-            return earlier.satelliteName == input.satelliteName.View() && earlier.bandCode == input.bandCode;
-        };
-        bool listed = false;
-        for (int j = kFirstSharedInput; j <= kLastSharedInput && j < i && !listed; ++j)
-            listed = sameAsEarlier(j);
-        if (listed)
-            continue;
-        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
-        for (int k = 0; k < kCardInputs; ++k) {
-            if (k < 2 || noSwitch || i <= kInputsBehindSwitch)
-                choices[k].emplace_back(text, i);
-        }
-    }
+    const std::array<Choices, kCardInputs> choices =
+        CardInputChoices(context_.project.baseUnits[slot_.unit], RepeatedSharedInputs::Skipped);
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (int k = 0; k < kCardInputs; ++k) {
         Fill(cardInputs_[k], choices[k]);
@@ -285,23 +259,11 @@ void Karte_Quad_TC_Input_4::ChangeCardInput() {
     Load();
 }
 
-std::array<int, 4> Karte_Quad_TC_Input_4::ConnectedSatInputs() const {
-    std::array<int, 4> connected{};
-    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
-    for (int k = 0; k < kCardInputs; ++k)
-        connected[k] = stream.tuning[k].source.Field(InputSourceField::SatInput) - 1;
-    return connected;
-}
-
 // Every channel offers the packets of all four card inputs.
 void Karte_Quad_TC_Input_4::FillProgramPacketCombos() {
-    const std::array<int, 4> connected = ConnectedSatInputs();
-    QStringList names;
-    for (const SatProgramEntryRecord& entry : context_.project.satPrograms[slot_.unit]) {
-        if (entry.IsDigital() && std::ranges::count(connected, entry.input) > 0)
-            names << entry.name.Text();
-    }
-    names.sort(Qt::CaseInsensitive);
+    const QStringList names =
+        DeliveredProgramPackets(context_.project.satPrograms[slot_.unit],
+                                FeedingSatInputs(std::as_const(context_.project).Stream(slot_)));
     for (const Channel4& shown : channels_) {
         shown.packet->clear();
         shown.packet->addItems(names);
@@ -314,13 +276,10 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     const QString text = shown.packet->currentText();
     if (shown.packet->currentIndex() < 0 || IsUnknownMark(text))
         return;
-    const std::array<int, 4> connected = ConnectedSatInputs();
-    const auto& programs = context_.project.satPrograms[slot_.unit];
-    const auto entry = std::ranges::find_if(programs, [&](const SatProgramEntryRecord& program) {
-        return program.IsDigital() && std::ranges::count(connected, program.input) > 0 &&
-               program.name.Text() == text;
-    });
-    if (entry == programs.end())
+    const std::array<int, 4> connected = FeedingSatInputs(std::as_const(context_.project).Stream(slot_));
+    const SatProgramEntryRecord* entry =
+        FindDeliveredProgramPacket(context_.project.satPrograms[slot_.unit], connected, text);
+    if (!entry)
         return;
     // The highest card input wins when several carry the same SAT input.
     int cardInput = 0;

@@ -1,5 +1,6 @@
 #include "cards/quadsf/input_page.h"
 
+#include "cards/common/card_input_lists.h"
 #include "cards/common/channel_lists.h"
 #include "cards/common/form_grid.h"
 #include "cards/common/input_filters.h"
@@ -20,9 +21,7 @@ using namespace quadsf;
 // Only these lock on the TS-ID and ON-ID that are set.
 constexpr CardTypeSet CanLockOnIds{192, 195};
 
-constexpr int kSatInputs = 16;
-constexpr int kSatInputsOfLowerCardInputs = 8;  // what In3 and In4 reach without the switch
-constexpr int kOpen = 0;
+constexpr int kOpen = kOpenCardInput;
 
 const char* const kSuffixes[Karte_Quad_SF_Input::kChannels] = {"A1", "A2", "B1", "B2"};
 
@@ -76,21 +75,8 @@ Karte_Quad_SF_Input::Karte_Quad_SF_Input(Context& context, SlotId slot)
 }
 
 QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
-    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
-    const bool allInputsBelow = unit.configBits.Has(UnitConfig::NoSatInputSwitch);
-    std::array<Choices, kChannels> choices;
-    for (Choices& list : choices)
-        list.emplace_back("open", kOpen);
-    for (int number = 1; number <= kSatInputs; ++number) {
-        const SatInputRecord& input = unit.satInput[number - 1];
-        if (input.IsOpen())
-            continue;
-        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
-        for (int cardInput = 0; cardInput < kChannels; ++cardInput) {
-            if (cardInput < 2 || allInputsBelow || number <= kSatInputsOfLowerCardInputs)
-                choices[cardInput].emplace_back(text, number);
-        }
-    }
+    const std::array<Choices, kChannels> choices =
+        CardInputChoices(context_.project.baseUnits[slot_.unit], RepeatedSharedInputs::Listed);
     std::vector<FormRow> rows;
     for (int input = 0; input < kChannels; ++input) {
         cardInputs_[input] =
@@ -154,21 +140,9 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
     return c.box;
 }
 
-std::array<int, Karte_Quad_SF_Input::kChannels> Karte_Quad_SF_Input::FeedingSatInputs() const {
-    std::array<int, kChannels> inputs{};
-    for (int k = 0; k < kChannels; ++k)
-        inputs[k] = stream_.tuning[k].source.Field(InputSourceField::SatInput) - 1;
-    return inputs;
-}
-
 void Karte_Quad_SF_Input::FillProgramPacketCombos() {
-    const std::array<int, kChannels> feeding = FeedingSatInputs();
-    QStringList names;
-    for (const SatProgramEntryRecord& entry : context_.project.satPrograms[slot_.unit]) {
-        if (entry.IsDigital() && std::ranges::find(feeding, entry.input) != feeding.end())
-            names << entry.name.Text();
-    }
-    names.sort(Qt::CaseInsensitive);
+    const QStringList names =
+        DeliveredProgramPackets(context_.project.satPrograms[slot_.unit], FeedingSatInputs(stream_));
     for (ChannelControls& c : channels_) {
         c.packet->clear();
         c.packet->addItems(names);
@@ -327,13 +301,10 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
     const QString chosen = c.packet->currentText();
     if (c.packet->count() == 0 || IsPlaceholder(chosen))
         return;
-    const std::array<int, kChannels> feeding = FeedingSatInputs();
-    const auto& programs = context_.project.satPrograms[slot_.unit];
-    const auto entry = std::ranges::find_if(programs, [&](const SatProgramEntryRecord& program) {
-        return program.IsDigital() && std::ranges::find(feeding, program.input) != feeding.end() &&
-               program.name.Text() == chosen;
-    });
-    if (entry == programs.end())
+    const std::array<int, kChannels> feeding = FeedingSatInputs(stream_);
+    const SatProgramEntryRecord* entry =
+        FindDeliveredProgramPacket(context_.project.satPrograms[slot_.unit], feeding, chosen);
+    if (!entry)
         return;
     for (int k = kChannels - 1; k >= 0; --k) {
         if (feeding[k] == entry->input) {
