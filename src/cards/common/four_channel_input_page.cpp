@@ -21,23 +21,9 @@ QString ChannelLabel(int channel) {
     return QString("%1%2").arg(QChar(channel < 2 ? 'A' : 'B')).arg(channel % 2 + 1);
 }
 
-// What SelectComboEntryOrMarkUnknown shows for a stored name that the list lacks.
+// What SelectProgramPacketName shows for a stored name that the list lacks.
 bool IsUnknownMark(const QString& text) {
     return text.size() > 1 && text.startsWith('?') && text.endsWith('?');
-}
-
-// An unknown stored name shows between question marks, and only once.
-void SelectComboEntryOrMarkUnknown(QComboBox* combo, const QString& name) {
-    int item = combo->findText(name, Qt::MatchFixedString);
-    if (item < 0 && !name.isEmpty()) {
-        const QString marked = '?' + name + '?';
-        item = combo->findText(marked, Qt::MatchFixedString);
-        if (item < 0) {
-            combo->addItem(marked);
-            item = combo->findText(marked, Qt::MatchFixedString);
-        }
-    }
-    combo->setCurrentIndex(item);
 }
 
 }  // namespace
@@ -137,11 +123,14 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
 
     shown.packet =
         MakeCombo("programPacket" + suffix, {}, [this, channel] { ApplyProgramPacketSelection(channel); });
-    bindings_.Add([&shown, fields] { SelectComboEntryOrMarkUnknown(shown.packet, fields.name.Text()); },
-                  [&shown, fields] {
-                      StoreProgramPacketName(shown.packet, fields.name);
-                      return true;
-                  });
+    bindings_.Add(
+        [&shown, fields] {
+            SelectProgramPacketName(shown.packet, fields.name.Text(), UnknownPacketPlace::End);
+        },
+        [&shown, fields] {
+            StoreProgramPacketName(shown.packet, fields.name);
+            return true;
+        });
     shown.frequency = bindings_.AddEdit(
         MakeEdit("satIfFrequency" + suffix, 4), [fields] { return GetCardBcdText(fields.frequency); },
         [this, fields](const QString& text) {

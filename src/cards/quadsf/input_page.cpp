@@ -209,19 +209,7 @@ void Karte_Quad_SF_Input::SelectProgramPacket(int channel, const QString& name) 
         packet->setCurrentIndex(0);
         return;
     }
-    int item = packet->findText(name, Qt::MatchFixedString);
-    if (item < 0 && !name.isEmpty()) {
-        const QString placeholder = '?' + name + '?';
-        item = packet->findText(placeholder, Qt::MatchFixedString);
-        if (item < 0) {  // in its place in the sorted list
-            item = 0;
-            while (item < packet->count() &&
-                   packet->itemText(item).compare(placeholder, Qt::CaseInsensitive) < 0)
-                ++item;
-            packet->insertItem(item, placeholder);
-        }
-    }
-    packet->setCurrentIndex(item);
+    SelectProgramPacketName(packet, name, UnknownPacketPlace::Sorted);
 }
 
 void Karte_Quad_SF_Input::ShowChannelIds() {
