@@ -73,4 +73,8 @@ const SatProgramEntryRecord* FindDeliveredProgramPacket(const SatProgramList& pr
     return entry == programs.end() ? nullptr : &*entry;
 }
 
+QString ProgramPacketSymbolRate(const SatProgramEntryRecord& entry) {
+    return QString::asprintf("%.2f", entry.symbolRate / 1000.0).replace('.', ',');
+}
+
 }  // namespace nexo

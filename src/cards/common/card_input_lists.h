@@ -30,5 +30,7 @@ QStringList DeliveredProgramPackets(const SatProgramList& programs,
 const SatProgramEntryRecord* FindDeliveredProgramPacket(const SatProgramList& programs,
                                                         const std::array<int, kCardInputCount>& feeding,
                                                         const QString& name);
+// The symbol rate of a program packet as the input pages write it: MS/s with two decimals after a comma.
+QString ProgramPacketSymbolRate(const SatProgramEntryRecord& entry);
 
 }  // namespace nexo

@@ -285,7 +285,7 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     shown.frequency->setText(QString::number(entry->ifFrequency));
     SelectValue(shown.input, cardInput);
     SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
-    shown.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
+    shown.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream, channel) = entry->streamNames;
     // The identifiers can't be edited here, so they go to the record at once.
     for (const auto& [name, value] : {std::pair{"tsId", entry->tsId}, std::pair{"onId", entry->onId}}) {

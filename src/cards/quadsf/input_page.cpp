@@ -305,7 +305,7 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
     c.onId->setText(FormatStreamId(entry->onId, hex));
     c.satFrequency->setText(QString::number(entry->ifFrequency));
     c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
-    c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
+    c.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream_, channel) = entry->streamNames;
 }
 
