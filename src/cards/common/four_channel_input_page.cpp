@@ -1,5 +1,7 @@
 #include "cards/common/four_channel_input_page.h"
 
+#include "cards/common/card_input_lists.h"
+#include "cards/common/input_filters.h"
 #include "cards/common/input_status_line.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
@@ -12,35 +14,16 @@ namespace nexo {
 namespace {
 
 constexpr Byte kInputStatusMask = 0xF2;
-constexpr int kCardInputs = 4;
-constexpr int kOpen = 0;  // the code of "open"; the others are SAT input numbers from 1
-// With a SAT-input switch the third and fourth card inputs reach only the first eight SAT inputs.
-constexpr int kInputsBehindSwitch = 8;
-// Only these may stand in for a later SAT input of the same satellite and band.
-constexpr int kFirstSharedInput = 3;
-constexpr int kLastSharedInput = 10;
+constexpr int kCardInputs = kCardInputCount;
+constexpr int kOpen = kOpenCardInput;
 
 QString ChannelLabel(int channel) {
     return QString("%1%2").arg(QChar(channel < 2 ? 'A' : 'B')).arg(channel % 2 + 1);
 }
 
-// What SelectComboEntryOrMarkUnknown shows for a stored name that the list lacks.
+// What SelectProgramPacketName shows for a stored name that the list lacks.
 bool IsUnknownMark(const QString& text) {
     return text.size() > 1 && text.startsWith('?') && text.endsWith('?');
-}
-
-// An unknown stored name shows between question marks, and only once.
-void SelectComboEntryOrMarkUnknown(QComboBox* combo, const QString& name) {
-    int item = combo->findText(name, Qt::MatchFixedString);
-    if (item < 0 && !name.isEmpty()) {
-        const QString marked = '?' + name + '?';
-        item = combo->findText(marked, Qt::MatchFixedString);
-        if (item < 0) {
-            combo->addItem(marked);
-            item = combo->findText(marked, Qt::MatchFixedString);
-        }
-    }
-    combo->setCurrentIndex(item);
 }
 
 }  // namespace
@@ -102,30 +85,8 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
 }
 
 void Karte_Quad_TC_Input_4::FillCardInputs() {
-    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
-    const bool noSwitch = unit.configBits.Has(UnitConfig::NoSatInputSwitch);
-    std::array<Choices, kCardInputs> choices;
-    for (Choices& list : choices)
-        list.emplace_back("open", kOpen);
-    for (int i = 1; i <= kSatInputsPerUnit; ++i) {
-        const SatInputRecord& input = unit.satInput[i - 1];
-        if (input.IsOpen())
-            continue;
-        const auto sameAsEarlier = [&](int j) {
-            const SatInputRecord& earlier = unit.satInput[j - 1];
-            return earlier.satelliteName == input.satelliteName.View() && earlier.bandCode == input.bandCode;
-        };
-        bool listed = false;
-        for (int j = kFirstSharedInput; j <= kLastSharedInput && j < i && !listed; ++j)
-            listed = sameAsEarlier(j);
-        if (listed)
-            continue;
-        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
-        for (int k = 0; k < kCardInputs; ++k) {
-            if (k < 2 || noSwitch || i <= kInputsBehindSwitch)
-                choices[k].emplace_back(text, i);
-        }
-    }
+    const std::array<Choices, kCardInputs> choices =
+        CardInputChoices(context_.project.baseUnits[slot_.unit], RepeatedSharedInputs::Skipped);
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (int k = 0; k < kCardInputs; ++k) {
         Fill(cardInputs_[k], choices[k]);
@@ -162,11 +123,14 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
 
     shown.packet =
         MakeCombo("programPacket" + suffix, {}, [this, channel] { ApplyProgramPacketSelection(channel); });
-    bindings_.Add([&shown, fields] { SelectComboEntryOrMarkUnknown(shown.packet, fields.name.Text()); },
-                  [&shown, fields] {
-                      StoreProgramPacketName(shown.packet, fields.name);
-                      return true;
-                  });
+    bindings_.Add(
+        [&shown, fields] {
+            SelectProgramPacketName(shown.packet, fields.name.Text(), UnknownPacketPlace::End);
+        },
+        [&shown, fields] {
+            StoreProgramPacketName(shown.packet, fields.name);
+            return true;
+        });
     shown.frequency = bindings_.AddEdit(
         MakeEdit("satIfFrequency" + suffix, 4), [fields] { return GetCardBcdText(fields.frequency); },
         [this, fields](const QString& text) {
@@ -284,23 +248,11 @@ void Karte_Quad_TC_Input_4::ChangeCardInput() {
     Load();
 }
 
-std::array<int, 4> Karte_Quad_TC_Input_4::ConnectedSatInputs() const {
-    std::array<int, 4> connected{};
-    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
-    for (int k = 0; k < kCardInputs; ++k)
-        connected[k] = stream.tuning[k].source.Field(InputSourceField::SatInput) - 1;
-    return connected;
-}
-
 // Every channel offers the packets of all four card inputs.
 void Karte_Quad_TC_Input_4::FillProgramPacketCombos() {
-    const std::array<int, 4> connected = ConnectedSatInputs();
-    QStringList names;
-    for (const SatProgramEntryRecord& entry : context_.project.satPrograms[slot_.unit]) {
-        if (entry.IsDigital() && std::ranges::count(connected, entry.input) > 0)
-            names << entry.name.Text();
-    }
-    names.sort(Qt::CaseInsensitive);
+    const QStringList names =
+        DeliveredProgramPackets(context_.project.satPrograms[slot_.unit],
+                                FeedingSatInputs(std::as_const(context_.project).Stream(slot_)));
     for (const Channel4& shown : channels_) {
         shown.packet->clear();
         shown.packet->addItems(names);
@@ -313,13 +265,10 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     const QString text = shown.packet->currentText();
     if (shown.packet->currentIndex() < 0 || IsUnknownMark(text))
         return;
-    const std::array<int, 4> connected = ConnectedSatInputs();
-    const auto& programs = context_.project.satPrograms[slot_.unit];
-    const auto entry = std::ranges::find_if(programs, [&](const SatProgramEntryRecord& program) {
-        return program.IsDigital() && std::ranges::count(connected, program.input) > 0 &&
-               program.name.Text() == text;
-    });
-    if (entry == programs.end())
+    const std::array<int, 4> connected = FeedingSatInputs(std::as_const(context_.project).Stream(slot_));
+    const SatProgramEntryRecord* entry =
+        FindDeliveredProgramPacket(context_.project.satPrograms[slot_.unit], connected, text);
+    if (!entry)
         return;
     // The highest card input wins when several carry the same SAT input.
     int cardInput = 0;
@@ -336,7 +285,7 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     shown.frequency->setText(QString::number(entry->ifFrequency));
     SelectValue(shown.input, cardInput);
     SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
-    shown.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
+    shown.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream, channel) = entry->streamNames;
     // The identifiers can't be edited here, so they go to the record at once.
     for (const auto& [name, value] : {std::pair{"tsId", entry->tsId}, std::pair{"onId", entry->onId}}) {
@@ -349,30 +298,10 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
 // Switching a channel's frontend off may delete what the routing takes from it.
 void Karte_Quad_TC_Input_4::ConfirmDeleteInputPidFilters(int channel) {
     Channel4& shown = channels_[channel];
-    CardStreamRecord& stream = context_.project.Stream(slot_);
-    if (!shown.active->isChecked()) {
-        const bool hasLists = std::ranges::any_of(std::views::iota(0, kStreamOutputCount), [&](int output) {
-            return stream.serviceFilter[output][channel].count != 0 ||
-                   stream.pidFilter[output][channel].count != 0 ||
-                   stream.pidRemap[output][channel].count != 0 ||
-                   stream.serviceRemap[output][channel].count != 0;
-        });
-        if (hasLists) {
-            if (!context_.prompter.AskOkCancel(
-                    QString("All PID-Filter for Input %1 will be deleted!").arg(QChar('A' + channel)),
-                    "Information", Icon::Information)) {
-                shown.active->setChecked(true);
-                return;
-            }
-            for (int output = 0; output < kStreamOutputCount; ++output) {
-                stream.serviceFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream.serviceFilter[output][channel].count = 0;
-                stream.pidFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream.pidFilter[output][channel].count = 0;
-                stream.pidRemap[output][channel].count = 0;
-                stream.serviceRemap[output][channel].count = 0;
-            }
-        }
+    if (!::nexo::ConfirmDeleteInputPidFilters(context_.prompter, context_.project.Stream(slot_), channel,
+                                              shown.active->isChecked())) {
+        shown.active->setChecked(true);
+        return;
     }
     if (Store())
         Load();

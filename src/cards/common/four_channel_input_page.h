@@ -47,8 +47,6 @@ private:
     // The controls of one channel, in the order of the page's rows.
     std::vector<QWidget*> MakeChannel(int channel);
     void ChangeCardInput();
-    // The 0-based SAT input behind each card input, -1 for "open".
-    std::array<int, 4> ConnectedSatInputs() const;
     void FillProgramPacketCombos();
     void ApplyProgramPacketSelection(int channel);
     void ConfirmDeleteInputPidFilters(int channel);

@@ -147,8 +147,8 @@ void ClearRoutesOfUnusedInputs(CardStreamRecord& stream, int output) {
     }
 }
 
-bool HasRoutingEntries(const CardStreamRecord& stream, int input) {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
+bool HasRoutingEntries(const CardStreamRecord& stream, int input, int outputs) {
+    for (int output = 0; output < outputs; ++output) {
         if (stream.serviceFilter[output][input].count != 0 || stream.pidFilter[output][input].count != 0 ||
             stream.pidRemap[output][input].count != 0 || stream.serviceRemap[output][input].count != 0)
             return true;
@@ -156,8 +156,8 @@ bool HasRoutingEntries(const CardStreamRecord& stream, int input) {
     return false;
 }
 
-void ClearRoutesOfInput(CardStreamRecord& stream, int input) {
-    for (int output = 0; output < kStreamOutputCount; ++output)
+void ClearRoutesOfInput(CardStreamRecord& stream, int input, int outputs) {
+    for (int output = 0; output < outputs; ++output)
         MakeEmptyPassFilter(stream, output, input);
 }
 

@@ -35,10 +35,10 @@ void StoreOfflineRoute(CardStreamRecord& stream, int output, int input, const Of
 // An input that is not in use contributes nothing: an empty Pass-Filter, no remappings.
 void ClearRoutesOfUnusedInputs(CardStreamRecord& stream, int output);
 
-// Whether any output filters or remaps something of this input.
-bool HasRoutingEntries(const CardStreamRecord& stream, int input);
-// Empties the lists of this input on every output and makes them Pass-Filters.
-void ClearRoutesOfInput(CardStreamRecord& stream, int input);
+// Whether any of the first `outputs` outputs filters or remaps something of this input.
+bool HasRoutingEntries(const CardStreamRecord& stream, int input, int outputs = kStreamOutputCount);
+// Empties the lists of this input on the first `outputs` outputs and makes them Pass-Filters.
+void ClearRoutesOfInput(CardStreamRecord& stream, int input, int outputs = kStreamOutputCount);
 
 // What one output would carry more than once: the first twice-passed service ID, and every pair of PIDs.
 struct RoutingDuplicates {

@@ -125,6 +125,23 @@ void StoreProgramPacketName(const QComboBox* combo, FixedText<21>& name) {
         name.Set(text);
 }
 
+void SelectProgramPacketName(QComboBox* combo, const QString& name, UnknownPacketPlace place) {
+    int item = combo->findText(name, Qt::MatchFixedString);
+    if (item < 0 && !name.isEmpty()) {
+        const QString marked = '?' + name + '?';
+        item = combo->findText(marked, Qt::MatchFixedString);
+        if (item < 0) {
+            item = 0;
+            if (place == UnknownPacketPlace::End)
+                item = combo->count();
+            while (item < combo->count() && combo->itemText(item).compare(marked, Qt::CaseInsensitive) < 0)
+                ++item;
+            combo->insertItem(item, marked);
+        }
+    }
+    combo->setCurrentIndex(item);
+}
+
 ErrorInfoReport DescribeErrorInfo(CardTypeCode type, const SlotStatus& status, ErrorInfoPair pair) {
     const bool board = pair == ErrorInfoPair::Board;
     const std::array<Byte, 2>& bytes = board ? status.errorInfoExtra : status.errorInfo;

@@ -37,6 +37,10 @@ QString SatBandSuffix(BandCode band);
 bool IsStorableProgramPacketName(const QString& text);
 // A list without a selection keeps the stored name.
 void StoreProgramPacketName(const QComboBox* combo, FixedText<21>& name);
+// Selects the stored name; one the list lacks shows once as "?name?", added at the end or in its place in
+// the sorted list. An empty name selects nothing.
+enum class UnknownPacketPlace { End, Sorted };
+void SelectProgramPacketName(QComboBox* combo, const QString& name, UnknownPacketPlace place);
 
 // A card reports its hardware faults in two pairs of bytes: one for its input side, one for its board.
 enum class ErrorInfoPair { Frontend, Board };

@@ -1,7 +1,9 @@
 #include "cards/quadsf/input_page.h"
 
+#include "cards/common/card_input_lists.h"
 #include "cards/common/channel_lists.h"
 #include "cards/common/form_grid.h"
+#include "cards/common/input_filters.h"
 #include "cards/common/ts_page_helpers.h"
 #include "cards/common/value_fields.h"
 #include "cards/quadsf/output_rules.h"
@@ -19,9 +21,7 @@ using namespace quadsf;
 // Only these lock on the TS-ID and ON-ID that are set.
 constexpr CardTypeSet CanLockOnIds{192, 195};
 
-constexpr int kSatInputs = 16;
-constexpr int kSatInputsOfLowerCardInputs = 8;  // what In3 and In4 reach without the switch
-constexpr int kOpen = 0;
+constexpr int kOpen = kOpenCardInput;
 
 const char* const kSuffixes[Karte_Quad_SF_Input::kChannels] = {"A1", "A2", "B1", "B2"};
 
@@ -75,21 +75,8 @@ Karte_Quad_SF_Input::Karte_Quad_SF_Input(Context& context, SlotId slot)
 }
 
 QGroupBox* Karte_Quad_SF_Input::MakeCardInputs() {
-    const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
-    const bool allInputsBelow = unit.configBits.Has(UnitConfig::NoSatInputSwitch);
-    std::array<Choices, kChannels> choices;
-    for (Choices& list : choices)
-        list.emplace_back("open", kOpen);
-    for (int number = 1; number <= kSatInputs; ++number) {
-        const SatInputRecord& input = unit.satInput[number - 1];
-        if (input.IsOpen())
-            continue;
-        const QString text = input.satelliteName.Text() + SatBandSuffix(input.bandCode);
-        for (int cardInput = 0; cardInput < kChannels; ++cardInput) {
-            if (cardInput < 2 || allInputsBelow || number <= kSatInputsOfLowerCardInputs)
-                choices[cardInput].emplace_back(text, number);
-        }
-    }
+    const std::array<Choices, kChannels> choices =
+        CardInputChoices(context_.project.baseUnits[slot_.unit], RepeatedSharedInputs::Listed);
     std::vector<FormRow> rows;
     for (int input = 0; input < kChannels; ++input) {
         cardInputs_[input] =
@@ -153,21 +140,9 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
     return c.box;
 }
 
-std::array<int, Karte_Quad_SF_Input::kChannels> Karte_Quad_SF_Input::FeedingSatInputs() const {
-    std::array<int, kChannels> inputs{};
-    for (int k = 0; k < kChannels; ++k)
-        inputs[k] = stream_.tuning[k].source.Field(InputSourceField::SatInput) - 1;
-    return inputs;
-}
-
 void Karte_Quad_SF_Input::FillProgramPacketCombos() {
-    const std::array<int, kChannels> feeding = FeedingSatInputs();
-    QStringList names;
-    for (const SatProgramEntryRecord& entry : context_.project.satPrograms[slot_.unit]) {
-        if (entry.IsDigital() && std::ranges::find(feeding, entry.input) != feeding.end())
-            names << entry.name.Text();
-    }
-    names.sort(Qt::CaseInsensitive);
+    const QStringList names =
+        DeliveredProgramPackets(context_.project.satPrograms[slot_.unit], FeedingSatInputs(stream_));
     for (ChannelControls& c : channels_) {
         c.packet->clear();
         c.packet->addItems(names);
@@ -234,19 +209,7 @@ void Karte_Quad_SF_Input::SelectProgramPacket(int channel, const QString& name) 
         packet->setCurrentIndex(0);
         return;
     }
-    int item = packet->findText(name, Qt::MatchFixedString);
-    if (item < 0 && !name.isEmpty()) {
-        const QString placeholder = '?' + name + '?';
-        item = packet->findText(placeholder, Qt::MatchFixedString);
-        if (item < 0) {  // in its place in the sorted list
-            item = 0;
-            while (item < packet->count() &&
-                   packet->itemText(item).compare(placeholder, Qt::CaseInsensitive) < 0)
-                ++item;
-            packet->insertItem(item, placeholder);
-        }
-    }
-    packet->setCurrentIndex(item);
+    SelectProgramPacketName(packet, name, UnknownPacketPlace::Sorted);
 }
 
 void Karte_Quad_SF_Input::ShowChannelIds() {
@@ -326,13 +289,10 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
     const QString chosen = c.packet->currentText();
     if (c.packet->count() == 0 || IsPlaceholder(chosen))
         return;
-    const std::array<int, kChannels> feeding = FeedingSatInputs();
-    const auto& programs = context_.project.satPrograms[slot_.unit];
-    const auto entry = std::ranges::find_if(programs, [&](const SatProgramEntryRecord& program) {
-        return program.IsDigital() && std::ranges::find(feeding, program.input) != feeding.end() &&
-               program.name.Text() == chosen;
-    });
-    if (entry == programs.end())
+    const std::array<int, kChannels> feeding = FeedingSatInputs(stream_);
+    const SatProgramEntryRecord* entry =
+        FindDeliveredProgramPacket(context_.project.satPrograms[slot_.unit], feeding, chosen);
+    if (!entry)
         return;
     for (int k = kChannels - 1; k >= 0; --k) {
         if (feeding[k] == entry->input) {
@@ -345,7 +305,7 @@ void Karte_Quad_SF_Input::ApplyProgramPacketSelection(int channel) {
     c.onId->setText(FormatStreamId(entry->onId, hex));
     c.satFrequency->setText(QString::number(entry->ifFrequency));
     c.searchMode->setCurrentIndex(static_cast<int>(entry->kind));
-    c.symbolRate->setText(QString::asprintf("%.2f", entry->symbolRate / 1000.0).replace('.', ','));
+    c.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream_, channel) = entry->streamNames;
 }
 
@@ -355,30 +315,11 @@ void Karte_Quad_SF_Input::ChangeCardInput() {
 }
 
 void Karte_Quad_SF_Input::ConfirmDeleteInputPidFilters(int channel) {
-    if (!channels_[channel].active->isChecked()) {
-        const int outputs = fourChannels_ ? kStreamOutputCount : 2;
-        const auto hasFilters = [&](int output) {
-            return stream_.serviceFilter[output][channel].count != 0 ||
-                   stream_.pidFilter[output][channel].count != 0 ||
-                   stream_.serviceRemap[output][channel].count != 0 ||
-                   stream_.pidRemap[output][channel].count != 0;
-        };
-        if (std::ranges::any_of(std::views::iota(0, outputs), hasFilters)) {
-            if (!context_.prompter.AskOkCancel(
-                    QString::asprintf("All PID-Filter for Input %X will be deleted!", channel + 10),
-                    "Information", Icon::Information)) {
-                channels_[channel].active->setChecked(true);
-                return;
-            }
-            for (int output = 0; output < outputs; ++output) {
-                stream_.serviceFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream_.serviceFilter[output][channel].count = 0;
-                stream_.pidFilter[output][channel].flags.Set(FilterFlag::Drop, false);
-                stream_.pidFilter[output][channel].count = 0;
-                stream_.serviceRemap[output][channel].count = 0;
-                stream_.pidRemap[output][channel].count = 0;
-            }
-        }
+    QCheckBox* active = channels_[channel].active;
+    if (!::nexo::ConfirmDeleteInputPidFilters(context_.prompter, stream_, channel, active->isChecked(),
+                                              fourChannels_ ? kStreamOutputCount : 2)) {
+        active->setChecked(true);
+        return;
     }
     EnableChannel(channel);
 }

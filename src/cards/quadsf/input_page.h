@@ -61,8 +61,6 @@ private:
     void ToggleHexDisplay();
     void OpenBitErrorMeasurement(int channel);
 
-    // The index of the SAT input that feeds each card input; -1 for "open".
-    std::array<int, kChannels> FeedingSatInputs() const;
     int ChannelCount() const { return fourChannels_ ? kChannels : 2; }
 
     CardStreamRecord& stream_;
