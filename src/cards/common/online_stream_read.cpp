@@ -62,43 +62,12 @@ struct Attempt {
 
     // Nothing when the read has to end; else which inputs failed.
     std::optional<InputFlags> ReadServices() {
-        progress.SetText("Reading of service information...");
-        const Milliseconds start = link.clock.Now();
-        const Milliseconds limit = kServiceTime + state.restartAllowance;
-        if (state.restartAllowance.count() != 0)
-            link.clock.WaitMs(kAfterRestart);
-        InputFlags done{};
-        for (;;) {
-            if (ReadStatusTable(link, slot).Failed())
-                return std::nullopt;
-            for (int input = 0; input < kStreamInputCount; ++input) {
-                if (done[input])
-                    continue;
-                if (!InUse(stream, input)) {
-                    done[input] = true;
-                } else if (!HasSignal(input)) {
-                    live.liveServiceInfo[0][input] = {};
-                    live.livePidInfo[0][input] = {};
-                    link.prompter.Warn("No Input signal!", "Input " + PortLetter(input));
-                    state.noSignalReported[input] = true;
-                    done[input] = true;
-                } else {
-                    if (ReadTable(link, slot, TableClass::Status, OfInput(TableTag::ServiceInfo, input))
-                            .Failed())
-                        return std::nullopt;
-                    const LiveServiceInfoRecord& info = live.liveServiceInfo[0][input];
-                    done[input] = info.IsFilled() && !info.tooManyServices;
-                }
-            }
-            if (AllDone(done))
-                break;
-            link.clock.WaitMs(kServiceRetry);
-            if (link.clock.Now() - start >= limit)
-                break;
-        }
-        state.restartAllowance = {};
+        const std::optional<InputFlags> done = PollInputServices(
+            link, slot, progress, state, [](int input) { return "Input " + PortLetter(input); });
+        if (!done)
+            return std::nullopt;
         InputFlags failed{};
-        std::ranges::transform(done, failed.begin(), [](bool flag) { return !flag; });
+        std::ranges::transform(*done, failed.begin(), [](bool flag) { return !flag; });
         return failed;
     }
 
@@ -175,6 +144,49 @@ bool HasPid(const std::vector<LivePidEntry>& entries, std::uint16_t pid) {
 }
 
 }  // namespace
+
+std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, Progress& progress,
+                                                OnlineReadState& state,
+                                                const std::function<QString(int)>& inputCaption) {
+    const ProjectData& project = link.project;
+    LiveReadings& live = link.live;
+    const CardStreamRecord& stream = project.Stream(slot);
+    progress.SetText("Reading of service information...");
+    const Milliseconds start = link.clock.Now();
+    const Milliseconds limit = kServiceTime + state.restartAllowance;
+    if (state.restartAllowance.count() != 0)
+        link.clock.WaitMs(kAfterRestart);
+    InputFlags done{};
+    for (;;) {
+        if (ReadStatusTable(link, slot).Failed())
+            return std::nullopt;
+        for (int input = 0; input < kStreamInputCount; ++input) {
+            if (done[input])
+                continue;
+            if (!InUse(stream, input)) {
+                done[input] = true;
+            } else if ((project.Status(slot).channelStatus[input] & kNoInputSignal) != 0) {
+                live.liveServiceInfo[0][input] = {};
+                live.livePidInfo[0][input] = {};
+                link.prompter.Warn("No Input signal!", inputCaption(input));
+                state.noSignalReported[input] = true;
+                done[input] = true;
+            } else {
+                if (ReadTable(link, slot, TableClass::Status, OfInput(TableTag::ServiceInfo, input)).Failed())
+                    return std::nullopt;
+                const LiveServiceInfoRecord& info = live.liveServiceInfo[0][input];
+                done[input] = info.IsFilled() && !info.tooManyServices;
+            }
+        }
+        if (AllDone(done))
+            break;
+        link.clock.WaitMs(kServiceRetry);
+        if (link.clock.Now() - start >= limit)
+            break;
+    }
+    state.restartAllowance = {};
+    return done;
+}
 
 void MarkNewStreamItems(LiveReadings& live) {
     for (int input = 0; input < kStreamInputCount; ++input) {

@@ -21,6 +21,13 @@ struct OnlineReadState {
 // completed. The progress shows what is being read, and nothing once it ends.
 bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state);
 
+// Polls the card until every input in use has sent its services or has no signal, which is said once under
+// the caption that the card's pages give that input, or until time is up; then the allowance after a restart
+// is spent. Nothing when an exchange failed; else which inputs are done.
+std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, Progress& progress,
+                                                OnlineReadState& state,
+                                                const std::function<QString(int)>& inputCaption);
+
 // After a complete read: marks the components and PIDs that the read before didn't have, inside the services
 // that it knew too.
 void MarkNewStreamItems(LiveReadings& live);

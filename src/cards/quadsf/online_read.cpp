@@ -9,62 +9,13 @@
 namespace nexo::quadsf {
 namespace {
 
-constexpr Milliseconds kServiceTime{5000};
-constexpr Milliseconds kAfterRestart{3000};
-constexpr Milliseconds kRetryPause{1000};
 constexpr Byte kExtendedInfoFirmware = 0x14;  // minor versions above it know service types and languages
 
 using InputFlags = PerInput<bool>;
 
-bool InUse(const CardStreamRecord& stream, int input) {
-    return stream.inputFlags[input].Has(InputFlag::Active);
-}
-
 // Each input feeds the channel of the same number.
 QString ChannelCaption(int input) {
     return "Channel " + ChannelName(input);
-}
-
-// Nothing when an exchange failed; else which inputs are done.
-std::optional<InputFlags> PollServices(DeviceLink& link, SlotId slot, Progress& progress,
-                                       OnlineReadState& state) {
-    ProjectData& project = link.project;
-    LiveReadings& live = link.live;
-    const CardStreamRecord& stream = project.Stream(slot);
-    progress.SetText("Reading of service information...");
-    const Milliseconds start = link.clock.Now();
-    const Milliseconds limit = kServiceTime + state.restartAllowance;
-    if (state.restartAllowance.count() != 0)
-        link.clock.WaitMs(kAfterRestart);
-    InputFlags done{};
-    for (;;) {
-        if (ReadStatusTable(link, slot).Failed())
-            return std::nullopt;
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (done[input])
-                continue;
-            if (!InUse(stream, input)) {
-                done[input] = true;
-            } else if ((project.Status(slot).channelStatus[input] & kNoInputSignal) != 0) {
-                live.liveServiceInfo[0][input] = {};
-                live.livePidInfo[0][input] = {};
-                link.prompter.Warn("No Input signal!", ChannelCaption(input));
-                state.noSignalReported[input] = true;
-                done[input] = true;
-            } else {
-                if (ReadTable(link, slot, TableClass::Status, OfInput(TableTag::ServiceInfo, input)).Failed())
-                    return std::nullopt;
-                const LiveServiceInfoRecord& info = live.liveServiceInfo[0][input];
-                done[input] = info.IsFilled() && !info.tooManyServices;
-            }
-        }
-        if (std::ranges::all_of(done, std::identity{}))
-            break;
-        link.clock.WaitMs(kRetryPause);
-        if (link.clock.Now() - start >= limit)
-            break;
-    }
-    return done;
 }
 
 bool AskRetry(Prompter& prompter, const InputFlags& done) {
@@ -107,10 +58,10 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
         return end(false);
     live.extendedServiceInfo = link.project.SlotInfo(slot).firmwareMinor > kExtendedInfoFirmware;
     for (;;) {
-        const std::optional<InputFlags> done = PollServices(link, slot, progress, state);
+        const std::optional<InputFlags> done =
+            routing::PollInputServices(link, slot, progress, state, ChannelCaption);
         if (!done)
             return end(false);
-        state.restartAllowance = {};
         if (!AskRetry(link.prompter, *done))
             break;
     }
