@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibrary>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -19,9 +20,53 @@ namespace {
 constexpr qint64 kLargestListing = 1 << 20;
 constexpr std::chrono::milliseconds kRepaintInterval{20};
 
+// libcurl, and the score of libraries that it brings along, are loaded when FTP is first used, not at every
+// start of the program.
+struct Curl {
+    decltype(curl_easy_init)* easyInit = nullptr;
+    decltype(curl_easy_cleanup)* easyCleanup = nullptr;
+    decltype(curl_easy_reset)* easyReset = nullptr;
+    decltype(curl_easy_setopt)* easySetopt = nullptr;
+    decltype(curl_easy_getinfo)* easyGetinfo = nullptr;
+    decltype(curl_easy_perform)* easyPerform = nullptr;
+    decltype(curl_easy_strerror)* easyStrerror = nullptr;
+    bool usable = false;
+};
+
+template <typename Function>
+void Bind(QLibrary& library, Function*& function, const char* name) {
+    function = reinterpret_cast<Function*>(library.resolve(name));
+}
+
+const Curl& LibCurl() {
+    static const Curl curl = [] {
+        QLibrary library("curl", 4);  // stays loaded for the rest of the run
+        Curl bound;
+        decltype(curl_global_init)* globalInit = nullptr;
+        Bind(library, globalInit, "curl_global_init");
+        Bind(library, bound.easyInit, "curl_easy_init");
+        Bind(library, bound.easyCleanup, "curl_easy_cleanup");
+        Bind(library, bound.easyReset, "curl_easy_reset");
+        Bind(library, bound.easySetopt, "curl_easy_setopt");
+        Bind(library, bound.easyGetinfo, "curl_easy_getinfo");
+        Bind(library, bound.easyPerform, "curl_easy_perform");
+        Bind(library, bound.easyStrerror, "curl_easy_strerror");
+        bound.usable = globalInit && bound.easyInit && bound.easyCleanup && bound.easyReset &&
+                       bound.easySetopt && bound.easyGetinfo && bound.easyPerform && bound.easyStrerror &&
+                       globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return bound;
+    }();
+    return curl;
+}
+
 CURL* NewHandle() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return initialised ? curl_easy_init() : nullptr;
+    const Curl& curl = LibCurl();
+    return curl.usable ? curl.easyInit() : nullptr;
+}
+
+void FreeHandle(void* handle) {
+    if (handle)
+        LibCurl().easyCleanup(handle);
 }
 
 // Empty unless the server is a bare host name with an optional port.
@@ -99,7 +144,7 @@ struct FtpClient::Request {
 };
 
 FtpClient::FtpClient(FtpSettings settings, FtpOptions options)
-    : settings_(std::move(settings)), options_(options), curl_(NewHandle(), curl_easy_cleanup) {}
+    : settings_(std::move(settings)), options_(options), curl_(NewHandle(), FreeHandle) {}
 
 FtpClient::~FtpClient() = default;
 
@@ -141,8 +186,8 @@ bool FtpClient::Refresh(FtpFile& file) {
 
     curl_off_t size = -1;
     curl_off_t seconds = -1;
-    curl_easy_getinfo(curl_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_easy_getinfo(curl_.get(), CURLINFO_FILETIME_T, &seconds);
+    LibCurl().easyGetinfo(curl_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    LibCurl().easyGetinfo(curl_.get(), CURLINFO_FILETIME_T, &seconds);
     file.size = std::max<qint64>(size, 0);
     file.lastWrite = seconds < 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds).toUTC();
     return true;
@@ -158,7 +203,9 @@ std::optional<Bytes> FtpClient::Download(const FtpFile& file, qint64 maxSize, co
 }
 
 void FtpClient::Configure(Request& request) {
-    const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(curl_.get(), option, value); };
+    const auto set = [this](CURLoption option, auto value) {
+        LibCurl().easySetopt(curl_.get(), option, value);
+    };
     const auto setTime = [&](CURLoption option, std::chrono::seconds time) {
         set(option, static_cast<long>(time.count()));
     };
@@ -196,23 +243,23 @@ bool FtpClient::Perform(Request& request) {
         return false;
     }
 
-    curl_easy_reset(curl_.get());
+    LibCurl().easyReset(curl_.get());
     Configure(request);
     // libcurl blocks in places even when asked not to, so it gets a thread of its own.
-    std::future<CURLcode> result = std::async(std::launch::async, curl_easy_perform, curl_.get());
+    std::future<CURLcode> result = std::async(std::launch::async, LibCurl().easyPerform, curl_.get());
     do {
         if (request.onProgress)
             request.onProgress(request.done, request.total);
         QCoreApplication::processEvents();
     } while (result.wait_for(kRepaintInterval) != std::future_status::ready);
     // The handle outlives the request.
-    curl_easy_setopt(curl_.get(), CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl_.get(), CURLOPT_NOPROGRESS, 1L);
+    LibCurl().easySetopt(curl_.get(), CURLOPT_ERRORBUFFER, nullptr);
+    LibCurl().easySetopt(curl_.get(), CURLOPT_NOPROGRESS, 1L);
 
     const CURLcode code = result.get();
     if (code == CURLE_OK)
         return true;
-    const char* text = request.errorText[0] ? request.errorText.data() : curl_easy_strerror(code);
+    const char* text = request.errorText[0] ? request.errorText.data() : LibCurl().easyStrerror(code);
     error_ = {KindOf(code, connected_), code == CURLE_WRITE_ERROR ? "The file is too large" : text};
     return false;
 }
