@@ -25,6 +25,7 @@ using Figures = std::vector<Figure>;
 Figures LinkFigures();
 Figures StartFigures();
 Figures ProjectFigures();
+Figures CardWindowFigures();
 
 class Stopwatch {
 public:
