@@ -1,5 +1,5 @@
 // nexo-bench: see scripts/bench. Arguments pick groups of figures (link, start, project, cards); without
-// any, all are measured.
+// any, all are measured. Type codes among them leave only those cards' windows in the group cards.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,13 @@ int main(int argc, char** argv) {
                                                   {"project", ProjectFigures},
                                                   {"cards", CardWindowFigures}};
     QStringList chosen = QApplication::arguments().mid(1);
+    for (const QString& argument : QStringList(chosen)) {
+        bool isNumber = false;
+        if (const int type = argument.toInt(&isNumber); isNumber) {
+            OnlyCardTypes().insert(type);
+            chosen.removeOne(argument);
+        }
+    }
     if (chosen.isEmpty())
         chosen = {"link", "start", "project", "cards"};
     try {

@@ -106,6 +106,11 @@ Figures ProjectFigures() {
         {.name = "Show another unit", .unit = "ms", .value = ShowAnotherUnitMs(context), .limit = kFrameMs}};
 }
 
+std::set<int>& OnlyCardTypes() {
+    static std::set<int> types;
+    return types;
+}
+
 Figures CardWindowFigures() {
     FullProject& full = FullProject::Get();
     BusyState busy(full.Bench().clock);
@@ -115,6 +120,8 @@ Figures CardWindowFigures() {
     const CardWindows windows = AllCardWindows();
     for (const SlotId slot : full.SlotOfEachType()) {
         const CardTypeCode type = context.project.TypeOf(slot);
+        if (!OnlyCardTypes().empty() && !OnlyCardTypes().contains(type))
+            continue;
         const auto row =
             std::ranges::find_if(windows, [&](const CardWindowRow& each) { return each.family(type); });
         const double time = OpenCardWindowMs(context, *row, slot);
