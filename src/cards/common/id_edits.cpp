@@ -58,16 +58,26 @@ void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
     entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
 }
 
-// The digits at the start count, so that "12AB" in decimal is 12; a text that starts with none keeps the
-// stored value. Like the 16-bit field, the value wraps.
+// Read as the card's own tools read them: an optional sign, in hexadecimal an optional "0x", then the digits
+// at the start, so that "12AB" in decimal is 12 and "-1" is 65535. A text without digits keeps the stored
+// value. Like the 16-bit field, the value wraps.
 std::uint16_t IdEdits::ParseIdText(const Entry& entry, bool hex) {
     const QString text = entry.edit->text().trimmed();
     const int base = hex ? 16 : 10;
+    qsizetype at = 0;
+    const bool negative = text.startsWith('-');
+    if (negative || text.startsWith('+'))
+        ++at;
+    if (hex && text.mid(at, 2).compare("0x", Qt::CaseInsensitive) == 0 && at + 2 < text.size() &&
+        DigitValue(text[at + 2], base) >= 0)
+        at += 2;
     std::uint32_t value = 0;
-    qsizetype digits = 0;
-    for (int digit = 0; digits < text.size() && (digit = DigitValue(text[digits], base)) >= 0; ++digits)
+    const qsizetype first = at;
+    for (int digit = 0; at < text.size() && (digit = DigitValue(text[at], base)) >= 0; ++at)
         value = (value * base + static_cast<std::uint32_t>(digit)) & 0xFFFF;
-    return digits > 0 ? static_cast<std::uint16_t>(value) : std::uint16_t{*entry.field};
+    if (at == first)
+        return *entry.field;
+    return static_cast<std::uint16_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
 }  // namespace nexo
