@@ -631,6 +631,7 @@ TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelecti
     AddCard(kSlot, 198);
     stream.inputFlags[0].Set(InputFlag::Active);
     TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    decoder.serviceId = 0x2B66;  // a service chosen before, which the card has not been asked about
     decoder.tickerStart.year = 2031;
     decoder.errorTickerDelay = 7;
     decoder.flags.Set(TcDecoderFlag::Subtitles);
