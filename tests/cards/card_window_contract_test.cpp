@@ -227,6 +227,15 @@ void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
         output.eitOtherPf.source.SetRaw(kPriorityInputA);
         output.eitOtherSchedule.source.SetRaw(kPriorityInputA);
     }
+    // The offline routing shows input A of each output that routes, and its PIDs take the mode of its
+    // services.
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        const Flags<BypassField>* bypass = output == 2 ? &stream.mode.bypassC : &stream.mode.bypassD;
+        if (!stream.mode.HasOutput(output) || (output >= 2 && bypass->Field(BypassField::Input) != 0))
+            continue;
+        stream.pidFilter[output][0].flags.Set(FilterFlag::Drop,
+                                              stream.serviceFilter[output][0].flags.Has(FilterFlag::Drop));
+    }
 }
 
 // The card record keeps the SAT inputs of card inputs In1 and In2 from 0, and 255 for an open one.
@@ -296,6 +305,9 @@ struct Family {
     bool setsUpNewCards = false;
     // What closing is meant to do to the stream record, after the card record has been completed.
     void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
+    // Which pages are shown and left before closing, so that their stores run unedited. A family whose
+    // rows above don't yet say what all its pages store visits its first page only.
+    enum class Visit { EveryPage, FirstPage } visit = Visit::EveryPage;
 };
 
 const Family kFamilies[] = {
@@ -314,7 +326,8 @@ const Family kFamilies[] = {
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
-    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, NameOpenCardInputs},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, NameOpenCardInputs,
+     Family::Visit::FirstPage},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
@@ -407,7 +420,19 @@ protected:
         *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
 };
 
-TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
+// Every page is shown and left once, so that each page's store runs without an edit, then the first page is
+// shown again.
+void VisitEveryPage(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 1; page < pages.count(); ++page)
+        pages.setCurrentIndex(page);
+    pages.setCurrentIndex(0);
+    ASSERT_EQ(pages.currentIndex(), 0) << "a page refused to be left";
+}
+
+// Visiting every page and closing writes what the pages' stores make of the record: for most pages the
+// record as it was read.
+TEST_P(CardWindowContract, VisitingEveryPageAndClosingStoresWhatThePagesShow) {
     if (family.setsUpNewCards)
         Click(*OpenAndRead(), "program");
     Snapshot(*OpenAndRead(), QString("card_%1").arg(type));
@@ -421,6 +446,8 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     const std::unique_ptr<CardWindow> window = family.make(context);
     EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
+    if (family.visit == Family::Visit::EveryPage)
+        VisitEveryPage(*window);
     Click(*window, "close");
 
     EXPECT_FALSE(window->isVisible());
