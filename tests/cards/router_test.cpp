@@ -352,7 +352,7 @@ TEST_F(Router, AChannelGivesTheOutputItsFrequency) {
     EXPECT_EQ(TextOf(Open(kOutput), "outputChannelB"), "K 2");
 }
 
-TEST_F(Router, ARefusedSymbolRateLeavesTheRestOfTheOutputs) {
+TEST_F(Router, ARefusedSymbolRateKeepsTheUserOnThePageWithTheOtherEdits) {
     card.programNameA.Set("TP 1");
     QWidget& page = Open(kOutput);
     Type(page, "outputSymbolRateA", "7,501");
@@ -364,14 +364,17 @@ TEST_F(Router, ARefusedSymbolRateLeavesTheRestOfTheOutputs) {
         prompter.Shown(),
         ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
     EXPECT_EQ(prompter.messages[0].caption, "Error RF-Output A !");
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
     EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
     EXPECT_NE(card.outputSymbolRateB.ToInt(), 7501);
-    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kHardware);
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
 
-    Type(On(kOutput), "outputSymbolRateA", "7,500");
-    Type(*window, "outputSymbolRateB", "7,501");
+    Type(page, "outputSymbolRateA", "7,500");
     On(kHardware);
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kHardware);
     EXPECT_EQ(card.outputSymbolRateA.ToInt(), 7500);
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::SwitchedOff));
     EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
 }
 
