@@ -110,6 +110,19 @@ TEST_F(Router, SwitchingGlobalProcessingOnAndOffShowsTheRowsAtOnce) {
     EXPECT_TRUE(stream.mode.asiMode.Has(AsiModeFlag::TwoAsiInputs));
 }
 
+TEST_F(Router, TheHardwarePageWritesItsBytesWholeFromWhatItShows) {
+    stream.mode.options.SetRaw(0xF0);
+    stream.mode.asiMode.SetRaw(0xFE);
+    stream.mode.bypassC.SetRaw(0xF9);
+    stream.mode.bypassD.SetRaw(0x0A);
+    Open();
+    Click(*window, "close");
+    EXPECT_EQ(stream.mode.options.Raw(), 0x00);
+    EXPECT_EQ(stream.mode.asiMode.Raw(), 0x00);
+    EXPECT_EQ(stream.mode.bypassC.Raw(), 0x01);
+    EXPECT_EQ(stream.mode.bypassD.Raw(), 0x02);
+}
+
 TEST_F(Router, NoBypassRemindsOfTheFiltersOfThatOutput) {
     QWidget& page = Open();
     Choose(page, "bypassC", "Input A");
