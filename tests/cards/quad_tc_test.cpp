@@ -569,11 +569,7 @@ TEST_F(QuadTc, EveryPageLeftUneditedStoresWhatItShowsAndTheCardGetsIt) {
     CardRecord expected = card;
     const auto expectedStream = std::make_unique<CardStreamRecord>(stream);
     Open();
-    for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page)
-        On(page);
-    Click(*window, "close");
-    ASSERT_FALSE(window->isVisible());
-    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    VisitEveryPageAndClose();
 
     // The window gives outputs without sound carriers the usual ones; the output page gives an untouched
     // output stereo at 0 dB, teletext and the usual test lines.

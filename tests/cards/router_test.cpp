@@ -553,11 +553,7 @@ TEST_F(Router, EveryPageLeftUneditedStoresWhatItShowsAndTheCardGetsIt) {
     CardRecord expected = card;
     const auto expectedStream = std::make_unique<CardStreamRecord>(stream);
     Open();
-    for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page)
-        On(page);
-    Click(*window, "close");
-    ASSERT_FALSE(window->isVisible());
-    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    VisitEveryPageAndClose();
 
     // The output page shows the usual symbol rate for none, names the free frequency, and switches the ASI
     // outputs on.
