@@ -171,6 +171,17 @@ void CompleteServiceFilter(CardRecord& card) {
     }
 }
 
+// ASI outputs C and D carry a stream as it is: they have neither a format nor a rate of their own.
+void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
+    if (card.cardType != 196)
+        return;
+    for (const int output : {2, 3}) {
+        stream.output[output].flags.Clear(OutputFlag::PacketBurst);
+        stream.output[output].flags.Clear(OutputFlag::LongPackets);
+        stream.output[output].dataRate = 0;
+    }
+}
+
 void EditQuadFm(CardWindow& window) {
     Type(window, "inputFrequency3", "98,40");
     auto& pages = Find<QTabWidget>(window, "pages");
@@ -280,7 +291,8 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
-    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter, false,
+     NormaliseServiceFilterStream},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},

@@ -109,7 +109,7 @@ TEST_F(ServiceFilterWindow, TheLastClickedOptionWins) {
     EXPECT_EQ(mode.options.Raw(), 0x10);
     EXPECT_FALSE(Find<QCheckBox>(*window, "tsSplitter").isEnabled());
     Click(*window, "close");
-    EXPECT_EQ(mode.options.Raw(), 0x10);  // Nothing was changed since.
+    EXPECT_EQ(mode.options.Raw(), 0x00);  // The splitter no longer shows, so it is not stored.
 }
 
 TEST_F(ServiceFilterWindow, AnotherInputTypeRebuildsTheWindowOnTheHardwarePage) {

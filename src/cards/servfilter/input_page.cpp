@@ -22,16 +22,6 @@ QString Suffix(int input) {
     return QChar('A' + input);
 }
 
-// What the page shows of an input's flags word.
-Flags<InputFlag> SwitchesOf(Flags<InputFlag> flags, bool tuner) {
-    Flags<InputFlag> switches;
-    if (tuner)
-        switches.SetField(InputFlag::SearchMode, flags.Field(InputFlag::SearchMode));
-    switches.Set(InputFlag::Active, flags.Has(InputFlag::Active));
-    switches.Set(InputFlag::Lock, flags.Has(InputFlag::Lock));
-    return switches;
-}
-
 }  // namespace
 
 Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
@@ -161,14 +151,12 @@ void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
         widget->setEnabled(controls.active->isChecked());
 }
 
-bool Karte_ServFilter_Input::Store() {
-    if (!CardPage::Store())
-        return false;
+bool Karte_ServFilter_Input::StoreRules() {
     return StoreInput(0) && StoreInput(1);
 }
 
-// An ASI input keeps its tuning in the card record as it was. The flags word is written only when its
-// switches were changed, so that what else a card reported in it survives a page that was merely shown.
+// An ASI input keeps its tuning in the card record as it was, and its flags word holds only the two
+// switches. A tuner's word holds the search mode too; the page writes every other bit as 0.
 bool Karte_ServFilter_Input::StoreInput(int input) {
     InputControls& controls = inputs_[input];
     Flags<InputFlag>& flags = stream_.inputFlags[input];
@@ -178,14 +166,13 @@ bool Karte_ServFilter_Input::StoreInput(int input) {
         return false;
 
     Flags<InputFlag> stored;
+    // A search mode that the list lacks (only a card can report one) is kept, as the list can't show it.
     if (tuner)
         stored.SetField(InputFlag::SearchMode,
                         SelectedValue(controls.searchMode).value_or(flags.Field(InputFlag::SearchMode)));
     stored.Set(InputFlag::Active, controls.active->isChecked());
     stored.Set(InputFlag::Lock, controls.lock->isChecked());
-    const Flags<InputFlag> switches = SwitchesOf(flags, tuner);
-    if (stored != switches)
-        flags = stored;
+    flags = stored;
     return true;
 }
 

@@ -17,8 +17,10 @@ public:
     Karte_ServFilter_Input(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
+
+protected:
+    bool StoreRules() override;
 
 private:
     struct InputControls {
