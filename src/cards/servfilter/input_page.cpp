@@ -122,16 +122,16 @@ void Karte_ServFilter_Input::AddTunerRow(int input, const QString& label, QWidge
 
 void Karte_ServFilter_Input::Load() {
     CardPage::Load();
-    const bool tunerA = ModeOf(0) != InputMode::Asi;
+    const bool tunerA = ShownModeOf(0) != InputMode::Asi;
     ShowInput(0, tunerA);
-    const InputMode modeB = ModeOf(1);
+    const InputMode modeB = ShownModeOf(1);
     ShowInput(1, modeB == InputMode::Satellite || (modeB != InputMode::Asi && tunerA));
 }
 
 void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
     InputControls& controls = inputs_[input];
     const Flags<InputFlag> flags = stream_.inputFlags[input];
-    const bool asi = ModeOf(input) == InputMode::Asi;
+    const bool asi = ShownModeOf(input) == InputMode::Asi;
     if (asi)
         controls.asi.Load();
     else
@@ -178,6 +178,13 @@ bool Karte_ServFilter_Input::StoreInput(int input) {
 
 InputMode Karte_ServFilter_Input::ModeOf(int input) const {
     return stream_.mode.input[input].Mode();
+}
+
+// A card without ASI inputs has tuners whatever its mode bytes say, and the page shows, and so stores, the
+// tuning of each.
+InputMode Karte_ServFilter_Input::ShownModeOf(int input) const {
+    const InputMode mode = ModeOf(input);
+    return mode == InputMode::Asi && !HasAsiInputs(card_.cardType) ? InputMode::Satellite : mode;
 }
 
 void Karte_ServFilter_Input::ShowStatus() {

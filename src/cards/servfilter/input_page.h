@@ -42,6 +42,7 @@ private:
     void ShowInput(int input, bool tunerShown);
     bool StoreInput(int input);
     InputMode ModeOf(int input) const;
+    InputMode ShownModeOf(int input) const;
     void SwitchFrontend(int input);
     void OpenBitErrorMeasurement(int input);
     void ShowErrorInfo();
