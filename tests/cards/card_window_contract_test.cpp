@@ -171,8 +171,25 @@ void CompleteServiceFilter(CardRecord& card) {
     }
 }
 
-// ASI outputs C and D carry a stream as it is: they have neither a format nor a rate of their own.
+// The SI configuration of outputs A and B as it shows: without SI/PSI processing an output passes its input
+// whole, with it the card also processes and buffers the EIT. ASI outputs C and D carry a stream as it is:
+// they have neither a format nor a rate of their own.
 void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
+    for (const int output : {0, 1}) {
+        Flags<SiSwitch>& switches = stream.siConfig[output].switches;
+        const bool processing = switches.Has(SiSwitch::SiProcessing);
+        const bool cat = processing && switches.Has(SiSwitch::CatConfiguration);
+        switches = {};
+        for (const SiSwitch on :
+             {SiSwitch::SiProcessing, SiSwitch::EitProcessing, SiSwitch::SiBuffering, SiSwitch::EitBuffering})
+            switches.Set(on, processing);
+        switches.Set(SiSwitch::CatConfiguration, cat);
+        if (!processing) {
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+            stream.serviceFilter[output][output].count = 0;
+            stream.pidFilter[output][output].flags.Set(FilterFlag::Drop);
+        }
+    }
     if (card.cardType != 196)
         return;
     for (const int output : {2, 3}) {

@@ -362,12 +362,6 @@ TEST_F(ServiceFilterWindow, WhatIsProgrammedOnEveryPageIsReadBack) {
     EXPECT_EQ(project.Stream(kSlot).idOverride[1].tsId, 0x1A2B);
 }
 
-}  // namespace
-}  // namespace nexo
-
-namespace nexo {
-namespace {
-
 std::string HexOf(const Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes))
         .toHex(' ')
