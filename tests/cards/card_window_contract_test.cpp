@@ -353,16 +353,6 @@ QStringList SettingsShown(const QWidget& window) {
     return shown;
 }
 
-// Readable when two records differ.
-QStringList Differences(ByteView before, ByteView after) {
-    QStringList differences;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i])
-            differences << QString::asprintf("byte %zu: %02X -> %02X", i, before[i], after[i]);
-    }
-    return differences;
-}
-
 class CardWindowContract : public UiFixture, public testing::WithParamInterface<int> {
 protected:
     CardWindowContract() {

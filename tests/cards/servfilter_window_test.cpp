@@ -368,16 +368,6 @@ std::string HexOf(const Bytes& bytes) {
         .toStdString();
 }
 
-// Readable when two records differ.
-QStringList ChangedBytes(ByteView expected, ByteView actual) {
-    QStringList changed;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i] != actual[i])
-            changed << QString::asprintf("byte %zu: %02X, expected %02X", i, actual[i], expected[i]);
-    }
-    return changed;
-}
-
 // A card of a type without ASI inputs whose mode bytes say ASI, with options but no CI hardware: the
 // hardware page shows satellite tuners and no option, so that is what the card gets.
 class ServiceFilterAsShown : public ServiceFilterWindow {
@@ -467,8 +457,8 @@ TEST_F(ServiceFilterAsShown, AWindowLookedAtStoresWhatItsPagesShow) {
     expectedStream->idOverride[1].tsId = 0x0444;
     expectedStream->idOverride[1].onId = 0x0001;
 
-    EXPECT_THAT(ChangedBytes(BytesOf(expectedCard), BytesOf(card)), testing::IsEmpty());
-    EXPECT_THAT(ChangedBytes(BytesOf(*expectedStream), BytesOf(std::as_const(project).Stream(kSlot))),
+    EXPECT_THAT(Differences(BytesOf(expectedCard), BytesOf(card)), testing::IsEmpty());
+    EXPECT_THAT(Differences(BytesOf(*expectedStream), BytesOf(std::as_const(project).Stream(kSlot))),
                 testing::IsEmpty());
 }
 
