@@ -153,6 +153,19 @@ std::optional<std::uint16_t> ParseId(const QString& text, IdBase base) {
     return match.capturedView(1) == u"-" ? static_cast<std::uint16_t>(-value) : value;
 }
 
+bool ShownInexactly(Bcd4 field, FrequencyForm form) {
+    return ParseFrequency(FormatBcdFrequency(field, form), form) != field;
+}
+
+bool SatIfShownInexactly(Bcd4 field) {
+    return ParseSatIfFrequency(GetCardBcdText(field)) != field;
+}
+
+bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit) {
+    const std::optional<int> rate = ParseInputSymbolRate(FormatSymbolRate(field, fifthDigit));
+    return !rate || *rate / 10 != field.ToInt() || *rate % 10 != fifthDigit.value_or(0);
+}
+
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
     return StoreOrRefuse(prompter, ParseFrequency(text, form), field, FrequencyRefused());
 }

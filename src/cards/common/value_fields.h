@@ -36,10 +36,11 @@ std::optional<int> ParseAsiDataRate(const QString& text);
 enum class IdBase { Decimal, Hex };
 std::optional<std::uint16_t> ParseId(const QString& text, IdBase base);
 
-// For a binding's `inexact`: the field holds what its text, read back, would not give again.
-inline bool ShownInexactly(Bcd4 field, FrequencyForm form = FrequencyForm::Tv) {
-    return ParseFrequency(FormatBcdFrequency(field, form), form) != field;
-}
+// For a binding's `inexact`: the field holds what its text, read back, would not give again (digits that
+// are not BCD, or a value that the parser would refuse).
+bool ShownInexactly(Bcd4 field, FrequencyForm form = FrequencyForm::Tv);
+bool SatIfShownInexactly(Bcd4 field);  // as GetCardBcdText shows it
+bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit = {});
 
 // An output frequency, or the input frequency of a terrestrial or cable tuner, in MHz.
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field,
