@@ -114,12 +114,12 @@ TEST_F(FmDialogs, ClockSourceShowsAndStoresItsBits) {
         QString program;
         bool fromTdt;
         QString tuner;
+        Byte closed;  // bits 7 and 6 are cleared, edited or not
     };
     const Case kCases[] = {
-        {128, 0x00, false, "1", false, "[A]"},
-        {128, 0x3F, true, "8", true, "[B]"},
-        {128, 0xB4, true, "6", false, "[A]"},
-        {131, 0x2A, true, "3", true, "[A]"},
+        {128, 0x00, false, "1", false, "[A]", 0x00}, {128, 0x3F, true, "8", true, "[B]", 0x3F},
+        {128, 0xB4, true, "6", false, "[A]", 0x34},  {128, 0x40, false, "1", false, "[A]", 0x00},
+        {131, 0x2A, true, "3", true, "[A]", 0x2A},
     };
     for (const Case& c : kCases) {
         Insert(c.type);
@@ -132,7 +132,7 @@ TEST_F(FmDialogs, ClockSourceShowsAndStoresItsBits) {
         EXPECT_EQ(Find<QCheckBox>(dialog, "useTunerTdt").isChecked(), c.fromTdt) << int(c.stored);
         EXPECT_EQ(TextOf(dialog, "tuner"), c.tuner) << int(c.stored);
         Click(dialog, "close");
-        EXPECT_EQ(Fm().clockSource.Raw(), c.stored) << "unchanged, closing keeps the card's bits";
+        EXPECT_EQ(Fm().clockSource.Raw(), c.closed) << int(c.stored);
     }
 }
 
