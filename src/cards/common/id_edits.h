@@ -17,7 +17,7 @@ public:
     IdEdits(bool& hexDisplay, Bindings& bindings, const IdStyle& style = {})
         : hexDisplay_(hexDisplay), bindings_(bindings), style_(style) {}
 
-    // The edit `name` and the button `name` + "Base". A text that does not start with a number keeps the
+    // The edit `name` and the button `name` + "Base". A text that does not start with a digit keeps the
     // stored value.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
