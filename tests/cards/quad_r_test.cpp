@@ -265,22 +265,36 @@ TEST_F(QuadR194, HasNoRfFilter) {
     }
 }
 
-TEST_F(QuadR, ARefusedSymbolRateOfOutputALeavesOutputBAsItWas) {
+TEST_F(QuadR, ARefusedValueKeepsThePageOpenAndLosesNoOtherEdit) {
     card.programNameA.Set("Das Erste");
     card.flagsB = {};
+    card.outputSymbolRateA = Bcd4::FromInt(6900);
     QWidget& page = Open(kOutput);
     Choose(page, "modulationA", "16 QAM");
+    Choose(page, "outputChannelA", "free ");
+    Type(page, "outputFrequencyA", "abc");
     Type(page, "outputSymbolRateA", "9,000");
     Choose(page, "modulationB", "256 QAM");
     Click(page, "activeB");
-    Close();
+    Click(*window, "close");
 
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
     EXPECT_THAT(
         prompter.Shown(),
-        ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+        ElementsAre("The entered frequency is invalid!",
+                    "The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+    // The refused values keep what was stored; everything else is stored.
+    EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(6900));
     EXPECT_EQ(card.modulationA.Code(), ModulationCode::Qam16);
-    EXPECT_NE(card.modulationB.Code(), ModulationCode::Qam256);
-    EXPECT_FALSE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+    EXPECT_EQ(card.modulationB.Code(), ModulationCode::Qam256);
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+
+    Type(page, "outputFrequencyA", "306,0");
+    Type(page, "outputSymbolRateA", "5,000");
+    Close();
+    EXPECT_EQ(card.outputFrequencyA, Bcd4::FromInt(3060));
+    EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(5000));
 }
 
 TEST_F(QuadR, ChoosingAChannelFillsInItsFrequencyAndNamesTheOutputAfterIt) {

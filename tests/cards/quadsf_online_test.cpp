@@ -24,6 +24,8 @@ protected:
                 sim::Service::Tv(base + 1, "Tv" + std::to_string(input), base),
                 sim::Service::Radio(base + 2, "Radio" + std::to_string(input), base + 0x10)};
             stream.inputFlags[input].Set(InputFlag::Active);
+            // Without it the outputs filter nothing, whatever the online routing selects.
+            stream.siConfig[input].switches.Set(SiSwitch::SiProcessing);
         }
     }
 
