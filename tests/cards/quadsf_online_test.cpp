@@ -205,6 +205,30 @@ TEST_F(QuadSfOnline, TheReadAfterProgrammingWaitsForTheCard) {
     EXPECT_LT(second, Milliseconds(8000));
 }
 
+TEST_F(QuadSfOnline, ARefusedOrFailedProgrammingGivesTheCardNoTimeToSettle) {
+    simCard.inputs[3].ready = false;
+    card.programNameA.Set("Das Erste");
+    Open();
+    const auto timeOfRead = [&] {
+        Find<QTabWidget>(*window, "pages").setCurrentWidget(online);
+        const Milliseconds start = clock.Now();
+        Click(*online, "readStreamInformation");
+        return clock.Now() - start;
+    };
+    // Refused: a symbol rate that the output can't have.
+    Type(On(1), "outputSymbolRateA1", "9,000");
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("The entered output symbol rate is invalid!"), 1);
+    EXPECT_LT(timeOfRead(), Milliseconds(8000));
+
+    // Failed: the card refuses its parameters.
+    Type(On(1), "outputSymbolRateA1", "6,900");
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kWriteParameters}).Always();
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_LT(timeOfRead(), Milliseconds(8000));
+}
+
 TEST_F(QuadSfOnline, DroppingAServiceWithRemappedComponentsAsksFirst) {
     stream.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
     stream.pidRemap[0][0].count = 1;
