@@ -272,8 +272,37 @@ void EditQuadR(CardWindow& window) {
     Type(window, "tsIdB2", "0123");
 }
 
+// For the card as it comes, with nothing set up: the output page stores 6,900 for a rate never set and the
+// spacing class 3 of a second output without frequency, both outputs on with the RF filter the card has.
+// The TSR pages of outputs A and B, with processing off, take every table from input A: PAT, CAT (with its
+// bit 3), SDT, BAT, EIT actual and TDT sources 1, and the fixed PIDs; the NIT PID of output A is that of
+// every output. The offline page gives the shown input A its filters'
+// mode, the input page names the SAT inputs of In1 and In2.
 void CompleteQuadR(CardRecord& card, CardStreamRecord& stream) {
     NameCardInputsOneAndTwo(card, stream);
+    const bool rfFilter = card.cardType == 193;
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields output = card[channel];
+        if (output.outputSymbolRate.High() == 0)
+            output.outputSymbolRate = Bcd4::FromInt(6900);
+        output.flags.Set(ChannelFlag::RfFilterOff, !rfFilter);
+        stream.output[IndexOf(channel)].flags.SetRaw(rfFilter ? 0x05 : 0x01);
+    }
+    card.modulationA.SetField(ModulationField::SpacingClass, 3);
+    // EIT other keeps the source that EIT actual had when the page was shown, 0, with priority Input A.
+    constexpr std::array<std::uint16_t, 22> kFromInputA{
+        0x0000, 0x0001, 0x0000, 0x0009, 0x0001, 0x0000, 0x0010, 0x0001, 0x0011, 0x0001, 0x0011,
+        0x0001, 0x0011, 0x0001, 0x0012, 0x0010, 0x0012, 0x0001, 0x0001, 0x0012, 0x0010, 0x0012};
+    for (int output = 0; output < 4; ++output) {
+        const std::span<Byte> words = WritableBytesOf(stream.siConfig[output]);
+        for (std::size_t word = 0; word < kFromInputA.size(); ++word) {
+            const std::uint16_t value = output < 2 ? kFromInputA[word] : word == 6 ? 0x0010 : 0;
+            words[2 * word] = LowByte(value);
+            words[2 * word + 1] = HighByte(value);
+        }
+        stream.pidFilter[output][0].flags.Set(FilterFlag::Drop,
+                                              stream.serviceFilter[output][0].flags.Has(FilterFlag::Drop));
+    }
 }
 
 // On the input page, so that Escape has nothing of the page stored yet.
@@ -327,6 +356,9 @@ struct Family {
     bool setsUpNewCards = false;
     // What closing is meant to do to the stream record, after the card record has been completed.
     void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
+    // Which pages are shown and left before closing, so that their stores run unedited. A family whose
+    // rows above don't yet say what all its pages store visits its first page only.
+    enum class Visit { EveryPage, FirstPage } visit = Visit::EveryPage;
 };
 
 const Family kFamilies[] = {
@@ -344,7 +376,7 @@ const Family kFamilies[] = {
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
-    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, nullptr, Family::Visit::FirstPage},
     {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, CompleteQuadR},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
@@ -438,7 +470,19 @@ protected:
         *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
 };
 
-TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
+// Every page is shown and left once, so that each page's store runs without an edit, then the first page is
+// shown again.
+void VisitEveryPage(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 1; page < pages.count(); ++page)
+        pages.setCurrentIndex(page);
+    pages.setCurrentIndex(0);
+    ASSERT_EQ(pages.currentIndex(), 0) << "a page refused to be left";
+}
+
+// Visiting every page and closing writes what the pages' stores make of the record: for most pages the
+// record as it was read.
+TEST_P(CardWindowContract, VisitingEveryPageAndClosingStoresWhatThePagesShow) {
     if (family.setsUpNewCards)
         Click(*OpenAndRead(), "program");
     Snapshot(*OpenAndRead(), QString("card_%1").arg(type));
@@ -452,6 +496,8 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     const std::unique_ptr<CardWindow> window = family.make(context);
     EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
+    if (family.visit == Family::Visit::EveryPage)
+        VisitEveryPage(*window);
     Click(*window, "close");
 
     EXPECT_FALSE(window->isVisible());
