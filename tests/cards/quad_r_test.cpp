@@ -360,8 +360,8 @@ TEST_F(QuadR, ANewCardIsProgrammedAsItsPagesShow) {
             "45 0F 02 0000 0000 00 05 00000000 1AF4 00 00"
             // The SI configuration of all four outputs, 45 bytes each. With processing off, outputs A and B
             // take every table from input A as their pages show: PAT, CAT (with its bit 3), SDT, BAT, EIT and
-            // TDT sources 1; the fixed PIDs 0, 1, 0x10, 0x11 and 0x12; EIT other priority Input A, as the
-            // page shows for none. The NIT PID of output A is the whole card's.
+            // TDT sources 1, EIT other following EIT actual with priority Input A; the fixed PIDs 0, 1, 0x10,
+            // 0x11 and 0x12. The NIT PID of output A is the whole card's.
             "4C 81B4"
             "01 0000 0001 0000 0009 0001 0000 0010 0001 0011 0001 0011 0001 0011 0001 0012 0011 0012 0001 "
             "0001 0012 "

@@ -402,6 +402,20 @@ TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInp
     EXPECT_EQ(stream.extensionInput[2].frequency.Word(), 0x1420);
 }
 
+TEST_F(QuadSfInputs, ARefusedValueOfOneChannelLosesNoEditOfTheOthers) {
+    Open(149);
+    Type(*window, "satFrequencyA1", "abc");
+    Type(*window, "inputSymbolRateA1", "27,5");
+    Type(*window, "satFrequencyB2", "1275");
+    Click(*window, "close");
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered frequency is invalid!"));
+    EXPECT_EQ(card.inputFrequencyA.Word(), 0x0000);
+    EXPECT_EQ(card.inputSymbolRateA.Word(), 0x2750);
+    EXPECT_EQ(stream.extensionInput[3].frequency.Word(), 0x1275);
+}
+
 TEST_F(QuadSfInputs, TheTwoChannelCardsChooseTheirSatInputsDirectly) {
     AddUnit(BaseUnitType::Lisse);
     Open(153);
