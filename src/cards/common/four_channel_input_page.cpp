@@ -94,18 +94,18 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
         bindings_.AddCombo(
             cardInputs_[k], [&source] { return source.Field(InputSourceField::SatInput); }, [](int) {});
     }
-    // A card input whose SAT input is no longer listed is stored as open. The card record keeps the SAT
-    // inputs of In1 and In2 from 0, and 255 for an open one.
-    bindings_.Add([] {},
-                  [this, &stream] {
-                      for (int k = 0; k < kCardInputs; ++k) {
-                          const int code = SelectedValue(cardInputs_[k]).value_or(kOpen);
-                          stream.tuning[k].source.SetRaw(static_cast<std::uint16_t>(code));
-                      }
-                      card_.inputSelectA = LowByte(stream.tuning[0].source.Raw() - 1);
-                      card_.inputSelectB = LowByte(stream.tuning[1].source.Raw() - 1);
-                      return true;
-                  });
+    // A card input whose SAT input is no longer listed is stored as open.
+    bindings_.Add(
+        [] {},
+        [this, &stream] {
+            for (int k = 0; k < kCardInputs; ++k)
+                stream.tuning[k].source.SetRaw(
+                    static_cast<std::uint16_t>(SelectedValue(cardInputs_[k]).value_or(kOpen)));
+            // The card record keeps the SAT inputs of In1 and In2 from 0, and 255 for an open one.
+            card_.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+            card_.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+            return true;
+        });
 }
 
 std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
