@@ -266,6 +266,9 @@ struct Family {
     bool setsUpNewCards = false;
     // What closing is meant to do to the stream record, after the card record has been completed.
     void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
+    // Which pages are shown and left before closing, so that their stores run unedited. A family whose
+    // rows above don't yet say what all its pages store visits its first page only.
+    enum class Visit { EveryPage, FirstPage } visit = Visit::EveryPage;
 };
 
 const Family kFamilies[] = {
@@ -283,8 +286,8 @@ const Family kFamilies[] = {
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
-    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
-    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, nullptr, Family::Visit::FirstPage},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, nullptr, Family::Visit::FirstPage},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
@@ -377,7 +380,19 @@ protected:
         *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
 };
 
-TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
+// Every page is shown and left once, so that each page's store runs without an edit, then the first page is
+// shown again.
+void VisitEveryPage(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 1; page < pages.count(); ++page)
+        pages.setCurrentIndex(page);
+    pages.setCurrentIndex(0);
+    ASSERT_EQ(pages.currentIndex(), 0) << "a page refused to be left";
+}
+
+// Visiting every page and closing writes what the pages' stores make of the record: for most pages the
+// record as it was read.
+TEST_P(CardWindowContract, VisitingEveryPageAndClosingStoresWhatThePagesShow) {
     if (family.setsUpNewCards)
         Click(*OpenAndRead(), "program");
     Snapshot(*OpenAndRead(), QString("card_%1").arg(type));
@@ -391,6 +406,8 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     const std::unique_ptr<CardWindow> window = family.make(context);
     EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
+    if (family.visit == Family::Visit::EveryPage)
+        VisitEveryPage(*window);
     Click(*window, "close");
 
     EXPECT_FALSE(window->isVisible());

@@ -27,12 +27,6 @@ std::optional<int> ParseOrZero(const QString& text, int decimals) {
     return text.trimmed().isEmpty() ? 0 : ParseDecimal(text, decimals);
 }
 
-// Installers also type the digits alone: "69" and "6900" both mean 6,900.
-std::optional<int> ParseOutputSymbolRate(const QString& text) {
-    const bool hasMark = text.contains(',') || text.contains('.');
-    return hasMark ? ParseDecimal(text, 3) : ParseDecimal(text.trimmed().leftJustified(4, '0'), 0);
-}
-
 // Below 100 MHz the field has room for a second decimal, which rounds.
 std::optional<int> ParseTenths(const QString& text) {
     const std::optional<int> hundredths = ParseOrZero(text, 2);
@@ -41,15 +35,21 @@ std::optional<int> ParseTenths(const QString& text) {
     return (*hundredths + (hundredths < 10000 ? 5 : 0)) / 10;
 }
 
+std::optional<Bcd4> InRange(std::optional<int> value, Range range) {
+    if (!range.Holds(value))
+        return std::nullopt;
+    return Bcd4::FromInt(*value % (kLargestBcd + 1));
+}
+
 bool Refuse(Prompter& prompter, const QString& text, const QString& caption) {
     prompter.Show({text, caption});
     return false;
 }
 
-bool StoreFrequency(Prompter& prompter, std::optional<int> value, Range range, Bcd4& field) {
-    if (!range.Holds(value))
+bool StoreFrequency(Prompter& prompter, std::optional<Bcd4> value, Bcd4& field) {
+    if (!value)
         return Refuse(prompter, "The entered frequency is invalid!", "Information!");
-    field = Bcd4::FromInt(*value % (kLargestBcd + 1));
+    field = *value;
     return true;
 }
 
@@ -63,20 +63,46 @@ QString OutputLabel(CardTypeCode type, int output) {
 
 }  // namespace
 
-bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
+std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form) {
     if (form == FrequencyForm::Fm)
-        return StoreFrequency(prompter, ParseOrZero(text, 2), kFmFrequencies, field);
-    return StoreFrequency(prompter, ParseTenths(text), kFourDigits, field);
+        return InRange(ParseOrZero(text, 2), kFmFrequencies);
+    return InRange(ParseTenths(text), kFourDigits);
+}
+
+std::optional<Bcd4> ParseSatIfFrequency(const QString& text) {
+    return InRange(ParseOrZero(text, 0), kFourDigits);
+}
+
+std::optional<int> ParseInputSymbolRate(const QString& text) {
+    const std::optional<int> rate = ParseOrZero(text, 3);
+    if (rate != 0 && !kInputSymbolRates.Holds(rate))
+        return std::nullopt;
+    return rate;
+}
+
+// Installers also type the digits alone: "69" and "6900" both mean 6,900.
+std::optional<int> ParseOutputSymbolRate(const QString& text) {
+    const bool hasMark = text.contains(',') || text.contains('.');
+    return hasMark ? ParseDecimal(text, 3) : ParseDecimal(text.trimmed().leftJustified(4, '0'), 0);
+}
+
+std::optional<int> ParseAsiDataRate(const QString& text) {
+    const std::optional<int> kilobits = ParseOrZero(text, 3);
+    return kAsiRates.Holds(kilobits) ? kilobits : std::nullopt;
+}
+
+bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
+    return StoreFrequency(prompter, ParseFrequency(text, form), field);
 }
 
 bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field) {
-    return StoreFrequency(prompter, ParseOrZero(text, 0), kFourDigits, field);
+    return StoreFrequency(prompter, ParseSatIfFrequency(text), field);
 }
 
 bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                           int channel, FifthDigit fifthDigit) {
-    const std::optional<int> rate = ParseOrZero(text, 3);
-    if (rate != 0 && !kInputSymbolRates.Holds(rate))
+    const std::optional<int> rate = ParseInputSymbolRate(text);
+    if (!rate)
         return Refuse(prompter,
                       "The entered input symbol rate is invalid!\n\nValid inputs: 1,00 to 99,99 MS/s",
                       "Information!");
@@ -112,8 +138,8 @@ bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData&
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;
-    const std::optional<int> kilobits = ParseOrZero(text, 3);
-    if (!kAsiRates.Holds(kilobits)) {
+    const std::optional<int> kilobits = ParseAsiDataRate(text);
+    if (!kilobits) {
         return Refuse(prompter, "The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s",
                       QString::asprintf("Output %c (ASI)", 'A' + output));
     }

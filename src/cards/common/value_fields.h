@@ -8,6 +8,19 @@
 
 namespace nexo {
 
+// The parsers, one for each kind of value: what a text means, or nothing when it can't be right. They say
+// nothing; the Store... routines below tell the user why a text is refused.
+std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form = FrequencyForm::Tv);
+std::optional<Bcd4> ParseSatIfFrequency(const QString& text);
+std::optional<int> ParseInputSymbolRate(const QString& text);   // kS/s; empty is 0
+std::optional<int> ParseOutputSymbolRate(const QString& text);  // kS/s
+std::optional<int> ParseAsiDataRate(const QString& text);       // kbit/s
+
+// For a binding's `inexact`: the field holds what its text, read back, would not give again.
+inline bool ShownInexactly(Bcd4 field, FrequencyForm form = FrequencyForm::Tv) {
+    return ParseFrequency(FormatBcdFrequency(field, form), form) != field;
+}
+
 // An output frequency, or the input frequency of a terrestrial or cable tuner, in MHz. Empty is 0.
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field,
                        FrequencyForm form = FrequencyForm::Tv);
