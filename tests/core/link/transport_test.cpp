@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Each, AnyTransport,
                          testing::Values(Transport::Serial, Transport::Usb, Transport::Modem,
                                          Transport::Tcp));
 
-// Over USB every reply comes later than the time-out. A reply that the interface passes on while the next
-// request waits is taken only by a request of the same address and command, so a read either asks or has
-// the card's bytes.
-TEST_F(Link, LateRepliesOverUsbNeverMakeAReadOfOtherBytes) {
+// Over USB every reply comes later than the time-out. One that the interface passes on while a later request
+// waits is taken only by a request of the same address and command: here that is the same request sent again,
+// so the read either asks or has the card's own bytes.
+TEST_F(Link, WithLateRepliesOverUsbAReadAsksOrHasTheCardsOwnBytes) {
     link.interfaceName = DeviceLink::kUsbInterfaceName;
     ASSERT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
     const CardRecord card = project.Card(kSlot);
