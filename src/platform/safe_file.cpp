@@ -105,7 +105,8 @@ Temporary CreateTemporary(int folder, const std::string& name, mode_t mode) {
 int FillAndSync(Descriptor& file, ByteView contents, std::optional<mode_t> mode) {
     if (const int error = WriteAll(file.Get(), contents))
         return error;
-    if (mode && ::fchmod(file.Get(), *mode) != 0)
+    // File systems without modes, such as that of a memory stick, refuse any other than their own.
+    if (mode && ::fchmod(file.Get(), *mode) != 0 && errno != EPERM && errno != ENOTSUP)
         return errno;
     if (::fsync(file.Get()) != 0)
         return errno;

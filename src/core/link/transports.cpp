@@ -75,8 +75,7 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
 }
 
 // A reply that came too late for an earlier request is dropped. The wait for the right one goes on, though
-// no longer than it would have without the other.
-// `time` is the clock or the line input.
+// no longer than it would have without the other. `time` is the clock or the line input.
 template <typename Timed, typename ReadOne>
 Transferred FirstAnswer(ByteView request, const Timed& time, Milliseconds deadline, ReadOne readOne) {
     while (true) {
