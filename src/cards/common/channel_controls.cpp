@@ -20,9 +20,7 @@ QLineEdit* ChannelControls::SatIfFrequency() const {
             return StoreFrequencyField(context_.prompter, text, fields_.inputFrequency);
         },
         // Bytes that are no BCD digits stay until a frequency is typed.
-        [*this] {
-            return ParseSatIfFrequency(GetCardBcdText(fields_.inputFrequency)) != fields_.inputFrequency;
-        });
+        [*this] { return SatIfShownInexactly(fields_.inputFrequency); });
 }
 
 QComboBox* ChannelControls::Input() const {
@@ -42,10 +40,7 @@ QLineEdit* ChannelControls::InputSymbolRate() const {
             return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
         },
         // A rate outside what can be entered, or no BCD digits, stays until a rate is typed.
-        [*this] {
-            const std::optional<int> rate = ParseInputSymbolRate(FormatSymbolRate(fields_.inputSymbolRate));
-            return !rate || Bcd4::FromInt(*rate / 10) != fields_.inputSymbolRate;
-        });
+        [*this] { return InputSymbolRateShownInexactly(fields_.inputSymbolRate); });
 }
 
 QComboBox* ChannelControls::CodeRate() const {
