@@ -58,8 +58,8 @@ std::vector<FtpFile> MatchingFiles(ByteView listing, const QString& pattern) {
     return files;
 }
 
-// The user's reason when a request is given up. Each request is watched on its own: a listing makes
-// progress by the file, with a request for each.
+// Tells when a request has received less than the slowest rate over the last window. Each request is
+// watched on its own, so a listing makes progress with every file that it looks up.
 class StallWatch {
 public:
     explicit StallWatch(Milliseconds window) : window_(window), lastProgress_(Clock::now()) {}
@@ -109,9 +109,17 @@ FtpError ErrorOf(CURLcode code, bool connected, bool tooLarge) {
     return {Kind::Broken, "The connection to the FTP-Server broke off."};
 }
 
+FtpError GivenUpError(FtpError::Kind kind, Milliseconds stallWindow) {
+    if (kind == FtpError::Kind::Cancelled)
+        return {kind, "The transfer was cancelled."};
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(stallWindow).count();
+    return {
+        kind,
+        QString("The FTP-Server sent less than 1 KB/s for %1 s: the transfer was given up.").arg(seconds)};
+}
+
 }  // namespace
 
-// While it runs, the transfer's thread owns everything here but the two counts and onProgress.
 // libcurl's multi interface, so that a transfer can be woken and given up at once. Its connections outlive a
 // request, so that one login serves them all.
 class FtpClient::Handles {
@@ -317,12 +325,7 @@ bool FtpClient::Perform(Request& request) {
 
     const CURLcode code = result.get();
     if (givenUp)
-        error_ = {*givenUp,
-                  *givenUp == FtpError::Kind::Cancelled
-                      ? "The transfer was cancelled."
-                      : QString("The FTP-Server sent less than 1 KB/s for %1 s: the transfer was "
-                                "given up.")
-                            .arg(std::chrono::ceil<std::chrono::seconds>(options_.stallWindow).count())};
+        error_ = GivenUpError(*givenUp, options_.stallWindow);
     else if (code != CURLE_OK)
         error_ = ErrorOf(code, connected_, request.tooLarge);
     return error_.kind == FtpError::Kind::None;

@@ -109,6 +109,24 @@ TEST(Ftp, GivesUpWhatMakesLessThanAKilobyteASecondOverTheStallWindow) {
     EXPECT_LT(time, 3s);
 }
 
+TEST(Ftp, GivesUpAServerThatTricklesItsReplies) {
+    QTcpServer trickling;
+    ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost));
+    QTimer timer;
+    QObject::connect(&trickling, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = trickling.nextPendingConnection();
+        socket->write("220-");
+        timer.callOnTimeout(socket, [socket] { socket->write("x"); });
+        timer.start(100);
+    });
+
+    FtpClient client({.server = QString("127.0.0.1:%1").arg(trickling.serverPort())},
+                     {.connectTimeout = 10s, .stallWindow = 1s});
+    const auto [time, kind] = Timed(client, [&] { EXPECT_FALSE(client.Connect()); });
+    EXPECT_EQ(kind, Kind::Stalled);
+    EXPECT_LT(time, 3s);
+}
+
 TEST(Ftp, KeepsASlowTransferThatKeepsUpTheRate) {
     const FtpServer server({.trickleRate = 4096});
     const std::string contents(6000, 'k');
