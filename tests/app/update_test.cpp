@@ -1,5 +1,7 @@
 #include <sodium.h>
 
+#include <QTest>
+
 #include "app/frame_fixture.h"
 #include "app/update/update_manifest.h"
 #include "app/update/update_search.h"
@@ -91,6 +93,14 @@ protected:
                 after(dialog);
         });
         Run(CommandId::About);
+    }
+
+    // A genuine update that would take minutes at the server's rate, which becomes the update server.
+    void PublishLargeUpdate(const FtpServer& on) {
+        Bytes noise(50'000);
+        randombytes_buf(noise.data(), noise.size());
+        Publish(on, 741, {Installer(), {"data.bin", noise}}, {"7.41"});
+        Configure(on.Login("").server, KeyBytes().toHex());
     }
 
     bool NothingUnpacked() const {
@@ -217,10 +227,7 @@ TEST_F(UpdateTest, RefusesWhatCannotBeVerifiedOrUnpackedSafely) {
 
 TEST_F(UpdateTest, ATransferThatTricklesIsGivenUpAndNothingIsUnpacked) {
     const FtpServer slow({.trickleRate = 200});
-    Bytes noise(50'000);
-    randombytes_buf(noise.data(), noise.size());
-    Publish(slow, 741, {Installer(), {"data.bin", noise}}, {"7.41"});
-    Configure(slow.Login("").server, KeyBytes().toHex());
+    PublishLargeUpdate(slow);
 
     EXPECT_FALSE(Search(false, {.stallWindow = 1s}));
     EXPECT_EQ(prompter.Shown().last(),
@@ -232,10 +239,7 @@ TEST_F(UpdateTest, ATransferThatTricklesIsGivenUpAndNothingIsUnpacked) {
 
 TEST_F(UpdateTest, TheUserGivesASearchUpAtOnceWithCancelOrTheHeldQ) {
     const FtpServer slow({.trickleRate = 200});
-    Bytes noise(50'000);
-    randombytes_buf(noise.data(), noise.size());
-    Publish(slow, 741, {Installer(), {"data.bin", noise}}, {"7.41"});
-    Configure(slow.Login("").server, KeyBytes().toHex());
+    PublishLargeUpdate(slow);
     Start();
 
     const std::function<void(QDialog&)> gestures[] = {

@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "databases/satellites/download_dialog.h"
 #include "databases/satellites/ftp_settings.h"
 #include "platform/safe_file.h"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "support/ftp_server.h"
