@@ -271,6 +271,14 @@ TEST_F(UpdateTest, TheUserGivesASearchUpAtOnceWithCancelOrTheHeldQ) {
         EXPECT_TRUE(NothingUnpacked());
         EXPECT_TRUE(frame->isVisible());
     }
+
+    // Until the archive is unpacked, giving up still leaves nothing behind.
+    Publish(741, {Installer()});
+    Configure(server.Login("").server, KeyBytes().toHex());
+    EXPECT_FALSE(Search(false, {.givenUp = [&] { return progress.Text().contains("extracting"); }}));
+    EXPECT_EQ(progress.texts.last(), "Download 'OK', archive is extracting..");
+    EXPECT_EQ(prompter.Shown().size(), 1);
+    EXPECT_TRUE(NothingUnpacked());
 }
 
 TEST(UpdateManifest, TakesVersionAndInstallerOnlyFromOneWellFormedManifest) {

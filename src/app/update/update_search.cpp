@@ -46,6 +46,7 @@ UpdateSearch::UpdateSearch(const Context& context, Progress& progress, FtpOption
               .directory = "PC-Software",
               .user = context.folder.Setting("update/user", "anonymous"),
               .password = context.folder.Setting("update/password", "plume")},
+      givenUp_(options.givenUp),
       client_(server_, [&] {
           options.passive = context.settings.passiveFtp;
           return std::move(options);
@@ -120,6 +121,8 @@ std::optional<UnpackedUpdate> UpdateSearch::Fetch(const FtpFile& archive) {
 
     progress_.SetText("Download 'OK', archive is extracting..");
     context_.clock.WaitMs(2s);
+    if (givenUp_ && givenUp_())
+        return std::nullopt;
     const std::optional<std::vector<ZipEntry>> entries = UnpackZip(*contents, kUnpackedLimits);
     if (!entries || !std::ranges::all_of(*entries, IsPlainFileName, &ZipEntry::name))
         return Refuse("The update archive is damaged or holds more than plain files!");

@@ -26,7 +26,7 @@ public:
     std::optional<FtpFile> Offer(bool force);
 
     // Nothing reaches the disk unless the archive bears the signature of the key in nexo.ini, and the
-    // version that it holds is the one its name says.
+    // version that it holds is the one its name says. The user may give up until it is unpacked.
     std::optional<UnpackedUpdate> Fetch(const FtpFile& archive);
 
 private:
@@ -39,6 +39,7 @@ private:
     const Context& context_;
     Progress& progress_;
     FtpSettings server_;
+    std::function<bool()> givenUp_;
     FtpClient client_;
     bool reinstall_ = false;
 };
