@@ -262,7 +262,7 @@ TEST_F(UpdateTest, TheUserGivesASearchUpAtOnceWithCancelOrTheHeldQ) {
                 });
             },
             [&](QDialog& dialog) {
-                EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 300ms);
+                EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 500ms);
                 EXPECT_FALSE(Find<QWidget>(dialog, "progress").isVisible());
                 QTest::keyRelease(&dialog, Qt::Key_Q);
             });

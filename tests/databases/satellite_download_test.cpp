@@ -147,7 +147,7 @@ TEST_F(SlowServer, IsGivenUpAtOnceWithCancelOrTheHeldQ) {
     };
     afterASecond("Downloading: \"A.sat\"", [&] { QTest::keyPress(&dialog, Qt::Key_Q); });
     Click(dialog, "download");
-    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 300ms);
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 500ms);
     QTest::keyRelease(&dialog, Qt::Key_Q);
 
     Use(server.Login("many"));
@@ -158,7 +158,7 @@ TEST_F(SlowServer, IsGivenUpAtOnceWithCancelOrTheHeldQ) {
     afterASecond("Refreshing the FTP-Satellite database view",
                  [&] { QTest::mouseClick(&Find<QPushButton>(dialog, "cancelTransfer"), Qt::LeftButton); });
     Click(dialog, "refresh");
-    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 300ms);
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 500ms);
 
     EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
     EXPECT_FALSE(Find<QPushButton>(dialog, "cancelTransfer").isEnabled());

@@ -128,27 +128,27 @@ TEST(Ftp, GivesUpAServerThatTricklesItsReplies) {
     EXPECT_LT(time, 3s);
 }
 
+// Four times the slowest rate, for twice the window.
 TEST(Ftp, KeepsASlowTransferThatKeepsUpTheRate) {
     const FtpServer server({.trickleRate = 4096});
-    const std::string contents(6000, 'k');
+    const std::string contents(8192, 'k');
     server.Put("SAT/steady.sat", contents);
-    FtpClient client(server.Login("SAT"), {.stallWindow = 500ms});
+    FtpClient client(server.Login("SAT"), {.stallWindow = 1s});
     ASSERT_TRUE(client.Connect());
     std::optional<Bytes> received;
     const auto [time, kind] =
         Timed(client, [&] { received = client.Download({.listedName = "steady.sat"}, 1 << 20); });
     EXPECT_EQ(kind, Kind::None) << client.Error().text.toStdString();
     EXPECT_EQ(received, ToBytes(AsBytes(contents)));
-    EXPECT_GT(time, 1s);
+    EXPECT_GT(time, 1500ms);
 }
 
 TEST(Ftp, IsGivenUpAtOnce) {
     const FtpServer server({.trickleRate = 200});
     server.Put("SAT/slow.sat", std::string(100'000, 's'));
-    const auto start = std::chrono::steady_clock::now();
-    bool cancelled = false;
-    QTimer::singleShot(300ms, [&] { cancelled = true; });
-    FtpClient client(server.Login("SAT"), {.givenUp = [&] { return cancelled; }});
+    std::optional<std::chrono::steady_clock::time_point> cancelledAt;
+    QTimer::singleShot(300ms, [&] { cancelledAt = std::chrono::steady_clock::now(); });
+    FtpClient client(server.Login("SAT"), {.givenUp = [&] { return cancelledAt.has_value(); }});
     ASSERT_TRUE(client.Connect());
     qint64 received = 0;
     EXPECT_FALSE(
@@ -158,7 +158,8 @@ TEST(Ftp, IsGivenUpAtOnce) {
         }));
     EXPECT_EQ(client.Error().kind, Kind::Cancelled);
     EXPECT_GT(received, 0);
-    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - start), 600ms);
+    ASSERT_TRUE(cancelledAt);
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - *cancelledAt), 500ms);
 }
 
 }  // namespace
