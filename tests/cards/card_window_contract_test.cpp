@@ -235,14 +235,48 @@ void EditRouter(CardWindow& window) {
     Click(window, "packetD");
 }
 
+// A card with symbol rate 0 shows and stores the usual 6,900. Each output shows the sources of its SI/PSI
+// tables that its processing, switched off, allows: input A for every table, as the priority of its EIT
+// other tables too, and the CAT taken from an input.
+void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        if (card[channel].outputSymbolRate.High() == 0)
+            card[channel].outputSymbolRate = Bcd4::FromInt(6900);
+    }
+    constexpr std::uint16_t kInputA = 1;
+    constexpr std::uint16_t kCatFromInputA = 0x09;
+    constexpr std::uint16_t kPriorityInputA = 0x10;
+    for (SiConfigRecord& output : stream.siConfig) {
+        for (SiTableRoute* route : {&output.pat, &output.sdtActual, &output.sdtOther, &output.bat,
+                                    &output.eitActualPf, &output.eitActualSchedule})
+            route->source.SetRaw(kInputA);
+        output.cat.source.SetRaw(kCatFromInputA);
+        output.timeSource.SetRaw(kInputA);
+        output.eitOtherPf.source.SetRaw(kPriorityInputA);
+        output.eitOtherSchedule.source.SetRaw(kPriorityInputA);
+    }
+    // The offline routing shows input A of each output that routes, and its PIDs take the mode of its
+    // services.
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        const Flags<BypassField>* bypass = output == 2 ? &stream.mode.bypassC : &stream.mode.bypassD;
+        if (!stream.mode.HasOutput(output) || (output >= 2 && bypass->Field(BypassField::Input) != 0))
+            continue;
+        stream.pidFilter[output][0].flags.Set(FilterFlag::Drop,
+                                              stream.serviceFilter[output][0].flags.Has(FilterFlag::Drop));
+    }
+}
+
+// The card record keeps the SAT inputs of card inputs In1 and In2 from 0, and 255 for an open one.
+void NameOpenCardInputs(CardRecord& card, CardStreamRecord& stream) {
+    card.inputSelectA = LowByte(stream.tuning[0].source.Raw() - 1);
+    card.inputSelectB = LowByte(stream.tuning[1].source.Raw() - 1);
+}
+
+// On the input page, so that Escape has nothing of the page stored yet.
 void EditQuadR(CardWindow& window) {
-    auto& pages = Find<QTabWidget>(window, "pages");
-    pages.setCurrentIndex(0);
+    Find<QTabWidget>(window, "pages").setCurrentIndex(0);
     Click(window, "lockOnIdsB2");
     Type(window, "tsIdB2", "0123");
-    pages.setCurrentIndex(1);
-    Choose(window, "modulationA", "16 QAM");
-    Click(window, "activeB");
 }
 
 // On the input page, so that Escape has nothing of the page stored yet.
@@ -258,9 +292,14 @@ void EditTranscoder(CardWindow& window) {
 }
 
 // A cable tuner keeps no symbol rate or code rate. The stream record mirrors the switch and the filter of
-// outputs A1 and A2.
+// outputs A1 and A2, and the output page keeps no other bits of theirs. The four-channel cards name the
+// SAT inputs of In1 and In2 in the card record.
 void CompleteTranscoder(CardRecord& card, CardStreamRecord& stream) {
+    if (IsFourInputTcCard(card.cardType))
+        NameOpenCardInputs(card, stream);
     for (const Channel channel : kBothChannels) {
+        Flags<ChannelFlag>& flags = card[channel].flags;
+        flags.SetRaw(flags.Raw() & (0x10 | (HasTcRfFilter(card.cardType) ? 0x40 : 0)));
         const ConstChannelFields fields = std::as_const(card)[channel];
         Flags<OutputFlag>& word = stream.output[IndexOf(channel)].flags;
         word.SetRaw(word.Raw() & ~0x7F);
@@ -315,8 +354,9 @@ const Family kFamilies[] = {
      NormaliseServiceFilterStream},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
-    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, nullptr, Family::Visit::FirstPage},
-    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, nullptr, Family::Visit::FirstPage},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, NameOpenCardInputs,
+     Family::Visit::FirstPage},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
