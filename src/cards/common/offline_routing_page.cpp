@@ -186,9 +186,9 @@ OfflineRoutingSheet::OfflineRoutingSheet(Context& context, SlotId slot, const Of
 }
 
 void OfflineRoutingSheet::Load() {
-    UpdateOutputTabs(outputs_, pages_, [this](int output) { return HasOutput(output); });
-    for (int output = 0; output < outputs_->count(); ++output)
-        pages_[output]->ShowOfflinePage();
+    ShowOutputPages(
+        outputs_, pages_, [this](int output) { return HasOutput(output); },
+        [](OfflineRoutingPage& page) { page.ShowOfflinePage(); });
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 

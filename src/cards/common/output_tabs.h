@@ -34,6 +34,18 @@ void UpdateOutputTabs(QTabWidget* tabs, const std::array<Page*, kStreamOutputCou
     }
 }
 
+// Shows the page of each output the card has, then updates the tabs. A page is shown before it joins the
+// tabs, which lays it out: so its combos are sized once, for what they show.
+template <typename Page, typename HasOutput, typename Show>
+void ShowOutputPages(QTabWidget* tabs, const std::array<Page*, kStreamOutputCount>& pages,
+                     HasOutput hasOutput, Show show) {
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        if (hasOutput(output))
+            show(*pages[output]);
+    }
+    UpdateOutputTabs(tabs, pages, hasOutput);
+}
+
 // The output the user turns to while `owner` shows is the one that the per-output pages show next.
 void RememberShownOutput(QTabWidget* tabs, QWidget* owner, int& activeOutputTab);
 void ShowRememberedOutput(QTabWidget* tabs, int activeOutputTab);

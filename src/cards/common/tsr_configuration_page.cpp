@@ -31,9 +31,9 @@ TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
 }
 
 void TsrConfigurationSheet::Load() {
-    UpdateOutputTabs(outputs_, pages_, [this](int output) { return HasOutput(output); });
-    for (int output = 0; output < outputs_->count(); ++output)
-        pages_[output]->ShowSiConfigPage();
+    ShowOutputPages(
+        outputs_, pages_, [this](int output) { return HasOutput(output); },
+        [](TsrConfigurationPage& page) { page.ShowSiConfigPage(); });
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
