@@ -497,7 +497,7 @@ protected:
     ProgrammedBytes() { settings.serviceMode = true; }
 
     std::span<Byte> Record(CardTypeCode type) {
-        AddCard(kSlot, type);
+        installed = &AddCard(kSlot, type);
         Zero(project.Card(kSlot));
         project.Card(kSlot).cardType = type;
         return WritableBytesOf(project.Card(kSlot));
@@ -513,6 +513,19 @@ protected:
             sent.push_back(request.GroupData());
         return sent;
     }
+    // The tables written whose first record has this tag.
+    std::vector<Bytes> TablesWith(Byte tag) const {
+        std::vector<Bytes> tables;
+        constexpr std::size_t kFirstRecord = 4;  // after the class and the 24-bit size
+        for (const Bytes& table : installed->tables.written) {
+            if (table.size() > kFirstRecord && table[kFirstRecord] == tag)
+                tables.push_back(table);
+        }
+        return tables;
+    }
+
+    sim::Card* installed = nullptr;
+
     // From the slot on: the one write of the parameter block.
     Bytes ParameterFrame() const {
         const std::vector<sim::Request> writes =
@@ -576,6 +589,23 @@ TEST_F(ProgrammedBytes, ASingleQamCard) {
     // Slot 3; card bytes 26 to 29 (the type, SAT-IF 0, output off); 40 to 45 (input rate 0, code rate auto,
     // 16 QAM, 6,900 MS/s); 36 to 38 (610,0 MHz, input 1); 0.
     EXPECT_EQ(ParameterFrame(), Hex("03  61 0000 10  0000 00 10 0069  0061 00  00"));
+}
+
+// A new AV encoder, its ASI output set to TS-ID 4711 at 38,5 Mbit/s in 204-byte packets. The output's
+// table carries output 1, TS-ID, the ON-ID it was given (16), the flags word's high and low byte (active,
+// continuous, 204 bytes) and the rate in kbit/s.
+TEST_F(ProgrammedBytes, AnAvEncoder) {
+    Record(110);
+    const std::unique_ptr<CardWindow> window = Make<Karte_AV_QAM_Dlg>(context);
+    Type(*window, "tsId", "4711");
+    Type(*window, "asiDataRate", "38,5");
+    Choose(*window, "packetLength", "204 Bytes");
+    ASSERT_FALSE(Find<QCheckBox>(*window, "asiActive").isChecked());
+    Click(*window, "asiActive");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_THAT(TablesWith(70), ElementsAre(Hex("03 00000D  46 0B  01 1267 0010 00 05 00009664")));
 }
 
 }  // namespace
