@@ -171,6 +171,34 @@ void CompleteServiceFilter(CardRecord& card) {
     }
 }
 
+// The SI configuration of outputs A and B as it shows: without SI/PSI processing an output passes its input
+// whole, with it the card also processes and buffers the EIT. ASI outputs C and D carry a stream as it is:
+// they have neither a format nor a rate of their own.
+void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
+    for (const int output : {0, 1}) {
+        Flags<SiSwitch>& switches = stream.siConfig[output].switches;
+        const bool processing = switches.Has(SiSwitch::SiProcessing);
+        const bool cat = processing && switches.Has(SiSwitch::CatConfiguration);
+        switches = {};
+        for (const SiSwitch on :
+             {SiSwitch::SiProcessing, SiSwitch::EitProcessing, SiSwitch::SiBuffering, SiSwitch::EitBuffering})
+            switches.Set(on, processing);
+        switches.Set(SiSwitch::CatConfiguration, cat);
+        if (!processing) {
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+            stream.serviceFilter[output][output].count = 0;
+            stream.pidFilter[output][output].flags.Set(FilterFlag::Drop);
+        }
+    }
+    if (card.cardType != 196)
+        return;
+    for (const int output : {2, 3}) {
+        stream.output[output].flags.Clear(OutputFlag::PacketBurst);
+        stream.output[output].flags.Clear(OutputFlag::LongPackets);
+        stream.output[output].dataRate = 0;
+    }
+}
+
 void EditQuadFm(CardWindow& window) {
     Type(window, "inputFrequency3", "98,40");
     auto& pages = Find<QTabWidget>(window, "pages");
@@ -283,7 +311,8 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
-    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter, false,
+     NormaliseServiceFilterStream},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, nullptr, Family::Visit::FirstPage},
@@ -322,16 +351,6 @@ QStringList SettingsShown(const QWidget& window) {
             shown << name + "=" + edit->text();
     }
     return shown;
-}
-
-// Readable when two records differ.
-QStringList Differences(ByteView before, ByteView after) {
-    QStringList differences;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i])
-            differences << QString::asprintf("byte %zu: %02X -> %02X", i, before[i], after[i]);
-    }
-    return differences;
 }
 
 class CardWindowContract : public UiFixture, public testing::WithParamInterface<int> {
