@@ -136,7 +136,10 @@ std::optional<int> ParseOutputSymbolRate(const QString& text) {
     return Within(rate, kFourDigits);
 }
 
+// A text without a digit, such as "Auto", is 0, as the card reads it.
 std::optional<int> ParseAsiDataRate(const QString& text) {
+    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit(); }))
+        return 0;
     return Within(ParseRounded(text, 3), kAsiRates);
 }
 
@@ -205,10 +208,6 @@ bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData&
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;
-    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit(); })) {
-        rate = 0;
-        return true;
-    }
     return StoreOrRefuse(prompter, ParseAsiDataRate(text), rate, AsiRateRefused(output));
 }
 
