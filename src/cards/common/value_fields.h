@@ -41,6 +41,8 @@ std::optional<std::uint16_t> ParseId(const QString& text, IdBase base);
 bool ShownInexactly(Bcd4 field, FrequencyForm form = FrequencyForm::Tv);
 bool SatIfShownInexactly(Bcd4 field);  // as GetCardBcdText shows it
 bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit = {});
+// As SelectSymbolRate shows it: the usual rate for 0, and a stored rate that the store would refuse.
+bool OutputSymbolRateShownInexactly(ProjectData& project, SlotId slot, int output);
 
 // An output frequency, or the input frequency of a terrestrial or cable tuner, in MHz.
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field,
