@@ -198,28 +198,6 @@ TEST_F(EightProgramFm, TheFirstTwoProgramsLiveAlsoInTheParameterBlock) {
     EXPECT_FALSE(Card().flagsB.Has(ChannelFlag::SwitchedOff)) << "an unedited row is stored as shown too";
 }
 
-// A refused frequency keeps the window open with every edit in it, and stores nothing of the other page
-// either: leaving with Escape then leaves the record as it was.
-TEST_F(EightProgramFm, ARefusedFrequencyStoresNoOtherEdit) {
-    Insert(130);
-    const auto window = Open();
-    const CardRecord before = Card();
-    Type(*window, "satIfFrequencyA", "1420");
-    ToPrograms(*window);
-    Type(*window, "frequency2", "FM");
-    Click(*window, "close");
-    EXPECT_EQ(prompter.Count("The entered frequency is invalid!"), 1);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(TextOf(*window, "satIfFrequencyA"), "1420");
-    EXPECT_TRUE(SameBytes(before, Card()));
-
-    Click(*window, "program");
-    EXPECT_EQ(prompter.Count("The entered frequency is invalid!"), 2);
-    EXPECT_EQ(headEnd.log.Count({.command = 3}), 0);
-    PressEscape(*window);
-    EXPECT_TRUE(SameBytes(before, Card()));
-}
-
 TEST_F(EightProgramFm, UnassignedProgramsStartInStereoAtZeroDb) {
     Insert(130);
     Fm().names[1].Set("Assigned");

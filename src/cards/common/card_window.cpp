@@ -2,7 +2,6 @@
 
 #include "core/exchange/sequences/card_sequence.h"
 #include "core/link/password_gate.h"
-#include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"
 #include "ui/label.h"
@@ -57,25 +56,10 @@ void CardWindow::ReadCardFromDevice() {
 void CardWindow::ProgramCardToDevice() {
     if (traits_.passwordGate && !CheckProgrammingPassword(context_.project, context_.prompter))
         return;
-    if (!StorePagesWhole())
+    if (!UpdateCardFromPages())
         return;
     RunSequence([this](CardRun& run) { return run.SayProgramming() && Program(run); });
     pages_->LoadAll();
-}
-
-bool CardWindow::StorePagesWhole() {
-    const CardRecord card = card_;
-    CardStreams& streams = context_.project.cardStreams;
-    const std::unique_ptr<CardStreamRecord> stream =
-        streams.IsAllocated(slot_) ? std::make_unique<CardStreamRecord>(streams[slot_]) : nullptr;
-    if (UpdateCardFromPages())
-        return true;
-    card_ = card;
-    if (stream)
-        streams[slot_] = *stream;
-    else
-        streams.Clear(slot_);
-    return false;
 }
 
 void CardWindow::ShowStatus() {

@@ -35,10 +35,7 @@ protected:
 
     // A family extends these with its own rules, closing questions and status lines.
     virtual bool UpdateCardFromPages() { return pages_->StoreAll(); }
-    bool Store() override { return StorePagesWhole(); }
-    // UpdateCardFromPages, but a refusal leaves the card's records as they were: the pages keep every edit,
-    // and what was stored before the refusal does not stay behind when the user then leaves with Escape.
-    bool StorePagesWhole();
+    bool Store() override { return UpdateCardFromPages(); }
     virtual void ShowStatus();
 
     // A single page shows no tab.
