@@ -157,8 +157,10 @@ void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& t
     if (!QFileInfo::exists(from) || QFileInfo(from) == QFileInfo(to))
         return;
     const std::optional<Bytes> table = ReadWholeFile(from);
-    if (!table || !WriteWholeFile(to, *table))
-        context_.prompter.Warn("The LCN table could not be copied!\n\n" + to, "File Error!");
+    const WriteResult written =
+        table ? WriteWholeFile(to, *table) : WriteResult::Failed(from + " cannot be read.");
+    if (!written)
+        context_.prompter.Warn(written.Explain("The LCN table could not be copied!\n\n" + to), "File Error!");
 }
 
 QString ProjectLifecycle::DialogStart() const {

@@ -192,7 +192,7 @@ std::optional<SatelliteDatabase> ReadSatelliteFile(Prompter& prompter, const QSt
 }
 
 bool WriteSatelliteFile(Prompter& prompter, const QString& path, const SatelliteDatabase& database) {
-    const bool written = WriteWholeFile(path, FormatSatelliteFile(database));
+    const bool written = WriteWholeFile(path, FormatSatelliteFile(database)).Ok();
     if (!written)
         prompter.Warn("Unable to open file!\n\n" + path + "\n\n", kFileErrorCaption);
     return written;

@@ -15,10 +15,11 @@ QString FormatDay(int modifiedJulianDate) {
     return QString::asprintf("%2d.%02d.%4d", date.day(), date.month(), date.year());
 }
 
-bool Reported(Prompter& prompter, bool written) {
+bool Reported(Prompter& prompter, const WriteResult& written) {
     if (!written)
-        prompter.Warn("The file can not be saved!\n\nPerhaps the file is write protected!", "File Error!");
-    return written;
+        prompter.Warn(written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!"),
+                      "File Error!");
+    return written.Ok();
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime
     const QByteArray line =
         QString("PC: %1 -> Karte: %2\r\n").arg(pcTime.toString("HH:mm dd.MM.yyyy"), card.time).toLatin1();
     QFile file(path);
-    return Reported(prompter,
-                    file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush());
+    const bool appended = file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush();
+    return Reported(prompter, appended ? WriteResult() : WriteResult::Failed(file.errorString()));
 }
 
 }  // namespace nexo
