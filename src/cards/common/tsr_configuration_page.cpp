@@ -37,7 +37,7 @@ void TsrConfigurationSheet::Load() {
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
-bool TsrConfigurationSheet::Store() {
+bool TsrConfigurationSheet::StoreRules() {
     for (int output = 0; output < outputs_->count(); ++output) {
         if (!pages_[output]->StoreSiConfigPage(false)) {
             outputs_->setCurrentIndex(output);

@@ -64,10 +64,9 @@ void AvEncoderPage::Load() {
     UpdateEncoderControls();
 }
 
-bool AvEncoderPage::Store() {
-    const bool stored = CardPage::Store();
+bool AvEncoderPage::StoreRules() {
     DeriveCardFields();
-    return stored;
+    return true;
 }
 
 void AvEncoderPage::ShowStatus() {
