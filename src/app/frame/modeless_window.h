@@ -16,6 +16,7 @@ public:
 
     bool IsOpen() const { return window_ != nullptr; }
     Window* operator->() const { return window_; }
+    Window& operator*() const { return *window_; }
 
     void Open() {
         if (window_ || !create)

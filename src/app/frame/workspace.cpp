@@ -5,6 +5,7 @@
 #include "core/files/tv_norm.h"
 #include "core/link/device_link.h"
 #include "planning/project/project_data_dialog.h"
+#include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
@@ -133,13 +134,15 @@ void Workspace::TerminateOnlineConnection() {
 void Workspace::PlaceWindows() {
     if (baseUnitOverview.IsOpen()) {
         baseUnitOverview->move(kBaseUnitOverviewPlace);
-        const QRect place(kBaseUnitOverviewPlace, baseUnitOverview->frameSize());
+        FitOnScreen(*baseUnitOverview);
+        const QRect place(baseUnitOverview->pos(), baseUnitOverview->frameSize());
         context_.project.projectData.windows.unitOverviewRect = {place.x(), place.y(), place.width(),
                                                                  place.height()};
     }
     if (channelOverview.IsOpen()) {
         channelOverview->move(ChannelOverviewDlg::kDefaultPlace.topLeft());
         channelOverview->resize(ChannelOverviewDlg::kDefaultPlace.size());
+        FitOnScreen(*channelOverview);
     }
 }
 
