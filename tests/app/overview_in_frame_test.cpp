@@ -45,5 +45,35 @@ TEST_F(OverviewInFrameTest, DetailsOpensTheWindowOfTheCardsFamily) {
     EXPECT_EQ(TextOf(*overview, "outputA1"), "K 21 / 474,0 MHz");
 }
 
+// The overview is where an installer works; the main window's keys work there too.
+TEST_F(OverviewInFrameTest, TheMainWindowsKeysActWhileTheOverviewHasTheFocus) {
+    AddUnit();
+    AddUnit();
+    PlanCard(project, {1, 0}, 112, "K 21");
+    Start({StoreProject("town.ksx")});
+    auto* overview = frame->findChild<BaseUnitOverviewDlg*>();
+    ASSERT_TRUE(overview);
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    QWidget* typeBox = &Find<QComboBox>(*overview, "type1");
+    typeBox->setFocus();
+
+    QTest::keyClick(typeBox, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(project.currentBaseUnit, 1);
+    EXPECT_THAT(overview->windowTitle().toStdString(), testing::HasSubstr("2. Base-unit"));
+    EXPECT_EQ(TextOf(*overview, "outputA1"), "K 21 / 474,0 MHz");
+
+    // Alt and a letter the overview has no use for opens that menu of the main window.
+    QTest::keyClick(typeBox, Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "&File");
+    menu->close();
+
+    // Its own letters stay its own: Alt+R is its Read, not the menu "Remote programming".
+    QTest::keyClick(typeBox, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }  // namespace
 }  // namespace nexo
