@@ -247,7 +247,8 @@ TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAlone) {
         EXPECT_EQ(prompter.Count(message), 1) << message;
     }
     EXPECT_FALSE(ReadProjectFile(project, folder.Path("missing.ksx"), prompter));
-    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!");
+    EXPECT_EQ(prompter.Shown().last(),
+              "Cannot open project file!\n\n" + folder.Path("missing.ksx") + ": No such file or directory");
     EXPECT_EQ(project.projectPath, "open.ksx");
     EXPECT_FALSE(project.IsModified());
 }
@@ -292,7 +293,8 @@ TEST_F(ProjectFile, UnsafeNamesAndBrokenXmlAreLeftOutAndReported) {
 TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheStamp) {
     const QString path = folder.Path("no folder/a.ksx");
     EXPECT_FALSE(WriteProjectFile(link, path, false));
-    EXPECT_THAT(prompter.Shown(), ElementsAre(path + "\n\nPerhaps the file is write protected!"));
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre(path + "\n\nPerhaps the file is write protected!\n\nNo such file or directory"));
     EXPECT_EQ(project.projectData.saveStamp, 0);
 }
 

@@ -16,9 +16,12 @@ std::string FileText(const QStringList& lines) {
 }
 
 bool Save(Prompter& prompter, const QString& path, const std::string& text) {
-    if (WriteWholeFile(path, AsBytes(text)))
+    QString why;
+    if (WriteWholeFile(path, AsBytes(text), FileAccess::Usual, &why))
         return true;
-    prompter.Warn("The file can not be saved!\n\nPerhaps the file is write protected!", "File Error!");
+    prompter.Warn(
+        WithFileReason("The file can not be saved!\n\nPerhaps the file is write protected!", path, why),
+        "File Error!");
     return false;
 }
 

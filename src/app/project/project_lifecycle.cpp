@@ -156,9 +156,14 @@ void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& t
     const QString to = LcnTablePath(toProject);
     if (!QFileInfo::exists(from) || QFileInfo(from) == QFileInfo(to))
         return;
-    const std::optional<Bytes> table = ReadWholeFile(from);
-    if (!table || !WriteWholeFile(to, *table))
-        context_.prompter.Warn("The LCN table could not be copied!\n\n" + to, "File Error!");
+    QString why;
+    const std::optional<Bytes> table = ReadWholeFile(from, kLargestFile, &why);
+    if (!table)
+        context_.prompter.Warn(WithFileReason("The LCN table could not be copied!\n\n" + to, from, why),
+                               "File Error!");
+    else if (!WriteWholeFile(to, *table, FileAccess::Usual, &why))
+        context_.prompter.Warn(WithFileReason("The LCN table could not be copied!\n\n" + to, to, why),
+                               "File Error!");
 }
 
 QString ProjectLifecycle::DialogStart() const {

@@ -71,8 +71,8 @@ bool Save(DeviceLink& link, const QString& path, bool withOutputSegments) {
     WriteTrailer(file, link.clock.LocalTime());
 
     const FileAccess access = record.loginPassword.IsEmpty() ? FileAccess::Usual : FileAccess::OwnerOnly;
-    if (!WriteWholeFile(path, file.View(), access)) {
-        link.prompter.Warn(path + "\n\nPerhaps the file is write protected!",
+    if (QString why; !WriteWholeFile(path, file.View(), access, &why)) {
+        link.prompter.Warn(WithReason(path + "\n\nPerhaps the file is write protected!", why),
                            "The project file can not be saved!");
         return false;
     }

@@ -15,10 +15,11 @@ QString FormatDay(int modifiedJulianDate) {
     return QString::asprintf("%2d.%02d.%4d", date.day(), date.month(), date.year());
 }
 
-bool Reported(Prompter& prompter, bool written) {
-    if (!written)
-        prompter.Warn("The file can not be saved!\n\nPerhaps the file is write protected!", "File Error!");
-    return written;
+bool Reported(Prompter& prompter, const QString& path, const QString& why) {
+    prompter.Warn(
+        WithFileReason("The file can not be saved!\n\nPerhaps the file is write protected!", path, why),
+        "File Error!");
+    return false;
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ std::optional<ReferenceTime> ReadReferenceCardTime(DeviceLink& link, SlotId slot
 }
 
 bool CreateTimeTestFile(Prompter& prompter, const QString& path) {
-    return Reported(prompter, WriteWholeFile(path, {}));
+    QString why;
+    return WriteWholeFile(path, {}, FileAccess::Usual, &why) || Reported(prompter, path, why);
 }
 
 bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime& pcTime,
@@ -43,8 +45,8 @@ bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime
     const QByteArray line =
         QString("PC: %1 -> Karte: %2\r\n").arg(pcTime.toString("HH:mm dd.MM.yyyy"), card.time).toLatin1();
     QFile file(path);
-    return Reported(prompter,
-                    file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush());
+    return (file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush()) ||
+           Reported(prompter, path, file.errorString());
 }
 
 }  // namespace nexo

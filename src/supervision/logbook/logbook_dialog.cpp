@@ -98,9 +98,13 @@ void LogbuchDlg::SaveLogbookFile() {
     if (!path)
         return;
     savePath_ = *path;
-    if (!WriteWholeFile(savePath_, AsBytes(FormatLogbookFile(logbook_, context_.project.TypeOf(slot_)))))
-        context_.prompter.Warn("The file can not be saved!\n\nPerhaps the file is write protected!",
-                               "File Error!");
+    const std::string text = FormatLogbookFile(logbook_, context_.project.TypeOf(slot_));
+    if (QString why; !WriteWholeFile(savePath_, AsBytes(text), FileAccess::Usual, &why)) {
+        context_.prompter.Warn(
+            WithFileReason("The file can not be saved!\n\nPerhaps the file is write protected!", savePath_,
+                           why),
+            "File Error!");
+    }
 }
 
 void LogbuchDlg::ShowEntries() {
