@@ -45,6 +45,38 @@ TEST_F(OverviewInFrameTest, DetailsOpensTheWindowOfTheCardsFamily) {
     EXPECT_EQ(TextOf(*overview, "outputA1"), "K 21 / 474,0 MHz");
 }
 
+TEST_F(OverviewInFrameTest, AProjectOpenedAtStartShowsNoMessageOverAHalfBuiltOverview) {
+    AddUnit();
+    project.baseUnits[0].satInput[0].satelliteName.Set("Absent");
+    PlanCard(project, {0, 0}, 112, "K 21").programNameB.Set("News");
+    const QString path = StoreProject("town.ksx");
+    project.ResetProjectData();
+
+    QStringList behind;  // what the overviews on the screen show when a message comes
+    prompter.onShow = [&](const Message&) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<BaseUnitOverviewDlg*>(window) && window->isVisible()) {
+                behind << QString("%1 | %2 | segments %3")
+                              .arg(window->windowTitle(), TextOf(*window, "outputA1"))
+                              .arg(Find<QPushButton>(*window, "outputSegments").isVisibleTo(window));
+            }
+        }
+    };
+    Start({path});
+    ASSERT_EQ(prompter.Count("Unable to open SAT-File"), 1);
+    EXPECT_THAT(prompter.Shown().front().toStdString(),
+                testing::EndsWith("Absent.sat\n\nNo such file or directory"));
+    for (const QString& overview : behind)
+        EXPECT_EQ(overview,
+                  "Overview of the 1. Base-unit - [ Bus address: 1 ] | K 21 / 474,0 MHz | segments 0");
+
+    auto* overview = frame->findChild<BaseUnitOverviewDlg*>();
+    ASSERT_TRUE(overview && overview->isVisible());
+    QTest::qWait(1150);  // the next message, on the overview's timer, comes over the whole window
+    EXPECT_EQ(prompter.Count("Some program names are missing"), 1);
+    EXPECT_EQ(behind.size(), 1);  // not the first: the overview was not on the screen yet
+}
+
 // The overview is where an installer works; the main window's keys work there too.
 TEST_F(OverviewInFrameTest, TheMainWindowsKeysActWhileTheOverviewHasTheFocus) {
     AddUnit();

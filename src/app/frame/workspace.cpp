@@ -61,9 +61,11 @@ void Workspace::ShowBaseUnit(int unit) {
 
     if (std::exchange(channelOverviewAutoOpen_, false))
         channelOverview.Open();
-    baseUnitOverview.Open();
-    baseUnitOverview->activateWindow();
+    // Filled before it shows: what filling it may have to say comes before a window without title or rows.
+    baseUnitOverview.Create();
     baseUnitOverview->ShowUnit(std::min(unit, project.UnitCount() - 1));
+    baseUnitOverview->show();
+    baseUnitOverview->activateWindow();
     emit ProjectChanged();
 }
 
