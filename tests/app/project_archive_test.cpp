@@ -69,7 +69,8 @@ TEST_F(Archive, HoldsTheProjectAndEachFileItUsesOnce) {
 TEST_F(Archive, IsNotReportedAsMadeAfterAFailure) {
     QDir(folder.Root()).mkdir("p.lcn");  // exists, but can't be read
     Choose(CommandId::ArchiveProject);
-    EXPECT_THAT(prompter.Shown(), ElementsAre("The archive could not be created!"));
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The archive could not be created!\n\n" + folder.Path("p.lcn") +
+                                              ": This is not a file."));
 
     project.projectPath = folder.Path("missing/p.ksx");
     Choose(CommandId::ArchiveProject);

@@ -23,17 +23,27 @@ QStringList ExistingCompanions(const DataFolder& folder, const ProjectData& proj
     return paths;
 }
 
-// An entry is named by the file's whole path, less the leading slash that the zip format forbids.
-bool WriteArchive(const QString& archivePath, const QStringList& paths, FileAccess access) {
+// An entry is named by the file's whole path, less the leading slash that the zip format forbids. On
+// failure, `problem` names the file and the reason.
+bool WriteArchive(const QString& archivePath, const QStringList& paths, FileAccess access, QString& problem) {
+    QString why;
     std::vector<ZipEntry> entries;
     for (const QString& path : paths) {
-        std::optional<Bytes> contents = ReadWholeFile(path);
-        if (!contents)
+        std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
+        if (!contents) {
+            problem = path + ": " + why;
             return false;
+        }
         entries.push_back({path.section('/', 0, -1, QString::SectionSkipEmpty), std::move(*contents)});
     }
     const std::optional<Bytes> archive = PackZip(entries);
-    return archive && WriteWholeFile(archivePath, *archive, access);
+    if (!archive)
+        why = "The files could not be packed.";
+    if (!archive || !WriteWholeFile(archivePath, *archive, access, &why)) {
+        problem = archivePath + ": " + why;
+        return false;
+    }
+    return true;
 }
 
 bool IsProjectFile(const ZipEntry& entry) {
@@ -86,10 +96,11 @@ void ExportProjectArchive(Context& context, ProjectCommands& commands) {
 
     const QStringList files = QStringList(project.projectPath) + ExistingCompanions(context.folder, project);
     const bool holdsPassword = !project.projectData.loginPassword.IsEmpty();
-    if (WriteArchive(*path, files, holdsPassword ? FileAccess::OwnerOnly : FileAccess::Usual))
+    if (QString problem;
+        WriteArchive(*path, files, holdsPassword ? FileAccess::OwnerOnly : FileAccess::Usual, problem))
         context.prompter.Inform("Project file successfully archived!", "Information!");
     else
-        context.prompter.Warn("The archive could not be created!", "Attention!");
+        context.prompter.Warn(WithReason("The archive could not be created!", problem), "Attention!");
 }
 
 void ImportProjectArchive(Context& context, ProjectCommands& commands) {
@@ -100,9 +111,13 @@ void ImportProjectArchive(Context& context, ProjectCommands& commands) {
     if (!path)
         return;
 
-    std::optional<std::vector<ZipEntry>> entries = UnpackZip(ReadWholeFile(*path).value_or(Bytes()), kLimits);
-    if (!entries)
-        return context.prompter.Inform("The project archive could not be opened!", "Information!");
+    QString why = "It is no zip archive, or a damaged one.";
+    const std::optional<Bytes> archive = ReadWholeFile(*path, kLargestFile, &why);
+    std::optional<std::vector<ZipEntry>> entries = archive ? UnpackZip(*archive, kLimits) : std::nullopt;
+    if (!entries) {
+        return context.prompter.Inform(WithFileReason("The project archive could not be opened!", *path, why),
+                                       "Information!");
+    }
 
     std::erase_if(*entries, std::not_fn(BelongsInArchive));
     const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);

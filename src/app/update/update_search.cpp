@@ -136,21 +136,27 @@ std::optional<Bytes> UpdateSearch::DownloadVerified(const FtpFile& archive, Prog
 
 std::optional<UnpackedUpdate> UpdateSearch::Unpack(const std::vector<ZipEntry>& entries) {
     UnpackedUpdate update;
-    bool written = update.folder.isValid();
+    QString problem =
+        update.folder.isValid() ? QString() : update.folder.path() + ": " + update.folder.errorString();
     for (const ZipEntry& entry : entries) {
         const QString path = update.folder.filePath(entry.name);
-        written = written && WriteWholeFile(path, entry.contents);
+        if (QString why; problem.isEmpty() && !WriteWholeFile(path, entry.contents, FileAccess::Usual, &why))
+            problem = path + ": " + why;
         if (IsInstaller(entry))
             update.installerPath = path;
     }
-    if (written &&
-        QFile::setPermissions(update.installerPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    QFile installer(update.installerPath);
+    if (problem.isEmpty() &&
+        !installer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        problem = update.installerPath + ": " + installer.errorString();
+    if (problem.isEmpty())
         return update;
 
     context_.prompter.Warn(
-        "The update archive could not be written!\n"
-        "Please check the writing authorisations of the following directory:\n\n" +
-            QDir::tempPath(),
+        WithReason("The update archive could not be written!\n"
+                   "Please check the writing authorisations of the following directory:\n\n" +
+                       QDir::tempPath(),
+                   problem),
         "File Error!");
     return std::nullopt;
 }
