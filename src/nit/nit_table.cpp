@@ -18,6 +18,13 @@ QString ModulationText(Byte code) {
     return code < kTexts.size() ? kTexts[code] : "?";
 }
 
+// In MS/s with three decimals, with every digit that the entry has: "6,900", "27,500".
+QString SymbolRateText(const OutputServiceEntry& service) {
+    if (service.symbolRateTens == 0)
+        return FormatOutputSymbolRate(service.symbolRate);
+    return FormatDecimal(service.symbolRateTens * 10000 + service.symbolRate.ToInt(), 3);
+}
+
 QStringList CellsOf(int row, const OutputServiceEntry& service) {
     const bool cofdm = HasCofdmOutput(service.cardType);
     return {QString::number(row + 1),
@@ -25,7 +32,7 @@ QStringList CellsOf(int row, const OutputServiceEntry& service) {
             FormatHex4(service.tsId),
             FormatHex4(service.onId),
             FormatBcdFrequency(service.frequency),
-            cofdm ? "---" : FormatOutputSymbolRate(service.symbolRate),
+            cofdm ? "---" : SymbolRateText(service),
             cofdm ? "COFDM" : ModulationText(service.modulation)};
 }
 

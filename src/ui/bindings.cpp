@@ -3,10 +3,13 @@
 namespace nexo {
 
 QLineEdit* Bindings::AddEdit(QLineEdit* edit, std::function<QString()> show,
-                             std::function<bool(const QString&)> store) {
+                             std::function<bool(const QString&)> store, ShownInexactly inexact) {
+    // setText() clears the modified mark; only typing sets it.
     Add([=] { edit->setText(show()); },
         [=] {
-            if (edit->text() == show().left(edit->maxLength()) || store(edit->text()))
+            if (inexact && !edit->isModified() && inexact())
+                return true;
+            if (store(edit->text()))
                 return true;
             edit->setFocus();
             edit->selectAll();
@@ -23,8 +26,7 @@ QLabel* Bindings::AddLabel(QLabel* label, std::function<QString()> show) {
 QCheckBox* Bindings::Bind(QCheckBox* box, Byte& field) {
     Add([box, &field] { box->setChecked(field != 0); },
         [box, &field] {
-            if (box->isChecked() != (field != 0))
-                field = box->isChecked();
+            field = box->isChecked();
             return true;
         });
     return box;
@@ -33,7 +35,7 @@ QCheckBox* Bindings::Bind(QCheckBox* box, Byte& field) {
 QComboBox* Bindings::AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set) {
     Add([=] { SelectValue(combo, get()); },
         [=] {
-            if (const std::optional<int> value = SelectedValue(combo); value && value != get())
+            if (const std::optional<int> value = SelectedValue(combo))
                 set(*value);
             return true;
         });

@@ -1,4 +1,10 @@
 // Ties controls to record fields, so that loading and storing are written once for both.
+//
+// The store rule lives here: every store writes what each control shows, whether or not the user changed
+// it, so that a card is never programmed with other values than its window shows. The one exception is a
+// text that cannot show its field's value exactly (a finer frequency than its digits, a code that no text
+// stands for): such a value is kept until the user edits the text, so that merely opening a window never
+// rounds away a value that came from the card. A list without a selection keeps the stored value too.
 #pragma once
 
 #include "core/project/fields.h"
@@ -26,10 +32,14 @@ public:
         return edit;
     }
 
-    // A text that needs converting. It is stored only when it differs from what the field would show, so
-    // an odd stored value survives a window that is merely opened and closed.
+    // True while the field holds a value that the text cannot show exactly. Each binding that passes one
+    // says at the field which values those are.
+    using ShownInexactly = std::function<bool()>;
+
+    // A text that needs converting. It is stored on every store, unless `inexact` says that the field
+    // holds what the text can't show and the user has not edited the text since it was loaded.
     QLineEdit* AddEdit(QLineEdit* edit, std::function<QString()> show,
-                       std::function<bool(const QString&)> store);
+                       std::function<bool(const QString&)> store, ShownInexactly inexact = {});
 
     // A value that is only shown.
     QLabel* AddLabel(QLabel* label, std::function<QString()> show);
@@ -39,8 +49,7 @@ public:
     QCheckBox* Bind(QCheckBox* box, Flags<Flag>& flags, Flag flag, bool inverted = false) {
         Add([=, &flags] { box->setChecked(flags.Has(flag) != inverted); },
             [=, &flags] {
-                if (flags.Has(flag) != (box->isChecked() != inverted))
-                    flags.Set(flag, box->isChecked() != inverted);
+                flags.Set(flag, box->isChecked() != inverted);
                 return true;
             });
         return box;

@@ -173,6 +173,35 @@ TEST_F(PrintoutTest, LcnListKeepsTheFilesOrderAndGoesOnBehindAnEmptyName) {
     EXPECT_THAT(pages[1].toStdString(), HasSubstr("119 Program 119\nSeite 2 von 2"));
 }
 
+TEST(LcnPrintList, ReadsEachTableLineWithTheFilesLineForm) {
+    struct Case {
+        std::string file;
+        std::vector<std::pair<int, QString>> entries;
+    };
+    const Case cases[] = {
+        {"[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n0001;1;1;28006;1;Program 1\r\n", {{1, "Program 1"}}},
+        {"[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0001;1;1;6d66;1;Program 1\r\n", {{1, "Program 1"}}},
+        // Nine characters are no entry, ten are.
+        {"[LCN-Tab]\r\n3;1;1;1;1\r\n4;1;1;1;1;\r\n", {{4, ""}}},
+        // A field that doesn't match ends the line's reading: the entry keeps its number, not the name.
+        {"[LCN-Tab]\r\n7;1;1;1;AB\r\n8;1;1;1;1;Eight\r\n", {{7, ""}, {8, "Eight"}}},
+        {"[LCN-Tab]\r\nnot a number;Name\r\n", {{0, ""}}},
+        // Hexadecimal identifiers don't match the decimal form; a short keeps 16 bits.
+        {"[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n9;1;1;6d66;1;Nine\r\n-1;1;1;1;1;Last\r\n",
+         {{9, ""}, {65535, "Last"}}},
+        // Names are cut at 64 characters.
+        {"[LCN-Tab]\r\n5;1;1;1;1;" + std::string(70, 'N') + "\r\n", {{5, QString(64, 'N')}}},
+        {"[ID-Format]\r\nhex\r\n", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        std::vector<std::pair<int, QString>> read;
+        for (const LcnPrintEntry& entry : ReadLcnPrintList(AsBytes(test.file)))
+            read.emplace_back(entry.lcn, entry.name);
+        EXPECT_EQ(read, test.entries);
+    }
+}
+
 TEST_F(PrintoutTest, CardLinesFollowTheCardType) {
     const std::pair<CardTypeCode, const char*> cases[] = {
         {80, "First [1(A)];1.234;PAL;471,2 MHz - K 21\nSecond [3(B)];1.234;PAL;133,2 MHz - S 5"},

@@ -5,6 +5,8 @@
 namespace nexo {
 namespace {
 
+using testing::IsEmpty;
+
 constexpr SlotId kSlot{0, 1};
 
 using AvEncoder = UiFixture;
@@ -53,6 +55,26 @@ TEST_F(AvEncoder, ARefusedAsiRateSendsAndStoresNothing) {
     EXPECT_EQ(prompter.Count("The entered output data rate is invalid!"), 1);
     EXPECT_EQ(headEnd.log.Count(), 0);
     EXPECT_EQ(project.Stream(kSlot).output[0].dataRate, 10000);
+}
+
+// Once the tables and the parameters went through, the card has its settings: a status table that can't be
+// read afterwards does not make the run a failure.
+TEST_F(AvEncoder, AStatusTableThatFailsAfterProgrammingIsNoFailure) {
+    AddCard(kSlot, 110);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    const auto statusRead = [](const sim::Request& request) {
+        const Bytes& data = request.data;  // sequence, read, class 2, size, tag 2
+        return data.size() > 6 && data[1] == 0x81 && data[2] == 0x02 && data[6] == 0x02;
+    };
+    headEnd.Inject(sim::Fault::Refuse)
+        .Status(0x81)
+        .On({.command = sim::command::kTableBlock, .where = statusRead})
+        .Always();
+    Click(window, "program");
+
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = kSlot.slot}), 1);
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kTableBlock, .where = statusRead}), 1);
 }
 
 }  // namespace

@@ -171,6 +171,34 @@ void CompleteServiceFilter(CardRecord& card) {
     }
 }
 
+// The SI configuration of outputs A and B as it shows: without SI/PSI processing an output passes its input
+// whole, with it the card also processes and buffers the EIT. ASI outputs C and D carry a stream as it is:
+// they have neither a format nor a rate of their own.
+void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
+    for (const int output : {0, 1}) {
+        Flags<SiSwitch>& switches = stream.siConfig[output].switches;
+        const bool processing = switches.Has(SiSwitch::SiProcessing);
+        const bool cat = processing && switches.Has(SiSwitch::CatConfiguration);
+        switches = {};
+        for (const SiSwitch on :
+             {SiSwitch::SiProcessing, SiSwitch::EitProcessing, SiSwitch::SiBuffering, SiSwitch::EitBuffering})
+            switches.Set(on, processing);
+        switches.Set(SiSwitch::CatConfiguration, cat);
+        if (!processing) {
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+            stream.serviceFilter[output][output].count = 0;
+            stream.pidFilter[output][output].flags.Set(FilterFlag::Drop);
+        }
+    }
+    if (card.cardType != 196)
+        return;
+    for (const int output : {2, 3}) {
+        stream.output[output].flags.Clear(OutputFlag::PacketBurst);
+        stream.output[output].flags.Clear(OutputFlag::LongPackets);
+        stream.output[output].dataRate = 0;
+    }
+}
+
 void EditQuadFm(CardWindow& window) {
     Type(window, "inputFrequency3", "98,40");
     auto& pages = Find<QTabWidget>(window, "pages");
@@ -266,6 +294,9 @@ struct Family {
     bool setsUpNewCards = false;
     // What closing is meant to do to the stream record, after the card record has been completed.
     void (*onClosingStream)(CardRecord&, CardStreamRecord&) = nullptr;
+    // Which pages are shown and left before closing, so that their stores run unedited. A family whose
+    // rows above don't yet say what all its pages store visits its first page only.
+    enum class Visit { EveryPage, FirstPage } visit = Visit::EveryPage;
 };
 
 const Family kFamilies[] = {
@@ -280,11 +311,12 @@ const Family kFamilies[] = {
     {IsDvbPalTwinCard, Make<Karte_DVB_PAL_Twin_Sheet>, EditConverter},
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
-    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter},
+    {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter, false,
+     NormaliseServiceFilterStream},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
-    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter},
-    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, nullptr, Family::Visit::FirstPage},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, nullptr, Family::Visit::FirstPage},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };
@@ -319,16 +351,6 @@ QStringList SettingsShown(const QWidget& window) {
             shown << name + "=" + edit->text();
     }
     return shown;
-}
-
-// Readable when two records differ.
-QStringList Differences(ByteView before, ByteView after) {
-    QStringList differences;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i])
-            differences << QString::asprintf("byte %zu: %02X -> %02X", i, before[i], after[i]);
-    }
-    return differences;
 }
 
 class CardWindowContract : public UiFixture, public testing::WithParamInterface<int> {
@@ -377,7 +399,19 @@ protected:
         *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
 };
 
-TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
+// Every page is shown and left once, so that each page's store runs without an edit, then the first page is
+// shown again.
+void VisitEveryPage(CardWindow& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    for (int page = 1; page < pages.count(); ++page)
+        pages.setCurrentIndex(page);
+    pages.setCurrentIndex(0);
+    ASSERT_EQ(pages.currentIndex(), 0) << "a page refused to be left";
+}
+
+// Visiting every page and closing writes what the pages' stores make of the record: for most pages the
+// record as it was read.
+TEST_P(CardWindowContract, VisitingEveryPageAndClosingStoresWhatThePagesShow) {
     if (family.setsUpNewCards)
         Click(*OpenAndRead(), "program");
     Snapshot(*OpenAndRead(), QString("card_%1").arg(type));
@@ -391,6 +425,8 @@ TEST_P(CardWindowContract, OpeningAndClosingChangesNothing) {
 
     const std::unique_ptr<CardWindow> window = family.make(context);
     EXPECT_EQ(window->windowTitle(), "Parameters of the 3. Plug-in card");
+    if (family.visit == Family::Visit::EveryPage)
+        VisitEveryPage(*window);
     Click(*window, "close");
 
     EXPECT_FALSE(window->isVisible());

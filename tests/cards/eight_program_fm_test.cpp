@@ -195,7 +195,7 @@ TEST_F(EightProgramFm, TheFirstTwoProgramsLiveAlsoInTheParameterBlock) {
     EXPECT_EQ(Fm().programs[0].outputFrequency, Bcd4(0x95, 0x00));
     EXPECT_EQ(Fm().programs[0].hub, 44);
     EXPECT_FALSE(Card().flagsA.Has(ChannelFlag::SwitchedOff));
-    EXPECT_TRUE(Card().flagsB.Has(ChannelFlag::SwitchedOff)) << "the unedited row leaves its channel alone";
+    EXPECT_FALSE(Card().flagsB.Has(ChannelFlag::SwitchedOff)) << "an unedited row is stored as shown too";
 }
 
 TEST_F(EightProgramFm, UnassignedProgramsStartInStereoAtZeroDb) {
@@ -324,7 +324,7 @@ TEST_F(EightProgramFm, TheSearchFillsTheProgramListsAndMarksWhatIsMissing) {
                 ElementsAre("[A] Bayern 1", "[A] Bayern 3", "[B] Antenne Bayern"));
     EXPECT_EQ(TextOf(*window, "service1"), "[A] Bayern 3");
     EXPECT_EQ(TextOf(*window, "service2"), "! [A] Gone");
-    EXPECT_EQ(TextOf(*window, "service3"), "[A] Bayern 1");
+    EXPECT_EQ(TextOf(*window, "service3"), "") << "a program without a service shows none";
     EXPECT_EQ(Card().tsIdA, 0x1234);
     EXPECT_EQ(Card().tsIdB, 0x5678);
 
@@ -338,6 +338,7 @@ TEST_F(EightProgramFm, TheSearchFillsTheProgramListsAndMarksWhatIsMissing) {
     Click(*window, "close");
     EXPECT_TRUE(Fm().programs[2].flags.Has(FmProgramFlag::FromTunerB));
     EXPECT_EQ(Fm().names[1].View(), "Gone") << "a missing program keeps its name";
+    EXPECT_EQ(Fm().names[3].View(), "") << "and one without a service gets none";
 }
 
 TEST_F(EightProgramFm, AProgramChosenFromTheSearchIsWhatTheCardReportsAfterwards) {

@@ -114,12 +114,12 @@ TEST_F(FmDialogs, ClockSourceShowsAndStoresItsBits) {
         QString program;
         bool fromTdt;
         QString tuner;
+        Byte closed;  // bits 7 and 6 are cleared, edited or not
     };
     const Case kCases[] = {
-        {128, 0x00, false, "1", false, "[A]"},
-        {128, 0x3F, true, "8", true, "[B]"},
-        {128, 0xB4, true, "6", false, "[A]"},
-        {131, 0x2A, true, "3", true, "[A]"},
+        {128, 0x00, false, "1", false, "[A]", 0x00}, {128, 0x3F, true, "8", true, "[B]", 0x3F},
+        {128, 0xB4, true, "6", false, "[A]", 0x34},  {128, 0x40, false, "1", false, "[A]", 0x00},
+        {131, 0x2A, true, "3", true, "[A]", 0x2A},
     };
     for (const Case& c : kCases) {
         Insert(c.type);
@@ -132,7 +132,7 @@ TEST_F(FmDialogs, ClockSourceShowsAndStoresItsBits) {
         EXPECT_EQ(Find<QCheckBox>(dialog, "useTunerTdt").isChecked(), c.fromTdt) << int(c.stored);
         EXPECT_EQ(TextOf(dialog, "tuner"), c.tuner) << int(c.stored);
         Click(dialog, "close");
-        EXPECT_EQ(Fm().clockSource.Raw(), c.stored) << "unchanged, closing keeps the card's bits";
+        EXPECT_EQ(Fm().clockSource.Raw(), c.closed) << int(c.stored);
     }
 }
 
@@ -429,25 +429,55 @@ TEST_F(RdsDialog, HexadecimalInputDrivesTheComposedFields) {
     EXPECT_EQ(TextOf(*reopened, "piCode"), "1CFF");
 }
 
-TEST_F(RdsDialog, OpeningAndClosingKeepsTheRecord) {
+// Closing stores what is shown, edited or not: the words are written whole and the name is padded.
+TEST_F(RdsDialog, ClosingUneditedStoresWhatIsShown) {
     Insert(128);
     Fm().rdsCodes[0].flags.SetRaw(0xFFFF);
     Fm().rdsCodes[0].piCode = 0x0000;
     Fm().rdsNames[0].Set("ab");
     Fm().rdsSources[0].SetRaw(0x1234);
-    const CardRecord before = Card();
+    CardRecord expected = Card();
+    const std::span<Byte> bytes = WritableBytesOf(expected);
+    bytes[752] = 0xF0;  // TP, PTY 31 ("Alarm") and music; nothing else
+    bytes[753] = 0x07;
+    bytes[754] = 0x01;  // country 1, area 0, reference 1
+    bytes[755] = 0x10;
+    bytes[786] = 0x34;  // RT, CT and PI from the stream; the high byte cleared
+    bytes[787] = 0x00;
+    std::fill_n(&bytes[854], 6, ' ');  // "ab" padded to eight characters
     Click(*Open(), "close");
-    PressEscape(*Open());
-    EXPECT_TRUE(SameBytes(before, Card()));
+    EXPECT_TRUE(SameBytes(expected, Card()));
 }
 
-TEST_F(RdsDialog, EscapeClosesAsCloseDoes) {
+// Only "Close" closes. While the card window programs the RDS data, Escape and the close box do nothing.
+TEST_F(RdsDialog, EscapeAndTheCloseBoxNeverClose) {
     Insert(128);
+    const CardRecord before = Card();
     const auto dialog = Open(6);
     Type(*dialog, "ps", "JAZZ");
     PressEscape(*dialog);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(SameBytes(before, Card()));
+    EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
+    Click(*dialog, "close");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(Fm().rdsNames[6].View(), "JAZZ    ");
+}
+
+// Where the dialog programs the card itself, Escape and the close box program the RDS data.
+TEST_F(RdsDialog, EscapeProgramsWhereTheDialogProgramsTheCard) {
+    Insert(102);
+    Card().As<TwinRdsView>().codesA.piCode = 0xD301;
+    const auto dialog = OpenChannel(Channel::A, false);
+    Type(*dialog, "ps", "AB");
+    PressEscape(*dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(headEnd.log.Count({.command = 3, .slot = kSlot.slot}), 2);
+    EXPECT_THAT(Sent(0x30), ElementsAre(Hex("D3 01 08 00 41 42 20 20 20 20 20 20"),
+                                        Hex("D3 01 08 00 41 42 20 20 20 20 20 20")));
 }
 
 TEST_F(RdsDialog, TheSdtNameTakesThePlaceOfTheTypedOne) {

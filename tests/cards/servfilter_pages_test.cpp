@@ -85,8 +85,9 @@ TEST_F(ServiceFilterPages, AnAsiInputKeepsItsTuningAndOnlyTheSwitches) {
     EXPECT_FALSE(Find<QWidget>(*window, "asiNameA").isHidden());
     EXPECT_TRUE(Find<QWidget>(*window, "satIfFrequencyA").isHidden());
     Type(*window, "asiNameA", "Studio feed");
-    Leave();
-    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0F0F);  // merely shown
+    Leave();  // a look keeps the two switches and nothing else
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0003);
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0001);
 
     On(kInput);
     Click(*window, "lockA");
@@ -179,13 +180,13 @@ TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowAndStoreTheirFallbacks)
     EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
     EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
 
-    // Bits beside the codes stay until a choice changes.
+    // Bits beside the codes go with a mere look; the byte before the guard interval stays.
     card.modulationB.SetRaw(0x81);
     card.outputSymbolRateB = {0x3A, 0x12};
     On(kOutput);
     Leave();
-    EXPECT_EQ(card.modulationB.Raw(), 0x81);
-    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x3A, 0x12}));
+    EXPECT_EQ(card.modulationB.Raw(), 0x01);
+    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x32, 0x12}));
     On(kOutput);
     Choose(*window, "fecB", "1/2");
     Leave();
@@ -200,7 +201,7 @@ TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {
     };
     const Case cases[] = {
         {"1", 1000},     {"1,5", 1500},   {"1,05", 1050}, {"1,005", 1005}, {"100,000", 100000},
-        {"100", 100000}, {"100,001", {}}, {"101", {}},    {"auto", 4711},
+        {"100", 100000}, {"100,001", {}}, {"101", {}},    {"auto", 4711},  {"Auto", 0},
     };
     Open(196, kOutput);
     for (const Case& c : cases) {
@@ -217,15 +218,19 @@ TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {
     }
 }
 
-TEST_F(ServiceFilterPages, AsiOutputsKeepOnlyTheirSwitchesAndATooHighRateIsCut) {
+TEST_F(ServiceFilterPages, AsiOutputsStoreOnlyWhatTheyShowAndATooHighRateIsCut) {
     stream.output[0].dataRate = 250000;
     stream.output[1].flags.SetRaw(0xBFF6);
+    stream.output[3].flags.SetRaw(0x4007);
+    stream.output[3].dataRate = 38000;
     card.flagsA.Set(ChannelFlag::SwitchedOff);
     Open(196, kOutput);
     EXPECT_EQ(TextOf(*window, "dataRateA"), "100,000");
     EXPECT_EQ(stream.output[0].dataRate, 100000);
-    Leave();
-    EXPECT_EQ(stream.output[1].flags.Raw(), 0xBFF6);  // merely shown
+    Leave();  // a look stores too: outputs C and D have neither format nor rate
+    EXPECT_EQ(stream.output[1].flags.Raw(), 0x0006);
+    EXPECT_EQ(stream.output[3].flags.Raw(), 0x4001);
+    EXPECT_EQ(stream.output[3].dataRate, 0);
 
     On(kOutput);
     Click(*window, "streamBC");

@@ -197,23 +197,34 @@ TEST_F(ServiceFilterSiPage, LeavingWarnsOfServicesPassedTwiceAndIsLeftAllTheSame
 
 class ServiceFilterSiVisit : public CardWindowFixture {};
 
-TEST_F(ServiceFilterSiVisit, ALookAtTheOutputsChangesNoRecord) {
+// A look stores both outputs as they are shown: the switches the page has, and no filter of another input.
+// A choice of the online routing is no entry of the list, and stays.
+TEST_F(ServiceFilterSiVisit, ALookAtTheOutputsStoresWhatTheyShow) {
     AddCard(kSlot, 249);
     CardStreamRecord& stream = project.Stream(kSlot);
+    stream.siConfig[0].switches.SetRaw(0x0040);
     stream.siConfig[1].switches.SetRaw(0x0047);
     stream.serviceFilter[1][3].count = 2;
+    stream.serviceFilter[1][3].flags.SetRaw(0x01);
+    stream.pidRemap[1][0].count = 1;
+    ServiceFilterRecord& filter = stream.serviceFilter[1][1];
+    filter.count = 1;
+    filter.entry[0].serviceId = 0x0102;
+    filter.entry[0].selection.SetRaw(0x81);
     OpenWindow<Karte_ServFilter_Sheet>();
     On(Karte_ServFilter_Sheet::kSiConfigPage);
     Find<QTabWidget>(*window, "siOutputs").setCurrentIndex(1);
     On(Karte_ServFilter_Sheet::kHardwarePage);
-    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0047);
-    EXPECT_EQ(stream.serviceFilter[1][3].count, 2);
 
-    On(Karte_ServFilter_Sheet::kSiConfigPage);
-    Click(*window, "passUnreferencedPidsB");
-    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_EQ(stream.siConfig[0].switches.Raw(), 0x0000);
     EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0033);
     EXPECT_EQ(stream.serviceFilter[1][3].count, 0);
+    EXPECT_EQ(stream.serviceFilter[1][3].flags.Raw(), 0x00);
+    EXPECT_EQ(stream.pidRemap[1][0].count, 0);
+    ASSERT_EQ(filter.count, 1);
+    EXPECT_EQ(filter.entry[0].serviceId, 0x0102);
+    EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));  // without processing
+    EXPECT_EQ(project.activeOutputTab, 1);
 }
 
 TEST(ServiceFilterIdLists, TypedIdsAreHexadecimalWords) {

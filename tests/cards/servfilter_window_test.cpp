@@ -109,7 +109,7 @@ TEST_F(ServiceFilterWindow, TheLastClickedOptionWins) {
     EXPECT_EQ(mode.options.Raw(), 0x10);
     EXPECT_FALSE(Find<QCheckBox>(*window, "tsSplitter").isEnabled());
     Click(*window, "close");
-    EXPECT_EQ(mode.options.Raw(), 0x10);  // Nothing was changed since.
+    EXPECT_EQ(mode.options.Raw(), 0x00);  // The splitter no longer shows, so it is not stored.
 }
 
 TEST_F(ServiceFilterWindow, AnotherInputTypeRebuildsTheWindowOnTheHardwarePage) {
@@ -360,6 +360,187 @@ TEST_F(ServiceFilterWindow, WhatIsProgrammedOnEveryPageIsReadBack) {
     EXPECT_EQ(project.Card(kSlot).channelNameA.Text(), "K 21");
     EXPECT_EQ(project.Stream(kSlot).siConfig[1].switches.Raw(), 0x0033);
     EXPECT_EQ(project.Stream(kSlot).idOverride[1].tsId, 0x1A2B);
+}
+
+std::string HexOf(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes))
+        .toHex(' ')
+        .toStdString();
+}
+
+// A card of a type without ASI inputs whose mode bytes say ASI, with options but no CI hardware: the
+// hardware page shows satellite tuners and no option, so that is what the card gets.
+class ServiceFilterAsShown : public ServiceFilterWindow {
+protected:
+    ServiceFilterAsShown() {
+        Install(249);
+        mode = Mode(0x04, 0x04, 0x50);
+        card.inputFrequencyA = Bcd4::FromInt(1420);
+        card.inputFrequencyB = Bcd4::FromInt(1550);
+        card.inputSymbolRateA = Bcd4::FromInt(2750);
+        card.inputSymbolRateB = Bcd4::FromInt(2200);
+        card.codeRateA = CodeRateCode{0x34};
+        card.tsIdA = 0x0001;
+        card.onIdA = 0x0085;
+        card.tsIdB = 0x0444;
+        card.onIdB = 0x0001;
+        card.outputFrequencyA = Bcd4::FromInt(3060);
+        card.outputFrequencyB = Bcd4::FromInt(4740);
+        card.modulationA.SetRaw(0x30);
+        card.outputSymbolRateA = Bcd4::FromInt(6900);
+        card.flagsB.Set(ChannelFlag::SwitchedOff);
+        card.levels[0] = 0x50;
+        card.levels[5] = 0x48;
+        card.parametersRead = 1;
+
+        stream.inputFlags[0].SetRaw(0x0009);
+        stream.inputFlags[1].SetRaw(0x0F07);
+        stream.siConfig[0].switches.SetRaw(0x0047);
+        ServiceFilterRecord& filter = stream.serviceFilter[0][0];
+        filter.count = 1;
+        filter.entry[0].serviceId = 0x0102;
+        stream.serviceFilter[0][2].flags.SetRaw(0x01);
+        stream.serviceFilter[0][2].count = 3;
+        stream.pidRemap[0][0].count = 1;
+        stream.pidRemap[0][0].entry[0] = {0x0100, 0x0200};
+    }
+
+    // Each page stores itself when it is left.
+    void VisitEveryPage() {
+        for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page)
+            On(page);
+    }
+
+    CardStreamRecord& stream = project.Stream(kSlot);
+};
+
+TEST_F(ServiceFilterAsShown, AWindowLookedAtStoresWhatItsPagesShow) {
+    CardRecord expectedCard = card;
+    const auto expectedStream = std::make_unique<CardStreamRecord>(stream);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(Karte_ServFilter_Sheet::kHardwarePage);
+    EXPECT_EQ(TextOf(*window, "inputTypeA"), "DVB-S2");
+    for (const char* option : {"ciHardware", "camCascade", "tsSplitter"})
+        EXPECT_FALSE(Find<QCheckBox>(*window, option).isChecked()) << option;
+    On(Karte_ServFilter_Sheet::kInputPage);
+    EXPECT_EQ(TextOf(*window, "satIfFrequencyA"), "1420");
+    VisitEveryPage();
+    Click(*window, "close");
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+
+    // Hardware: tuners on both inputs, no options.
+    expectedStream->mode = Mode(0x00, 0x00, 0x00);
+    // Inputs: the tuners find the code rate; the flags words hold the switches and the search mode.
+    expectedCard.codeRateA = CodeRateCode{0x00};
+    expectedStream->inputFlags[1].SetRaw(0x0007);
+    expectedStream->tuning[0].tsId = 0x0001;
+    expectedStream->tuning[0].onId = 0x0085;
+    expectedStream->tuning[1].tsId = 0x0444;
+    expectedStream->tuning[1].onId = 0x0001;
+    // Outputs: no RF filter on this type, the symbol rate shown, the channels that the frequencies are.
+    expectedCard.flagsA.SetRaw(0x40);
+    expectedCard.flagsB.SetRaw(0x50);
+    expectedCard.outputSymbolRateB = Bcd4::FromInt(6900);
+    expectedCard.channelNameA.Set("S 21");
+    expectedCard.channelNameB.Set("K 21");
+    // SI configuration: output A processes SI/PSI with its one service of the stream of input A; output B
+    // passes input B whole; no other input feeds either.
+    expectedStream->siConfig[0].switches.SetRaw(0x0033);
+    expectedStream->serviceFilter[0][0].tsId = 0x0001;
+    expectedStream->serviceFilter[0][0].onId = 0x0085;
+    expectedStream->serviceFilter[0][2].flags.SetRaw(0x00);
+    expectedStream->serviceFilter[0][2].count = 0;
+    expectedStream->serviceFilter[1][1].flags.SetRaw(0x01);
+    expectedStream->pidFilter[1][1].flags.SetRaw(0x01);
+    expectedStream->idOverride[0].tsId = 0x0001;
+    expectedStream->idOverride[0].onId = 0x0085;
+    expectedStream->idOverride[1].tsId = 0x0444;
+    expectedStream->idOverride[1].onId = 0x0001;
+
+    EXPECT_THAT(Differences(BytesOf(expectedCard), BytesOf(card)), testing::IsEmpty());
+    EXPECT_THAT(Differences(BytesOf(*expectedStream), BytesOf(std::as_const(project).Stream(kSlot))),
+                testing::IsEmpty());
+}
+
+// Worked out from the frame layouts: the parameter block of a card with two channels, and the one table
+// that carries everything else, record by record.
+TEST_F(ServiceFilterAsShown, ProgrammingSendsWhatTheWindowShows) {
+    sim::Card& installed = headEnd.UnitAt(1).CardAt(kSlot.slot);
+    ASSERT_EQ(project.AddressOf(kSlot.unit), 1);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    VisitEveryPage();
+    headEnd.log.Clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+
+    // 55 AA, LEN 32, address 1, command 3, header sum; slot 1; card bytes 26-29, 40-45, 36-38, a 0, 833-835
+    // and 842-851; the sum.
+    EXPECT_THAT(headEnd.log.Hex({.command = sim::command::kWriteParameters}),
+                ElementsAre("55 AA 20 01 03 DC 01 F9 20 14 40 50 27 00 30 00 69 60 30 00 00 50 15 50 00 22 "
+                            "00 00 00 69 40 47 00 00 2B"));
+
+    const char* const records[] = {
+        "04 06 000000000000",  // hardware: tuners, no options
+        // Satellite inputs 1 and 2: input, TS-ID, ON-ID, flags, MHz, kS/s, code rate auto.
+        "48 0C 01 0001 0085 0009 058C 6B6C 00", "48 0C 02 0444 0001 0007 060E 55F0 00",
+        // Inputs 3 and 4, which this card lacks, as ASI inputs without identities or flags.
+        "4B 07 03 0000 0000 0000", "4B 07 04 0000 0000 0000",
+        // Repetition rates of the four outputs, automatic.
+        "47 19 01 000000000000000000000000000000000000000000000000",
+        "47 19 02 000000000000000000000000000000000000000000000000",
+        "47 19 03 000000000000000000000000000000000000000000000000",
+        "47 19 04 000000000000000000000000000000000000000000000000",
+        // RF outputs: output, TS-ID, ON-ID, 0, flags (on, no filter; output 2 off), 10 kHz, kS/s,
+        // modulation, level.
+        "45 0F 01 0001 0085 00 01 0004AB50 1AF4 03 50", "45 0F 02 0444 0001 00 00 00073B90 1AF4 00 48",
+        // SI configuration of the four outputs: number and 22 words; only output 1 processes SI/PSI.
+        "4C 81B4"
+        " 01 0033 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0012 0000 0012 0001 0000"
+        " 0012 0000 0012"
+        " 02 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0012 0000 0012 0002 0000"
+        " 0012 0000 0012"
+        " 03 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0012 0000 0012 0003 0000"
+        " 0012 0000 0012"
+        " 04 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0012 0000 0012 0004 0000"
+        " 0012 0000 0012",
+        // Service filters, output by output and input by input: mode, TS-ID, ON-ID, entries.
+        "81 0B 01 01 00 0001 0085 01 0102 00", "81 08 01 02 00 0000 0000 00", "81 08 01 03 00 0000 0000 00",
+        "81 08 01 04 00 0000 0000 00", "81 08 02 01 00 0000 0000 00", "81 08 02 02 01 0000 0000 00",
+        "81 08 02 03 00 0000 0000 00", "81 08 02 04 00 0000 0000 00", "81 08 03 01 00 0000 0000 00",
+        "81 08 03 02 00 0000 0000 00", "81 08 03 03 00 0000 0000 00", "81 08 03 04 00 0000 0000 00",
+        "81 08 04 01 00 0000 0000 00", "81 08 04 02 00 0000 0000 00", "81 08 04 03 00 0000 0000 00",
+        "81 08 04 04 00 0000 0000 00",
+        // PID filters, all empty.
+        "82 02 0101 82 02 0102 82 02 0103 82 02 0104 82 02 0201 82 02 0202 82 02 0203 82 02 0204",
+        "82 02 0301 82 02 0302 82 02 0303 82 02 0304 82 02 0401 82 02 0402 82 02 0403 82 02 0404",
+        // PID remappings: output 1 of input 1 takes PID 0100 to 0200.
+        "83 07 01 01 01 0100 0200",
+        "83 02 0102 83 02 0103 83 02 0104 83 02 0201 83 02 0202 83 02 0203 83 02 0204",
+        "83 02 0301 83 02 0302 83 02 0303 83 02 0304 83 02 0401 83 02 0402 83 02 0403 83 02 0404",
+        // Service remappings, all empty.
+        "84 02 0101 84 02 0102 84 02 0103 84 02 0104 84 02 0201 84 02 0202 84 02 0203 84 02 0204",
+        "84 02 0301 84 02 0302 84 02 0303 84 02 0304 84 02 0401 84 02 0402 84 02 0403 84 02 0404",
+        // CA systems: each output lets every CA system of its own input pass.
+        "85 04 01 01 01 00  85 04 01 02 00 00  85 04 01 03 00 00  85 04 01 04 00 00",
+        "85 04 02 01 00 00  85 04 02 02 01 00  85 04 02 03 00 00  85 04 02 04 00 00",
+        "85 04 03 01 00 00  85 04 03 02 00 00  85 04 03 03 01 00  85 04 03 04 00 00",
+        "85 04 04 01 00 00  85 04 04 02 00 00  85 04 04 03 00 00  85 04 04 04 01 00",
+        "08 00",                // no service filters on other cards
+        "20 05 00 0000 00 00",  // no network information
+        // Operator lists, all empty.
+        "86 03 010100 86 03 010200 86 03 010300 86 03 010400 86 03 020100 86 03 020200 86 03 020300",
+        "86 03 020400 86 03 030100 86 03 030200 86 03 030300 86 03 030400 86 03 040100 86 03 040200",
+        "86 03 040300 86 03 040400",
+        "09 02 01 01",  // unit 1, slot 1: the end of the table
+    };
+    Bytes body;
+    for (const char* record : records)
+        std::ranges::copy(Hex(record), std::back_inserter(body));
+    ASSERT_EQ(body.size(), 928u);
+    Bytes table = Hex("03 0003A0");  // configuration, and the length of the records
+    std::ranges::copy(body, std::back_inserter(table));
+    ASSERT_EQ(installed.tables.written.size(), 1u);
+    EXPECT_EQ(HexOf(installed.tables.written[0]), HexOf(table));
 }
 
 }  // namespace

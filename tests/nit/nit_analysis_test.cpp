@@ -19,18 +19,24 @@ using testing::ElementsAre;
 
 constexpr int kStreams = 100;
 
-// Network 0xA001, version 3, with streams from 306 MHz upwards.
-std::vector<Bytes> GenerateCableNit() {
+// The symbol rate's first three bytes: seven digits of 100 Bd (the eighth nibble is the inner FEC).
+using SymbolRateBytes = std::array<Byte, 3>;
+
+// Network 0xA001, version 3, with streams from 306 MHz upwards, each at the next of `symbolRates`.
+std::vector<Bytes> GenerateCableNit(const std::vector<SymbolRateBytes>& symbolRates = {{0x00, 0x69, 0x00}},
+                                    int streams = kStreams) {
     constexpr Byte kActualNetwork = 0x40;
     dvbpsi_t* handle = dvbpsi_new(nullptr, DVBPSI_MSG_NONE);
     dvbpsi_nit_t* nit = dvbpsi_nit_new(kActualNetwork, 0xA001, 0xA001, 3, true);
     // This length fills the first section evenly: the generator drops a descriptor that straddles its end.
     Bytes name = ToBytes(AsBytes("Kabelnetz Seeblick"));
     dvbpsi_nit_descriptor_add(nit, 0x40, name.size(), name.data());
-    for (int i = 0; i < kStreams; ++i) {
+    for (int i = 0; i < streams; ++i) {
         dvbpsi_nit_ts_t* stream = dvbpsi_nit_ts_add(nit, 0x400 + i, 1);
         const Bcd4 megahertz = Bcd4::FromInt(306 + i);
-        Bytes cable{megahertz.High(), megahertz.Low(), 0x50, 0, 0xFF, 0xF2, 5, 0, 0x69, 0, 0x0F};
+        const SymbolRateBytes& rate = symbolRates[i % symbolRates.size()];
+        Bytes cable{megahertz.High(), megahertz.Low(), 0x50,    0,   0xFF, 0xF2, 5,
+                    rate[0],          rate[1],         rate[2], 0x0F};
         dvbpsi_nit_ts_descriptor_add(stream, 0x41, 3, cable.data());
         dvbpsi_nit_ts_descriptor_add(stream, 0x44, cable.size(), cable.data());
     }
@@ -74,6 +80,15 @@ TEST_F(NitAnalysis, DecodesACableNitOfSeveralSectionsAndKeepsItAfterABadRead) {
                 ElementsAre("Keine gültige NIT vorhanden!", "CRC-Fehler!",
                             "The device has sent invalid data!", "The device has sent invalid data!"));
     EXPECT_EQ(RowsOf(dialog, "nit"), rows);
+}
+
+TEST_F(NitAnalysis, ShowsEveryDigitOfTheSymbolRate) {
+    NIT_Analyse dialog(context);
+    device.nitSections = GenerateCableNit({{0x00, 0x52, 0x74}, {0x02, 0x20, 0x00}, {0x02, 0x75, 0x00}}, 3);
+    Click(dialog, "read");
+    EXPECT_THAT(RowsOf(dialog, "nit"),
+                ElementsAre("1||0400|0001|306,5|5,274|256 QAM", "2||0401|0001|307,5|22,000|256 QAM",
+                            "3||0402|0001|308,5|27,500|256 QAM"));
 }
 
 TEST_F(NitAnalysis, SurvivesEveryTruncationAndEveryOversizeLength) {

@@ -58,4 +58,13 @@ Bytes Hex(const char* digits) {
     return {bytes.begin(), bytes.end()};
 }
 
+QStringList Differences(ByteView before, ByteView after) {
+    QStringList differences;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i])
+            differences << QString::asprintf("byte %zu: %02X -> %02X", i, before[i], after[i]);
+    }
+    return differences;
+}
+
 }  // namespace nexo

@@ -47,4 +47,7 @@ protected:
 // "55 AA 03" as bytes.
 Bytes Hex(const char* digits);
 
+// Readable when two records differ: "byte 504: 00 -> 01".
+QStringList Differences(ByteView before, ByteView after);
+
 }  // namespace nexo

@@ -1,4 +1,5 @@
-// A page of a card window. Most pages only lay out bound controls, and need no code to load or store.
+// A page of a card window. Most pages only lay out bound controls, and need no code to load or store; a
+// page stores what it shows, on every store.
 #pragma once
 
 #include "ui/bindings.h"
@@ -18,12 +19,17 @@ public:
         bindings_.Load();
         ShowStatus();
     }
-    bool Store() override { return bindings_.Store(); }
+    // Every leave and store, edited or not: the bound controls, then the page's own rules.
+    bool Store() override { return bindings_.Store() && StoreRules(); }
 
     // Shows what the card last reported, and touches nothing that the user may have edited.
     virtual void ShowStatus() {}
 
 protected:
+    // What storing the page writes beyond its bound controls: bits it clears, defaults it sets, records of
+    // other inputs it empties. Like the bindings, it runs whether or not anything was edited.
+    virtual bool StoreRules() { return true; }
+
     Context& context_;
     const SlotId slot_;
     CardRecord& card_;

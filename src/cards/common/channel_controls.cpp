@@ -18,7 +18,9 @@ QLineEdit* ChannelControls::SatIfFrequency() const {
         ForService(MakeEdit("inputFrequency", 4)), [*this] { return GetCardBcdText(fields_.inputFrequency); },
         [*this](const QString& text) {
             return StoreFrequencyField(context_.prompter, text, fields_.inputFrequency);
-        });
+        },
+        // Bytes that are no BCD digits stay until a frequency is typed.
+        [*this] { return SatIfShownInexactly(fields_.inputFrequency); });
 }
 
 QComboBox* ChannelControls::Input() const {
@@ -36,7 +38,9 @@ QLineEdit* ChannelControls::InputSymbolRate() const {
         [*this] { return FormatSymbolRate(fields_.inputSymbolRate); },
         [*this](const QString& text) {
             return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
-        });
+        },
+        // A rate outside what can be entered, or no BCD digits, stays until a rate is typed.
+        [*this] { return InputSymbolRateShownInexactly(fields_.inputSymbolRate); });
 }
 
 QComboBox* ChannelControls::CodeRate() const {
@@ -55,7 +59,8 @@ QLineEdit* ChannelControls::InputFrequency() const {
         MakeEdit("inputFrequency", 5), [*this] { return FormatBcdFrequency(fields_.inputFrequency); },
         [*this](const QString& text) {
             return StoreBcdFrequency(context_.prompter, text, fields_.inputFrequency);
-        });
+        },
+        [*this] { return ShownInexactly(fields_.inputFrequency); });
 }
 
 QLabel* ChannelControls::OutputChannel() const {
@@ -68,7 +73,8 @@ QLineEdit* ChannelControls::OutputFrequency() const {
         MakeEdit("outputFrequency", 6), [*this] { return FormatBcdFrequency(fields_.outputFrequency); },
         [*this](const QString& text) {
             return StoreBcdFrequency(context_.prompter, text, fields_.outputFrequency);
-        });
+        },
+        [*this] { return ShownInexactly(fields_.outputFrequency); });
     edit->setEnabled(context_.settings.serviceMode);
     bindings_.Add(
         [edit, *this] {

@@ -139,14 +139,17 @@ void ConverterPage::AddOutputRows(QFormLayout* form, const Output& output) {
         MakeEdit("outputFrequency" + output.letter, 6),
         [=] { return FormatBcdFrequency(output.frequency, notation); },
         [=, this](const QString& text) {
+            const Bcd4 before = output.frequency;
             if (!StoreBcdFrequency(context_.prompter, text, output.frequency, notation))
                 return false;
-            if (notation == FrequencyForm::Tv) {
+            // The channel shown follows a new frequency; an unchanged one keeps the name the page shows.
+            if (notation == FrequencyForm::Tv && output.frequency != before) {
                 const int index = IndexOf(output.channel) + (output.second ? kFirstExtensionChannel : 0);
                 FrequencyToChannelName(context_.project, slot_, index, NamingColumn(card_, output.channel));
             }
             return true;
-        });
+        },
+        [=] { return ShownInexactly(output.frequency, notation); });
     // A channel of the plan has its frequency; the overview is the place to choose another.
     const auto enableFrequency = [=, this] {
         const QString channel = OutputAt(context_.project, slot_, output.port).channelName;

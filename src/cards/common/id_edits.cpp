@@ -1,20 +1,8 @@
 #include "cards/common/id_edits.h"
 
-#include "core/project/number_text.h"
+#include "cards/common/value_fields.h"
 
 namespace nexo {
-
-namespace {
-
-int DigitValue(QChar character, int base) {
-    const int decimal = character.digitValue();
-    if (decimal >= 0 && decimal < base)
-        return decimal;
-    const char letter = character.toLower().toLatin1();
-    return base == 16 && letter >= 'a' && letter <= 'f' ? letter - 'a' + 10 : -1;
-}
-
-}  // namespace
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
     const Entry entry{MakeEdit(name, maxLength),
@@ -58,16 +46,9 @@ void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
     entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
 }
 
-// The digits at the start count, so that "12AB" in decimal is 12; a text that starts with none keeps the
-// stored value. Like the 16-bit field, the value wraps.
+// A text that starts with no digit keeps the stored value.
 std::uint16_t IdEdits::ParseIdText(const Entry& entry, bool hex) {
-    const QString text = entry.edit->text().trimmed();
-    const int base = hex ? 16 : 10;
-    std::uint32_t value = 0;
-    qsizetype digits = 0;
-    for (int digit = 0; digits < text.size() && (digit = DigitValue(text[digits], base)) >= 0; ++digits)
-        value = (value * base + static_cast<std::uint32_t>(digit)) & 0xFFFF;
-    return digits > 0 ? static_cast<std::uint16_t>(value) : std::uint16_t{*entry.field};
+    return ParseId(entry.edit->text(), hex ? IdBase::Hex : IdBase::Decimal).value_or(*entry.field);
 }
 
 }  // namespace nexo

@@ -90,16 +90,6 @@ std::string PaddedPs(const QString& text) {
     return bytes;
 }
 
-QString StateOf(const QWidget* control) {
-    if (const auto* box = qobject_cast<const QAbstractButton*>(control))
-        return QString::number(box->isChecked());
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return QString::number(combo->currentIndex());
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    return {};
-}
-
 }  // namespace
 
 RDS_InfomationenDlg::RDS_InfomationenDlg(Context& context, SlotId slot, const RdsTarget& target,
@@ -113,7 +103,10 @@ RDS_InfomationenDlg::RDS_InfomationenDlg(Context& context, SlotId slot, const Rd
     if (IsFmCard())
         setWindowTitle(QString("RDS-Configuration of the %1. Programs").arg(target_.program + 1));
     ShowRdsSettings();
-    loaded_ = Shown();
+}
+
+void RDS_InfomationenDlg::reject() {
+    ProgramRdsData();
 }
 
 bool RDS_InfomationenDlg::IsFmCard() const {
@@ -182,7 +175,7 @@ void RDS_InfomationenDlg::MakeControls() {
 
     analyse_ = AddButton("analyse", "&Analyse data stream", [this] { AnalyseRdsStream(); });
     program_ = AddButton("programRds", "&Program RDS-Data", [this] { ProgramRdsData(); });
-    AddCloseButton("&Close", OnEscape::Store);
+    AddCloseButton("&Close");
 
     hexInput_->setChecked(context_.settings.rdsHexPiInput);
     EnablePiInputs();
@@ -238,22 +231,10 @@ void RDS_InfomationenDlg::ShowRdsSettings() {
     EnableServiceNameInputs();
 }
 
-// What the user can change; unchanged, closing keeps the record as it was.
-QStringList RDS_InfomationenDlg::Shown() const {
-    QStringList shown;
-    for (const QWidget* control : std::initializer_list<const QWidget*>{
-             psFromSdt_, ps_, psExtensionOn_, psExtension_, trafficProgram_, clockTime_, programType_,
-             musicSpeech_, country_, area_, reference_})
-        shown << StateOf(control);
-    for (const Stream& stream : streams_)
-        shown << StateOf(stream.box);
-    return shown;
-}
-
+// Every closing stores what is shown: the flags word and the source word are written whole, the name slot is
+// cleared first. A type code that no list entry stands for is kept.
 bool RDS_InfomationenDlg::Store() {
     context_.settings.rdsHexPiInput = hexInput_->isChecked();
-    if (Shown() == loaded_)
-        return true;
     RdsCodes& codes = Codes();
     const bool hasMusicSpeech = IsFmCard() || HasChannelMusicSpeech(type_);
     const std::optional<int> typeCode = SelectedValue(programType_);
@@ -264,7 +245,6 @@ bool RDS_InfomationenDlg::Store() {
     codes.flags = flags;
     codes.piCode =
         JoinPiCode({SelectedValue(country_).value_or(1), SelectedValue(area_).value_or(0), referenceValue_});
-    loaded_ = Shown();
 
     CardRecord& card = context_.project.Card(slot_);
     if (!IsFmCard()) {

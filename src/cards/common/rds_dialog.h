@@ -22,6 +22,10 @@ class RDS_InfomationenDlg : public Dialog {
 public:
     RDS_InfomationenDlg(Context& context, SlotId slot, const RdsTarget& target, QWidget* parent = nullptr);
 
+    // Escape and the close box never close the window: only "Close" does, and stores. Where the window
+    // programs the card itself they program the RDS data, otherwise they do nothing.
+    void reject() override;
+
 private:
     struct Stream {
         QCheckBox* box;
@@ -34,7 +38,6 @@ private:
     void MakeControls();
     void ShowRdsSettings();
     bool Store() override;
-    QStringList Shown() const;
 
     void SyncPiCode();
     void EnablePiInputs();
@@ -71,7 +74,6 @@ private:
     QPushButton* program_;
 
     int referenceValue_ = 1;
-    QStringList loaded_;
 };
 
 }  // namespace nexo

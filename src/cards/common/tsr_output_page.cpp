@@ -4,6 +4,7 @@
 
 #include "cards/common/output_tabs.h"
 #include "cards/common/tsr_configuration_page.h"
+#include "cards/common/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"
@@ -89,14 +90,8 @@ bool ParseHexOrDecimal(Prompter& prompter, bool hex, const QString& text, Le16& 
         prompter.Warn("Characters are not allowed by the decimal input!");
         return false;
     }
-    if (hex) {
-        if (const std::optional<std::uint16_t> value = ParseHexWord(text))
-            field = *value;
-        return true;
-    }
-    static const QRegularExpression kDecimal(R"(^\s*([+-]?\d+))");
-    if (const QRegularExpressionMatch match = kDecimal.match(text); match.hasMatch())
-        field = static_cast<std::uint16_t>(match.captured(1).toLongLong());
+    if (const std::optional<std::uint16_t> value = ParseId(text, hex ? IdBase::Hex : IdBase::Decimal))
+        field = *value;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "cards/common/value_fields.h"
 
+#include <QRegularExpression>
+
 #include "core/project/card_stream_record.h"
 
 namespace nexo {
@@ -8,8 +10,6 @@ namespace {
 constexpr CardTypeSet HasTwoOutputPairs{149, 150, 192, 195};  // A1, A2, B1, B2
 constexpr CardTypeSet HasOneOutputBlock{151};                 // A, B, A3, A4
 
-constexpr int kLargestBcd = 9999;
-
 struct Range {
     int lowest;
     int highest;
@@ -17,40 +17,67 @@ struct Range {
     bool Holds(std::optional<int> value) const { return value >= lowest && value <= highest; }
 };
 
-constexpr Range kFourDigits{0, kLargestBcd};
-constexpr Range kFmFrequencies{0, 19999};        // 10 kHz
-constexpr Range kInputSymbolRates{1000, 99999};  // kBd
-constexpr Range kOutputSymbolRates{1000, 7500};  // kBd
+constexpr Range kFourDigits{0, 9999};
+constexpr Range kFmFrequencies{0, 19999};        // 10 kHz; the field drops the leading 1
+constexpr Range kInputSymbolRates{1000, 99999};  // kS/s
+constexpr Range kOutputSymbolRates{1000, 7500};  // kS/s
 constexpr Range kAsiRates{0, 100000};            // kbit/s
 
-std::optional<int> ParseOrZero(const QString& text, int decimals) {
-    return text.trimmed().isEmpty() ? 0 : ParseDecimal(text, decimals);
+// The one rounding rule: a value with one digit more than its field loses it, rounding half up.
+int DropDigit(int finer) {
+    return (finer + (finer < 0 ? -5 : 5)) / 10;
 }
 
-// Installers also type the digits alone: "69" and "6900" both mean 6,900.
-std::optional<int> ParseOutputSymbolRate(const QString& text) {
-    const bool hasMark = text.contains(',') || text.contains('.');
-    return hasMark ? ParseDecimal(text, 3) : ParseDecimal(text.trimmed().leftJustified(4, '0'), 0);
+// A decimal with `decimals` decimals, by the rounding rule. Empty is 0.
+std::optional<int> ParseRounded(const QString& text, int decimals) {
+    if (text.trimmed().isEmpty())
+        return 0;
+    const std::optional<int> finer = ParseDecimal(text, decimals + 1);
+    return finer ? std::optional(DropDigit(*finer)) : std::nullopt;
 }
 
-// Below 100 MHz the field has room for a second decimal, which rounds.
-std::optional<int> ParseTenths(const QString& text) {
-    const std::optional<int> hundredths = ParseOrZero(text, 2);
-    if (!hundredths || hundredths < 0)
+std::optional<int> Within(std::optional<int> value, Range range) {
+    return range.Holds(value) ? value : std::nullopt;
+}
+
+std::optional<Bcd4> FourDigits(std::optional<int> value) {
+    return value ? std::optional(Bcd4::FromInt(*value)) : std::nullopt;
+}
+
+// From 1000 MHz on, the comma was left out: each digit too many moves it one place ("10450" is 104,50).
+// Digits below kHz are cut only after the one that rounds.
+std::optional<int> ParseFmHundredths(const QString& text) {
+    constexpr int kThousandMegahertz = 1000 * 1000;  // in kHz
+    std::optional<int> kilohertz = text.trimmed().isEmpty() ? 0 : ParseDecimal(text, 3);
+    if (!kilohertz || *kilohertz < 0)
         return std::nullopt;
-    return (*hundredths + (hundredths < 10000 ? 5 : 0)) / 10;
+    while (*kilohertz >= kThousandMegahertz)
+        *kilohertz /= 10;
+    return Within(DropDigit(*kilohertz), kFmFrequencies);
 }
 
-bool Refuse(Prompter& prompter, const QString& text, const QString& caption) {
-    prompter.Show({text, caption});
-    return false;
+// In kS/s, rounded to the field's last digit: 1 kS/s where the card keeps a fifth digit, else 10 kS/s.
+std::optional<int> InputSymbolRateOf(const QString& text, FifthDigit fifthDigit) {
+    const bool kept = fifthDigit == FifthDigit::Kept;
+    const std::optional<int> digits = ParseRounded(text, kept ? 3 : 2);
+    if (!digits)
+        return std::nullopt;
+    const int rate = *digits * (kept ? 1 : 10);
+    return rate == 0 ? rate : Within(rate, kInputSymbolRates);
 }
 
-bool StoreFrequency(Prompter& prompter, std::optional<int> value, Range range, Bcd4& field) {
-    if (!range.Holds(value))
-        return Refuse(prompter, "The entered frequency is invalid!", "Information!");
-    field = Bcd4::FromInt(*value % (kLargestBcd + 1));
-    return true;
+// What the user is told when a text is refused, and over which title.
+struct Refusal {
+    QString text;
+    QString caption;
+};
+
+Refusal FrequencyRefused() {
+    return {"The entered frequency is invalid!", "Information!"};
+}
+
+Refusal InputSymbolRateRefused() {
+    return {"The entered input symbol rate is invalid!\n\nValid inputs: 1,00 to 99,99 MS/s", "Information!"};
 }
 
 QString OutputLabel(CardTypeCode type, int output) {
@@ -61,25 +88,97 @@ QString OutputLabel(CardTypeCode type, int output) {
     return output == 0 ? "A !" : "B !";
 }
 
+Refusal OutputSymbolRateRefused(CardTypeCode type, int output) {
+    return {"The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s",
+            "Error RF-Output " + OutputLabel(type, output)};
+}
+
+Refusal AsiRateRefused(int output) {
+    return {"The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s",
+            QString::asprintf("Output %c (ASI)", 'A' + output)};
+}
+
+bool Refuse(Prompter& prompter, const Refusal& refusal) {
+    prompter.Show({refusal.text, refusal.caption});
+    return false;
+}
+
+template <typename Field, typename Value>
+bool StoreOrRefuse(Prompter& prompter, std::optional<Value> value, Field& field, const Refusal& refusal) {
+    if (!value)
+        return Refuse(prompter, refusal);
+    field = *value;
+    return true;
+}
+
 }  // namespace
 
+std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form) {
+    if (form == FrequencyForm::Fm) {
+        const std::optional<int> hundredths = ParseFmHundredths(text);
+        return FourDigits(hundredths ? std::optional(*hundredths % (kFourDigits.highest + 1)) : std::nullopt);
+    }
+    return FourDigits(Within(ParseRounded(text, 1), kFourDigits));
+}
+
+std::optional<Bcd4> ParseSatIfFrequency(const QString& text) {
+    return FourDigits(Within(ParseRounded(text, 0), kFourDigits));
+}
+
+std::optional<int> ParseInputSymbolRate(const QString& text) {
+    return InputSymbolRateOf(text, FifthDigit::Kept);
+}
+
+std::optional<int> ParseOutputSymbolRate(const QString& text) {
+    const bool hasMark = text.contains(',') || text.contains('.');
+    const std::optional<int> rate =
+        hasMark ? ParseRounded(text, 3) : ParseRounded(text.trimmed().leftJustified(4, '0'), 0);
+    return Within(rate, kFourDigits);
+}
+
+std::optional<int> ParseAsiDataRate(const QString& text) {
+    return Within(ParseRounded(text, 3), kAsiRates);
+}
+
+std::optional<std::uint16_t> ParseId(const QString& text, IdBase base) {
+    if (base == IdBase::Hex)
+        return ParseHexWord(text);
+    static const QRegularExpression kDecimal(R"(^\s*([+-]?)(\d+))");
+    const QRegularExpressionMatch match = kDecimal.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    std::uint16_t value = 0;
+    for (const QChar digit : match.capturedView(2))
+        value = static_cast<std::uint16_t>(value * 10 + digit.digitValue());
+    return match.capturedView(1) == u"-" ? static_cast<std::uint16_t>(-value) : value;
+}
+
+bool ShownInexactly(Bcd4 field, FrequencyForm form) {
+    return ParseFrequency(FormatBcdFrequency(field, form), form) != field;
+}
+
+bool SatIfShownInexactly(Bcd4 field) {
+    return ParseSatIfFrequency(GetCardBcdText(field)) != field;
+}
+
+bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit) {
+    const std::optional<int> rate = ParseInputSymbolRate(FormatSymbolRate(field, fifthDigit));
+    return !rate || *rate / 10 != field.ToInt() || *rate % 10 != fifthDigit.value_or(0);
+}
+
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
-    if (form == FrequencyForm::Fm)
-        return StoreFrequency(prompter, ParseOrZero(text, 2), kFmFrequencies, field);
-    return StoreFrequency(prompter, ParseTenths(text), kFourDigits, field);
+    return StoreOrRefuse(prompter, ParseFrequency(text, form), field, FrequencyRefused());
 }
 
 bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field) {
-    return StoreFrequency(prompter, ParseOrZero(text, 0), kFourDigits, field);
+    return StoreOrRefuse(prompter, ParseSatIfFrequency(text), field, FrequencyRefused());
 }
 
 bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                           int channel, FifthDigit fifthDigit) {
-    const std::optional<int> rate = ParseOrZero(text, 3);
-    if (rate != 0 && !kInputSymbolRates.Holds(rate))
-        return Refuse(prompter,
-                      "The entered input symbol rate is invalid!\n\nValid inputs: 1,00 to 99,99 MS/s",
-                      "Information!");
+    const std::optional<int> rate = InputSymbolRateOf(text, fifthDigit);
+    if (!rate)
+        return Refuse(prompter, InputSymbolRateRefused());
 
     CardRecord& card = project.Card(slot);
     const Channel half = channel == 0 ? Channel::A : Channel::B;
@@ -99,26 +198,14 @@ bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData&
     Bcd4& field = extension ? project.Stream(slot).extensionOutput[output].symbolRate : half.outputSymbolRate;
 
     const std::optional<int> rate = ParseOutputSymbolRate(text);
-    if (!program.IsEmpty() && !kOutputSymbolRates.Holds(rate)) {
-        return Refuse(prompter,
-                      "The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s",
-                      "Error RF-Output " + OutputLabel(project.TypeOf(slot), output));
-    }
-    if (kFourDigits.Holds(rate))
-        field = Bcd4::FromInt(*rate);
-    return true;
+    return StoreOrRefuse(prompter, FourDigits(program.IsEmpty() ? rate : Within(rate, kOutputSymbolRates)),
+                         field, OutputSymbolRateRefused(project.TypeOf(slot), output));
 }
 
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;
-    const std::optional<int> kilobits = ParseOrZero(text, 3);
-    if (!kAsiRates.Holds(kilobits)) {
-        return Refuse(prompter, "The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s",
-                      QString::asprintf("Output %c (ASI)", 'A' + output));
-    }
-    rate = *kilobits;
-    return true;
+    return StoreOrRefuse(prompter, ParseAsiDataRate(text), rate, AsiRateRefused(output));
 }
 
 }  // namespace nexo

@@ -12,8 +12,6 @@ namespace nexo {
 namespace {
 
 constexpr Byte kFirstClockFirmware = 0x18;
-// The bits that the window chooses; the others are the card's.
-constexpr Byte kChosenBits = 0x3F;
 constexpr int kJulianDayOfMjd0 = 2400001;
 
 Flags<ClockSource>& SourceOf(ProjectData& project, SlotId slot) {
@@ -90,11 +88,9 @@ Byte RDS_Zeitsignal::ShownSource() const {
     return source.Raw();
 }
 
-// The card's synchronised mark goes with the first change, as the card sets it again itself.
+// The byte as shown. The card's synchronised mark goes with it, as the card sets it again itself.
 bool RDS_Zeitsignal::Store() {
-    Flags<ClockSource>& source = SourceOf(context_.project, slot_);
-    if ((source.Raw() & kChosenBits) != ShownSource())
-        source.SetRaw(ShownSource());
+    SourceOf(context_.project, slot_).SetRaw(ShownSource());
     return true;
 }
 

@@ -53,8 +53,7 @@ void Karte_Quarnel_pAusgang::MakeRow(QGridLayout* grid, int program) {
         .active = MakeCheckBox("active" + number, {}),
         .frequency = MakeEdit("frequency" + number, 6),
         .audioMode = MakeCombo("audioMode" + number),
-        .hub = MakeCombo("hub" + number),
-        .shownService = {}};
+        .hub = MakeCombo("hub" + number)};
     row.service->setEnabled(false);
     row.service->setMinimumContentsLength(QuarnelServiceEntry::kMaxNameLength + kMarkedPrefixLength);
     FillAudioModeCombo(row.audioMode, card_.cardType);
@@ -86,7 +85,7 @@ void Karte_Quarnel_pAusgang::Load() {
     ShowStatus();
 }
 
-bool Karte_Quarnel_pAusgang::Store() {
+bool Karte_Quarnel_pAusgang::StoreRules() {
     for (int program = 0; program < programs_; ++program)
         StoreProgramService(program);
     for (int program = 0; program < programs_; ++program) {
@@ -135,7 +134,8 @@ bool Karte_Quarnel_pAusgang::FillProgramServiceCombo(int program) {
         if (!entry.name.isEmpty())
             combo->addItem(ServiceLine(entry.OnTunerB(), entry.name), static_cast<int>(i));
     }
-    combo->setCurrentIndex(0);
+    // A program without a service shows none, rather than a line that the card does not carry.
+    combo->setCurrentIndex(-1);
     combo->setEnabled(true);
     const ProgramName& name = card_.As<FmView>().names[program];
     bool missing = false;
@@ -146,7 +146,6 @@ bool Karte_Quarnel_pAusgang::FillProgramServiceCombo(int program) {
             combo->addItem(ServiceLine(FromTunerB(program), name.Text(), true), kNoEntry);
         combo->setCurrentIndex(missing ? combo->count() - 1 : found);
     }
-    row.shownService = combo->currentText();
     return missing;
 }
 
@@ -167,7 +166,6 @@ void Karte_Quarnel_pAusgang::SelectStoredService(int program) {
             combo->setCurrentIndex(combo->findText(line));
         }
     }
-    row.shownService = combo->currentText();
 }
 
 void Karte_Quarnel_pAusgang::ShowProgramRow(int program) {
@@ -179,10 +177,10 @@ void Karte_Quarnel_pAusgang::ShowProgramRow(int program) {
     row.frequency->setText(FormatBcdFrequency(stored.outputFrequency, FrequencyForm::Fm));
 }
 
-// A line that the user did not choose leaves the program as it is.
+// The line shown names the program and its tuner; a list without a selection keeps them.
 void Karte_Quarnel_pAusgang::StoreProgramService(int program) {
     const Row& row = rows_[program];
-    if (row.service->currentIndex() < 0 || row.service->currentText() == row.shownService)
+    if (row.service->currentIndex() < 0)
         return;
     FmView& fm = card_.As<FmView>();
     fm.names[program].Set(ChosenServiceName(program));
@@ -193,6 +191,8 @@ void Karte_Quarnel_pAusgang::StoreProgramService(int program) {
         fm.MirrorOf(kBothChannels[program]).flags = fm.programs[program].flags;
 }
 
+// The whole row, as shown: the flags keep only the tuner bit. A list without a selection keeps its stored
+// value, and so does a frequency whose digits its text can't show (not BCD), until the user types in it.
 bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
     const Row& row = rows_[program];
     FmView& fm = card_.As<FmView>();
@@ -206,19 +206,14 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
     flags.Set(FmProgramFlag::SwitchedOff, !row.active->isChecked());
     const Byte hub = SelectedValue(row.hub) ? FmProgram::TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
     Bcd4 frequency = shown.outputFrequency;
-    const bool frequencyEdited =
-        row.frequency->text() != FormatBcdFrequency(shown.outputFrequency, FrequencyForm::Fm);
-    if (frequencyEdited &&
+    const bool keepFrequency =
+        !row.frequency->isModified() && ShownInexactly(shown.outputFrequency, FrequencyForm::Fm);
+    if (!keepFrequency &&
         !StoreBcdFrequency(context_.prompter, row.frequency->text(), frequency, FrequencyForm::Fm)) {
         row.frequency->setFocus();
+        row.frequency->selectAll();
         return false;
     }
-    const bool rowEdited =
-        frequencyEdited || hub != shown.hub ||
-        flags.Field(FmProgramFlag::AudioMode) != shown.flags.Field(FmProgramFlag::AudioMode) ||
-        flags.Has(FmProgramFlag::SwitchedOff) != shown.flags.Has(FmProgramFlag::SwitchedOff);
-    if (!rowEdited)
-        return true;
 
     stored = {flags, hub, frequency};
     if (program < kFmProgramsInParameterBlock) {

@@ -25,7 +25,6 @@ public:
                            const ProgramPageActions& actions);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
 
     // After a search: each list offers the services found; a stored service that is missing is marked with a
@@ -37,6 +36,9 @@ public:
     // Text of the chosen line without its tuner prefix.
     QString ChosenServiceName(int program) const;
 
+protected:
+    bool StoreRules() override;
+
 private:
     struct Row {
         QComboBox* service;
@@ -44,7 +46,6 @@ private:
         QLineEdit* frequency;
         QComboBox* audioMode;
         QComboBox* hub;
-        QString shownService;  // what the list showed when it was last filled
     };
 
     void MakeRow(QGridLayout* grid, int program);

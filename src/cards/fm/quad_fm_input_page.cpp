@@ -47,7 +47,9 @@ Karte_Quad_FMC_Input::Karte_Quad_FMC_Input(Context& context, SlotId slot) : Card
             [&frequency = fields.frequency] { return FormatBcdFrequency(frequency, FrequencyForm::Fm); },
             [this, &frequency = fields.frequency](const QString& text) {
                 return StoreBcdFrequency(context_.prompter, text, frequency, FrequencyForm::Fm);
-            });
+            },
+            // Digits that are not BCD.
+            [&frequency = fields.frequency] { return ShownInexactly(frequency, FrequencyForm::Fm); });
         bindings_.Bind(inputs_[input].attenuation, fields.attenuation);
     }
 }
@@ -74,21 +76,26 @@ QGroupBox* Karte_Quad_FMC_Input::MakeInputGroup(int input) {
                                     }));
 }
 
+// The edit of a name too long to show keeps its text, as the card window always did.
 void Karte_Quad_FMC_Input::Load() {
     for (int input = 0; input < kQuadFmChannels; ++input) {
         Input& controls = inputs_[input];
         const QString name = QuadFmShownName(card_, input).Text();
-        if (name.size() <= kLongestInputName) {
+        controls.nameShown = name.size() <= kLongestInputName;
+        if (controls.nameShown)
             controls.name->setText(name);
-            controls.unshownNameKeeps.reset();
-        } else {
-            controls.unshownNameKeeps = controls.name->text();
-        }
+        controls.name->setModified(false);
     }
     CardPage::Load();
 }
 
-bool Karte_Quad_FMC_Input::Store() {
+bool Karte_Quad_FMC_Input::NameKept(int input) const {
+    const Input& controls = inputs_[input];
+    return !controls.nameShown && !controls.name->isModified();
+}
+
+// The names are checked before any is stored.
+bool Karte_Quad_FMC_Input::StoreRules() {
     for (const Input& controls : inputs_) {
         if (controls.name->text().size() > kLongestInputName) {
             controls.name->setFocus();
@@ -97,28 +104,21 @@ bool Karte_Quad_FMC_Input::Store() {
             return false;
         }
     }
-    if (!bindings_.Store())
-        return false;
     for (int input = 0; input < kQuadFmChannels; ++input) {
-        const Input& controls = inputs_[input];
-        if (controls.unshownNameKeeps == controls.name->text())
+        if (NameKept(input))
             continue;
         const QuadFmInput fields = QuadFmInputOf(card_, input);
-        fields.name.Set(controls.name->text());
+        fields.name.Set(inputs_[input].name->text());
         if (fields.overviewName)
-            fields.overviewName->Set(controls.name->text());
+            fields.overviewName->Set(inputs_[input].name->text());
     }
     return true;
 }
 
 std::array<QString, 4> Karte_Quad_FMC_Input::ProgramNames() const {
     std::array<QString, kQuadFmChannels> names;
-    for (int input = 0; input < kQuadFmChannels; ++input) {
-        const Input& controls = inputs_[input];
-        names[input] = controls.unshownNameKeeps == controls.name->text()
-                           ? QuadFmShownName(card_, input).Text()
-                           : controls.name->text();
-    }
+    for (int input = 0; input < kQuadFmChannels; ++input)
+        names[input] = NameKept(input) ? QuadFmShownName(card_, input).Text() : inputs_[input].name->text();
     return names;
 }
 
@@ -164,7 +164,7 @@ void Karte_Quad_FMC_Input::TakeOverRdsProgramNames() {
     for (int input = 0; input < kQuadFmChannels; ++input) {
         if (received[input]) {
             inputs_[input].name->setText(*received[input]);
-            inputs_[input].unshownNameKeeps.reset();
+            inputs_[input].name->setModified(true);
         }
     }
 }

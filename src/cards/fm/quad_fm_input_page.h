@@ -15,20 +15,24 @@ public:
     Karte_Quad_FMC_Input(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
 
     // As they would be stored now.
     std::array<QString, 4> ProgramNames() const;
 
+protected:
+    bool StoreRules() override;
+
 private:
+    bool NameKept(int input) const;
+
     struct Input {
         QLineEdit* name;
         QLineEdit* frequency;
         QComboBox* attenuation;
         CLabel* status;
-        // A stored name too long for the edit is not shown, and stays unless the edit is changed.
-        std::optional<QString> unshownNameKeeps;
+        // A stored name longer than the card shows is not shown; it stays until the user edits the name.
+        bool nameShown = true;
     };
 
     QGroupBox* MakeInputGroup(int input);

@@ -41,7 +41,8 @@ QGroupBox* Karte_Quad_FMC_Output::MakeOutputGroup(int output) {
     controls.audioHub = MakeCombo("audioHub" + number);
     FillLevelCombo(controls.audioHub, card_.cardType, true);
     SelectValue(controls.audioHub, 0);
-    controls.rds = MakeCheckBox("rds" + number, "RDS");
+    controls.rds =
+        MakeCheckBox("rds" + number, "RDS", [this, output] { outputs_[output].rdsSwitched = true; });
     controls.active = MakeCheckBox("active" + number, "active");
     controls.status = new CLabel;
     controls.status->setObjectName("outputStatus" + number);
@@ -65,7 +66,7 @@ QGroupBox* Karte_Quad_FMC_Output::MakeOutputGroup(int output) {
 void Karte_Quad_FMC_Output::Load() {
     const FmView& fm = card_.As<FmView>();
     for (int output = 0; output < kQuadFmChannels; ++output) {
-        const Output& controls = outputs_[output];
+        Output& controls = outputs_[output];
         const FmProgramFields row = FmProgramAt(card_, output);
         controls.program->setText(QuadFmShownName(card_, output).Text());
         controls.frequency->setText(FormatBcdFrequency(row.outputFrequency, FrequencyForm::Fm));
@@ -73,20 +74,24 @@ void Karte_Quad_FMC_Output::Load() {
         SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
         controls.rds->setChecked(fm.options[output].flags.Has(FmOption::Rds));
+        controls.rdsSwitched = false;
     }
     CardPage::Load();
 }
 
-bool Karte_Quad_FMC_Output::Store() {
-    // Every frequency is checked before anything is stored.
+// Every output is stored as shown. Every frequency is checked before anything is stored; one whose digits its
+// text can't show (not BCD) is kept until the user types in it.
+bool Karte_Quad_FMC_Output::StoreRules() {
     std::array<Bcd4, kQuadFmChannels> frequencies{};
     for (int output = 0; output < kQuadFmChannels; ++output) {
-        const Bcd4 shown = FmProgramAt(card_, output).outputFrequency;
-        frequencies[output] = shown;
-        const QString text = outputs_[output].frequency->text();
-        if (text != FormatBcdFrequency(shown, FrequencyForm::Fm) &&
-            !StoreBcdFrequency(context_.prompter, text, frequencies[output], FrequencyForm::Fm)) {
-            outputs_[output].frequency->setFocus();
+        const Bcd4 stored = FmProgramAt(card_, output).outputFrequency;
+        frequencies[output] = stored;
+        QLineEdit* edit = outputs_[output].frequency;
+        if (!edit->isModified() && ShownInexactly(stored, FrequencyForm::Fm))
+            continue;
+        if (!StoreBcdFrequency(context_.prompter, edit->text(), frequencies[output], FrequencyForm::Fm)) {
+            edit->setFocus();
+            edit->selectAll();
             return false;
         }
     }
@@ -107,9 +112,11 @@ bool Karte_Quad_FMC_Output::Store() {
         const Byte hub = hubLevel ? FmProgram::TenthsToHub(*hubLevel) : shown.hub;
         row = {flags, hub, frequencies[output]};
 
-        // A box that was not switched keeps the other option bits that the card reported.
+        // The box stands for the whole byte. Other bits that the card reported, which no control shows, are
+        // kept until the box is switched.
         Flags<FmOption>& options = fm.options[output].flags;
-        if (options.Has(FmOption::Rds) != controls.rds->isChecked())
+        const bool shownExactly = (options.Raw() & ~kOptionsRdsOnly) == 0;
+        if (shownExactly || controls.rdsSwitched)
             options.SetRaw(controls.rds->isChecked() ? kOptionsRdsOnly : 0);
     }
 
@@ -119,7 +126,7 @@ bool Karte_Quad_FMC_Output::Store() {
         card_[channel].outputFrequency = row.outputFrequency;
         card_[channel].flags.Clear(ChannelFlag::SwitchedOff);
     }
-    return CardPage::Store();
+    return true;
 }
 
 void Karte_Quad_FMC_Output::ShowPrograms(const std::array<QString, 4>& names) {

@@ -22,11 +22,13 @@ public:
     Karte_Quad_FMC_Output(Context& context, SlotId slot, QuadFmOutputTools tools);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
 
     // The names of the programs that the inputs receive.
     void ShowPrograms(const std::array<QString, 4>& names);
+
+protected:
+    bool StoreRules() override;
 
 private:
     struct Output {
@@ -37,6 +39,7 @@ private:
         QCheckBox* rds;
         QCheckBox* active;
         CLabel* status;
+        bool rdsSwitched = false;  // since the page was loaded
     };
 
     QGroupBox* MakeOutputGroup(int output);

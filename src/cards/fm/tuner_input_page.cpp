@@ -104,7 +104,9 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
         [=] { return FormatBcdFrequency(fields.inputFrequency); },
         [this, fields](const QString& text) {
             return StoreBcdFrequency(context_.prompter, text, fields.inputFrequency);
-        });
+        },
+        // Digits that are not BCD, or 1000 MHz and more.
+        [=] { return ShownInexactly(fields.inputFrequency); });
     // The cable tuners tune to the centre of a channel.
     QComboBox* channel = MakeCombo("channel" + Suffix(tuner));
     FillChannelCombo(channel, context_.project.channelPlan, ChannelColumn::Centre);
@@ -158,7 +160,9 @@ void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
         MakeEdit("satIfFrequency" + Suffix(tuner), 4), [=] { return GetCardBcdText(fields.inputFrequency); },
         [this, fields](const QString& text) {
             return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
-        });
+        },
+        // Digits that are not BCD.
+        [=] { return SatIfShownInexactly(fields.inputFrequency); });
 
     BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
     QComboBox* input = MakeCombo("input" + Suffix(tuner));
@@ -175,6 +179,10 @@ void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
         [this, tuner](const QString& text) {
             return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(tuner),
                                         FifthDigit::Kept);
+        },
+        // Digits that are not BCD, or a rate other than 0 below 1 MS/s.
+        [this, fields, tuner] {
+            return InputSymbolRateShownInexactly(fields.inputSymbolRate, card_.FifthSymbolRateDigit(tuner));
         });
 
     QComboBox* codeRate = MakeCombo("codeRate" + Suffix(tuner));

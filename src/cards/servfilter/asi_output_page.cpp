@@ -88,25 +88,11 @@ void Karte_ServFilter_ASI_Output::Load() {
         stream.dataRate->setText(QString::asprintf("%d,%.3d", int(rate) / 1000, int(rate) % 1000));
     }
     CardPage::Load();
-    loaded_ = Shown();
 }
 
-QStringList Karte_ServFilter_ASI_Output::Shown() const {
-    QStringList shown;
-    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        if (button->isCheckable())
-            shown << QString::number(button->isChecked());
-    }
-    for (const StreamControls& stream : streams_)
-        shown << stream.dataRate->text();
-    return shown;
-}
-
-// Outputs C and D carry one of the two streams as it is, so only A and B have a rate and a format. What
-// was merely shown is not written back, so that the records keep what the card reported.
-bool Karte_ServFilter_ASI_Output::Store() {
-    if (Shown() == loaded_)
-        return CardPage::Store();
+// Outputs C and D carry one of the two streams as it is, so only A and B have a rate and a format; the
+// others' are written as 0. A refused rate leaves the outputs after it as they were.
+bool Karte_ServFilter_ASI_Output::StoreRules() {
     card_.flagsA.Clear(ChannelFlag::SwitchedOff);
     card_.flagsB.Clear(ChannelFlag::SwitchedOff);
     for (int output = 0; output < kStreamOutputCount; ++output) {
@@ -116,21 +102,28 @@ bool Karte_ServFilter_ASI_Output::Store() {
         flags.Set(OutputFlag::CarriesStreamB, controls.streamB->isChecked());
         flags.Set(OutputFlag::Active, controls.active->isChecked());
         if (output >= kStreamCount) {
-            // What the card reported of the rest stays, though it means nothing here.
-            flags.Set(OutputFlag::PacketBurst, record.flags.Has(OutputFlag::PacketBurst));
-            flags.Set(OutputFlag::LongPackets, record.flags.Has(OutputFlag::LongPackets));
             record.flags = flags;
+            record.dataRate = 0;
             continue;
         }
         const StreamControls& stream = streams_[output];
         flags.Set(OutputFlag::PacketBurst, stream.burst->isChecked());
         flags.Set(OutputFlag::LongPackets, stream.long204->isChecked());
         record.flags = flags;
-        if (!CheckAsiOutputRate(context_.prompter, stream.dataRate->text(), output, record.dataRate))
+        if (!StoreStreamRate(stream.dataRate->text(), output, record.dataRate))
             return false;
     }
-    loaded_ = Shown();
-    return CardPage::Store();
+    return true;
+}
+
+// "auto" keeps the rate. Any other text is a number of Mbit/s, and one that holds no digit at all (such
+// as "Auto") means 0, as the card reads it.
+bool Karte_ServFilter_ASI_Output::StoreStreamRate(const QString& text, int stream, Le32& rate) {
+    if (text != "auto" && !std::ranges::any_of(text, [](QChar c) { return c.isDigit(); })) {
+        rate = 0;
+        return true;
+    }
+    return CheckAsiOutputRate(context_.prompter, text, stream, rate);
 }
 
 void Karte_ServFilter_ASI_Output::ShowStatus() {

@@ -15,8 +15,10 @@ public:
     Karte_ServFilter_ASI_Output(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
+
+protected:
+    bool StoreRules() override;
 
 private:
     void ShowErrorInfo();
@@ -36,13 +38,12 @@ private:
 
     QGroupBox* MakeStreamGroup(int stream);
     QGroupBox* MakeOutputGroup(int output);
-    QStringList Shown() const;
+    bool StoreStreamRate(const QString& text, int stream, Le32& rate);
 
     CardStreamRecord& stream_;
     std::array<StreamControls, 2> streams_;
     std::array<OutputControls, 4> outputs_;
     QPushButton* errorInfo_;
-    QStringList loaded_;
 };
 
 }  // namespace nexo

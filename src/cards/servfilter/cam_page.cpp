@@ -153,7 +153,7 @@ void Karte_ServFilter_CAM_Sheet::Load() {
     tabs_->setCurrentIndex(std::clamp(activeOutputTab_, 0, kCamCount - 1));
 }
 
-bool Karte_ServFilter_CAM_Sheet::Store() {
+bool Karte_ServFilter_CAM_Sheet::StoreRules() {
     StoreCamRouting();
     activeOutputTab_ = Options().Has(HardwareOption::CamCascade) ? 0 : CurrentCam();
     return true;

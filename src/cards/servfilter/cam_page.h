@@ -42,7 +42,6 @@ public:
     Karte_ServFilter_CAM_Sheet(Context& context, SlotId slot, int& activeOutputTab);
 
     void Load() override;
-    bool Store() override;
 
     void ShowStatus() override { ShowCamTitles(); }
     void ShowCamTitles();
@@ -50,6 +49,10 @@ public:
     bool StoreCamRouting();
     // The card was read, programmed or restarted: what the CAMs reported may no longer hold.
     void ResetCamStateLamps();
+
+protected:
+    // Leaving stores the CA mode and the CAM routing of both CAMs.
+    bool StoreRules() override;
 
 private:
     CamStreamCopy& CopyOf(int cam) { return cam == 0 ? copies_.first : copies_.second; }

@@ -12,9 +12,9 @@ Karte_ServFilter_Hardware::Karte_ServFilter_Hardware(Context& context, SlotId sl
 QGroupBox* Karte_ServFilter_Hardware::MakeTunerGroup() {
     const Choices types = ServiceFilterInputTypes(card_.cardType);
     inputTypeA_ = MakeCombo("inputTypeA", types, [this] {
-        const InputMode before = loadedType_;
+        const InputMode before = mode_.input[0].Mode();
         Store();
-        if (loadedType_ != before)
+        if (mode_.input[0].Mode() != before)
             emit InputTypeChanged();
     });
     // Input B is always of input A's type.
@@ -39,27 +39,23 @@ QGroupBox* Karte_ServFilter_Hardware::MakeOptionsGroup() {
 }
 
 void Karte_ServFilter_Hardware::Load() {
-    loadedType_ = ShownInputType(card_.cardType, mode_);
-    loadedOptions_ = ShownCiOptions(mode_);
-    SelectValue(inputTypeA_, loadedType_);
-    SelectValue(inputTypeB_, loadedType_);
-    ciHardware_->setChecked(loadedOptions_.ciHardware);
-    camCascade_->setChecked(loadedOptions_.camCascade);
-    tsSplitter_->setChecked(loadedOptions_.tsSplitter);
-    camCascade_->setEnabled(loadedOptions_.ciHardware);
-    tsSplitter_->setEnabled(loadedOptions_.ciHardware);
+    const InputMode type = ShownInputType(card_.cardType, mode_);
+    const CiOptions options = ShownCiOptions(mode_);
+    SelectValue(inputTypeA_, type);
+    SelectValue(inputTypeB_, type);
+    ciHardware_->setChecked(options.ciHardware);
+    camCascade_->setChecked(options.camCascade);
+    tsSplitter_->setChecked(options.tsSplitter);
+    camCascade_->setEnabled(options.ciHardware);
+    tsSplitter_->setEnabled(options.ciHardware);
 }
 
-// Only what the user changed is written, so that a card's other bits survive a window that was merely
-// looked at.
-bool Karte_ServFilter_Hardware::Store() {
-    const InputMode type = SelectedValue<InputMode>(inputTypeA_).value_or(loadedType_);
-    const CiOptions options = OptionsShown();
-    if (type == loadedType_ && options == loadedOptions_)
-        return true;
-    StoreHardwareConfig(mode_, type, options);
-    loadedType_ = type;
-    loadedOptions_ = options;
+// Both mode bytes and the option byte are written from what the page shows: a type that the card can't have
+// and options without the CI hardware go, as they are not shown.
+bool Karte_ServFilter_Hardware::StoreRules() {
+    const InputMode type =
+        SelectedValue<InputMode>(inputTypeA_).value_or(ShownInputType(card_.cardType, mode_));
+    StoreHardwareConfig(mode_, type, OptionsShown());
     return true;
 }
 

@@ -14,12 +14,14 @@ public:
     Karte_ServFilter_Hardware(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
 
 signals:
     // Both come after the page has stored what the user chose.
     void InputTypeChanged();
     void OptionsChanged();
+
+protected:
+    bool StoreRules() override;
 
 private:
     QGroupBox* MakeTunerGroup();
@@ -34,8 +36,6 @@ private:
     QCheckBox* ciHardware_;
     QCheckBox* camCascade_;
     QCheckBox* tsSplitter_;
-    InputMode loadedType_ = InputMode::Satellite;
-    CiOptions loadedOptions_;
 };
 
 }  // namespace nexo

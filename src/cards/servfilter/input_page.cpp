@@ -22,16 +22,6 @@ QString Suffix(int input) {
     return QChar('A' + input);
 }
 
-// What the page shows of an input's flags word.
-Flags<InputFlag> SwitchesOf(Flags<InputFlag> flags, bool tuner) {
-    Flags<InputFlag> switches;
-    if (tuner)
-        switches.SetField(InputFlag::SearchMode, flags.Field(InputFlag::SearchMode));
-    switches.Set(InputFlag::Active, flags.Has(InputFlag::Active));
-    switches.Set(InputFlag::Lock, flags.Has(InputFlag::Lock));
-    return switches;
-}
-
 }  // namespace
 
 Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
@@ -132,16 +122,16 @@ void Karte_ServFilter_Input::AddTunerRow(int input, const QString& label, QWidge
 
 void Karte_ServFilter_Input::Load() {
     CardPage::Load();
-    const bool tunerA = ModeOf(0) != InputMode::Asi;
+    const bool tunerA = ShownModeOf(0) != InputMode::Asi;
     ShowInput(0, tunerA);
-    const InputMode modeB = ModeOf(1);
+    const InputMode modeB = ShownModeOf(1);
     ShowInput(1, modeB == InputMode::Satellite || (modeB != InputMode::Asi && tunerA));
 }
 
 void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
     InputControls& controls = inputs_[input];
     const Flags<InputFlag> flags = stream_.inputFlags[input];
-    const bool asi = ModeOf(input) == InputMode::Asi;
+    const bool asi = ShownModeOf(input) == InputMode::Asi;
     if (asi)
         controls.asi.Load();
     else
@@ -161,14 +151,12 @@ void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
         widget->setEnabled(controls.active->isChecked());
 }
 
-bool Karte_ServFilter_Input::Store() {
-    if (!CardPage::Store())
-        return false;
+bool Karte_ServFilter_Input::StoreRules() {
     return StoreInput(0) && StoreInput(1);
 }
 
-// An ASI input keeps its tuning in the card record as it was. The flags word is written only when its
-// switches were changed, so that what else a card reported in it survives a page that was merely shown.
+// An ASI input keeps its tuning in the card record as it was, and its flags word holds only the two
+// switches. A tuner's word holds the search mode too; the page writes every other bit as 0.
 bool Karte_ServFilter_Input::StoreInput(int input) {
     InputControls& controls = inputs_[input];
     Flags<InputFlag>& flags = stream_.inputFlags[input];
@@ -178,19 +166,25 @@ bool Karte_ServFilter_Input::StoreInput(int input) {
         return false;
 
     Flags<InputFlag> stored;
+    // A search mode that the list lacks (only a card can report one) is kept, as the list can't show it.
     if (tuner)
         stored.SetField(InputFlag::SearchMode,
                         SelectedValue(controls.searchMode).value_or(flags.Field(InputFlag::SearchMode)));
     stored.Set(InputFlag::Active, controls.active->isChecked());
     stored.Set(InputFlag::Lock, controls.lock->isChecked());
-    const Flags<InputFlag> switches = SwitchesOf(flags, tuner);
-    if (stored != switches)
-        flags = stored;
+    flags = stored;
     return true;
 }
 
 InputMode Karte_ServFilter_Input::ModeOf(int input) const {
     return stream_.mode.input[input].Mode();
+}
+
+// A card without ASI inputs has tuners whatever its mode bytes say, and the page shows, and so stores, the
+// tuning of each.
+InputMode Karte_ServFilter_Input::ShownModeOf(int input) const {
+    const InputMode mode = ModeOf(input);
+    return mode == InputMode::Asi && !HasAsiInputs(card_.cardType) ? InputMode::Satellite : mode;
 }
 
 void Karte_ServFilter_Input::ShowStatus() {

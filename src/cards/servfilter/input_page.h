@@ -17,8 +17,10 @@ public:
     Karte_ServFilter_Input(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
+
+protected:
+    bool StoreRules() override;
 
 private:
     struct InputControls {
@@ -40,6 +42,7 @@ private:
     void ShowInput(int input, bool tunerShown);
     bool StoreInput(int input);
     InputMode ModeOf(int input) const;
+    InputMode ShownModeOf(int input) const;
     void SwitchFrontend(int input);
     void OpenBitErrorMeasurement(int input);
     void ShowErrorInfo();

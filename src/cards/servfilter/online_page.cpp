@@ -182,7 +182,7 @@ void Karte_ServFilter_Online::RebuildServiceViewTrees() {
     }
 }
 
-bool Karte_ServFilter_Online::Store() {
+bool Karte_ServFilter_Online::StoreRules() {
     checkNewInfo_ = false;
     StoreOnlineRoutingAllOutputs();
     activeOutputTab_ = ActiveOutput();

@@ -42,7 +42,6 @@ public:
     Karte_ServFilter_Online(Context& context, SlotId slot, int& activeOutputTab);
 
     void Load() override;
-    bool Store() override;
 
     // The routing chosen on both outputs into the card's filters.
     bool StoreOnlineRoutingAllOutputs();
@@ -52,6 +51,10 @@ public:
     void StopNewInfoCheck() { checkNewInfo_ = false; }
 
     void ReadStreamInformation();
+
+protected:
+    // Leaving stores the routing of both outputs and stops looking for new service information.
+    bool StoreRules() override;
 
 private:
     LiveServiceInfoRecord& InfoOf(int output) const;

@@ -187,16 +187,8 @@ void Karte_ServFilter_Output::MakeCofdmControls(Channel channel, QGridLayout* gr
         MakeCombo("guardInterval" + suffix, {{"1/4", 3}, {"1/8", 2}, {"1/16", 1}, {"1/32", 0}});
     QComboBox* codeRate = MakeCombo("fec" + suffix, Numbered({"1/2", "2/3", "3/4", "5/6", "7/8"}));
 
-    // A code that a list lacks shows, and is then stored, as the list's fallback. The two bytes are written
-    // only when a choice differs from what they hold, so that a card's other bits survive a mere look.
-    const std::array combos{modulation, bandwidth, guardInterval, codeRate};
-    const auto shown = std::make_shared<std::array<int, 4>>();
-    const auto chosen = [=] {
-        std::array<int, 4> values;
-        std::ranges::transform(combos, values.begin(),
-                               [](const QComboBox* combo) { return SelectedValue(combo).value_or(-1); });
-        return values;
-    };
+    // A code that a list lacks shows as the list's fallback, and is stored so: the card gets what the page
+    // shows. The byte before the guard interval is the QAM types' symbol rate, and stays.
     const auto select = [](QComboBox* combo, int value, int fallback) {
         if (!SelectValue(combo, value))
             SelectValue(combo, fallback);
@@ -209,20 +201,15 @@ void Karte_ServFilter_Output::MakeCofdmControls(Channel channel, QGridLayout* gr
             select(bandwidth, mode >> kUpperShift, kEightMHz);
             select(guardInterval, coding >> kUpperShift, kQuarterGuard);
             select(codeRate, coding & kCodeRateField, kTwoThirds);
-            *shown = {mode & kConstellationField, (mode & kUpperField) >> kUpperShift,
-                      (coding & kUpperField) >> kUpperShift, coding & kCodeRateField};
         },
         [=] {
             fields.flags.Clear(ChannelFlag::SpectrumInverted);
-            if (chosen() == *shown)
-                return true;
             const int upperBandwidth = ValueOr(bandwidth, kEightMHz) << kUpperShift;
             fields.modulation.SetRaw(
                 LowByte((upperBandwidth & kUpperField) | ValueOr(modulation, kSixteenQam)));
             const int upperGuard = ValueOr(guardInterval, kQuarterGuard) << kUpperShift;
             fields.outputSymbolRate = {LowByte((upperGuard & kUpperField) | ValueOr(codeRate, kTwoThirds)),
                                        fields.outputSymbolRate.Low()};
-            *shown = chosen();
             return true;
         });
 

@@ -134,16 +134,18 @@ void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
         Changes::Nothing);
 }
 
-// The pages that keep what the card sends are stored whichever page is in front; the others have stored
-// themselves when they were left.
+// The hardware, input and output pages are stored whichever page is in front; the others have stored
+// themselves when they were left, so only the one in front is stored here. The online and CAM pages store
+// their routing, and stay as they are otherwise.
 bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
     Page* const current = Pages().CurrentPage();
     for (CardPage* page : {static_cast<CardPage*>(hardware_), input_, output_}) {
         if (page && !page->Store())
             return false;
     }
-    const bool storedAlready = current == hardware_ || current == input_ || current == output_;
-    if (current && !storedAlready && !current->Store())
+    if (current == siConfig_ && !siConfig_->Store())
+        return false;
+    if (current == online_ && !online_->StoreOnlineRoutingAllOutputs())
         return false;
     // A multi-standard input that is switched on gets a name when it has none.
     if (UsesMultiStandardInput())
@@ -153,6 +155,8 @@ bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
         cam_->Load();
         return cam_->Store();
     }
+    if (cam_ && current == cam_)
+        return cam_->StoreCamRouting();
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "cards/servfilter/si_config.h"
 
-#include <tuple>
-
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 
@@ -72,21 +70,7 @@ void ClearOtherInputs(CardStreamRecord& stream, int output) {
     }
 }
 
-bool SamePairs(std::span<const RemapPair> a, std::span<const RemapPair> b) {
-    return std::ranges::equal(
-        a, b, [](const RemapPair& x, const RemapPair& y) { return x.from == y.from && x.to == y.to; });
-}
-
 }  // namespace
-
-bool OutputSiSettings::operator==(const OutputSiSettings& other) const {
-    const auto tied = [](const OutputSiSettings& s) {
-        return std::tie(s.siPsiProcessing, s.catProcessing, s.passUnreferencedPids, s.dropFilter,
-                        s.serviceIds, s.caSystemId, s.operatorId, s.manualIds, s.tsId, s.onId);
-    };
-    return tied(*this) == tied(other) && SamePairs(serviceRemaps, other.serviceRemaps) &&
-           SamePairs(pidRemaps, other.pidRemaps);
-}
 
 OutputSiSettings ReadOutputSiSettings(const CardStreamRecord& stream, int output) {
     const int input = output;
@@ -136,12 +120,10 @@ void StoreOutputSiSettings(ProjectData& project, SlotId slot, int output, const 
     if (!settings.siPsiProcessing) {
         filter.count = 0;
     } else {
-        if (settings.serviceIds.empty()) {
-            filter.count = 0;
-        } else {
+        // An empty list names no stream; the online choices are kept all the same.
+        if (!settings.serviceIds.empty())
             NameStream(filter, project, slot, input);
-            StoreServices(filter, *before, settings.serviceIds);
-        }
+        StoreServices(filter, *before, settings.serviceIds);
         switches.Set(SiSwitch::CatConfiguration, settings.catProcessing);
     }
 

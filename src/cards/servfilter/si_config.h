@@ -22,8 +22,6 @@ struct OutputSiSettings {
     bool manualIds = false;
     QString tsId;
     QString onId;
-
-    bool operator==(const OutputSiSettings& other) const;
 };
 
 // A card takes this many PID remappings of an output.

@@ -164,7 +164,7 @@ void Karte_ServFilter_Config_Sheet::Load() {
     outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, 1));
 }
 
-bool Karte_ServFilter_Config_Sheet::Store() {
+bool Karte_ServFilter_Config_Sheet::StoreRules() {
     StoreOutputPage(0);
     StoreOutputPage(1);
     if (CheckOfflineDuplicates(context_.prompter, context_.project.Stream(slot_)))
@@ -172,18 +172,12 @@ bool Karte_ServFilter_Config_Sheet::Store() {
     return true;
 }
 
-// An output that was merely looked at keeps its record as the card reported it.
 void Karte_ServFilter_Config_Sheet::StoreOutputPage(int output) {
-    const OutputSiSettings values = pages_[output]->Values();
-    if (values == shown_[output])
-        return;
-    StoreOutputSiSettings(context_.project, slot_, output, values);
-    shown_[output] = values;
+    StoreOutputSiSettings(context_.project, slot_, output, pages_[output]->Values());
 }
 
 void Karte_ServFilter_Config_Sheet::ShowOutputPage(int output) {
-    shown_[output] = ReadOutputSiSettings(context_.project.Stream(slot_), output);
-    pages_[output]->Show(shown_[output]);
+    pages_[output]->Show(ReadOutputSiSettings(context_.project.Stream(slot_), output));
 }
 
 }  // namespace nexo

@@ -59,8 +59,11 @@ public:
     Karte_ServFilter_Config_Sheet(Context& context, SlotId slot);
 
     void Load() override;
-    // Warns of services and PIDs that an output would pass twice, but is always left.
-    bool Store() override;
+
+protected:
+    // Stores both outputs, then warns of services and PIDs that an output would pass twice; the page is
+    // always left.
+    bool StoreRules() override;
 
 private:
     void StoreOutputPage(int output);
@@ -68,7 +71,6 @@ private:
 
     QTabWidget* outputs_;
     std::array<Karte_ServFilter_Config_Page*, 2> pages_;
-    std::array<OutputSiSettings, 2> shown_;
 };
 
 }  // namespace nexo

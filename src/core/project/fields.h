@@ -137,6 +137,8 @@ public:
     constexpr Byte Low() const { return bytes_[kHighByteFirst ? 1 : 0]; }
     constexpr std::uint16_t Word() const { return MakeWord(High(), Low()); }
     constexpr int ToInt() const { return UnpackPair(High()) * 100 + UnpackPair(Low()); }
+    // False when a nibble is above 9, as in bytes that never were BCD.
+    constexpr bool IsDecimal() const { return FromInt(ToInt()) == *this; }
 
     constexpr bool operator==(const PackedBcd&) const = default;
 

@@ -47,6 +47,7 @@ struct OutputServiceEntry {
     Bcd4 frequency;              // 0.1 MHz
     Byte frequencyFraction = 0;  // 5 for a further 0.05 MHz
     Bcd4 symbolRate;             // kBd
+    Byte symbolRateTens = 0;     // tens of MBd, which only a received NIT brings: 22 MBd is 2 and 2,000
     Byte modulation = 0;         // a ModulationCode, or the whole byte of a COFDM card
     BusAddress busAddress = 0;
     Flags<SlotCodeField> slotCode;

@@ -114,7 +114,9 @@ QGroupBox* ProjektdatenDlg::MakeNetworkGroup() {
         [this](const QString& text) {
             record_.ipAddress.Set(NormalizedIpAddress(text));
             return true;
-        });
+        },
+        // An empty address, or one written otherwise than the edit writes it, stays until it is typed.
+        [this] { return record_.ipAddress.Text() != NormalizedIpAddress(record_.ipAddress.Text()); });
     user_ = BindEdit(bindings_, "user", record_.loginUser);
     password_ = BindEdit(bindings_, "password", record_.loginPassword);
     password_->setEchoMode(QLineEdit::Password);
