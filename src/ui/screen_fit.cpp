@@ -68,12 +68,13 @@ QSize ScrollPane::sizeHint() const {
             size.height() + (size.width() > room.width() ? bars.height() : 0)};
 }
 
-// Small enough to fit any screen, but the scroll bars must have room for their own.
+// The contents' own minimum where it takes up to half the screen, so the window keeps its buttons and title
+// bar in view on any screen; the scroll bars need room for their own.
 QSize ScrollPane::minimumSizeHint() const {
     const QSize bars(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
     if (!widget())
         return bars;
-    return widget()->minimumSizeHint().boundedTo(bars * 4).expandedTo(bars);
+    return widget()->minimumSizeHint().boundedTo(AvailableArea(*window()).size() / 2).expandedTo(bars * 4);
 }
 
 // The contents' layout changed: the window's layout has to ask again.
