@@ -9,15 +9,16 @@
 namespace nexo {
 namespace {
 
-// A window manager adds its frame only once a window is mapped; until then, leave room for a title bar and
-// a border.
+// A window manager adds its frame only once a window is mapped; until then, leave room for a title bar of
+// the usual height, which is larger than the style's own, and a border.
 QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
     if (frame != inner)
         return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                 frame.bottom() - inner.bottom()};
-    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const int titleBar = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
+                                  2 * window.fontMetrics().height());
     const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
     return {border, titleBar, border, border};
 }
