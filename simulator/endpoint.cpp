@@ -43,21 +43,30 @@ std::optional<Reply> SerialEndpoint::Answer(const Request& request) {
     return headEnd_.Answer(request);
 }
 
-// The interface collects a whole reply before it passes it on, so the delays of a split reply add up.
+// The interface collects a whole reply before it passes it on, so the delays of a split reply add up. Each
+// frame begins a report.
 Chunks HidEndpoint::Write(ByteSpan report) {
     if (report.size() != kReportSize)
         throw std::invalid_argument("a report has 32 bytes");
+    Chunks reports;
     Packer reply;
     int delayMs = 0;
+    const auto passOn = [&] {
+        for (std::size_t start = 0; start < reply.Done().size(); start += kReportSize) {
+            reports.push_back({start == 0 ? delayMs : 0, Slice(reply.Done(), start, kReportSize)});
+        }
+        reply = Packer();
+        delayMs = 0;
+    };
     for (const Chunk& chunk : line_.Write(report)) {
         if (chunk.disconnect)
             return {chunk};
+        if (chunk.newFrame)
+            passOn();
         reply.Add(chunk.bytes);
         delayMs += chunk.delayMs;
     }
-    Chunks reports;
-    for (std::size_t start = 0; start < reply.Done().size(); start += kReportSize)
-        reports.push_back({start == 0 ? delayMs : 0, Slice(reply.Done(), start, kReportSize)});
+    passOn();
     return reports;
 }
 

@@ -20,6 +20,13 @@ void SpoilData(Fault fault, Bytes& data) {
         data.resize(200 - 4);
 }
 
+// What an earlier exchange left on the line: a whole frame of its own, whose data are not the reply's.
+Chunks AfterStray(Request stray, Reply reply, const Bytes& frame, int gapMs) {
+    for (auto& byte : reply.data)
+        byte = ~byte;
+    return {{.bytes = EncodeReply(stray, reply)}, {.delayMs = gapMs, .bytes = frame, .newFrame = true}};
+}
+
 }  // namespace
 
 Rule& Rule::On(Match match) {
@@ -61,7 +68,14 @@ bool Rule::Takes(const Request& request) {
 Chunks Spoil(Fault fault, const Request& request, Reply reply, std::optional<int> delayMs) {
     SpoilData(fault, reply.data);
     Bytes frame = EncodeReply(request, reply);
+    Request stray = request;
     switch (fault) {
+    case Fault::StrayReply:
+        stray.command = (request.command + 1) & 0xFF;
+        return AfterStray(stray, reply, frame, delayMs.value_or(20));
+    case Fault::ForeignReply:
+        stray.address = (request.address + 1) & 0xFF;
+        return AfterStray(stray, reply, frame, delayMs.value_or(20));
     case Fault::LostReply: return {};
     case Fault::SplitReply: return Split(frame, delayMs.value_or(20));
     case Fault::LateReply: return {{delayMs.value_or(8000), frame}};

@@ -12,6 +12,7 @@ struct Chunk {
     int delayMs = 0;
     Bytes bytes;
     bool disconnect = false;  // The line drops after these bytes.
+    bool newFrame = false;    // Over USB the interface begins a new report with them.
 };
 using Chunks = std::vector<Chunk>;
 
@@ -27,13 +28,15 @@ enum class Fault {
 
     // The device carries it out, and its reply suffers.
     LostReply,
-    Noise,           // Stray bytes, sync bytes among them, come first.
-    TrailingNoise,   // Stray bytes follow.
-    ShortReply,      // The last two bytes never come.
-    SplitReply,      // In four pieces, 20 ms or the rule's DelayMs() apart.
-    LateReply,       // After 8 s or the rule's DelayMs().
-    BadSum,          // The frame sum is wrong.
-    BadCrc,          // The last data byte, the CRC of a table or XML block, is wrong; the frame sum is right.
+    Noise,          // Stray bytes, sync bytes among them, come first.
+    TrailingNoise,  // Stray bytes follow.
+    ShortReply,     // The last two bytes never come.
+    SplitReply,     // In four pieces, 20 ms or the rule's DelayMs() apart.
+    LateReply,      // After 8 s or the rule's DelayMs().
+    StrayReply,     // A reply to another command, with other data, comes 20 ms or the rule's DelayMs() first.
+    ForeignReply,   // The same from the device at the next address, to the same command.
+    BadSum,         // The frame sum is wrong.
+    BadCrc,         // The last data byte, the CRC of a table or XML block, is wrong; the frame sum is right.
     OversizeLength,  // Padded with zeros to a length byte of 200.
     OversizeCount,   // A parameter group's count byte says 255.
 };

@@ -58,15 +58,112 @@ std::vector<FtpFile> MatchingFiles(ByteView listing, const QString& pattern) {
     return files;
 }
 
-FtpError::Kind KindOf(CURLcode code, bool connected) {
-    if (!connected)
-        return code == CURLE_REMOTE_ACCESS_DENIED ? FtpError::Kind::Directory : FtpError::Kind::Connection;
-    return code == CURLE_REMOTE_FILE_NOT_FOUND ? FtpError::Kind::NoSuchFile : FtpError::Kind::Transfer;
+// Tells when a request has received less than the slowest rate over the last window. Each request is
+// watched on its own, so a listing makes progress with every file that it looks up.
+class StallWatch {
+public:
+    explicit StallWatch(Milliseconds window) : window_(window), lastProgress_(Clock::now()) {}
+
+    bool Stalled(qint64 received) {
+        const Clock::time_point now = Clock::now();
+        if (received - receivedAtLastProgress_ >= kFtpSlowestRate * window_.count() / 1000) {
+            lastProgress_ = now;
+            receivedAtLastProgress_ = received;
+        }
+        return now - lastProgress_ >= window_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Milliseconds window_;
+    Clock::time_point lastProgress_;
+    qint64 receivedAtLastProgress_ = 0;
+};
+
+bool IsRefusal(CURLcode code) {
+    switch (code) {
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE: return true;
+    default: return false;
+    }
+}
+
+// Our own words: libcurl's texts speak of its insides, and a connection that breaks off mid-transfer can
+// read as a fault of the local network.
+FtpError ErrorOf(CURLcode code, bool connected, bool tooLarge) {
+    using Kind = FtpError::Kind;
+    if (!connected) {
+        return code == CURLE_REMOTE_ACCESS_DENIED
+                   ? FtpError{Kind::Directory, "The directory was not found on the FTP-Server."}
+                   : FtpError{Kind::Connection, "The FTP-Server could not be connected."};
+    }
+    if (code == CURLE_REMOTE_FILE_NOT_FOUND)
+        return {Kind::NoSuchFile, "The file is not on the FTP-Server."};
+    if (tooLarge)
+        return {Kind::TooLarge, "The file is larger than expected."};
+    if (IsRefusal(code))
+        return {Kind::Refused, "The FTP-Server refused the transfer."};
+    return {Kind::Broken, "The connection to the FTP-Server broke off."};
+}
+
+FtpError GivenUpError(FtpError::Kind kind, Milliseconds stallWindow) {
+    if (kind == FtpError::Kind::Cancelled)
+        return {kind, "The transfer was cancelled."};
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(stallWindow).count();
+    return {
+        kind,
+        QString("The FTP-Server sent less than 1 KB/s for %1 s: the transfer was given up.").arg(seconds)};
 }
 
 }  // namespace
 
-// While it runs, the transfer's thread owns everything here but the two counts and onProgress.
+// libcurl's multi interface, so that a transfer can be woken and given up at once. Its connections outlive a
+// request, so that one login serves them all.
+class FtpClient::Handles {
+public:
+    Handles() : easy_(NewHandle()), multi_(easy_ ? curl_multi_init() : nullptr) {}
+    ~Handles() {
+        if (multi_)
+            curl_multi_cleanup(multi_);
+        if (easy_)
+            curl_easy_cleanup(easy_);
+    }
+    Q_DISABLE_COPY_MOVE(Handles)
+
+    bool IsValid() const { return multi_ != nullptr; }
+    CURL* Easy() const { return easy_; }
+
+    // Runs one request on the calling thread until it ends or `stop` is set.
+    CURLcode Run(const std::atomic<bool>& stop) {
+        constexpr int kLongestPoll = 1000;  // ms; a wake-up ends it earlier
+        curl_multi_add_handle(multi_, easy_);
+        int running = 1;
+        while (running > 0 && !stop && curl_multi_perform(multi_, &running) == CURLM_OK) {
+            if (running > 0)
+                curl_multi_poll(multi_, nullptr, 0, kLongestPoll, nullptr);
+        }
+        CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE)
+                code = message->data.result;
+        }
+        curl_multi_remove_handle(multi_, easy_);
+        return code;
+    }
+
+    // May be called from any thread.
+    void Wake() const { curl_multi_wakeup(multi_); }
+
+private:
+    CURL* easy_;
+    CURLM* multi_;
+};
+
+// While it runs, the transfer's thread owns everything here but the counts, `stop` and onProgress.
 struct FtpClient::Request {
     enum class Purpose { Look, List, Fetch };
 
@@ -74,8 +171,10 @@ struct FtpClient::Request {
         auto& request = *static_cast<Request*>(context);
         if (request.purpose == Purpose::Look)
             return count;
-        if (request.contents.size() + count > static_cast<std::size_t>(request.maxSize))
+        if (request.contents.size() + count > static_cast<std::size_t>(request.maxSize)) {
+            request.tooLarge = true;
             return 0;  // ends the transfer with CURLE_WRITE_ERROR
+        }
         request.contents.insert(request.contents.end(), data, data + count);
         return count;
     }
@@ -84,7 +183,7 @@ struct FtpClient::Request {
         auto& request = *static_cast<Request*>(context);
         request.total = total;
         request.done = done;
-        return 0;
+        return request.stop ? 1 : 0;
     }
 
     Purpose purpose = Purpose::Look;
@@ -93,13 +192,14 @@ struct FtpClient::Request {
     OnProgress onProgress;
 
     Bytes contents;
-    std::array<char, CURL_ERROR_SIZE> errorText{};
+    bool tooLarge = false;
     std::atomic<qint64> done = 0;
     std::atomic<qint64> total = 0;
+    std::atomic<bool> stop = false;
 };
 
 FtpClient::FtpClient(FtpSettings settings, FtpOptions options)
-    : settings_(std::move(settings)), options_(options), curl_(NewHandle(), curl_easy_cleanup) {}
+    : settings_(std::move(settings)), options_(std::move(options)), curl_(std::make_unique<Handles>()) {}
 
 FtpClient::~FtpClient() = default;
 
@@ -131,6 +231,7 @@ std::optional<std::vector<FtpFile>> FtpClient::List(const QString& pattern, int 
         if (onProgress)
             onProgress(std::ssize(files), total);
     }
+    error_ = {};
     return files;
 }
 
@@ -141,24 +242,28 @@ bool FtpClient::Refresh(FtpFile& file) {
 
     curl_off_t size = -1;
     curl_off_t seconds = -1;
-    curl_easy_getinfo(curl_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_easy_getinfo(curl_.get(), CURLINFO_FILETIME_T, &seconds);
+    curl_easy_getinfo(curl_->Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_getinfo(curl_->Easy(), CURLINFO_FILETIME_T, &seconds);
     file.size = std::max<qint64>(size, 0);
     file.lastWrite = seconds < 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds).toUTC();
     return true;
 }
 
 std::optional<Bytes> FtpClient::Download(const FtpFile& file, qint64 maxSize, const OnProgress& onProgress) {
-    Request request{Request::Purpose::Fetch, file.listedName, maxSize, onProgress};
+    const auto showProgress = [&](qint64 done, qint64 total) {
+        if (onProgress)
+            onProgress(done, total > 0 ? total : file.size);
+    };
+    Request request{Request::Purpose::Fetch, file.listedName, maxSize, showProgress};
     if (!Perform(request))
         return std::nullopt;
-    if (onProgress)
-        onProgress(std::ssize(request.contents), std::ssize(request.contents));
+    showProgress(std::ssize(request.contents), std::ssize(request.contents));
     return std::move(request.contents);
 }
 
 void FtpClient::Configure(Request& request) {
-    const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(curl_.get(), option, value); };
+    CURL* curl = curl_->Easy();
+    const auto set = [curl](CURLoption option, auto value) { curl_easy_setopt(curl, option, value); };
     const auto setTime = [&](CURLoption option, std::chrono::seconds time) {
         set(option, static_cast<long>(time.count()));
     };
@@ -173,8 +278,6 @@ void FtpClient::Configure(Request& request) {
 
     setTime(CURLOPT_CONNECTTIMEOUT, options_.connectTimeout);
     setTime(CURLOPT_SERVER_RESPONSE_TIMEOUT, connected_ ? options_.replyTimeout : options_.connectTimeout);
-    setTime(CURLOPT_LOW_SPEED_TIME, options_.stallTimeout);
-    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_ACCEPTTIMEOUT_MS,
         static_cast<long>(std::chrono::milliseconds(options_.connectTimeout).count()));
 
@@ -186,35 +289,46 @@ void FtpClient::Configure(Request& request) {
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, &Request::Count);
     set(CURLOPT_XFERINFODATA, &request);
-    set(CURLOPT_ERRORBUFFER, request.errorText.data());
 }
 
 bool FtpClient::Perform(Request& request) {
     error_ = {};
-    if (!curl_ || DirectoryUrl(settings_).isEmpty()) {
-        error_ = {FtpError::Kind::Connection, curl_ ? "The server name is invalid" : "FTP is not available"};
+    if (!curl_->IsValid() || DirectoryUrl(settings_).isEmpty()) {
+        error_ = {FtpError::Kind::Connection,
+                  curl_->IsValid() ? "The name of the FTP-Server is invalid." : "FTP is not available."};
         return false;
     }
 
-    curl_easy_reset(curl_.get());
+    curl_easy_reset(curl_->Easy());
     Configure(request);
     // libcurl blocks in places even when asked not to, so it gets a thread of its own.
-    std::future<CURLcode> result = std::async(std::launch::async, curl_easy_perform, curl_.get());
+    std::future<CURLcode> result = std::async(std::launch::async, [&] { return curl_->Run(request.stop); });
+    StallWatch watch(options_.stallWindow);
+    std::optional<FtpError::Kind> givenUp;
     do {
         if (request.onProgress)
             request.onProgress(request.done, request.total);
         QCoreApplication::processEvents();
+        if (givenUp)
+            continue;
+        if (options_.givenUp && options_.givenUp())
+            givenUp = FtpError::Kind::Cancelled;
+        else if (watch.Stalled(request.done))
+            givenUp = FtpError::Kind::Stalled;
+        if (givenUp) {
+            request.stop = true;
+            curl_->Wake();
+        }
     } while (result.wait_for(kRepaintInterval) != std::future_status::ready);
     // The handle outlives the request.
-    curl_easy_setopt(curl_.get(), CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl_.get(), CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(curl_->Easy(), CURLOPT_NOPROGRESS, 1L);
 
     const CURLcode code = result.get();
-    if (code == CURLE_OK)
-        return true;
-    const char* text = request.errorText[0] ? request.errorText.data() : curl_easy_strerror(code);
-    error_ = {KindOf(code, connected_), code == CURLE_WRITE_ERROR ? "The file is too large" : text};
-    return false;
+    if (givenUp)
+        error_ = GivenUpError(*givenUp, options_.stallWindow);
+    else if (code != CURLE_OK)
+        error_ = ErrorOf(code, connected_, request.tooLarge);
+    return error_.kind == FtpError::Kind::None;
 }
 
 }  // namespace nexo

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/bytes.h"
+#include "platform/clock.h"
 
 namespace nexo {
 
@@ -21,11 +22,16 @@ struct FtpSettings {
     QString password;
 };
 
+// A request that receives less than this, on average over the stall window, is given up.
+constexpr qint64 kFtpSlowestRate = 1024;  // bytes a second
+
 struct FtpOptions {
     bool passive = false;
     std::chrono::seconds connectTimeout{15};  // also for each reply until the directory is reached
     std::chrono::seconds replyTimeout{3};
-    std::chrono::seconds stallTimeout{30};  // for a transfer that makes no progress
+    Milliseconds stallWindow = 30s;
+    // Asked while a call runs: true gives it up at once, e.g. when the user cancels.
+    std::function<bool()> givenUp;
 };
 
 struct FtpFile {
@@ -36,10 +42,23 @@ struct FtpFile {
 };
 
 struct FtpError {
-    enum class Kind { None, Connection, Directory, NoSuchFile, Transfer };
+    enum class Kind {
+        None,
+        Connection,
+        Directory,
+        NoSuchFile,
+        TooLarge,
+        Refused,
+        Broken,
+        Stalled,
+        Cancelled
+    };
+
+    // A call ended by the user or by the stall window leaves nothing worth going on with.
+    bool EndsTheOperation() const { return kind == Kind::Stalled || kind == Kind::Cancelled; }
 
     Kind kind = Kind::None;
-    QString text;
+    QString text;  // for the user, in our own words
 };
 
 class FtpClient {
@@ -61,7 +80,8 @@ public:
     // Asks the server for the file's present size and time.
     [[nodiscard]] bool Refresh(FtpFile& file);
 
-    // The whole file, or nothing.
+    // The whole file, or nothing. The progress counts up to the file's listed size while the server doesn't
+    // tell it.
     std::optional<Bytes> Download(const FtpFile& file, qint64 maxSize, const OnProgress& onProgress = {});
 
     // Why the last call failed.
@@ -69,13 +89,14 @@ public:
 
 private:
     struct Request;
+    class Handles;
 
     bool Perform(Request& request);
     void Configure(Request& request);
 
     FtpSettings settings_;
     FtpOptions options_;
-    std::unique_ptr<void, void (*)(void*)> curl_;
+    std::unique_ptr<Handles> curl_;
     bool connected_ = false;
     FtpError error_;
 };

@@ -1,52 +1,197 @@
 #include "platform/safe_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <system_error>
 
 namespace nexo {
-
 namespace {
 
-template <typename Result>
-Result Failed(QString* why, const QString& reason) {
-    if (why)
-        *why = reason;
-    return Result{};
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+constexpr mode_t kAnyoneMay = kOwnerOnly | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;  // less the umask
+constexpr mode_t kFolderMode = S_IRWXU | S_IRWXG | S_IRWXO;
+constexpr int kLinkDepth = 128;
+constexpr int kTemporaryNameTries = 100;
+
+QString SystemReason(int error) {
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+WriteResult FailedWith(int error) {
+    return WriteResult::Failed(SystemReason(error));
+}
+
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // The error of the close itself: a delayed write error shows up here.
+    int Close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+
+private:
+    int fd_ = -1;
+};
+
+std::string Encoded(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+Descriptor OpenFolder(const QString& path) {
+    return Descriptor(::open(Encoded(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+int WriteAll(int fd, ByteView contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        contents = contents.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Nothing when a new file takes the mode that the umask leaves it.
+std::optional<mode_t> ModeOfReplacement(int folder, const std::string& name, FileAccess access) {
+    if (access == FileAccess::OwnerOnly)
+        return kOwnerOnly;
+    struct stat existing {};
+    if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 07777;
+    return std::nullopt;
+}
+
+struct Temporary {
+    Descriptor file;
+    std::string name;
+    int error = 0;
+};
+
+// A file of its own beside the target: never one that stands there already, nor what a link points to.
+Temporary CreateTemporary(int folder, const std::string& name, mode_t mode) {
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        std::string candidate =
+            name + '.' + QString::number(QRandomGenerator::global()->generate(), 36).toStdString();
+        Descriptor file(
+            ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (file.IsOpen())
+            return {std::move(file), std::move(candidate)};
+        if (errno != EEXIST)
+            return {.error = errno};
+    }
+    return {.error = EEXIST};
+}
+
+int FillAndSync(Descriptor& file, ByteView contents, std::optional<mode_t> mode) {
+    if (const int error = WriteAll(file.Get(), contents))
+        return error;
+    // File systems without modes, such as that of a memory stick, refuse any other than their own.
+    if (mode && ::fchmod(file.Get(), *mode) != 0 && errno != EPERM && errno != ENOTSUP)
+        return errno;
+    if (::fsync(file.Get()) != 0)
+        return errno;
+    return file.Close();
+}
+
+// The name in the folder is given to the new file, whatever stood there: a rename does not follow a link.
+WriteResult ReplaceEntry(int folder, const std::string& name, ByteView contents, FileAccess access) {
+    const std::optional<mode_t> mode = ModeOfReplacement(folder, name, access);
+    Temporary temporary = CreateTemporary(folder, name, mode ? kOwnerOnly : kAnyoneMay);
+    if (!temporary.file.IsOpen())
+        return FailedWith(temporary.error);
+
+    int error = FillAndSync(temporary.file, contents, mode);
+    if (error == 0 && ::renameat(folder, temporary.name.c_str(), folder, name.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(folder, temporary.name.c_str(), 0);
+        return FailedWith(error);
+    }
+    // Some file systems cannot sync a folder; they keep their names by other means.
+    if (::fsync(folder) != 0 && errno != EINVAL)
+        return FailedWith(errno);
+    return {};
+}
+
+// As a save keeps a link that the user made, the file at its end is replaced.
+QFileInfo FinalTarget(const QString& path) {
+    QFileInfo target(path);
+    for (int depth = 0; depth < kLinkDepth && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    return target;
+}
+
+// The folder one step down, made if it is missing. A link is not followed, even one that stays inside.
+std::optional<Descriptor> StepInto(int folder, const QString& step, QString& problem) {
+    const std::string name = Encoded(step);
+    for (int tries = 0; tries < 2; ++tries) {
+        Descriptor next(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.IsOpen())
+            return next;
+        const int error = errno;
+        struct stat entry {};
+        if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)) {
+            problem = QString("%1 is a link, which an import does not follow.").arg(step);
+            return std::nullopt;
+        }
+        if (error != ENOENT || (::mkdirat(folder, name.c_str(), kFolderMode) != 0 && errno != EEXIST)) {
+            problem = SystemReason(error == ENOENT ? errno : error);
+            return std::nullopt;
+        }
+    }
+    problem = SystemReason(ENOENT);
+    return std::nullopt;
 }
 
 }  // namespace
 
+WriteResult WriteResult::Failed(QString reason) {
+    WriteResult result;
+    result.failed_ = true;
+    result.reason_ = std::move(reason);
+    return result;
+}
+
 std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString* why) {
-    using Read = std::optional<Bytes>;
+    const auto failed = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())  // opening a pipe or a device could wait for ever
-        return Failed<Read>(why, "This is not a file.");
+        return failed("This is not a file.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failed<Read>(why, file.errorString());
+        return failed(file.errorString());
     if (file.size() > maxSize)
-        return Failed<Read>(why, QString("The file is larger than %1 bytes.").arg(maxSize));
+        return failed(QString("The file is larger than %1 bytes.").arg(maxSize));
 
     Bytes contents(file.size());
     if (!contents.empty() &&
         file.read(reinterpret_cast<char*>(contents.data()), file.size()) != std::ssize(contents))
-        return Failed<Read>(why, file.errorString());
+        return failed(file.errorString());
     return contents;
-}
-
-bool WriteWholeFile(const QString& path, ByteView contents, FileAccess access, QString* why) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failed<bool>(why, file.errorString());
-    if (access == FileAccess::OwnerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-        return Failed<bool>(why, file.errorString());
-    if (!contents.empty() &&
-        file.write(AsChars(contents).data(), std::ssize(contents)) != std::ssize(contents))
-        return Failed<bool>(why, file.errorString());
-    // commit() does not notice when its own last flush fails.
-    if (!file.flush() || !file.commit())
-        return Failed<bool>(why, file.errorString());
-    return true;
 }
 
 QString WithFileReason(const QString& message, const QString& path, const QString& why) {
@@ -54,7 +199,34 @@ QString WithFileReason(const QString& message, const QString& path, const QStrin
 }
 
 QString WithReason(const QString& message, const QString& why) {
-    return message + "\n\n" + why;
+    return message + '\n' + why;
+}
+
+WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access) {
+    const QFileInfo target = FinalTarget(path);
+    const Descriptor folder = OpenFolder(target.absolutePath());
+    if (!folder.IsOpen())
+        return FailedWith(errno);
+    return ReplaceEntry(folder.Get(), Encoded(target.fileName()), contents, access);
+}
+
+WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, ByteView contents) {
+    const QStringList steps = QDir(folder.Root()).relativeFilePath(path).split('/');
+    const auto leaves = [](const QString& step) { return step.isEmpty() || step == "." || step == ".."; };
+    if (QDir::isAbsolutePath(steps.join('/')) || std::ranges::any_of(steps, leaves))
+        return WriteResult::Failed("The file would lie outside the data folder.");
+
+    Descriptor current = OpenFolder(folder.Root());
+    if (!current.IsOpen())
+        return FailedWith(errno);
+    for (const QString& step : steps.first(steps.size() - 1)) {
+        QString problem;
+        std::optional<Descriptor> next = StepInto(current.Get(), step, problem);
+        if (!next)
+            return WriteResult::Failed(problem);
+        current = std::move(*next);
+    }
+    return ReplaceEntry(current.Get(), Encoded(steps.last()), contents, FileAccess::OwnerOnly);
 }
 
 bool SetLastWrite(const QString& path, const QDateTime& time) {

@@ -1,4 +1,5 @@
-// Whole-file reading and writing. A write either replaces the file completely or leaves it as it was.
+// Whole-file reading and writing. A write either replaces the file completely or leaves it as it was; once it
+// reports success, the new contents and the name are on the disk, so that a power cut loses neither.
 #pragma once
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "platform/bytes.h"
+#include "platform/data_folder.h"
 
 namespace nexo {
 
@@ -17,20 +19,43 @@ constexpr qint64 kLargestFile = 64 << 20;
 std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile,
                                    QString* why = nullptr);
 
-enum class FileAccess {
-    Usual,
-    OwnerOnly,  // for files that hold a password
-};
-
-// Writes beside the target, checks every step, and renames. On failure `why`, if given, gets the system's
-// reason.
-[[nodiscard]] bool WriteWholeFile(const QString& path, ByteView contents,
-                                  FileAccess access = FileAccess::Usual, QString* why = nullptr);
-
-// A message about a file, with the file and the reason on a line of their own beneath it; the second for a
+// A message about a file, and beneath it, on a line of its own, the file and the reason; the second for a
 // message that names the file already.
 QString WithFileReason(const QString& message, const QString& path, const QString& why);
 QString WithReason(const QString& message, const QString& why);
+
+enum class FileAccess {
+    Usual,      // a new file as the user's umask has it; one that is replaced keeps its mode
+    OwnerOnly,  // for files that hold or may hold a secret; one that was there is tightened
+};
+
+// Whether a write worked, and if not, why, in the system's words ("No space left on device").
+class [[nodiscard]] WriteResult {
+public:
+    WriteResult() = default;
+    static WriteResult Failed(QString reason);
+
+    bool Ok() const { return !failed_; }
+    explicit operator bool() const { return Ok(); }
+    const QString& Reason() const { return reason_; }
+    // A message about the failure, and the reason on a line of its own.
+    QString Explain(const QString& message) const { return WithReason(message, reason_); }
+    QString Explain(const QString& message, const QString& path) const {
+        return WithFileReason(message, path, reason_);
+    }
+
+private:
+    bool failed_ = false;
+    QString reason_;
+};
+
+// Writes beside the target and renames. A link at `path` is followed: the file that it names is replaced.
+WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access = FileAccess::Usual);
+
+// For what an import brings into the data folder from elsewhere. Whatever stands at `path`, a link or a file,
+// is replaced, and no link on the way there is followed, so that nothing outside the folder can change.
+// Missing folders on the way are made. The file is readable by its owner only.
+WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, ByteView contents);
 
 bool SetLastWrite(const QString& path, const QDateTime& time);
 

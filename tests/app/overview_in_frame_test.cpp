@@ -65,7 +65,7 @@ TEST_F(OverviewInFrameTest, AProjectOpenedAtStartShowsNoMessageOverAHalfBuiltOve
     Start({path});
     ASSERT_EQ(prompter.Count("Unable to open SAT-File"), 1);
     EXPECT_THAT(prompter.Shown().front().toStdString(),
-                testing::EndsWith("Absent.sat\n\nNo such file or directory"));
+                testing::EndsWith("Absent.sat\nNo such file or directory"));
     for (const QString& overview : behind)
         EXPECT_EQ(overview,
                   "Overview of the 1. Base-unit - [ Bus address: 1 ] | K 21 / 474,0 MHz | segments 0");

@@ -47,8 +47,6 @@ TEST_F(Archive, HoldsTheProjectAndEachFileItUsesOnce) {
     project.baseUnits[0].satInput[1].satelliteName.Set("../secret");
     project.baseUnits[0].satInput[2].satelliteName.Set("Absent");
     project.baseUnits[1].satInput[5].satelliteName.Set("Astra");
-    project.projectData.savePassword = 1;
-    project.projectData.loginPassword.Set("pw");
     for (const char* name : {"p.lcn", "own.tvn", "nexo_pc.cfg", "secret.sat", "Satelliten/Astra.sat",
                              "Satelliten/Unused.sat", "Satelliten/lcn_database.dat"})
         WriteFile(name, name);
@@ -69,7 +67,7 @@ TEST_F(Archive, HoldsTheProjectAndEachFileItUsesOnce) {
 TEST_F(Archive, IsNotReportedAsMadeAfterAFailure) {
     QDir(folder.Root()).mkdir("p.lcn");  // exists, but can't be read
     Choose(CommandId::ArchiveProject);
-    EXPECT_THAT(prompter.Shown(), ElementsAre("The archive could not be created!\n\n" + folder.Path("p.lcn") +
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The archive could not be created!\n" + folder.Path("p.lcn") +
                                               ": This is not a file."));
 
     project.projectPath = folder.Path("missing/p.ksx");
@@ -104,6 +102,27 @@ TEST_F(Archive, WritesOnlyItsOwnKindsOfFileAndOnlyIntoTheImportFolder) {
         files << entry.next().mid(folder.Root().size() + 1);
     EXPECT_THAT(files, testing::UnorderedElementsAre("p.ksx", "out.zip", "nexo_pc.cfg", "Kobo_Import/q.ksx",
                                                      "Kobo_Import/a.sat"));
+}
+
+// A link planted in the import folder is replaced: what it points to, outside the data folder, stays as it
+// was.
+TEST_F(Archive, IsUnpackedForItsOwnerOnlyAndNeverThroughALink) {
+    const QTemporaryDir outside;
+    const QString target = outside.filePath("profile");
+    ASSERT_TRUE(WriteWholeFile(target, AsBytes("mine")));
+    ASSERT_TRUE(QDir(folder.Root()).mkpath("Kobo_Import/Satelliten"));
+    ASSERT_TRUE(QFile::link(target, folder.Path("Kobo_Import/q.ksx")));
+    ASSERT_TRUE(QFile::link(target, folder.Path("Kobo_Import/Satelliten/Astra.sat")));
+
+    Import({{"x/q.ksx", ProjectFile()}, {"x/Satelliten/Astra.sat", {1}}});
+
+    EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("mine")));
+    EXPECT_EQ(project.projectPath, folder.Path("Kobo_Import/q.ksx"));
+    for (const QString& imported :
+         {folder.Path("Kobo_Import/q.ksx"), folder.Path("Kobo_Import/Satelliten/Astra.sat")}) {
+        EXPECT_FALSE(QFileInfo(imported).isSymLink());
+        EXPECT_FALSE(QFile::permissions(imported) & (QFile::ReadGroup | QFile::ReadOther));
+    }
 }
 
 TEST_F(Archive, OpensNothingWhenItIsDamagedHasNoProjectOrCannotBeUnpacked) {

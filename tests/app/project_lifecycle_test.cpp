@@ -87,12 +87,12 @@ TEST_F(Lifecycle, ARecentProjectThatCannotBeOpenedIsNamedWithTheReason) {
     ASSERT_TRUE(QFile::remove(a));
 
     Run(RecentProjectCommand(1));
-    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n\n" + a + ": No such file or directory");
+    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n" + a + ": No such file or directory");
     EXPECT_EQ(City(), "B");
 
     ASSERT_TRUE(QDir().mkdir(a));
     Run(RecentProjectCommand(1));
-    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n\n" + a + ": This is not a file.");
+    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n" + a + ": This is not a file.");
 }
 
 TEST_F(Lifecycle, ARefusedFileLeavesProjectAndPathAsTheyWere) {

@@ -101,8 +101,22 @@ void EditQuadSf(CardWindow& window) {
     Type(window, "outputSymbolRateA2", "5,000");
 }
 
-// Cards without an RF filter keep it off, and the multi-standard cards name their unnamed inputs.
+// The card record names the SAT inputs that feed card inputs In1 and In2, from 0; 255 is none.
+void NameCardInputsOneAndTwo(CardRecord& card, const CardStreamRecord& stream) {
+    card.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+    card.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+}
+
+// Cards without an RF filter keep it off, and the multi-standard cards name their unnamed inputs. An output
+// whose symbol rate was never set shows 6,900 and 64 QAM, and stores them.
 void CompleteQuadSf(CardRecord& card) {
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields output = card[channel];
+        if (output.outputSymbolRate.High() == 0) {
+            output.outputSymbolRate = Bcd4::FromInt(6900);
+            output.modulation.SetCode(ModulationCode::Qam64);
+        }
+    }
     if (!quadsf::HasRfFilterA(card.cardType)) {
         card.flagsA.Set(ChannelFlag::RfFilterOff);
         card.flagsB.Set(ChannelFlag::RfFilterOff);
@@ -110,6 +124,49 @@ void CompleteQuadSf(CardRecord& card) {
     if (quadsf::HasMultiStandardInputs(card.cardType)) {
         card.programNameA.Set("TP_1_3_A");
         card.programNameB.Set("TP_1_3_B");
+    }
+}
+
+// What the SI/PSI page makes of each output, for a card without listed services: the cards without a
+// service filter pass the whole stream; on the others processing switches on with the EIT, and off the
+// input passes unchanged. An output carries nothing of the other inputs, and without manual insertion
+// the identifiers of its own.
+void TakeInQuadSfOutputs(CardTypeCode type, CardStreamRecord& stream) {
+    constexpr CardTypeSet kWithoutServiceFilter{{149, 156}};
+    constexpr CardTypeSet kWithTwoOutputs{{152, 156}};
+    const bool wholeStream = kWithoutServiceFilter(type);
+    const int outputs = kWithTwoOutputs(type) ? 2 : 4;
+    for (int output = 0; output < outputs; ++output) {
+        Flags<SiSwitch>& word = stream.siConfig[output].switches;
+        const bool processing = wholeStream || word.Has(SiSwitch::SiProcessing);
+        const bool cat = processing && word.Has(SiSwitch::CatConfiguration);
+        word.SetRaw(wholeStream ? 0x11 : processing ? 0x33 : 0x00);
+        word.Set(SiSwitch::CatConfiguration, cat);
+        ServiceFilterRecord& services = stream.serviceFilter[output][output];
+        PidFilterRecord& pids = stream.pidFilter[output][output];
+        if (wholeStream)
+            services.flags.Set(FilterFlag::PassUnreferencedPids);
+        if (wholeStream || !processing)
+            services.flags.Set(FilterFlag::Drop);
+        pids.flags.Set(FilterFlag::Drop, services.flags.Has(FilterFlag::Drop));
+        services.count = 0;
+        stream.operatorIds[output][output].count = cat ? 1 : 0;
+        for (int input = 0; input < kStreamInputCount; ++input) {
+            if (input == output)
+                continue;
+            stream.serviceFilter[output][input].flags.Clear(FilterFlag::Drop);
+            stream.serviceFilter[output][input].count = 0;
+            stream.pidFilter[output][input].flags.Clear(FilterFlag::Drop);
+            stream.pidFilter[output][input].count = 0;
+            stream.serviceRemap[output][input].count = 0;
+            stream.pidRemap[output][input].count = 0;
+            stream.caSystemIds[output][input].flags.Clear(CaSelectFlag::AllSystems);
+            stream.caSystemIds[output][input].count = 0;
+        }
+        if (stream.idOverride[output].on == 0) {
+            stream.idOverride[output].tsId = stream.tuning[output].tsId;
+            stream.idOverride[output].onId = stream.tuning[output].onId;
+        }
     }
 }
 
@@ -124,10 +181,8 @@ void MirrorQuadSfOutputs(CardRecord& card, CardStreamRecord& stream) {
             card[channel].codeRate = {};
         }
     }
-    if (quadsf::HasFourInputChannels(card.cardType)) {
-        card.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
-        card.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
-    }
+    if (quadsf::HasFourInputChannels(card.cardType))
+        NameCardInputsOneAndTwo(card, stream);
     for (const Channel channel : kBothChannels) {
         Flags<OutputFlag>& flags = stream.output[IndexOf(channel)].flags;
         const ConstChannelFields fields = std::as_const(card)[channel];
@@ -140,6 +195,7 @@ void MirrorQuadSfOutputs(CardRecord& card, CardStreamRecord& stream) {
         for (const int output : {2, 3})
             stream.output[output].flags.Set(OutputFlag::RfFilter, false);
     }
+    TakeInQuadSfOutputs(card.cardType, stream);
 }
 
 void EditConverter(CardWindow& window) {
@@ -235,14 +291,76 @@ void EditRouter(CardWindow& window) {
     Click(window, "packetD");
 }
 
+// A card with symbol rate 0 shows and stores the usual 6,900. Each output shows the sources of its SI/PSI
+// tables that its processing, switched off, allows: input A for every table, as the priority of its EIT
+// other tables too, and the CAT taken from an input.
+void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
+    for (const Channel channel : kBothChannels) {
+        if (card[channel].outputSymbolRate.High() == 0)
+            card[channel].outputSymbolRate = Bcd4::FromInt(6900);
+    }
+    constexpr std::uint16_t kInputA = 1;
+    constexpr std::uint16_t kCatFromInputA = 0x09;
+    constexpr std::uint16_t kPriorityInputA = 0x10;
+    for (SiConfigRecord& output : stream.siConfig) {
+        for (SiTableRoute* route : {&output.pat, &output.sdtActual, &output.sdtOther, &output.bat,
+                                    &output.eitActualPf, &output.eitActualSchedule})
+            route->source.SetRaw(kInputA);
+        output.cat.source.SetRaw(kCatFromInputA);
+        output.timeSource.SetRaw(kInputA);
+        output.eitOtherPf.source.SetRaw(kPriorityInputA);
+        output.eitOtherSchedule.source.SetRaw(kPriorityInputA);
+    }
+    // The offline routing shows input A of each output that routes, and its PIDs take the mode of its
+    // services.
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        const Flags<BypassField>* bypass = output == 2 ? &stream.mode.bypassC : &stream.mode.bypassD;
+        if (!stream.mode.HasOutput(output) || (output >= 2 && bypass->Field(BypassField::Input) != 0))
+            continue;
+        stream.pidFilter[output][0].flags.Set(FilterFlag::Drop,
+                                              stream.serviceFilter[output][0].flags.Has(FilterFlag::Drop));
+    }
+}
+
+// On the input page, whose settings are kept in the stream record, so that Escape has nothing of the card
+// record stored yet.
 void EditQuadR(CardWindow& window) {
-    auto& pages = Find<QTabWidget>(window, "pages");
-    pages.setCurrentIndex(0);
+    Find<QTabWidget>(window, "pages").setCurrentIndex(0);
     Click(window, "lockOnIdsB2");
     Type(window, "tsIdB2", "0123");
-    pages.setCurrentIndex(1);
-    Choose(window, "modulationA", "16 QAM");
-    Click(window, "activeB");
+}
+
+// For the card as it comes, with nothing set up: the output page stores 6,900 for a rate never set and the
+// spacing class 3 of a second output without frequency, both outputs on with the RF filter the card has.
+// The TSR pages of outputs A and B, with processing off, take every table from input A: PAT, CAT (with its
+// bit 3), SDT, BAT, EIT actual and TDT sources 1, and the fixed PIDs; the NIT PID of output A is that of
+// every output. The offline page gives the shown input A its filters'
+// mode, the input page names the SAT inputs of In1 and In2.
+void CompleteQuadR(CardRecord& card, CardStreamRecord& stream) {
+    NameCardInputsOneAndTwo(card, stream);
+    const bool rfFilter = card.cardType == 193;
+    for (const Channel channel : kBothChannels) {
+        const ChannelFields output = card[channel];
+        if (output.outputSymbolRate.High() == 0)
+            output.outputSymbolRate = Bcd4::FromInt(6900);
+        output.flags.Set(ChannelFlag::RfFilterOff, !rfFilter);
+        stream.output[IndexOf(channel)].flags.SetRaw(rfFilter ? 0x05 : 0x01);
+    }
+    card.modulationA.SetField(ModulationField::SpacingClass, 3);
+    // EIT other keeps the source that EIT actual had when the page was shown, 0, with priority Input A.
+    constexpr std::array<std::uint16_t, 22> kFromInputA{
+        0x0000, 0x0001, 0x0000, 0x0009, 0x0001, 0x0000, 0x0010, 0x0001, 0x0011, 0x0001, 0x0011,
+        0x0001, 0x0011, 0x0001, 0x0012, 0x0010, 0x0012, 0x0001, 0x0001, 0x0012, 0x0010, 0x0012};
+    for (int output = 0; output < 4; ++output) {
+        const std::span<Byte> words = WritableBytesOf(stream.siConfig[output]);
+        for (std::size_t word = 0; word < kFromInputA.size(); ++word) {
+            const std::uint16_t value = output < 2 ? kFromInputA[word] : word == 6 ? 0x0010 : 0;
+            words[2 * word] = LowByte(value);
+            words[2 * word + 1] = HighByte(value);
+        }
+        stream.pidFilter[output][0].flags.Set(FilterFlag::Drop,
+                                              stream.serviceFilter[output][0].flags.Has(FilterFlag::Drop));
+    }
 }
 
 // On the input page, so that Escape has nothing of the page stored yet.
@@ -258,9 +376,14 @@ void EditTranscoder(CardWindow& window) {
 }
 
 // A cable tuner keeps no symbol rate or code rate. The stream record mirrors the switch and the filter of
-// outputs A1 and A2.
+// outputs A1 and A2, and the output page keeps no other bits of theirs. The four-channel cards name the
+// SAT inputs of In1 and In2 in the card record.
 void CompleteTranscoder(CardRecord& card, CardStreamRecord& stream) {
+    if (IsFourInputTcCard(card.cardType))
+        NameCardInputsOneAndTwo(card, stream);
     for (const Channel channel : kBothChannels) {
+        Flags<ChannelFlag>& flags = card[channel].flags;
+        flags.SetRaw(flags.Raw() & (0x10 | (HasTcRfFilter(card.cardType) ? 0x40 : 0)));
         const ConstChannelFields fields = std::as_const(card)[channel];
         Flags<OutputFlag>& word = stream.output[IndexOf(channel)].flags;
         word.SetRaw(word.Raw() & ~0x7F);
@@ -315,8 +438,8 @@ const Family kFamilies[] = {
      NormaliseServiceFilterStream},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
-    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, nullptr, Family::Visit::FirstPage},
-    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, nullptr, Family::Visit::FirstPage},
+    {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
+    {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, CompleteQuadR},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
     {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
 };

@@ -265,22 +265,142 @@ TEST_F(QuadR194, HasNoRfFilter) {
     }
 }
 
-TEST_F(QuadR, ARefusedSymbolRateOfOutputALeavesOutputBAsItWas) {
+TEST_F(QuadR, ARefusedValueKeepsThePageOpenAndLosesNoOtherEdit) {
     card.programNameA.Set("Das Erste");
     card.flagsB = {};
+    card.outputSymbolRateA = Bcd4::FromInt(6900);
     QWidget& page = Open(kOutput);
     Choose(page, "modulationA", "16 QAM");
+    Choose(page, "outputChannelA", "free ");
+    Type(page, "outputFrequencyA", "abc");
     Type(page, "outputSymbolRateA", "9,000");
     Choose(page, "modulationB", "256 QAM");
     Click(page, "activeB");
-    Close();
+    Click(*window, "close");
 
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
     EXPECT_THAT(
         prompter.Shown(),
-        ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+        ElementsAre("The entered frequency is invalid!",
+                    "The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
+    // The refused values keep what was stored; everything else is stored.
+    EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(6900));
     EXPECT_EQ(card.modulationA.Code(), ModulationCode::Qam16);
-    EXPECT_NE(card.modulationB.Code(), ModulationCode::Qam256);
-    EXPECT_FALSE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+    EXPECT_EQ(card.modulationB.Code(), ModulationCode::Qam256);
+    EXPECT_TRUE(card.flagsB.Has(ChannelFlag::SwitchedOff));
+
+    Type(page, "outputFrequencyA", "306,0");
+    Type(page, "outputSymbolRateA", "5,000");
+    Close();
+    EXPECT_EQ(card.outputFrequencyA, Bcd4::FromInt(3060));
+    EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(5000));
+}
+
+// The records of one tag for each output 1 to 4 and each input 1 to 4, with the same value behind the
+// two numbers; `value(output, input)` may give some pairs their own.
+Bytes PerOutputAndInput(const char* tagAndLength, const std::function<Bytes(int, int)>& value) {
+    Bytes records;
+    for (Byte output = 1; output <= 4; ++output) {
+        for (Byte input = 1; input <= 4; ++input) {
+            const Bytes head = Hex(tagAndLength);
+            const Bytes tail = value(output, input);
+            records.insert(records.end(), head.begin(), head.end());
+            records.insert(records.end(), {output, input});
+            records.insert(records.end(), tail.begin(), tail.end());
+        }
+    }
+    return records;
+}
+
+TEST_F(QuadR, ANewCardIsProgrammedAsItsPagesShow) {
+    // As the card comes: its four inputs in use and each output dropping from its own input.
+    Open();
+    auto& pages = Find<QTabWidget>(*window, "pages");
+    for (int page = 0; page < pages.count(); ++page)
+        pages.setCurrentIndex(page);
+    Close();
+
+    // The output page: symbol rate 6,900 shown for a rate never set, and stored; outputs on, RF filter on.
+    EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(6900));
+    EXPECT_EQ(card.outputSymbolRateB, Bcd4::FromInt(6900));
+    EXPECT_EQ(card.channelNameA, "free");
+    EXPECT_EQ(card.flagsA.Raw(), 0x00);
+    EXPECT_EQ(stream.output[0].flags.Raw(), 0x0005);
+    EXPECT_EQ(stream.output[1].flags.Raw(), 0x0005);
+    // The input page: open card inputs In1 and In2 are SAT input 255, none.
+    EXPECT_EQ(card.inputSelectA, 0xFF);
+    EXPECT_EQ(card.inputSelectB, 0xFF);
+
+    Open();
+    headEnd.log.Clear();
+    simCard.tables.written.clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    Bytes expected =
+        Hex("03 0003B4"
+            "04 06 000000000000"  // mode block
+            "10 04 00000000"      // card inputs In1 to In4: open
+            // Inputs 1 to 4: TS-ID, ON-ID, flags (in use), frequency, symbol rate x 10, code rate.
+            "48 0C 01 0000 0000 0001 0000 0000 00"
+            "48 0C 02 0000 0000 0001 0000 0000 00"
+            "48 0C 03 0000 0000 0001 0000 0000 00"
+            "48 0C 04 0000 0000 0001 0000 0000 00"
+            // Repetition rates, automatic; the TSR pages of outputs A and B show the defaults for rates never
+            // set, and store them: PAT, PMT, CAT 200, NIT, BAT 5000, SDT actual 1000, SDT other 5000, EIT
+            // actual (pf) 1000, the other EITs 5000. Outputs C and D have no page.
+            "47 19 01 0000 00C8 00C8 00C8 1388 1388 03E8 1388 03E8 1388 1388 1388"
+            "47 19 02 0000 00C8 00C8 00C8 1388 1388 03E8 1388 03E8 1388 1388 1388"
+            "47 19 03 000000000000000000000000000000000000000000000000"
+            "47 19 04 000000000000000000000000000000000000000000000000"
+            // Outputs A and B: identifiers, a zero byte, switches (active, RF filter on), frequency, 6900
+            // kBd, QPSK, level.
+            "45 0F 01 0000 0000 00 05 00000000 1AF4 00 00"
+            "45 0F 02 0000 0000 00 05 00000000 1AF4 00 00"
+            // The SI configuration of all four outputs, 45 bytes each. With processing off, outputs A and B
+            // take every table from input A as their pages show: PAT, CAT (with its bit 3), SDT, BAT, EIT and
+            // TDT sources 1, EIT other following EIT actual with priority Input A; the fixed PIDs 0, 1, 0x10,
+            // 0x11 and 0x12. The NIT PID of output A is the whole card's.
+            "4C 81B4"
+            "01 0000 0001 0000 0009 0001 0000 0010 0001 0011 0001 0011 0001 0011 0001 0012 0011 0012 0001 "
+            "0001 0012 "
+            "0011 0012"
+            "02 0000 0001 0000 0009 0001 0000 0010 0001 0011 0001 0011 0001 0011 0001 0012 0011 0012 0001 "
+            "0001 0012 "
+            "0011 0012"
+            "03 0000 0000 0000 0000 0000 0000 0010 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 "
+            "0000 0000 "
+            "0000 0000"
+            "04 0000 0000 0000 0000 0000 0000 0010 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 "
+            "0000 0000 "
+            "0000 0000");
+    const auto append = [&](const Bytes& records) {
+        expected.insert(expected.end(), records.begin(), records.end());
+    };
+    // Service filters: mode (Drop-Filter for each output's own input on A and B), TS-ID, ON-ID, no entries.
+    append(PerOutputAndInput("81 08", [](int output, int input) {
+        return Hex(output == input && output <= 2 ? "01 0000 0000 00" : "00 0000 0000 00");
+    }));
+    // PID filters, PID remappings and service remappings, all empty.
+    for (const char* empty : {"82 02", "83 02", "84 02"})
+        append(PerOutputAndInput(empty, [](int, int) { return Bytes{}; }));
+    // The data-rate limitation of outputs A and B: no secondary PID.
+    append(Hex("89 04 01 0000 00  89 04 02 0000 00"));
+    // CA systems: the flags byte and no listed ID.
+    append(PerOutputAndInput("85 04", [](int, int) { return Hex("00 00"); }));
+    // No service filters of other cards; the network without name or services.
+    append(Hex("08 00  20 05 00 0000 00 00"));
+    // Operator IDs: none.
+    append(PerOutputAndInput("86 03", [](int, int) { return Hex("00"); }));
+    // The closing record: bus address and slot.
+    append(Hex("09 02 01 01"));
+
+    ASSERT_EQ(simCard.tables.written.size(), 1u);
+    EXPECT_EQ(sim::Hex(simCard.tables.written[0]), sim::Hex(expected));
+    EXPECT_THAT(headEnd.log.Hex({.command = sim::command::kWriteParameters}),
+                ElementsAre("55 AA 20 01 03 DC 01 C1 00 00 00 00 00 00 03 00 69 00 00 FF 00 00 00 00 00 00 "
+                            "00 00 00 69 00 00 FF 00 6B"));
 }
 
 TEST_F(QuadR, ChoosingAChannelFillsInItsFrequencyAndNamesTheOutputAfterIt) {

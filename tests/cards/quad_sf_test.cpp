@@ -402,6 +402,20 @@ TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInp
     EXPECT_EQ(stream.extensionInput[2].frequency.Word(), 0x1420);
 }
 
+TEST_F(QuadSfInputs, ARefusedValueOfOneChannelLosesNoEditOfTheOthers) {
+    Open(149);
+    Type(*window, "satFrequencyA1", "abc");
+    Type(*window, "inputSymbolRateA1", "27,5");
+    Type(*window, "satFrequencyB2", "1275");
+    Click(*window, "close");
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered frequency is invalid!"));
+    EXPECT_EQ(card.inputFrequencyA.Word(), 0x0000);
+    EXPECT_EQ(card.inputSymbolRateA.Word(), 0x2750);
+    EXPECT_EQ(stream.extensionInput[3].frequency.Word(), 0x1275);
+}
+
 TEST_F(QuadSfInputs, TheTwoChannelCardsChooseTheirSatInputsDirectly) {
     AddUnit(BaseUnitType::Lisse);
     Open(153);
@@ -655,6 +669,116 @@ TEST_F(MultiStandardPage, TheTranscodersCheckTheFrequencyAndKeepTheirIdentifiers
     EXPECT_EQ(stream.pidFilter[0][0].count, 3);
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"));
+}
+
+// A card never programmed before: what its window shows on every page is what it stores and sends.
+class QuadSfNewCard : public QuadSf {
+protected:
+    // Every page looked at, nothing edited.
+    void VisitEveryPageAndClose() {
+        auto& pages = Find<QTabWidget>(*window, "pages");
+        for (int page = 0; page < pages.count(); ++page)
+            pages.setCurrentIndex(page);
+        Click(*window, "close");
+        ASSERT_FALSE(window->isVisible()) << prompter.Shown().join('|').toStdString();
+    }
+
+    template <typename Record>
+    static Bytes At(const Record& record, std::size_t offset, std::size_t size) {
+        const ByteView bytes = BytesOf(record).subspan(offset, size);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    // The tables written whose first record has this tag.
+    std::vector<Bytes> TablesOf(const sim::Card& installed, Byte tag) const {
+        std::vector<Bytes> tables;
+        for (const Bytes& table : installed.tables.written) {
+            if (table.size() > 4 && table[4] == tag)
+                tables.push_back(table);
+        }
+        return tables;
+    }
+};
+
+TEST_F(QuadSfNewCard, ShowsAndProgramsSixtyFourQamAtSixNineHundredOnEveryOutput) {
+    sim::Card& installed = AddCard(kSlot, 149);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    QWidget& page = OutputPage();
+    for (const char* output : {"A1", "A2", "B1", "B2"}) {
+        EXPECT_EQ(TextOf(page, QString("modulation") + output), "64 QAM") << output;
+        EXPECT_EQ(TextOf(page, QString("outputSymbolRate") + output), "6,900") << output;
+    }
+    VisitEveryPageAndClose();
+
+    // Outputs A1 and A2: channel name, flags, frequency, then modulation (the grid class of a pair whose
+    // second output has no frequency is 3) and symbol rate in kBd.
+    EXPECT_EQ(At(card, 21, 5), Hex("66726565 00"));  // "free"
+    EXPECT_EQ(At(card, 29, 1), Hex("00"));
+    EXPECT_EQ(At(card, 36, 2), Hex("0000"));
+    EXPECT_EQ(At(card, 43, 3), Hex("33 0069"));
+    EXPECT_EQ(At(card, 827, 5), Hex("66726565 00"));
+    EXPECT_EQ(At(card, 835, 1), Hex("00"));
+    EXPECT_EQ(At(card, 845, 5), Hex("30 0069 0000"));
+    // Outputs B1 and B2: frequency word, symbol-rate word, modulation byte.
+    EXPECT_EQ(At(stream, 305360 + 2 * 6, 5), Hex("0000 0069 33"));
+    EXPECT_EQ(At(stream, 305360 + 3 * 6, 5), Hex("0000 0069 30"));
+    // The switches of all four: A1 and A2 active with their RF filter, B1 and B2 as they came, off.
+    for (int output = 0; output < 4; ++output)
+        EXPECT_EQ(At(stream, 200 + 8 * output, 2), Hex(output < 2 ? "0500" : "0000")) << output;
+
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    headEnd.log.Clear();
+    installed.tables.written.clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    // Output A1: identifiers 0 and 0, a level byte, the switches (active, RF filter on), frequency 0,
+    // 6900 kBd, 64 QAM and its level.
+    EXPECT_THAT(TablesOf(installed, 69),
+                ElementsAre(Hex("03 000011 45 0F 01 0000 0000 00 05 00000000 1AF4 03 00"),
+                            Hex("03 000011 45 0F 02 0000 0000 00 05 00000000 1AF4 03 00"),
+                            Hex("03 000011 45 0F 03 0000 0000 00 00 00000000 1AF4 03 00"),
+                            Hex("03 000011 45 0F 04 0000 0000 00 00 00000000 1AF4 03 00")));
+    // The card parameters, from the card type on, with channel B from its input frequency on. The open
+    // card inputs In1 and In2 are SAT input 255, none.
+    EXPECT_THAT(headEnd.log.Hex({.command = sim::command::kWriteParameters}),
+                ElementsAre("55 AA 20 01 03 DC 01 95 00 00 00 00 00 00 33 00 69 00 00 FF 00 00 00 00 00 00 "
+                            "00 30 00 69 00 00 FF 00 37"));
+}
+
+TEST_F(QuadSfNewCard, ALookAtTheSiPsiPageOfACardWithoutServiceFilterSwitchesItsProcessingOn) {
+    sim::Card& installed = AddCard(kSlot, 149);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    On(2);
+    Click(*window, "close");
+
+    for (int output = 0; output < 4; ++output) {
+        SCOPED_TRACE(output);
+        // SI/PSI processing and buffering; Drop-Filter without entries and unreferenced PIDs passed; the
+        // PIDs are dropped only by remapping them.
+        EXPECT_EQ(At(stream, 0x148 + 44 * output, 2), Hex("1100"));
+        EXPECT_EQ(At(stream, 0x1F8 + 67616 * output + 16904 * output, 1), Hex("03"));
+        EXPECT_EQ(At(stream, 0x1F8 + 67616 * output + 16904 * output + 6, 1), Hex("00"));
+        EXPECT_EQ(At(stream, 0x42278 + 2048 * output + 512 * output, 1), Hex("01"));
+    }
+
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    installed.tables.written.clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    // Per output its number and the 22 words of its SI configuration, big-endian: word 0 the switches, and
+    // the defaults that programming gives these cards: 0x12 in words 14, 16, 19 and 21, the output's own
+    // number in word 17.
+    EXPECT_THAT(
+        TablesOf(installed, 76),
+        ElementsAre(Hex("03 00002F 4C 2D 01 0011 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 "
+                        "0000 0000 0012 0000 0012 0001 0000 0012 0000 0012"),
+                    Hex("03 00002F 4C 2D 02 0011 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 "
+                        "0000 0000 0012 0000 0012 0002 0000 0012 0000 0012"),
+                    Hex("03 00002F 4C 2D 03 0011 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 "
+                        "0000 0000 0012 0000 0012 0003 0000 0012 0000 0012"),
+                    Hex("03 00002F 4C 2D 04 0011 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 "
+                        "0000 0000 0012 0000 0012 0004 0000 0012 0000 0012")));
 }
 
 }  // namespace

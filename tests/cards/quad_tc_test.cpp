@@ -505,6 +505,241 @@ TEST_F(QuadTc, ACardThatRefusesThePagesOwnRequestsIsReported) {
     EXPECT_EQ(TextOf(page, "camModuleA"), "Installation");
 }
 
+// The XML of a programming, worked out from what each section carries.
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
+
+std::string Document(const char* root, const std::string& body) {
+    return kDeclaration + std::string("<") + root + ">\n" + body + "</" + root + ">\n";
+}
+
+// The decoder of a card of types 202 to 205, as far as this test sets it.
+std::string DecoderXml(int decoder, const std::string& head, const std::string& sounds, const char* teletext,
+                       const std::string& subtitle) {
+    return "<decoder num=\"" + std::to_string(decoder) + "\">\n" + head +
+           "<pcr>0</pcr>\n<video>\n<norm>pal</norm>\n<pid>0</pid>\n<pid_type></pid_type>\n</video>\n" +
+           sounds + "<teletext>\n<ena>" + teletext + "</ena>\n<pid>0</pid>\n</teletext>\n" + subtitle +
+           "<wss>\n<mode>auto</mode>\n</wss>\n<conv>\n<mode>16_9</mode>\n</conv>\n<quality>0</quality>\n"
+           "<vps>\n<mode>auto</mode>\n<ena>off</ena>\n<cni>0</cni>\n</vps>\n"
+           // Test line numbers count only while their lines are switched on.
+           "<testlines>\n<ccir17>0</ccir17>\n<ccir18>0</ccir18>\n<ccir330>0</ccir330>\n<ccir331>0</ccir331>\n"
+           "<ramp>0</ramp>\n<sinxx>0</sinxx>\n</testlines>\n"
+           "<osd>\n<ena>off</ena>\n<time_sync_source>0</time_sync_source>\n<period>0</period>\n"
+           "<duration>0</duration>\n<date_on>00.00.0</date_on>\n<time_on>00:00</time_on>\n"
+           "<date_off>00.00.0</date_off>\n<time_off>00:00</time_off>\n<text></text>\n<dir>0</dir>\n"
+           "<error_text_ena>off</error_text_ena>\n<error_time>0</error_time>\n<error_text></error_text>\n"
+           "<y_pos_4_3>31</y_pos_4_3>\n<y_pos_16_9>95</y_pos_16_9>\n<txt_color>00000001</txt_color>\n"
+           "<bkg_color>00000000</bkg_color>\n<brd_color>00000008</brd_color>\n<brd_thickn>0</brd_thickn>\n"
+           "<speed>0</speed>\n</osd>\n</decoder>\n";
+}
+
+TEST_F(QuadTc, EveryPageLeftUneditedStoresWhatItShowsAndTheCardGetsIt) {
+    sim::Card& installed = Plan(202);
+    card.programNameA.Set("Astra TP 1");
+    card.inputFrequencyA = Bcd4::FromInt(1420);
+    card.inputSymbolRateA = Bcd4::FromInt(2750);
+    card.inputSelectA = 4;
+    card.tsIdA = 1051;
+    card.onIdA = 1;
+    card.codeRateA = CodeRateCode::Rate3_4;
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[0].SetField(InputFlag::SearchMode, 2);
+    stream.inputFlags[0].Set(InputFlag::Lock);  // not this card's
+    card.outputFrequencyA = Bcd4::FromInt(4712);
+    card.flagsA.Set(ChannelFlag::SpectrumInverted);  // not this card's either
+    card.flagsB.Set(ChannelFlag::SwitchedOff);
+    card.flagsB.Set(ChannelFlag::RfFilterOff);  // a card without RF filter
+    card.levels[0] = 4;
+    stream.output[1].flags.SetRaw(0x0107);  // switch, filter, spectrum of output B, and a high bit of others
+    transcoder.outputs[1].SetAudioMode(TcAudioMode::Mono);
+    transcoder.outputs[1].deviationCodes = {23, 23};
+    TcDecoderOptionRecord& first = transcoder.decoders[0];
+    first.serviceId = 28106;
+    first.serviceName.Set("Das Erste HD");
+    first.flags.SetField(TcDecoderFlag::InputSelection, 1);
+    first.flags.SetField(TcDecoderFlag::CamSelection, 1);
+    first.audios[0] = {.language = {}, .type = {}};
+    first.audios[0].language.Set("deu");
+    first.audios[0].type.Set("mpg");
+    first.audios[1].language.SetBytes(kNoAudioLanguage);
+    TcDecoderOptionRecord& second = transcoder.decoders[1];
+    second.flags.Set(TcDecoderFlag::Subtitles);
+    second.subtitleLanguage.Set("deu");
+    second.audios[0].language.Set("eng");
+
+    CardRecord expected = card;
+    const auto expectedStream = std::make_unique<CardStreamRecord>(stream);
+    Open();
+    VisitEveryPageAndClose();
+
+    // The window gives outputs without sound carriers the usual ones; the output page gives an untouched
+    // output stereo at 0 dB, teletext and the usual test lines.
+    for (TcOutputRecord& output : expectedStream->transcoder.outputs) {
+        output.soundCarrierMHz = {5.5, 5.7421875};
+        output.soundCarrierLevels = {-130, -200};
+    }
+    for (const int output : {0, 2, 3}) {
+        expectedStream->transcoder.outputs[output].SetAudioMode(TcAudioMode::Stereo);
+        expectedStream->transcoder.outputs[output].deviationCodes = {20, 20};
+        TcDecoderOptionRecord& decoder = expectedStream->transcoder.decoders[output];
+        decoder.flags.Set(TcDecoderFlag::Teletext);
+        decoder.testLines[0] = 17;
+        decoder.testLines[1] = 18;
+        decoder.testLines[2] = 330;
+        decoder.testLines[5] = 331;
+    }
+    // The input page keeps the switch and the search mode of each input, and the automatic code rate.
+    expectedStream->inputFlags[0].Set(InputFlag::Lock, false);
+    expected.codeRateA = CodeRateCode::Auto;
+    // The output page keeps each output's switch alone, names it after its frequency, and writes the
+    // stream record's words of outputs A and B from that.
+    expected.flagsA = {};
+    expected.flagsB = {};
+    expected.flagsB.Set(ChannelFlag::SwitchedOff);
+    expected.channelNameA.Set("K 21");
+    expected.channelNameB.Set("free");
+    expectedStream->output[0].flags.SetRaw(0x0001);
+    expectedStream->output[1].flags.SetRaw(0x0100);
+    // An output without a service takes any languages, and no subtitle.
+    for (TcAudioChoice& audio : expectedStream->transcoder.decoders[1].audios)
+        audio.language.Set("???");
+    expectedStream->transcoder.decoders[1].subtitleLanguage.Set("???");
+    expectedStream->transcoder.decoders[1].flags.Set(TcDecoderFlag::Subtitles, false);
+    EXPECT_TRUE(SameBytes(expected, card));
+    EXPECT_TRUE(SameBytes(*expectedStream, stream));
+
+    Open();
+    installed.xml.documents.clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    const std::string modulatorSounds =
+        "<audio1_carrier_frequency>5.5000000</audio1_carrier_frequency>\n"
+        "<audio1_carrier_level>-13.0</audio1_carrier_level>\n";
+    const std::vector<std::string> documents{
+        Document("read", "<hardware_info>\n</hardware_info>\n"),
+        Document("write",
+                 "<input num=\"1\">\n<in_on>on</in_on>\n<in_num>5</in_num>\n<tp_name>Astra TP 1</tp_name>\n"
+                 "<freq>1420</freq>\n<symrate>27500</symrate>\n<search_mode>dvbs2</search_mode>\n"
+                 "<ts_id>1051</ts_id>\n<on_id>1</on_id>\n</input>\n"),
+        Document("write",
+                 "<input num=\"2\">\n<in_on>off</in_on>\n<in_num>1</in_num>\n<tp_name></tp_name>\n"
+                 "<freq>0</freq>\n<symrate>0</symrate>\n<search_mode>auto</search_mode>\n"
+                 "<ts_id>0</ts_id>\n<on_id>0</on_id>\n</input>\n"),
+        Document("write",
+                 "<modulator num=\"1\">\n<rf_on>on</rf_on>\n<audio1_modulation>0</audio1_modulation>\n" +
+                     modulatorSounds +
+                     "<audio1_deviation>0.0</audio1_deviation>\n<audio2_modulation>0</audio2_modulation>\n"
+                     "<audio2_carrier_frequency>5.7421875</audio2_carrier_frequency>\n"
+                     "<audio2_carrier_level>-20.0</audio2_carrier_level>\n"
+                     "<audio2_deviation>0.0</audio2_deviation>\n<audio_dual_mode>normal</audio_dual_mode>\n"
+                     "<picture_carrier_frequency>471.250000</picture_carrier_frequency>\n"
+                     "<picture_carrier_level>-2.0</picture_carrier_level>\n<rf_filter>off</rf_filter>\n"
+                     "<rf_chan>K 21</rf_chan>\n<modulation>on</modulation>\n</modulator>\n"),
+        Document("write",
+                 "<modulator num=\"2\">\n<rf_on>off</rf_on>\n<audio1_modulation>0</audio1_modulation>\n" +
+                     modulatorSounds +
+                     "<audio1_deviation>3.0</audio1_deviation>\n<audio2_modulation>0</audio2_modulation>\n"
+                     "<audio2_carrier_frequency>5.7421875</audio2_carrier_frequency>\n"
+                     "<audio2_carrier_level>-20.0</audio2_carrier_level>\n"
+                     "<audio2_deviation>3.0</audio2_deviation>\n<audio_dual_mode>normal</audio_dual_mode>\n"
+                     "<picture_carrier_frequency>0.050000</picture_carrier_frequency>\n"
+                     "<picture_carrier_level>0.0</picture_carrier_level>\n<rf_filter>off</rf_filter>\n"
+                     "<rf_chan>free</rf_chan>\n<modulation>on</modulation>\n</modulator>\n"),
+        Document(
+            "write",
+            DecoderXml(1,
+                       "<input_sel>1</input_sel>\n<cam_sel>1</cam_sel>\n<mode>auto</mode>\n<tsid>0</tsid>\n"
+                       "<onid>0</onid>\n<audio_mode>stereo</audio_mode>\n"
+                       "<serv_name>Das Erste HD</serv_name>\n<sid>28106</sid>\n",
+                       "<audio num=\"1\">\n<lang>deu</lang>\n<type>mpg</type>\n<lang_2></lang_2>\n"
+                       "<pid>0</pid>\n<pid_type>mpg</pid_type>\n</audio>\n",
+                       "on",
+                       "<subtitle>\n<ena>off</ena>\n<pid>0</pid>\n<lang></lang>\n<lang_2></lang_2>\n"
+                       "</subtitle>\n")),
+        Document(
+            "write",
+            DecoderXml(2,
+                       "<input_sel>0</input_sel>\n<cam_sel>0</cam_sel>\n<mode>auto</mode>\n<tsid>0</tsid>\n"
+                       "<onid>0</onid>\n<audio_mode>mono</audio_mode>\n<serv_name></serv_name>\n"
+                       "<sid>0</sid>\n",
+                       "<audio num=\"1\">\n<lang>\?\?\?</lang>\n<type></type>\n<lang_2></lang_2>\n"
+                       "<pid>0</pid>\n<pid_type></pid_type>\n</audio>\n"
+                       "<audio num=\"2\">\n<ena>off</ena>\n<lang>\?\?\?</lang>\n<type></type>\n"
+                       "<lang_2></lang_2>\n<pid>0</pid>\n<pid_type></pid_type>\n</audio>\n",
+                       "off",
+                       "<subtitle>\n<ena>off</ena>\n<pid>0</pid>\n<lang>\?\?\?</lang>\n<lang_2></lang_2>\n"
+                       "</subtitle>\n")),
+        // The first decoder descrambles in slot A: what it decodes, its first sound, its second (none) and
+        // its subtitle (none).
+        Document("write",
+                 "<cam num=\"1\">\n<services>\n<service sid=\"28106\">\n<selective>1</selective>\n"
+                 "<element>\n<method>1</method>\n<content>0</content>\n</element>\n"
+                 "<element>\n<method>1</method>\n<content>1</content>\n<lang1>deu</lang1>\n<lang2></lang2>\n"
+                 "</element>\n"
+                 "<element>\n<method>1</method>\n<content>1</content>\n<lang1>   </lang1>\n<lang2></lang2>\n"
+                 "</element>\n"
+                 "<element>\n<method>1</method>\n<content>3</content>\n<lang1></lang1>\n<lang2></lang2>\n"
+                 "</element>\n</service>\n</services>\n</cam>\n"),
+        Document("write", "<cam num=\"2\">\n<services>\n</services>\n</cam>\n"),
+    };
+    ASSERT_EQ(installed.xml.documents.size(), documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        EXPECT_EQ(installed.xml.documents[i], documents[i]) << i;
+}
+
+TEST_F(QuadTc, TheOutputPageRewritesTheBitsItShowsAndKeepsTheInputsOfFourInputUnits) {
+    struct Case {
+        BaseUnitType unit;
+        CardTypeCode type;
+        Byte flagsA;  // after the page stored 0xFF
+        std::uint16_t wordA;
+    };
+    const Case cases[] = {
+        {BaseUnitType::Lisse, 199, 0x50, 0x8080},  // switched off, filter off
+        {BaseUnitType::Lisse, 198, 0x10, 0x8080},  // no filter to keep off
+        {BaseUnitType::Pikko, 198, 0x13, 0x8080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        AddCard(kSlot, c.type);
+        project.baseUnits[0].unitType = c.unit;
+        card.flagsA.SetRaw(0xFF);
+        stream.output[0].flags.SetRaw(0x80FF);
+        stream.output[2].flags.SetRaw(0x80FF);
+        stream.output[3].flags.SetRaw(0x00FE);
+        Open(kOutput);
+        Click(*window, "close");
+        EXPECT_EQ(card.flagsA.Raw(), c.flagsA);
+        EXPECT_EQ(stream.output[0].flags.Raw(), c.wordA);
+        const std::uint16_t filter = c.type == 199 ? 0x0004 : 0;
+        EXPECT_EQ(stream.output[2].flags.Raw(), 0x8081 | filter);
+        EXPECT_EQ(stream.output[3].flags.Raw(), 0x0080 | filter);
+    }
+}
+
+TEST_F(QuadTc, AnOpenCardInputIsStoredAsNone) {
+    AddCard(kSlot, 200);
+    card.inputSelectA = 3;
+    card.inputSelectB = 7;
+    Open(kInput);
+    Click(*window, "close");
+    EXPECT_EQ(card.inputSelectA, 255);
+    EXPECT_EQ(card.inputSelectB, 255);
+}
+
+TEST_F(QuadTc, HiddenCamListsKeepTheSlotOfTheFirstTwoOutputs) {
+    OpenRead(198, kProgramSelection);
+    stream.inputFlags[0].Set(InputFlag::Active);
+    for (const int output : {0, 1, 2})
+        transcoder.decoders[output].flags.SetField(TcDecoderFlag::CamSelection, 2);
+    On(kHardware);
+    On(kProgramSelection);
+    Click(*window, "readStreamInfo");
+    Click(*window, "close");
+    EXPECT_EQ(transcoder.decoders[0].flags.Field(TcDecoderFlag::CamSelection), 2);
+    EXPECT_EQ(transcoder.decoders[1].flags.Field(TcDecoderFlag::CamSelection), 2);
+    EXPECT_EQ(transcoder.decoders[2].flags.Field(TcDecoderFlag::CamSelection), 0);
+}
+
 TEST_F(QuadTc, TheCamLampsShowWhatTheCardSays) {
     sim::Card& installed = Plan(204);
     installed.xml.sections[{"cam_info", 0}] =
@@ -631,6 +866,7 @@ TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelecti
     AddCard(kSlot, 198);
     stream.inputFlags[0].Set(InputFlag::Active);
     TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    decoder.serviceId = 0x2B66;  // a service chosen before, which the card has not been asked about
     decoder.tickerStart.year = 2031;
     decoder.errorTickerDelay = 7;
     decoder.flags.Set(TcDecoderFlag::Subtitles);

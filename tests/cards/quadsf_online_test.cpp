@@ -24,6 +24,8 @@ protected:
                 sim::Service::Tv(base + 1, "Tv" + std::to_string(input), base),
                 sim::Service::Radio(base + 2, "Radio" + std::to_string(input), base + 0x10)};
             stream.inputFlags[input].Set(InputFlag::Active);
+            // Without it the outputs filter nothing, whatever the online routing selects.
+            stream.siConfig[input].switches.Set(SiSwitch::SiProcessing);
         }
     }
 
@@ -201,6 +203,30 @@ TEST_F(QuadSfOnline, TheReadAfterProgrammingWaitsForTheCard) {
     const Milliseconds second = timeOfRead();
     EXPECT_GE(second, Milliseconds(5000));
     EXPECT_LT(second, Milliseconds(8000));
+}
+
+TEST_F(QuadSfOnline, ARefusedOrFailedProgrammingGivesTheCardNoTimeToSettle) {
+    simCard.inputs[3].ready = false;
+    card.programNameA.Set("Das Erste");
+    Open();
+    const auto timeOfRead = [&] {
+        Find<QTabWidget>(*window, "pages").setCurrentWidget(online);
+        const Milliseconds start = clock.Now();
+        Click(*online, "readStreamInformation");
+        return clock.Now() - start;
+    };
+    // Refused: a symbol rate that the output can't have.
+    Type(On(1), "outputSymbolRateA1", "9,000");
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("The entered output symbol rate is invalid!"), 1);
+    EXPECT_LT(timeOfRead(), Milliseconds(8000));
+
+    // Failed: the card refuses its parameters.
+    Type(On(1), "outputSymbolRateA1", "6,900");
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kWriteParameters}).Always();
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_LT(timeOfRead(), Milliseconds(8000));
 }
 
 TEST_F(QuadSfOnline, DroppingAServiceWithRemappedComponentsAsksFirst) {

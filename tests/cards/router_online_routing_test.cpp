@@ -212,6 +212,34 @@ TEST_F(OnlineRouting, WhatIsNotInTheStreamNowSurvivesAStoreButServiceRemaps) {
     EXPECT_THAT(Pairs(serviceRemap), IsEmpty());
 }
 
+// FFFF is the ID that a remapping drops: the router keeps such entries like any other, the Quad-R does not.
+TEST_F(OnlineRouting, KeptEntriesOfDroppedIdsStayOnTheRouterButNotOnTheQuadR) {
+    for (const AbsentEntries absent : {AbsentEntries::Kept, AbsentEntries::KeptButDropped}) {
+        SCOPED_TRACE(static_cast<int>(absent));
+        filter.count = 2;
+        filter.entry[0] = {.serviceId = 0xFFFF, .selection = {}};
+        filter.entry[1] = {.serviceId = 0x99, .selection = {}};
+        PidFilterRecord& pidFilter = stream.pidFilter[0][0];
+        pidFilter.count = 2;
+        pidFilter.entry[0] = 0xFFFF;
+        pidFilter.entry[1] = 0x0777;
+        PidRemapRecord& pidRemap = stream.pidRemap[0][0];
+        pidRemap.count = 2;
+        pidRemap.entry[0] = {0xFFFF, 0x0100};
+        pidRemap.entry[1] = {0x0888, 0x0889};
+
+        Apply();
+        StoreOnlineRouting(stream, 0, services, pids, shown, absent);
+        const bool kept = absent == AbsentEntries::Kept;
+        const std::vector<int> serviceIds = kept ? std::vector<int>{0xFFFF, 0x99} : std::vector<int>{0x99};
+        const std::vector<int> passed = kept ? std::vector<int>{0xFFFF, 0x0777} : std::vector<int>{0x0777};
+        EXPECT_EQ(ServiceIds(filter), serviceIds);
+        EXPECT_EQ(Pids(pidFilter), passed);
+        EXPECT_EQ(Pairs(pidRemap).size(), kept ? 2u : 1u);
+        EXPECT_EQ(Pairs(pidRemap).back(), std::pair(0x0888, 0x0889));
+    }
+}
+
 TEST_F(OnlineRouting, RemapsRoundTripAndARemappedPidIsNoFilterEntry) {
     PassInput(false);
     Pid(0x0300).passed = true;

@@ -161,6 +161,23 @@ TEST_F(OfflineRouting, DuplicatesAreWhatPassFiltersAndRemappingsPassTwice) {
     }
 }
 
+// A card or a file may give a service filter and the PID filter of the same input different modes.
+TEST_F(OfflineRouting, EachFilterPassesByItsOwnMode) {
+    for (const bool pidsPassed : {true, false}) {
+        SCOPED_TRACE(pidsPassed);
+        Zero(*stream);
+        for (const int input : {0, 1}) {
+            stream->serviceFilter[1][input].flags.Set(FilterFlag::Drop, pidsPassed);
+            PidFilterRecord& pids = stream->pidFilter[1][input];
+            pids.flags.Set(FilterFlag::Drop, !pidsPassed);
+            pids.count = 1;
+            pids.entry[0] = 0x0100;
+        }
+        EXPECT_EQ(FindRoutingDuplicates(*stream, 1).pids,
+                  pidsPassed ? std::vector<std::uint16_t>{0x0100} : std::vector<std::uint16_t>{});
+    }
+}
+
 class OfflinePage : public CardWindowFixture {
 protected:
     OfflinePage() {

@@ -110,6 +110,19 @@ TEST_F(Router, SwitchingGlobalProcessingOnAndOffShowsTheRowsAtOnce) {
     EXPECT_TRUE(stream.mode.asiMode.Has(AsiModeFlag::TwoAsiInputs));
 }
 
+TEST_F(Router, TheHardwarePageWritesItsBytesWholeFromWhatItShows) {
+    stream.mode.options.SetRaw(0xF0);
+    stream.mode.asiMode.SetRaw(0xFE);
+    stream.mode.bypassC.SetRaw(0xF9);
+    stream.mode.bypassD.SetRaw(0x0A);
+    Open();
+    Click(*window, "close");
+    EXPECT_EQ(stream.mode.options.Raw(), 0x00);
+    EXPECT_EQ(stream.mode.asiMode.Raw(), 0x00);
+    EXPECT_EQ(stream.mode.bypassC.Raw(), 0x01);
+    EXPECT_EQ(stream.mode.bypassD.Raw(), 0x02);
+}
+
 TEST_F(Router, NoBypassRemindsOfTheFiltersOfThatOutput) {
     QWidget& page = Open();
     Choose(page, "bypassC", "Input A");
@@ -352,7 +365,7 @@ TEST_F(Router, AChannelGivesTheOutputItsFrequency) {
     EXPECT_EQ(TextOf(Open(kOutput), "outputChannelB"), "K 2");
 }
 
-TEST_F(Router, ARefusedSymbolRateLeavesTheRestOfTheOutputs) {
+TEST_F(Router, ARefusedSymbolRateKeepsTheUserOnThePageWithTheOtherEdits) {
     card.programNameA.Set("TP 1");
     QWidget& page = Open(kOutput);
     Type(page, "outputSymbolRateA", "7,501");
@@ -364,14 +377,17 @@ TEST_F(Router, ARefusedSymbolRateLeavesTheRestOfTheOutputs) {
         prompter.Shown(),
         ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
     EXPECT_EQ(prompter.messages[0].caption, "Error RF-Output A !");
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
     EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
     EXPECT_NE(card.outputSymbolRateB.ToInt(), 7501);
-    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kHardware);
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
 
-    Type(On(kOutput), "outputSymbolRateA", "7,500");
-    Type(*window, "outputSymbolRateB", "7,501");
+    Type(page, "outputSymbolRateA", "7,500");
     On(kHardware);
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kHardware);
     EXPECT_EQ(card.outputSymbolRateA.ToInt(), 7500);
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::SwitchedOff));
     EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
 }
 
@@ -423,6 +439,223 @@ TEST_F(Router, ABypassedOrMissingAsiOutputStoresNoRate) {
     EXPECT_FALSE(Find<QWidget>(*window, "dataRateC").isVisible());
     Click(*window, "close");
     EXPECT_EQ(stream.output[2].flags.Raw(), 0);
+}
+
+// Without the service mode: an installer tunes the router's satellite inputs on this page.
+TEST_F(Router, ATunerInputIsTunedWhileItsFrontendIsActive) {
+    ASSERT_FALSE(settings.serviceMode);
+    QWidget& page = Open(kInput);
+    for (const char* name : {"inputFrequencyA", "inputA", "inputSymbolRateA", "searchModeA"})
+        EXPECT_FALSE(Find<QWidget>(page, name).isEnabled()) << name;
+    Click(page, "frontendActiveA");
+    for (const char* name : {"inputFrequencyA", "inputA", "inputSymbolRateA", "searchModeA"})
+        EXPECT_TRUE(Find<QWidget>(page, name).isEnabled()) << name;
+    EXPECT_FALSE(Find<QWidget>(page, "inputFrequencyB").isEnabled());
+    Type(page, "inputFrequencyA", "1420");
+    Choose(page, "inputA", "5");
+    Type(page, "inputSymbolRateA", "27,5");
+    Choose(page, "searchModeA", "DVB-S2");
+    Click(*window, "close");
+
+    EXPECT_EQ(card.inputFrequencyA.ToInt(), 1420);
+    EXPECT_EQ(card.inputSelectA, 4);
+    EXPECT_EQ(card.inputSymbolRateA.ToInt(), 2750);
+    EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0009);
+}
+
+TEST_F(Router, IdentifiersAreReadAsTheyAreTyped) {
+    struct Case {
+        bool hex;
+        const char* text;
+        std::uint16_t stored;
+    };
+    const Case cases[] = {
+        {false, "-1", 0xFFFF}, {false, "4660", 4660},  {false, "1A", 1},   {false, "x", 0x0BAD},
+        {true, "1234", 4660},  {true, "0x1A", 0x001A}, {true, "", 0x0BAD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hex << c.text);
+        project.hexDisplay = c.hex;
+        card.tsIdA = 0x0BAD;
+        stream.tuning[2].onId = 0x0BAD;
+        stream.inputFlags[0].Set(InputFlag::Active);
+        stream.inputFlags[2].Set(InputFlag::Active);
+        QWidget& page = Open(kInput);
+        Type(page, "tsIdA", c.text);
+        Type(page, "onIdC", c.text);
+        Click(*window, "close");
+        EXPECT_EQ(card.tsIdA, c.stored);
+        EXPECT_EQ(stream.tuning[2].onId, c.stored);
+    }
+}
+
+TEST_F(Router, ACardThatRefusesTheAccessStateStopsWhereItStands) {
+    for (const char* button : {"read", "program"}) {
+        SCOPED_TRACE(button);
+        card.modulationA = {};
+        Open(kOutput);
+        Type(On(kOutput), "outputSymbolRateB", "5,000");
+        headEnd.Inject(sim::Fault::Refuse)
+            .Status(0x81)
+            .On({.command = sim::command::kTableBlock, .slot = kSlot.slot})
+            .Always();
+        card.modulationA.SetCode(ModulationCode::Qam64);  // as another window might have left it
+        Click(*window, button);
+        headEnd.ClearFaults();
+
+        EXPECT_EQ(TextOf(*window, "status"), button == std::string("read")
+                                                 ? "Reading the card parameters..."
+                                                 : "Programming the card parameters...");
+        EXPECT_EQ(Find<QProgressBar>(*window, "progress").value(), button == std::string("read") ? 25 : 30);
+        EXPECT_EQ(TextOf(*window, "modulationA"), "QPSK");  // the pages are not shown again
+        EXPECT_EQ(simCard.tables.written.size(), 0u);
+        window.reset();
+        prompter.messages.clear();
+    }
+}
+
+TEST_F(Router, OutputsCAndDAreCheckedForDuplicatesWithoutTheirTabs) {
+    for (int input = 0; input < kStreamInputCount; ++input)
+        stream.inputFlags[input].Set(InputFlag::Active);
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
+    stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs);
+    for (const int input : {0, 1}) {
+        stream.serviceFilter[2][input].count = 1;
+        stream.serviceFilter[2][input].entry[0].serviceId = 0x0100;
+    }
+    for (const int input : {0, 2}) {
+        stream.pidFilter[3][input].count = 1;
+        stream.pidFilter[3][input].entry[0] = 0x0200;
+    }
+    prompter.answers = {Answer::Ok, Answer::Ok};
+    QWidget& page = Open(kOfflineRouting);
+    EXPECT_EQ(Find<QTabWidget>(page, "offlineOutputs").count(), 2);
+    On(kHardware);
+
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The Servic-ID (0x0100) is passed serveral times in output C!",
+                                              "The PID (0x0200) is passed serveral times in output D!"));
+
+    // A bypassed output passes its input on as it comes.
+    prompter.messages.clear();
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing, false);
+    stream.mode.bypassC.SetField(BypassField::Input, 1);
+    stream.mode.bypassD.SetField(BypassField::Input, 2);
+    Open(kOfflineRouting);
+    On(kHardware);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+// What the pages make of a card that was never set up, and what the card then receives, worked out from
+// the layout of its configuration table.
+TEST_F(Router, EveryPageLeftUneditedStoresWhatItShowsAndTheCardGetsIt) {
+    for (int input = 0; input < kStreamInputCount; ++input)
+        stream.inputFlags[input].Set(InputFlag::Active);
+    CardRecord expected = card;
+    const auto expectedStream = std::make_unique<CardStreamRecord>(stream);
+    Open();
+    VisitEveryPageAndClose();
+
+    // The output page shows the usual symbol rate for none, names the free frequency, and switches the ASI
+    // outputs on.
+    for (const Channel channel : kBothChannels) {
+        expected[channel].outputSymbolRate = Bcd4::FromInt(6900);
+        expected[channel].channelName.Set("free");
+    }
+    for (const int output : {2, 3})
+        expectedStream->output[output].flags.SetRaw(0x0001);
+    // The TSR pages show the standard repeat rates for none, and the sources and PIDs that SI/PSI and EIT
+    // processing, both off, allow.
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        RepetitionRateRecord& rates = expectedStream->repetitionRates[output];
+        for (Le16* rate : {&rates.pat, &rates.pmt, &rates.cat})
+            *rate = 200;
+        for (Le16* rate : {&rates.nit, &rates.bat, &rates.sdtOther, &rates.eitOtherPf,
+                           &rates.eitActualSchedule, &rates.eitOtherSchedule})
+            *rate = 5000;
+        rates.sdtActual = 1000;
+        rates.eitActualPf = 1000;
+        SiConfigRecord& si = expectedStream->siConfig[output];
+        for (SiTableRoute* route :
+             {&si.pat, &si.sdtActual, &si.sdtOther, &si.bat, &si.eitActualPf, &si.eitActualSchedule})
+            route->source.SetRaw(1);
+        si.timeSource.SetRaw(1);
+        si.cat = {.source = {}, .pid = 1};
+        si.cat.source.SetRaw(0x09);
+        si.nit.pid = 0x10;
+        for (SiTableRoute* route : {&si.sdtActual, &si.sdtOther, &si.bat})
+            route->pid = 0x11;
+        for (SiTableRoute* route :
+             {&si.eitActualPf, &si.eitOtherPf, &si.eitActualSchedule, &si.eitOtherSchedule})
+            route->pid = 0x12;
+        // The priority is input A; the source follows that of EIT actual as it was when the page was shown,
+        // so input A only from the next showing on, as the card receives below.
+        si.eitOtherPf.source.SetRaw(0x10);
+        si.eitOtherSchedule.source.SetRaw(0x10);
+    }
+    // Output A's offline page shows input A as a Drop-Filter, for its PIDs too.
+    expectedStream->pidFilter[0][0].flags.Set(FilterFlag::Drop);
+    EXPECT_TRUE(SameBytes(expected, card));
+    EXPECT_TRUE(SameBytes(*expectedStream, stream));
+
+    Open();
+    simCard.tables.written.clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    ASSERT_EQ(simCard.tables.written.size(), 2u);
+    EXPECT_EQ(simCard.tables.written[0], Hex("06 000003  06 01 01"));  // access state 1: local
+
+    Bytes table = Hex("03 0003B2  04 06 000000000000");
+    const auto add = [&table](const Bytes& record) {
+        table.insert(table.end(), record.begin(), record.end());
+    };
+    // The inputs: two satellite tuners in use, then the ASI inputs C and D.
+    for (const char* input : {"48 0C 01 0000 0000 0001 0000 0000 00", "48 0C 02 0000 0000 0001 0000 0000 00",
+                              "4B 07 03 0000 0000 0001", "4B 07 04 0000 0000 0001"})
+        add(Hex(input));
+    // Repetition rates: mode, PAT, PMT, CAT, NIT, BAT, SDT actual and other, EIT actual and other p/f,
+    // EIT actual and other schedule.
+    for (const char* output : {"01", "02", "03", "04"})
+        add(Hex(
+            (std::string("47 19 ") + output + "0000 00C8 00C8 00C8 1388 1388 03E8 1388 03E8 1388 1388 1388")
+                .c_str()));
+    // RF outputs A and B at 0 MHz, on, filter used, 6,900 MS/s, QPSK; ASI outputs C and D on at 0 kbit/s.
+    for (const char* output : {"01", "02"})
+        add(Hex((std::string("45 0F ") + output + "0000 0000 00 05 00000000 1AF4 00 00").c_str()));
+    for (const char* output : {"03", "04"})
+        add(Hex((std::string("46 0B ") + output + "0000 0000 00 01 00000000").c_str()));
+    // SI configuration of the four outputs: switches, then source and PID of PAT, CAT, NIT, SDT actual and
+    // other, BAT, EIT actual and other p/f, the TDT source, EIT actual and other schedule.
+    add(Hex("4C 81 B4"));
+    for (const char* output : {"01", "02", "03", "04"})
+        add(Hex((std::string(output) + "0000 0001 0000 0009 0001 0000 0010 0001 0011 0001 0011 0001 0011 "
+                                       "0001 0012 0011 0012 0001 0001 0012 0011 0012")
+                    .c_str()));
+    // Each output and input: the service filter (Drop-Filter where the output passes its own input), the
+    // PID filter, PID and service remappings, CA_system_IDs; empty lists have no mode or count.
+    const auto perInput = [&](const char* tag, const char* rest, bool dropOwn) {
+        for (int output = 1; output <= 4; ++output) {
+            for (int input = 1; input <= 4; ++input) {
+                Bytes record = Hex(tag);
+                record.push_back(static_cast<Byte>(output));
+                record.push_back(static_cast<Byte>(input));
+                if (dropOwn)
+                    record.push_back(output == input ? 0x01 : 0x00);
+                const Bytes more = Hex(rest);
+                record.insert(record.end(), more.begin(), more.end());
+                add(record);
+            }
+        }
+    };
+    perInput("81 08", "0000 0000 00", true);
+    perInput("82 02", "", false);
+    perInput("83 02", "", false);
+    perInput("84 02", "", false);
+    perInput("85 04", "00 00", false);
+    // No service filters of the project, and a network without NIT, identifier or name.
+    add(Hex("08 00  20 05 00 0000 00 00"));
+    perInput("86 03", "00", false);
+    add(Hex("09 02 01 01"));  // bus address 1, slot 1
+    EXPECT_EQ(simCard.tables.written[1], table);
 }
 
 }  // namespace

@@ -217,10 +217,10 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     prompter.files = {nowhere, nowhere};
     Click(Output(1), "loadTsr");
     EXPECT_EQ(prompter.Shown().back(),
-              "The file could not be read:\n" + nowhere + "\n\nNo such file or directory");
+              "The file could not be read:\n" + nowhere + "\nNo such file or directory");
     Click(Output(1), "saveTsr");
     EXPECT_EQ(prompter.Shown().back(),
-              "The file could not be written:\n" + nowhere + "\n\nNo such file or directory");
+              "The file could not be written:\n" + nowhere + "\nNo such file or directory");
     EXPECT_EQ(stream.pidFilter[1][0].count, 3);
 }
 

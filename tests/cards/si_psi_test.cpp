@@ -111,9 +111,10 @@ TEST_F(SiPsi, ServiceFiltersAreStoredForTheOwnInputAndClearedForTheOthers) {
 
 TEST_F(SiPsi, CardsWithoutServiceFilterPassTheWholeStream) {
     CardRecord& card = UseCard(149);
+    stream.siConfig[1].switches.Set(SiSwitch::CatConfiguration);
     const SiPsiPageValues shown = ShowOutputOnPage(stream, 149, 1);
     EXPECT_TRUE(shown.siProcessing);
-    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0);  // until it is stored
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0019);  // showing switches processing and buffering on
 
     UpdateOutputFromPage(stream, card, 1,
                          {.siProcessing = false, .serviceIds = {0x10}, .catProcessing = true}, hex);
@@ -303,21 +304,19 @@ TEST_F(SiPsiSheet, EditsOfEachOutputReachTheRecordWhenStored) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
-TEST_F(SiPsiSheet, OnlyEditedOutputsAreTakenIn) {
-    // Routes from other inputs, as the online routing makes them, survive a look at the page.
+TEST_F(SiPsiSheet, EveryOutputIsTakenInEditedOrNot) {
+    // A route from another input, as the online routing may leave it, is none of what the page shows.
     stream.serviceFilter[0][2].count = 1;
     stream.serviceFilter[0][2].entry[0].serviceId = 0x0077;
     stream.siConfig[1].switches.SetRaw(0x0001);
     Open(192);
-    const auto before = std::make_unique<CardStreamRecord>(stream);
     sheet->Store();
-    EXPECT_TRUE(SameBytes(*before, stream));
-
-    Outputs().setCurrentIndex(1);
-    Click(*host, "passUnreferencedPids");
-    sheet->Store();
+    EXPECT_EQ(stream.serviceFilter[0][2].count, 0);
     EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0033);
-    EXPECT_EQ(stream.serviceFilter[0][2].count, 1);
+    // Processing off: the input passes unchanged.
+    EXPECT_EQ(stream.siConfig[0].switches.Raw(), 0x0000);
+    EXPECT_EQ(stream.serviceFilter[0][0].flags.Raw(), 0x01);
+    EXPECT_EQ(stream.pidFilter[0][0].flags.Raw(), 0x01);
 }
 
 TEST_F(SiPsiSheet, ChangingTheFilterModeIsConfirmed) {

@@ -122,7 +122,8 @@ TEST_F(ValueFields, AsiRate) {
                                        {"auto", kOld},
                                        {"100,001", kRefused},
                                        {"-1", kRefused},
-                                       {"fast", kRefused}}) {
+                                       {"Auto", 0},
+                                       {"fast", 0}}) {
         Le32 rate = kOld;
         EXPECT_EQ(CheckAsiOutputRate(prompter, text, 1, rate), stored != kRefused) << text;
         EXPECT_EQ(rate, stored == kRefused ? kOld : stored) << text;

@@ -248,7 +248,7 @@ TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAlone) {
     }
     EXPECT_FALSE(ReadProjectFile(project, folder.Path("missing.ksx"), prompter));
     EXPECT_EQ(prompter.Shown().last(),
-              "Cannot open project file!\n\n" + folder.Path("missing.ksx") + ": No such file or directory");
+              "Cannot open project file!\n" + folder.Path("missing.ksx") + ": No such file or directory");
     EXPECT_EQ(project.projectPath, "open.ksx");
     EXPECT_FALSE(project.IsModified());
 }
@@ -294,15 +294,24 @@ TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheStamp) {
     const QString path = folder.Path("no folder/a.ksx");
     EXPECT_FALSE(WriteProjectFile(link, path, false));
     EXPECT_THAT(prompter.Shown(),
-                ElementsAre(path + "\n\nPerhaps the file is write protected!\n\nNo such file or directory"));
+                ElementsAre(path + "\n\nPerhaps the file is write protected!\nNo such file or directory"));
     EXPECT_EQ(project.projectData.saveStamp, 0);
 }
 
-TEST_F(ProjectFile, AFileWithAPasswordIsForItsOwnerOnly) {
+// Whatever it holds: a SIM PIN or an identification code is as secret as a password, and any project may get
+// one.
+TEST_F(ProjectFile, IsForItsOwnerOnlyAndAnOlderFileIsTightened) {
+    const QString path = WriteFile("saved.ksx", "older");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     Saved();
-    project.projectData.loginPassword.Set("secret");
-    Saved();
-    EXPECT_FALSE(QFileInfo(folder.Path("saved.ksx")).permissions() & (QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    project.busController.simPin.Set("1234");
+    project.projectData.identCode.Set("77777777");
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("fresh.ksx"), false));
+    EXPECT_FALSE(QFileInfo(folder.Path("fresh.ksx")).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
 TEST_F(ProjectFile, ActiveReplacementsStayOutOfTheFileButInTheProject) {

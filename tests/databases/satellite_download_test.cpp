@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "databases/satellites/download_dialog.h"
 #include "databases/satellites/ftp_settings.h"
 #include "platform/safe_file.h"
@@ -74,13 +76,93 @@ TEST_F(SatelliteDownload, CutTransferUnsafeNameOrFailedArchiveChangesNoFile) {
     EXPECT_THAT(ItemsOf(dialog, "serverDatabases"), ElementsAre("Cut.sat", "Whole.sat"));
     Click(dialog, "selectAll");
     Click(dialog, "download");
-    EXPECT_EQ(prompter.Count("could not be loaded:\n\nCut.sat"), 1);
+    EXPECT_EQ(
+        prompter.Count("could not be loaded:\n\nCut.sat\n\nThe connection to the FTP-Server broke off."), 1);
     EXPECT_EQ(prompter.Count("could not be archived"), 1);
     EXPECT_EQ(prompter.Count("successfully"), 0);
     EXPECT_EQ(ReadFile("Satelliten/Cut.sat"), "local");
     EXPECT_EQ(ReadFile("Satelliten/Whole.sat"), "local");
     EXPECT_FALSE(QFile::exists(folder.Path("Satelliten/" + ArchiveName() + "/Cut.sat")));
     EXPECT_FALSE(QFile::exists(folder.Path("Escape.sat")));
+}
+
+// The server sends 200 bytes a second; each database would take minutes.
+class SlowServer : public SatelliteDownload {
+protected:
+    SlowServer() {
+        for (const char* name : {"SAT/A.sat", "SAT/B.sat"})
+            server.Put(name, std::string(50'000, 's'), kServerTime);
+        for (int i = 0; i < 200; ++i)
+            server.Put(QString("many/%1%2.sat").arg(QString(60, 'n')).arg(i), "");
+        Install("A.sat", -1);
+        Install("B.sat", -1);
+    }
+
+    // No file below the data folder changed.
+    void ExpectNothingChanged() const {
+        EXPECT_EQ(ReadFile("Satelliten/A.sat"), "local");
+        EXPECT_EQ(ReadFile("Satelliten/B.sat"), "local");
+        EXPECT_THAT(QDir(folder.Path("Satelliten")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                    ElementsAre("A.sat", "B.sat"));
+    }
+
+    const FtpServer server{{.trickleRate = 200}};
+};
+
+TEST_F(SlowServer, IsGivenUpWhenItSendsLessThanAKilobyteASecond) {
+    DatabaseServer databases(prompter, progress, server.Login("SAT"), {.stallWindow = 1s});
+    const std::optional<std::vector<FtpFile>> files = databases.ListDatabases();
+    ASSERT_TRUE(files && files->size() == 2);
+    EXPECT_EQ(databases.DownloadDatabases(*files, SatelliteFolder(folder, DatabaseSource::Local), clock), "");
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The following satellite database could not be loaded:\n\nA.sat\n\n"
+                            "The FTP-Server sent less than 1 KB/s for 1 s: the transfer was given up."));
+    ExpectNothingChanged();
+
+    prompter.messages.clear();
+    DatabaseServer listing(prompter, progress, server.Login("many"), {.stallWindow = 1s});
+    EXPECT_FALSE(listing.ListDatabases());
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The satellite databases could not be listed!\n\n"
+                            "The FTP-Server sent less than 1 KB/s for 1 s: the transfer was "
+                            "given up."));
+}
+
+TEST_F(SlowServer, IsGivenUpAtOnceWithCancelOrTheHeldQ) {
+    using Seconds = std::chrono::duration<double>;
+    Use(server.Login("SAT"));
+    FTP_DownloadDlg& dialog = Open();
+    ASSERT_THAT(ItemsOf(dialog, "serverDatabases"), ElementsAre("A.sat", "B.sat"));
+    EXPECT_FALSE(Find<QPushButton>(dialog, "cancelTransfer").isEnabled());
+    Click(dialog, "selectAll");
+
+    std::chrono::steady_clock::time_point givenUpAt;
+    const auto afterASecond = [&](const QString& status, const std::function<void()>& giveUp) {
+        QTimer::singleShot(1s, &dialog, [&, status, giveUp] {
+            EXPECT_EQ(TextOf(dialog, "status"), status);
+            Snapshot(dialog, "database_download");
+            givenUpAt = std::chrono::steady_clock::now();
+            giveUp();
+        });
+    };
+    afterASecond("Downloading: \"A.sat\"", [&] { QTest::keyPress(&dialog, Qt::Key_Q); });
+    Click(dialog, "download");
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 500ms);
+    QTest::keyRelease(&dialog, Qt::Key_Q);
+
+    Use(server.Login("many"));
+    {
+        const NextDialog keep([](QDialog& settings) { Click(settings, "close"); });
+        Click(dialog, "serverSettings");
+    }
+    afterASecond("Refreshing the FTP-Satellite database view",
+                 [&] { QTest::mouseClick(&Find<QPushButton>(dialog, "cancelTransfer"), Qt::LeftButton); });
+    Click(dialog, "refresh");
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - givenUpAt), 500ms);
+
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_FALSE(Find<QPushButton>(dialog, "cancelTransfer").isEnabled());
+    ExpectNothingChanged();
 }
 
 TEST_F(SatelliteDownload, AsksForAServerAndKeepsItsPasswordPrivate) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,26 +32,82 @@ private:
     rlimit before_{};
 };
 
-TEST(SafeFile, AWriteThatFailsMidwayLeavesTheEarlierFileWhole) {
+QFile::Permissions Mode(const QString& path) {
+    return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+TEST(SafeFile, AWriteThatFailsMidwayLeavesTheEarlierFileWholeAndSaysWhy) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("site.ksx");
     const Bytes earlier(50, 0x11);
     ASSERT_TRUE(WriteWholeFile(path, earlier));
 
-    for (const std::size_t size : {200, 200000}) {  // within and beyond Qt's write buffer
-        const bool written = (FullDisk(100), WriteWholeFile(path, Bytes(size, 0x22)));
+    for (const std::size_t size : {200, 200000}) {
+        const WriteResult written = (FullDisk(100), WriteWholeFile(path, Bytes(size, 0x22)));
         EXPECT_FALSE(written);
+        EXPECT_EQ(written.Reason(), "File too large");
         EXPECT_EQ(ReadWholeFile(path), earlier);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"site.ksx"});
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"site.ksx"});
     }
+    EXPECT_EQ(WriteWholeFile(folder.filePath("gone/site.ksx"), earlier).Reason(),
+              "No such file or directory");
+    EXPECT_EQ(WriteWholeFile(folder.path(), earlier).Explain("Not saved!"), "Not saved!\nIs a directory");
 }
 
-TEST(SafeFile, OwnerOnlyAlsoTightensAnExistingFile) {
+TEST(SafeFile, OwnerOnlyMakesAndTightensFilesAndUsualKeepsTheModeOfTheFileItReplaces) {
     const QTemporaryDir folder;
+    const mode_t umaskBefore = umask(022);
     const QString path = folder.filePath("login.cfg");
     ASSERT_TRUE(WriteWholeFile(path, Bytes{1}));
+    EXPECT_EQ(Mode(path), kOwnerOnly | QFile::ReadGroup | QFile::ReadOther);
+
     ASSERT_TRUE(WriteWholeFile(path, Bytes{2}, FileAccess::OwnerOnly));
-    EXPECT_FALSE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(Mode(path), kOwnerOnly);
+    ASSERT_TRUE(WriteWholeFile(path, Bytes{3}));
+    EXPECT_EQ(Mode(path), kOwnerOnly);
+
+    const QString fresh = folder.filePath("fresh.ksx");
+    ASSERT_TRUE(WriteWholeFile(fresh, Bytes{4}, FileAccess::OwnerOnly));
+    EXPECT_EQ(Mode(fresh), kOwnerOnly);
+    umask(umaskBefore);
+}
+
+// A save keeps the user's link; an import replaces whatever stands at its name, and follows no link.
+TEST(SafeFile, OnlyAnImportReplacesALinkAndNoneLeadsItOutOfTheDataFolder) {
+    const QTemporaryDir outside;
+    const QString target = outside.filePath("authorized_keys");
+    ASSERT_TRUE(WriteWholeFile(target, AsBytes("mine")));
+    const QTemporaryDir root;
+    const DataFolder folder(root.path());
+    const QString imported = folder.Path("Kobo_Import/site.ksx");
+    ASSERT_TRUE(QDir().mkpath(folder.Path("Kobo_Import")));
+    ASSERT_TRUE(QFile::link(target, imported));
+
+    const WriteResult written = WriteImportedFile(folder, imported, AsBytes("project"));
+    EXPECT_TRUE(written) << written.Reason().toStdString();
+    EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("mine")));
+    EXPECT_FALSE(QFileInfo(imported).isSymLink());
+    EXPECT_EQ(ReadWholeFile(imported), ToBytes(AsBytes("project")));
+    EXPECT_EQ(Mode(imported), kOwnerOnly);
+
+    ASSERT_TRUE(QFile::link(imported, folder.Path("mine.ksx")));
+    ASSERT_TRUE(WriteWholeFile(folder.Path("mine.ksx"), AsBytes("saved")));
+    EXPECT_TRUE(QFileInfo(folder.Path("mine.ksx")).isSymLink());
+    EXPECT_EQ(ReadWholeFile(imported), ToBytes(AsBytes("saved")));
+
+    ASSERT_TRUE(QFile::link(outside.path(), folder.Path("Kobo_Import/Satelliten")));
+    EXPECT_EQ(WriteImportedFile(folder, folder.Path("Kobo_Import/Satelliten/authorized_keys"), {}).Reason(),
+              "Satelliten is a link, which an import does not follow.");
+    EXPECT_FALSE(WriteImportedFile(folder, folder.Path("../authorized_keys"), {}));
+    EXPECT_FALSE(WriteImportedFile(folder, target, {}));
+    EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("mine")));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"authorized_keys"});
+
+    ASSERT_TRUE(WriteImportedFile(folder, folder.Path("Kobo_Import/tmp/replace_status.txt"), {}));
+    EXPECT_TRUE(QFileInfo(folder.Path("Kobo_Import/tmp/replace_status.txt")).isFile());
 }
 
 TEST(SafeFile, RefusesFoldersAndOversizeFiles) {

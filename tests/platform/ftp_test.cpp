@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "support/ftp_server.h"
@@ -52,7 +53,8 @@ TEST(Ftp, TellsFailuresApart) {
     FtpClient client(server.Login("SAT"), {});
     ASSERT_TRUE(client.Connect());
     EXPECT_FALSE(client.Download({.listedName = "cut"}, 100));
-    EXPECT_EQ(client.Error().kind, Kind::Transfer);
+    EXPECT_EQ(client.Error().kind, Kind::Broken);
+    EXPECT_EQ(client.Error().text.toStdString(), "The connection to the FTP-Server broke off.");
     FtpFile missing{.listedName = "missing"};
     EXPECT_FALSE(client.Refresh(missing));
     EXPECT_EQ(client.Error().kind, Kind::NoSuchFile);
@@ -70,6 +72,94 @@ TEST(Ftp, GivesUpOnASilentServerAndKeepsEventsFlowing) {
                      {.connectTimeout = std::chrono::seconds(1)});
     EXPECT_FALSE(client.Connect());
     EXPECT_GT(ticks, 3);
+}
+
+using Seconds = std::chrono::duration<double>;
+
+// How long a call took, and how it ended.
+template <typename Call>
+std::pair<Seconds, Kind> Timed(const FtpClient& client, Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return {std::chrono::steady_clock::now() - start, client.Error().kind};
+}
+
+TEST(Ftp, GivesUpWhatMakesLessThanAKilobyteASecondOverTheStallWindow) {
+    const FtpServer server({.trickleRate = 200});
+    const QString longName(60, 'n');
+    for (int i = 0; i < 200; ++i)
+        server.Put(QString("many/%1%2").arg(longName).arg(i), "");
+    server.Put("SAT/slow.sat", std::string(100'000, 's'));
+
+    for (const bool passive : {false, true}) {
+        FtpClient client(server.Login("SAT"), {.passive = passive, .stallWindow = 1s});
+        ASSERT_TRUE(client.Connect());
+        const auto [time, kind] =
+            Timed(client, [&] { EXPECT_FALSE(client.Download({.listedName = "slow.sat"}, 1 << 20)); });
+        EXPECT_EQ(kind, Kind::Stalled);
+        EXPECT_EQ(client.Error().text.toStdString(),
+                  "The FTP-Server sent less than 1 KB/s for 1 s: the transfer was given up.");
+        EXPECT_GE(time, 1s);
+        EXPECT_LT(time, 3s);
+    }
+
+    FtpClient lister(server.Login("many"), {.stallWindow = 1s});
+    ASSERT_TRUE(lister.Connect());
+    const auto [time, kind] = Timed(lister, [&] { EXPECT_FALSE(lister.List("*", 1000)); });
+    EXPECT_EQ(kind, Kind::Stalled);
+    EXPECT_LT(time, 3s);
+}
+
+TEST(Ftp, GivesUpAServerThatTricklesItsReplies) {
+    QTcpServer trickling;
+    ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost));
+    QTimer timer;
+    QObject::connect(&trickling, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = trickling.nextPendingConnection();
+        socket->write("220-");
+        timer.callOnTimeout(socket, [socket] { socket->write("x"); });
+        timer.start(100);
+    });
+
+    FtpClient client({.server = QString("127.0.0.1:%1").arg(trickling.serverPort())},
+                     {.connectTimeout = 10s, .stallWindow = 1s});
+    const auto [time, kind] = Timed(client, [&] { EXPECT_FALSE(client.Connect()); });
+    EXPECT_EQ(kind, Kind::Stalled);
+    EXPECT_LT(time, 3s);
+}
+
+// Four times the slowest rate, for twice the window.
+TEST(Ftp, KeepsASlowTransferThatKeepsUpTheRate) {
+    const FtpServer server({.trickleRate = 4096});
+    const std::string contents(8192, 'k');
+    server.Put("SAT/steady.sat", contents);
+    FtpClient client(server.Login("SAT"), {.stallWindow = 1s});
+    ASSERT_TRUE(client.Connect());
+    std::optional<Bytes> received;
+    const auto [time, kind] =
+        Timed(client, [&] { received = client.Download({.listedName = "steady.sat"}, 1 << 20); });
+    EXPECT_EQ(kind, Kind::None) << client.Error().text.toStdString();
+    EXPECT_EQ(received, ToBytes(AsBytes(contents)));
+    EXPECT_GT(time, 1500ms);
+}
+
+TEST(Ftp, IsGivenUpAtOnce) {
+    const FtpServer server({.trickleRate = 200});
+    server.Put("SAT/slow.sat", std::string(100'000, 's'));
+    std::optional<std::chrono::steady_clock::time_point> cancelledAt;
+    QTimer::singleShot(300ms, [&] { cancelledAt = std::chrono::steady_clock::now(); });
+    FtpClient client(server.Login("SAT"), {.givenUp = [&] { return cancelledAt.has_value(); }});
+    ASSERT_TRUE(client.Connect());
+    qint64 received = 0;
+    EXPECT_FALSE(
+        client.Download({.listedName = "slow.sat", .size = 100'000}, 1 << 20, [&](qint64 done, qint64 total) {
+            received = done;
+            EXPECT_EQ(total, 100'000);
+        }));
+    EXPECT_EQ(client.Error().kind, Kind::Cancelled);
+    EXPECT_GT(received, 0);
+    ASSERT_TRUE(cancelledAt);
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - *cancelledAt), 500ms);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QDirIterator>
+
 #include "core/link/kobo4_session.h"
 #include "platform/safe_file.h"
 #include "platform/system_ports.h"
@@ -150,6 +152,40 @@ TEST_F(Kobo4Exchange, AnImportedProjectIsOpenedAndCanBeTransmittedWithItsOwnFile
 
     Transmit();
     EXPECT_EQ(files, stored);
+}
+
+// The project holds the controller's login. Links planted at the names of what comes are replaced, and
+// what they point to outside the data folder stays as it was.
+TEST_F(Kobo4Exchange, AllThatAnImportWritesIsForItsOwnerOnlyAndNeverWrittenThroughALink) {
+    AddFurtherFiles();
+    project.projectData.savePassword = 1;
+    project.projectData.loginPassword.Set("secret");
+    SaveProject();
+    Transmit();
+    files["replace_status.txt"] = sim::BytesOf("Card,1,2,1,3\r\n");
+    const QTemporaryDir outside;
+    const QString target = outside.filePath("profile");
+    ASSERT_TRUE(WriteWholeFile(target, AsBytes("mine")));
+    for (const char* planted : {"Kobo_Import/Hotel.ksx", "Kobo_Import/Satelliten/Hotbird.sat",
+                                "Kobo_Import/tmp/replace_status.txt"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder.Path(planted)).path()));
+        ASSERT_TRUE(QFile::link(target, folder.Path(planted)));
+    }
+
+    ASSERT_TRUE(OnImportKobo4Project(context, *this));
+
+    EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("mine")));
+    QStringList written;
+    for (QDirIterator entry(folder.Path("Kobo_Import"), QDir::Files | QDir::System,
+                            QDirIterator::Subdirectories);
+         entry.hasNext();) {
+        const QFileInfo file(entry.next());
+        written << file.fileName();
+        EXPECT_FALSE(file.isSymLink()) << file.filePath().toStdString();
+        EXPECT_FALSE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther))
+            << file.filePath().toStdString();
+    }
+    EXPECT_EQ(written.size(), 8) << written.join(", ").toStdString();
 }
 
 TEST_F(Kobo4Exchange, AFaultyImportIsReportedAndOpensNothing) {

@@ -24,6 +24,15 @@ protected:
         return *pages.currentWidget();
     }
 
+    // Shows and leaves every page, so that each stores what it shows, and closes the window without a word.
+    void VisitEveryPageAndClose() {
+        for (int page = 0; page < Find<QTabWidget>(*window, "pages").count(); ++page)
+            On(page);
+        Click(*window, "close");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    }
+
     // The parameter groups that a click exchanges with the card.
     std::vector<int> GroupsOf(const char* button) {
         headEnd.log.Clear();

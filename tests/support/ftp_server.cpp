@@ -14,10 +14,11 @@ constexpr auto kScript = R"(
 import io, logging, os, sys, threading
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, cut_file, listed_name = sys.argv[1:]
+root, cut_file, listed_name, trickle_rate = sys.argv[1:]
+trickle_rate = int(trickle_rate)
 
 class Files(AbstractedFS):
     def open(self, path, mode):
@@ -31,11 +32,28 @@ class Files(AbstractedFS):
     def listdir(self, path):
         return super().listdir(path) + ([listed_name] if listed_name else [])
 
+# Sends evenly, in ten pieces a second.
+class Trickle(ThrottledDTPHandler):
+    write_limit = trickle_rate
+
+    def __init__(self, sock, cmd_channel):
+        super().__init__(sock, cmd_channel)
+        self.ac_out_buffer_size = max(1, trickle_rate // 10)
+
+    def _throttle_bandwidth(self, sent, rate):
+        def wake():
+            self.add_channel(events=self.ioloop.WRITE)
+        self.del_channel()
+        self._cancel_throttler()
+        self._throttler = self.ioloop.call_later(sent / rate, wake, _errback=self.handle_error)
+
 class Handler(FTPHandler):
     authorizer = DummyAuthorizer()
     abstracted_fs = Files
     use_sendfile = False
     auth_failed_timeout = 0
+    if trickle_rate:
+        dtp_handler = Trickle
 
 logging.basicConfig(level=logging.ERROR)
 Handler.authorizer.add_anonymous(root)
@@ -50,7 +68,8 @@ os._exit(0)
 
 FtpServer::FtpServer(const Faults& faults) {
     qputenv("no_proxy", "127.0.0.1");
-    process_.start("/usr/bin/python3", {"-c", kScript, root_.path(), faults.cutFile, faults.listedName});
+    process_.start("/usr/bin/python3", {"-c", kScript, root_.path(), faults.cutFile, faults.listedName,
+                                        QString::number(faults.trickleRate)});
     while (!process_.canReadLine()) {
         if (!process_.waitForReadyRead())
             throw std::runtime_error("No FTP server: " + process_.readAllStandardError().toStdString());

@@ -11,11 +11,13 @@ namespace nexo {
 class FtpServer {
 public:
     struct Faults {
-        QString cutFile;     // its transfer breaks off half-way
-        QString listedName;  // added to every listing; it may lead to a file elsewhere
+        QString cutFile;      // its transfer breaks off half-way
+        QString listedName;   // added to every listing; it may lead to a file elsewhere
+        int trickleRate = 0;  // bytes a second on every data connection; 0 for no limit
     };
 
-    explicit FtpServer(const Faults& faults = {});
+    FtpServer() : FtpServer(Faults{}) {}
+    explicit FtpServer(const Faults& faults);
     ~FtpServer();
 
     // An anonymous login, which takes any password.

@@ -23,27 +23,23 @@ QStringList ExistingCompanions(const DataFolder& folder, const ProjectData& proj
     return paths;
 }
 
-// An entry is named by the file's whole path, less the leading slash that the zip format forbids. On
-// failure, `problem` names the file and the reason.
-bool WriteArchive(const QString& archivePath, const QStringList& paths, FileAccess access, QString& problem) {
-    QString why;
+// An entry is named by the file's whole path, less the leading slash that the zip format forbids. The archive
+// holds a project, so it is for its owner only. A failure names the file and the reason.
+WriteResult WriteArchive(const QString& archivePath, const QStringList& paths) {
     std::vector<ZipEntry> entries;
     for (const QString& path : paths) {
+        QString why;
         std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
-        if (!contents) {
-            problem = path + ": " + why;
-            return false;
-        }
+        if (!contents)
+            return WriteResult::Failed(path + ": " + why);
         entries.push_back({path.section('/', 0, -1, QString::SectionSkipEmpty), std::move(*contents)});
     }
     const std::optional<Bytes> archive = PackZip(entries);
     if (!archive)
-        why = "The files could not be packed.";
-    if (!archive || !WriteWholeFile(archivePath, *archive, access, &why)) {
-        problem = archivePath + ": " + why;
-        return false;
-    }
-    return true;
+        return WriteResult::Failed("The files are too large for an archive.");
+    if (const WriteResult written = WriteWholeFile(archivePath, *archive, FileAccess::OwnerOnly); !written)
+        return WriteResult::Failed(archivePath + ": " + written.Reason());
+    return {};
 }
 
 bool IsProjectFile(const ZipEntry& entry) {
@@ -65,14 +61,12 @@ QString TargetOf(const DataFolder& folder, const ZipEntry& entry) {
     return folder.Path((steps << entry.BaseName()).join('/'));
 }
 
-// A project file may hold the bus controller's password.
 bool Unpack(const DataFolder& folder, const std::vector<ZipEntry>& entries, Prompter& prompter) {
-    QDir().mkpath(PathIgnoringCase(folder.Path(DataFolder::kImportFolder), DataFolder::kSatelliteFolder));
     for (const ZipEntry& entry : entries) {
         const QString target = TargetOf(folder, entry);
-        if (!WriteWholeFile(target, entry.contents,
-                            IsProjectFile(entry) ? FileAccess::OwnerOnly : FileAccess::Usual)) {
-            prompter.Warn("The project archive could not be unpacked!\n\n" + target, "Attention!");
+        if (const WriteResult written = WriteImportedFile(folder, target, entry.contents); !written) {
+            prompter.Warn(written.Explain("The project archive could not be unpacked!\n\n" + target),
+                          "Attention!");
             return false;
         }
     }
@@ -95,12 +89,10 @@ void ExportProjectArchive(Context& context, ProjectCommands& commands) {
         return;
 
     const QStringList files = QStringList(project.projectPath) + ExistingCompanions(context.folder, project);
-    const bool holdsPassword = !project.projectData.loginPassword.IsEmpty();
-    if (QString problem;
-        WriteArchive(*path, files, holdsPassword ? FileAccess::OwnerOnly : FileAccess::Usual, problem))
+    if (const WriteResult written = WriteArchive(*path, files))
         context.prompter.Inform("Project file successfully archived!", "Information!");
     else
-        context.prompter.Warn(WithReason("The archive could not be created!", problem), "Attention!");
+        context.prompter.Warn(written.Explain("The archive could not be created!"), "Attention!");
 }
 
 void ImportProjectArchive(Context& context, ProjectCommands& commands) {

@@ -158,12 +158,9 @@ void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& t
         return;
     QString why;
     const std::optional<Bytes> table = ReadWholeFile(from, kLargestFile, &why);
-    if (!table)
-        context_.prompter.Warn(WithFileReason("The LCN table could not be copied!\n\n" + to, from, why),
-                               "File Error!");
-    else if (!WriteWholeFile(to, *table, FileAccess::Usual, &why))
-        context_.prompter.Warn(WithFileReason("The LCN table could not be copied!\n\n" + to, to, why),
-                               "File Error!");
+    const WriteResult written = table ? WriteWholeFile(to, *table) : WriteResult::Failed(from + ": " + why);
+    if (!written)
+        context_.prompter.Warn(written.Explain("The LCN table could not be copied!\n\n" + to), "File Error!");
 }
 
 QString ProjectLifecycle::DialogStart() const {

@@ -8,7 +8,9 @@
 namespace nexo {
 
 CAboutDlg::CAboutDlg(const Context& context, QWidget* parent)
-    : Dialog("Information", parent), context_(context) {
+    : Dialog("Information", parent),
+      context_(context),
+      cancel_(MakeButton("cancelTransfer", "Cancel", [this] { cancelled_ = true; })) {
     constexpr int kIconSize = 64;
     auto* icon = new QLabel;
     icon->setPixmap(AppIcon("nexo").pixmap(kIconSize));
@@ -19,30 +21,38 @@ CAboutDlg::CAboutDlg(const Context& context, QWidget* parent)
     font.setPointSizeF(font.pointSizeF() * 1.3);
     name->setFont(font);
 
-    QSizePolicy policy = progress_->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    progress_->setSizePolicy(policy);
+    for (QWidget* widget : std::initializer_list<QWidget*>{progress_, cancel_}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
     Body().addLayout(Row(
         {icon, Column({kStretch, name, MakeValueLabel("version", kProgramVersion), kStretch}), kStretch}));
-    Body().addWidget(progress_);
-    progress_->hide();
+    Body().addLayout(Row({progress_, cancel_}));
+    ShowTransfer(false);
     AddButton("search", "Search for &updates..", [this] { CheckForProgramUpdate(); });
     AddCloseButton();
 }
 
 void CAboutDlg::CheckForProgramUpdate() {
     const bool force = QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    cancelled_ = false;
+    ShowTransfer(true);
     {
-        const BusyGuard busy(context_.busy);
-        UpdateSearch search(context_);
-        if (const std::optional<FtpFile> archive = search.Offer(force)) {
-            progress_->show();
-            update_ = search.Fetch(*archive, *progress_);
-            progress_->hide();
-        }
+        const BusyGuard busy(context_.busy, {.stillUsable = cancel_});
+        UpdateSearch search(context_, *progress_,
+                            {.givenUp = [this] { return cancelled_ || context_.clock.heldKeys.giveUp; }});
+        if (const std::optional<FtpFile> archive = search.Offer(force))
+            update_ = search.Fetch(*archive);
     }
+    ShowTransfer(false);
     if (update_)
         accept();
+}
+
+void CAboutDlg::ShowTransfer(bool shown) {
+    progress_->setVisible(shown);
+    cancel_->setVisible(shown);
 }
 
 }  // namespace nexo

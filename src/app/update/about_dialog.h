@@ -17,8 +17,12 @@ public:
 private:
     void CheckForProgramUpdate();
 
+    void ShowTransfer(bool shown);
+
     const Context& context_;
     ProgressLine* progress_ = Named<ProgressLine>("progress");
+    QPushButton* cancel_;
+    bool cancelled_ = false;
     std::optional<UnpackedUpdate> update_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/update/update_manifest.h"
 #include "core/version.h"
 #include "platform/safe_file.h"
 #include "platform/signature.h"
@@ -32,19 +33,24 @@ QString UpdateQuestion(const FtpFile& archive) {
         version / 100, version % 100, qUtf8Printable(date));
 }
 
-bool IsInstaller(const ZipEntry& entry) {
-    return entry.name.endsWith("xe");
+bool IsInstaller(const QString& name) {
+    return name.endsWith("xe");
 }
 
 }  // namespace
 
-UpdateSearch::UpdateSearch(const Context& context)
+UpdateSearch::UpdateSearch(const Context& context, Progress& progress, FtpOptions options)
     : context_(context),
+      progress_(progress),
       server_{.server = context.folder.Setting("update/host"),
               .directory = "PC-Software",
               .user = context.folder.Setting("update/user", "anonymous"),
               .password = context.folder.Setting("update/password", "plume")},
-      client_(server_, {.passive = context.settings.passiveFtp}) {}
+      givenUp_(options.givenUp),
+      client_(server_, [&] {
+          options.passive = context.settings.passiveFtp;
+          return std::move(options);
+      }()) {}
 
 bool UpdateSearch::Connect() {
     if (server_.server.isEmpty()) {
@@ -57,8 +63,11 @@ bool UpdateSearch::Connect() {
     if (client_.Connect())
         return true;
 
+    const FtpError& error = client_.Error();
+    if (error.kind == FtpError::Kind::Cancelled)
+        return false;
     context_.prompter.ReportError(
-        client_.Error().kind == FtpError::Kind::Directory
+        error.kind == FtpError::Kind::Directory
             ? "The following FTP-Directory could not be found:\n\n" + server_.server + '/' + server_.directory
             : "The FTP-Server could not be connected!\n(" + server_.server +
                   ")\n\nPlease check your internet connection!",
@@ -67,11 +76,22 @@ bool UpdateSearch::Connect() {
 }
 
 std::optional<FtpFile> UpdateSearch::Offer(bool force) {
+    progress_.Start(0);  // as long as there is nothing to count
+    progress_.SetText("Searching for updates..");
     if (!Connect())
         return std::nullopt;
 
     Prompter& prompter = context_.prompter;
     const std::optional<std::vector<FtpFile>> archives = client_.List(kArchivePattern, 1);
+    const FtpError& error = client_.Error();
+    if (!archives && error.kind == FtpError::Kind::Cancelled)
+        return std::nullopt;
+    if (!archives && error.kind == FtpError::Kind::Stalled) {
+        prompter.ReportError(QString("The update server could not be searched!\n\n(%1/%2)\n\n%3")
+                                 .arg(server_.server, server_.directory, error.text),
+                             kConnectionErrorCaption);
+        return std::nullopt;
+    }
     if (!archives || archives->empty()) {
         prompter.ReportError(QString("No valid software version found!\n\n(%1/%2)\n\n"
                                      "Please check the settings of the firewall!")
@@ -80,7 +100,10 @@ std::optional<FtpFile> UpdateSearch::Offer(bool force) {
         return std::nullopt;
     }
     const FtpFile& archive = archives->front();
-    if (!force && VersionOf(archive) <= kInstalledVersion) {
+    // Installing an older version again would bring back the faults that the newer ones mended.
+    reinstall_ = force;
+    const int version = VersionOf(archive);
+    if (version < kInstalledVersion || (version == kInstalledVersion && !force)) {
         prompter.Inform("The software is up-to-date!", "Information");
         return std::nullopt;
     }
@@ -89,66 +112,79 @@ std::optional<FtpFile> UpdateSearch::Offer(bool force) {
     return archive;
 }
 
-std::optional<UnpackedUpdate> UpdateSearch::Fetch(const FtpFile& archive, Progress& progress) {
-    progress.Start();
-    progress.SetText("Update is downloading..");
-    const std::optional<Bytes> contents = DownloadVerified(archive, progress);
+std::optional<UnpackedUpdate> UpdateSearch::Fetch(const FtpFile& archive) {
+    progress_.Start();
+    progress_.SetText("Update is downloading..");
+    const std::optional<Bytes> contents = DownloadVerified(archive);
     if (!contents)
         return std::nullopt;
 
-    progress.SetText("Download 'OK', archive is extracting..");
+    progress_.SetText("Download 'OK', archive is extracting..");
     context_.clock.WaitMs(2s);
+    if (givenUp_ && givenUp_())
+        return std::nullopt;
     const std::optional<std::vector<ZipEntry>> entries = UnpackZip(*contents, kUnpackedLimits);
     if (!entries || !std::ranges::all_of(*entries, IsPlainFileName, &ZipEntry::name))
         return Refuse("The update archive is damaged or holds more than plain files!");
-    if (std::ranges::none_of(*entries, IsInstaller))
+    const std::optional<UpdateManifest> manifest = ReadUpdateManifest(*entries);
+    const QString refusal =
+        VersionRefusal({.signedVersion = manifest ? std::optional(manifest->version) : std::nullopt,
+                        .namedVersion = VersionOf(archive),
+                        .installed = kInstalledVersion,
+                        .reinstall = reinstall_});
+    if (!refusal.isEmpty())
+        return Refuse(refusal);
+    if (!IsInstaller(manifest->installer) ||
+        std::ranges::count(*entries, manifest->installer, &ZipEntry::name) != 1)
         return Refuse("The installation program was not found!");
 
-    std::optional<UnpackedUpdate> update = Unpack(*entries);
+    std::optional<UnpackedUpdate> update = Unpack(*entries, manifest->installer);
     if (update) {
-        progress.SetText("Update is starting..");
+        progress_.SetText("Update is starting..");
         context_.clock.WaitMs(1500ms);
     }
     return update;
 }
 
-std::optional<Bytes> UpdateSearch::DownloadVerified(const FtpFile& archive, Progress& progress) {
+std::optional<Bytes> UpdateSearch::DownloadVerified(const FtpFile& archive) {
     const std::optional<PublicKey> key = ParsePublicKey(context_.folder.Setting("update/publicKey"));
     if (!key)
         return Refuse("The update can not be verified: nexo.ini has no valid 'publicKey' under [update]!");
 
-    const std::optional<Bytes> signature = client_.Download(
-        {archive.name + kSignatureSuffix, archive.listedName + kSignatureSuffix}, kSignatureSize);
+    const FtpFile signatureFile{archive.name + kSignatureSuffix, archive.listedName + kSignatureSuffix};
+    const std::optional<Bytes> signature = client_.Download(signatureFile, kSignatureSize);
     if (!signature)
-        return Refuse("The signature of the update could not be loaded!\n(" + client_.Error().text + ')');
+        return RefuseFailedTransfer("The signature of the update could not be loaded:\n\n" +
+                                    signatureFile.name);
 
     std::optional<Bytes> contents =
         client_.Download(archive, kLargestArchive, [&](qint64 done, qint64 total) {
             if (total > 0)
-                progress.SetPosition(static_cast<int>(done * progress.Maximum() / total));
+                progress_.SetPosition(static_cast<int>(done * progress_.Maximum() / total));
         });
     if (!contents)
-        return Refuse("The update archive could not be loaded!\n(" + client_.Error().text + ')');
+        return RefuseFailedTransfer("The update archive could not be loaded:\n\n" + archive.name);
     if (!IsSignedBy(*key, *contents, *signature))
         return Refuse("The signature of the update is wrong: the archive is damaged or not genuine!");
     return contents;
 }
 
-std::optional<UnpackedUpdate> UpdateSearch::Unpack(const std::vector<ZipEntry>& entries) {
+std::optional<UnpackedUpdate> UpdateSearch::Unpack(const std::vector<ZipEntry>& entries,
+                                                   const QString& installer) {
     UnpackedUpdate update;
+    update.installerPath = update.folder.filePath(installer);
     QString problem =
         update.folder.isValid() ? QString() : update.folder.path() + ": " + update.folder.errorString();
     for (const ZipEntry& entry : entries) {
         const QString path = update.folder.filePath(entry.name);
-        if (QString why; problem.isEmpty() && !WriteWholeFile(path, entry.contents, FileAccess::Usual, &why))
-            problem = path + ": " + why;
-        if (IsInstaller(entry))
-            update.installerPath = path;
+        if (problem.isEmpty()) {
+            if (const WriteResult written = WriteWholeFile(path, entry.contents); !written)
+                problem = path + ": " + written.Reason();
+        }
     }
-    QFile installer(update.installerPath);
-    if (problem.isEmpty() &&
-        !installer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        problem = update.installerPath + ": " + installer.errorString();
+    QFile file(update.installerPath);
+    if (problem.isEmpty() && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        problem = update.installerPath + ": " + file.errorString();
     if (problem.isEmpty())
         return update;
 
@@ -164,6 +200,13 @@ std::optional<UnpackedUpdate> UpdateSearch::Unpack(const std::vector<ZipEntry>& 
 std::nullopt_t UpdateSearch::Refuse(const QString& reason) {
     context_.prompter.ReportError(reason + "\n\nThe update process is interrupted!", "Information!");
     return std::nullopt;
+}
+
+// The user who cancels knows why.
+std::nullopt_t UpdateSearch::RefuseFailedTransfer(const QString& what) {
+    if (client_.Error().kind == FtpError::Kind::Cancelled)
+        return std::nullopt;
+    return Refuse(what + "\n\n" + client_.Error().text);
 }
 
 }  // namespace nexo

@@ -18,23 +18,30 @@ struct UnpackedUpdate {
 
 class UpdateSearch {
 public:
-    explicit UpdateSearch(const Context& context);
+    // The server's address and login come from nexo.ini, the FTP mode from the settings.
+    UpdateSearch(const Context& context, Progress& progress, FtpOptions options = {});
 
-    // The archive on the server, if it is newer than this program (or `force` is set) and the user wants it.
+    // The archive on the server, if its name says it is newer than this program (or, with `force`, the same
+    // version) and the user wants it.
     std::optional<FtpFile> Offer(bool force);
 
-    // Nothing reaches the disk unless the archive bears the signature of the key in nexo.ini.
-    std::optional<UnpackedUpdate> Fetch(const FtpFile& archive, Progress& progress);
+    // Nothing reaches the disk unless the archive bears the signature of the key in nexo.ini, and the
+    // version that it holds is the one its name says. The user may give up until it is unpacked.
+    std::optional<UnpackedUpdate> Fetch(const FtpFile& archive);
 
 private:
     bool Connect();
-    std::optional<Bytes> DownloadVerified(const FtpFile& archive, Progress& progress);
-    std::optional<UnpackedUpdate> Unpack(const std::vector<ZipEntry>& entries);
+    std::optional<Bytes> DownloadVerified(const FtpFile& archive);
+    std::optional<UnpackedUpdate> Unpack(const std::vector<ZipEntry>& entries, const QString& installer);
     std::nullopt_t Refuse(const QString& reason);
+    std::nullopt_t RefuseFailedTransfer(const QString& what);
 
     const Context& context_;
+    Progress& progress_;
     FtpSettings server_;
+    std::function<bool()> givenUp_;
     FtpClient client_;
+    bool reinstall_ = false;
 };
 
 }  // namespace nexo

@@ -39,6 +39,13 @@ public:
     bool RequirePlannedType();
     bool TookOver() const { return tookOver_; }
 
+    // Ends the sequence where it stands: the window then leaves its status line, bar and pages as they are.
+    bool Halt() {
+        halted_ = true;
+        return false;
+    }
+    bool Halted() const { return halted_; }
+
     bool ReadParameters();
     bool WriteParameters();
 
@@ -58,6 +65,7 @@ private:
 
     CardParameterBlock probed_{};
     bool tookOver_ = false;
+    bool halted_ = false;
 };
 
 // The Reset button of the card windows. Units with old firmware can only restart all their cards at once.

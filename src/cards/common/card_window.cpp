@@ -49,7 +49,7 @@ void CardWindow::ReadCardFromDevice() {
     });
     if (tookOver)
         EndWith(CardWindowOutcome::ReopenAndRead());
-    else if (!outcome_.next)
+    else if (!outcome_.next && !halted_)
         pages_->LoadAll();
 }
 
@@ -59,7 +59,8 @@ void CardWindow::ProgramCardToDevice() {
     if (!UpdateCardFromPages())
         return;
     RunSequence([this](CardRun& run) { return run.SayProgramming() && Program(run); });
-    pages_->LoadAll();
+    if (!halted_)
+        pages_->LoadAll();
 }
 
 void CardWindow::ShowStatus() {
@@ -73,10 +74,15 @@ bool CardWindow::RunSequence(const std::function<bool(CardRun&)>& sequence, Chan
     CardRun run(context_.link, slot_, *progress_);
     run.link.unreportedStatus.reset();
     const bool done = sequence(run);
+    halted_ = run.Halted();
     if (!done)
         ReportRefusal(run.link, slot_);
     else if (changes == Changes::Project)
         context_.project.MarkModified();
+    if (halted_) {
+        ShowIdentity();
+        return false;
+    }
 
     progress_->Clear();
     ShowIdentity();

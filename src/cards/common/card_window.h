@@ -45,9 +45,9 @@ protected:
     }
     PageHost& Pages() const { return *pages_; }
 
-    // Runs a sequence under the busy guard, then clears the progress line and shows the card's status. A
-    // sequence that only commands the card or reads its status, such as a restart, leaves the project
-    // unmarked.
+    // Runs a sequence under the busy guard, then clears the progress line and shows the card's status,
+    // unless the sequence halted. A sequence that only commands the card or reads its status, such as a
+    // restart, leaves the project unmarked.
     enum class Changes { Project, Nothing };
     bool RunSequence(const std::function<bool(CardRun&)>& sequence, Changes changes = Changes::Project);
     // For a page's own exchanges, which show their progress in the window's line.
@@ -77,6 +77,7 @@ private:
     QPushButton* readButton_;
     QPushButton* programButton_;
     CardWindowOutcome outcome_;
+    bool halted_ = false;  // the last sequence stopped where it stood
 };
 
 }  // namespace nexo

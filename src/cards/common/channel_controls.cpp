@@ -152,7 +152,9 @@ void LinkChannelToFrequency(QObject* owner, const ProjectData& project, QComboBo
             frequency->setEnabled(true);
             return;
         }
+        // The user's choice of a channel is an edit of its frequency.
         frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
+        frequency->setModified(true);
         frequency->setEnabled(false);
     });
 }

@@ -95,23 +95,17 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
             cardInputs_[k], [&source] { return source.Field(InputSourceField::SatInput); }, [](int) {});
     }
     // A card input whose SAT input is no longer listed is stored as open.
-    bindings_.Add([] {},
-                  [this, &stream] {
-                      for (int k = 0; k < kCardInputs; ++k) {
-                          const int code = SelectedValue(cardInputs_[k]).value_or(kOpen);
-                          if (stream.tuning[k].source.Raw() != code)
-                              stream.tuning[k].source.SetRaw(static_cast<std::uint16_t>(code));
-                      }
-                      // The card record keeps the SAT inputs of In1 and In2 from 0. An open input leaves it
-                      // as it is: the card would take 255 for input 256.
-                      const auto keep = [](int code, Byte& select) {
-                          if (code != kOpen && select != code - 1)
-                              select = static_cast<Byte>(code - 1);
-                      };
-                      keep(stream.tuning[0].source.Field(InputSourceField::SatInput), card_.inputSelectA);
-                      keep(stream.tuning[1].source.Field(InputSourceField::SatInput), card_.inputSelectB);
-                      return true;
-                  });
+    bindings_.Add(
+        [] {},
+        [this, &stream] {
+            for (int k = 0; k < kCardInputs; ++k)
+                stream.tuning[k].source.SetRaw(
+                    static_cast<std::uint16_t>(SelectedValue(cardInputs_[k]).value_or(kOpen)));
+            // The card record keeps the SAT inputs of In1 and In2 from 0, and 255 for an open one.
+            card_.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
+            card_.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
+            return true;
+        });
 }
 
 std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {

@@ -164,13 +164,16 @@ void ClearRoutesOfInput(CardStreamRecord& stream, int input, int outputs) {
 RoutingDuplicates FindRoutingDuplicates(const CardStreamRecord& stream, int output) {
     std::vector<std::uint16_t> services;
     std::vector<std::uint16_t> pids;
+    // Each filter passes by its own mode, which a card's or a file's records may set apart.
     for (int input = 0; input < kStreamInputCount; ++input) {
-        const bool drop = stream.serviceFilter[output][input].flags.Has(FilterFlag::Drop);
+        const ServiceFilterRecord& serviceFilter = stream.serviceFilter[output][input];
         std::vector<std::uint16_t> serviceIds;
-        for (const ServiceFilterEntry& entry : stream.serviceFilter[output][input].InUse())
+        for (const ServiceFilterEntry& entry : serviceFilter.InUse())
             serviceIds.push_back(entry.serviceId);
-        CollectPassed(services, drop, serviceIds, stream.serviceRemap[output][input].InUse());
-        CollectPassed(pids, drop, stream.pidFilter[output][input].InUse(),
+        CollectPassed(services, serviceFilter.flags.Has(FilterFlag::Drop), serviceIds,
+                      stream.serviceRemap[output][input].InUse());
+        const PidFilterRecord& pidFilter = stream.pidFilter[output][input];
+        CollectPassed(pids, pidFilter.flags.Has(FilterFlag::Drop), pidFilter.InUse(),
                       stream.pidRemap[output][input].InUse());
     }
 

@@ -192,10 +192,12 @@ void OfflineRoutingSheet::Load() {
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
+// Outputs C and D are checked whether or not the card has them now: their routes still go to the card.
 bool OfflineRoutingSheet::Store() {
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->StoreOfflinePage();
-    if (CheckOfflineDuplicates(context_.prompter, stream_, outputs_->count()))
+    const int checked = style_.outputsCAndD ? kStreamOutputCount : 2;
+    if (CheckOfflineDuplicates(context_.prompter, stream_, checked))
         context_.project.activeOutputTab = outputs_->currentIndex();
     return true;
 }

@@ -114,7 +114,10 @@ ServiceFilterEntry EntryFor(const LiveServiceEntry& service, bool dropFilter, bo
     return entry;
 }
 
-void StoreServices(CardStreamRecord& stream, int output, int input, const LiveServiceInfoRecord& services) {
+constexpr std::uint16_t kDroppedId = 0xFFFF;
+
+void StoreServices(CardStreamRecord& stream, int output, int input, const LiveServiceInfoRecord& services,
+                   AbsentEntries absent) {
     ServiceFilterRecord& filter = stream.serviceFilter[output][input];
     ServiceRemapRecord& remaps = stream.serviceRemap[output][input];
     const ServiceFilterRecord before = filter;
@@ -137,8 +140,9 @@ void StoreServices(CardStreamRecord& stream, int output, int input, const LiveSe
         if (service.passed != dropFilter || partial)
             Append(filter.entry, filter.count, EntryFor(service, dropFilter, partial));
     }
+    const bool keepsDropped = absent == AbsentEntries::Kept;
     for (std::size_t k = 0; k < seen.size(); ++k) {
-        if (!seen[k])
+        if (!seen[k] && (keepsDropped || before.entry[k].serviceId != kDroppedId))
             Append(filter.entry, filter.count, ServiceFilterEntry{.serviceId = before.entry[k].serviceId});
     }
 }
@@ -156,7 +160,7 @@ bool CatFromCard(const CardStreamRecord& stream, int output) {
 }
 
 void StorePids(CardStreamRecord& stream, int output, int input, const LiveServiceInfoRecord& services,
-               const LivePidInfoRecord& pids) {
+               const LivePidInfoRecord& pids, AbsentEntries absent) {
     PidFilterRecord& filter = stream.pidFilter[output][input];
     PidRemapRecord& remaps = stream.pidRemap[output][input];
     const PidFilterRecord filterBefore = filter;
@@ -185,12 +189,13 @@ void StorePids(CardStreamRecord& stream, int output, int input, const LiveServic
             continue;
         Append(filter.entry, filter.count, Le16(t.pid));
     }
+    const bool keepsDropped = absent == AbsentEntries::Kept;
     for (std::size_t k = 0; k < filterSeen.size(); ++k) {
-        if (!filterSeen[k])
+        if (!filterSeen[k] && (keepsDropped || filterBefore.entry[k] != kDroppedId))
             Append(filter.entry, filter.count, filterBefore.entry[k]);
     }
     for (std::size_t k = 0; k < remapSeen.size(); ++k) {
-        if (!remapSeen[k])
+        if (!remapSeen[k] && (keepsDropped || remapsBefore.entry[k].from != kDroppedId))
             Append(remaps.entry, remaps.count, remapsBefore.entry[k]);
     }
 }
@@ -231,14 +236,14 @@ void ApplyRoutingToAllOutputs(const CardStreamRecord& stream, LiveReadings& live
 }
 
 void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServicePage& services,
-                        const LivePidPage& pids, const ShownInputs& shown) {
+                        const LivePidPage& pids, const ShownInputs& shown, AbsentEntries absent) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (shown[input])
-            StoreServices(stream, output, input, services[input]);
+            StoreServices(stream, output, input, services[input], absent);
     }
     for (int input = 0; input < kStreamInputCount; ++input) {
         if (!pids[input].pids.empty())
-            StorePids(stream, output, input, services[input], pids[input]);
+            StorePids(stream, output, input, services[input], pids[input], absent);
     }
 }
 
@@ -248,7 +253,7 @@ void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, c
             ClearOutput(stream, output);
         } else if (!IsBypassed(stream, output)) {
             StoreOnlineRouting(stream, output, live.liveServiceInfo[output], live.livePidInfo[output],
-                               outputs.shown[output]);
+                               outputs.shown[output], outputs.absent);
         }
     }
 }

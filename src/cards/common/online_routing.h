@@ -17,14 +17,23 @@ void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int output, LiveSe
 // Outputs A and B, and C and D where the card has them; bypass doesn't matter here.
 void ApplyRoutingToAllOutputs(const CardStreamRecord& stream, LiveReadings& live);
 
+// What storing does with the entries of services and PIDs that are not in the stream now.
+enum class AbsentEntries {
+    Kept,
+    // Kept, but for service ID FFFF, PID FFFF and remappings of old PID FFFF: the marks of dropped IDs.
+    KeptButDropped,
+};
+
 void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServicePage& services,
-                        const LivePidPage& pids, const ShownInputs& shown);
+                        const LivePidPage& pids, const ShownInputs& shown,
+                        AbsentEntries absent = AbsentEntries::Kept);
 
 struct OnlineOutputs {
     PerOutput<ShownInputs> shown{};
     PerOutput<bool> pageCreated{true, true, false, false};
     // A card with outputs A and B only keeps the records of C and D as they came.
     int routedOutputs = kStreamOutputCount;
+    AbsentEntries absent = AbsentEntries::Kept;
 };
 
 // Outputs A and B; C and D unless bypassed, and emptied where the card lacks them or their page was never

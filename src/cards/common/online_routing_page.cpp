@@ -42,6 +42,7 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
       pollTimer_(new IdleTimer(context.busy, kPollInterval, [this] { ServeRequests(Tick::Poll); })) {
     if (!style.outputsCAndD)
         state_.outputs.routedOutputs = kFirstExtensionChannel;
+    state_.outputs.absent = style.absentEntries;
     for (QTimer* timer : {requestTimer_, rateTimer_, pollTimer_})
         timer->setParent(this);
     newInformation_->setObjectName("newInformation");

@@ -15,6 +15,8 @@ struct OnlineRoutingStyle {
     bool outputsCAndD = true;
     // After a read that finds PID clashes resolved by the card, its own remappings are offered.
     bool offersDynamicRemaps = false;
+    // What storing keeps of the routing of services and PIDs that the stream no longer carries.
+    routing::AbsentEntries absentEntries = routing::AbsentEntries::Kept;
 };
 
 class OnlineRoutingSheet : public CardPage, public OnlineRoutingControl {

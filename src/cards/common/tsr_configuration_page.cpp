@@ -114,10 +114,10 @@ void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
     const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Save);
     if (!path)
         return;
-    if (QString why; WriteWholeFile(*path, EncodeTsrFile(stream_, output), FileAccess::Usual, &why))
+    if (const WriteResult written = WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
     else
-        context_.prompter.ReportError(WithReason("The file could not be written:\n" + *path, why),
+        context_.prompter.ReportError(written.Explain("The file could not be written:\n" + *path),
                                       "Information");
 }
 

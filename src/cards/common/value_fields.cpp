@@ -205,6 +205,10 @@ bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData&
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;
+    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit(); })) {
+        rate = 0;
+        return true;
+    }
     return StoreOrRefuse(prompter, ParseAsiDataRate(text), rate, AsiRateRefused(output));
 }
 

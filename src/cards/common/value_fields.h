@@ -59,7 +59,8 @@ bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& 
 bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                            int output);
 
-// In Mbit/s, stored as kbit/s. "auto" is accepted and stores nothing.
+// In Mbit/s, stored as kbit/s. "auto" is accepted and stores nothing; any other text without a digit (such
+// as "Auto") is 0, as the card reads it.
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate);
 
 }  // namespace nexo

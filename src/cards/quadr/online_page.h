@@ -10,7 +10,10 @@ class Karte_Quad_R_Online_Sheet : public OnlineRoutingSheet {
 
 public:
     Karte_Quad_R_Online_Sheet(Context& context, SlotId slot)
-        : OnlineRoutingSheet(context, slot, {.outputsCAndD = false, .offersDynamicRemaps = true}) {}
+        : OnlineRoutingSheet(context, slot,
+                             {.outputsCAndD = false,
+                              .offersDynamicRemaps = true,
+                              .absentEntries = routing::AbsentEntries::KeptButDropped}) {}
 };
 
 }  // namespace nexo

@@ -44,7 +44,9 @@ Karte_Quad_R_Output::Karte_Quad_R_Output(Context& context, SlotId slot)
 
 QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
     const int output = IndexOf(channel);
-    Bindings& bindings = outputBindings_[output];
+    Bindings& frequencyFields = fields_[3 * output];
+    Bindings& symbolRateField = fields_[3 * output + 1];
+    Bindings& switches = fields_[3 * output + 2];
     const ChannelFields fields = card_[channel];
     const bool rfFilters = HasRfFilters(card_.cardType);
     const bool fineGrid = context_.settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters);
@@ -66,7 +68,7 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
     QRadioButton* inverted = Suffixed(MakeRadioButton("spectrumInverted", "&inv"), channel);
     QCheckBox* active = Suffixed(MakeCheckBox("active", "active"), channel);
 
-    bindings.Add(
+    frequencyFields.Add(
         [=] {
             SelectStoredChannel(channelCombo, fields);
             SelectValue(modulation, fields.modulation.Code());
@@ -79,41 +81,39 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
             active->setChecked(!fields.flags.Has(ChannelFlag::SwitchedOff));
         },
         [=, this] {
+            // A code that no entry stands for leaves the list without a selection, and is kept.
             ModulationByte byte;
-            byte.SetCode(static_cast<ModulationCode>(SelectedValue(modulation).value_or(0)));
+            byte.SetCode(SelectedValue<ModulationCode>(modulation).value_or(fields.modulation.Code()));
             // The card takes the spacing of its two outputs from the first one's byte.
             if (channel == Channel::A)
                 byte.SetField(ModulationField::SpacingClass, fineGrid ? kFineGridClass : spacingClass_);
             fields.modulation = byte;
-            // A text that is no frequency is refused, and keeps what was stored.
+            // Digits that are no decimal digits can't be shown; the card's value stays until the user
+            // changes it. A text that is no frequency is refused, and keeps what was stored.
+            if (ShownInexactly(fields.outputFrequency) && !frequency->isModified())
+                return true;
             if (!StoreBcdFrequency(context_.prompter, frequency->text(), fields.outputFrequency))
                 return false;
             FrequencyToChannelName(context_.project, slot_, channel, ChannelColumn::Centre);
             return true;
         });
-    bindings.Add([] {},
-                 [=, this] {
-                     return StoreOutputSymbolRate(context_.prompter, symbolRate->currentText(),
-                                                  context_.project, slot_, output);
-                 });
-    bindings.Add([] {},
+    symbolRateField.Add([] {},
+                        [=, this] {
+                            return StoreOutputSymbolRate(context_.prompter, symbolRate->currentText(),
+                                                         context_.project, slot_, output);
+                        });
+    switches.Add([] {},
                  [=, this] {
                      const bool filterOn = rfFilters && SelectedValue(rfFilter).value_or(0) == 1;
-                     Flags<ChannelFlag> flags;
-                     flags.SetRaw(fields.flags.Raw() & kKeptCardFlags);
-                     flags.Set(ChannelFlag::RfFilterOff, !filterOn);
-                     flags.Set(ChannelFlag::SpectrumInverted, inverted->isChecked());
-                     flags.Set(ChannelFlag::SwitchedOff, !active->isChecked());
-                     if (fields.flags != flags)
-                         fields.flags = flags;
+                     fields.flags.SetRaw(fields.flags.Raw() & kKeptCardFlags);
+                     fields.flags.Set(ChannelFlag::RfFilterOff, !filterOn);
+                     fields.flags.Set(ChannelFlag::SpectrumInverted, inverted->isChecked());
+                     fields.flags.Set(ChannelFlag::SwitchedOff, !active->isChecked());
                      Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
-                     Flags<OutputFlag> stored;
-                     stored.SetRaw(word.Raw() & kKeptOutputFlags);
-                     stored.Set(OutputFlag::RfFilter, filterOn);
-                     stored.Set(OutputFlag::SpectrumInverted, inverted->isChecked());
-                     stored.Set(OutputFlag::Active, active->isChecked());
-                     if (word != stored)
-                         word = stored;
+                     word.SetRaw(word.Raw() & kKeptOutputFlags);
+                     word.Set(OutputFlag::RfFilter, filterOn);
+                     word.Set(OutputFlag::SpectrumInverted, inverted->isChecked());
+                     word.Set(OutputFlag::Active, active->isChecked());
                      return true;
                  });
 
@@ -135,17 +135,16 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
 
 void Karte_Quad_R_Output::Load() {
     spacingClass_ = ClassifyChannelSpacing(context_.project, context_.settings, slot_);
-    for (const Bindings& bindings : outputBindings_)
+    for (const Bindings& bindings : fields_)
         bindings.Load();
-    ShowStatus();
+    CardPage::Load();
 }
 
-bool Karte_Quad_R_Output::Store() {
-    for (const Bindings& bindings : outputBindings_) {
-        if (!bindings.Store())
-            break;
-    }
-    return true;
+bool Karte_Quad_R_Output::StoreRules() {
+    bool stored = true;
+    for (const Bindings& bindings : fields_)
+        stored = bindings.Store() && stored;
+    return stored;
 }
 
 void Karte_Quad_R_Output::ShowStatus() {

@@ -231,7 +231,7 @@ void Karte_Quad_SF_Input::StoreChannelIds() {
                       channels_[channel].onId->text(), context_.project.hexDisplay);
 }
 
-bool Karte_Quad_SF_Input::Store() {
+bool Karte_Quad_SF_Input::StoreRules() {
     if (fourChannels_) {
         for (int k = 0; k < kChannels; ++k)
             stream_.tuning[k].source.SetField(InputSourceField::SatInput,
@@ -240,19 +240,18 @@ bool Karte_Quad_SF_Input::Store() {
         card_.inputSelectB = LowByte(stream_.tuning[1].source.Field(InputSourceField::SatInput) - 1);
     }
     StoreChannelIds();
-    for (int channel = 0; channel < ChannelCount(); ++channel) {
-        if (!StoreChannel(channel))
-            return false;
-    }
-    return CardPage::Store();
+    bool stored = true;
+    for (int channel = 0; channel < ChannelCount(); ++channel)
+        stored = StoreChannel(channel) && stored;
+    return stored;
 }
 
 bool Karte_Quad_SF_Input::StoreChannel(int channel) {
     const ChannelControls& c = channels_[channel];
     const StreamInputFields fields = StreamInput(card_, stream_, channel);
     StoreProgramPacketName(c.packet, fields.name);
-    if (!StoreFrequencyField(context_.prompter, c.satFrequency->text(), fields.frequency))
-        return false;
+    const bool frequencyStored =
+        StoreFrequencyField(context_.prompter, c.satFrequency->text(), fields.frequency);
 
     Flags<InputFlag>& flags = stream_.inputFlags[channel];
     Flags<InputFlag> word;
@@ -263,14 +262,14 @@ bool Karte_Quad_SF_Input::StoreChannel(int channel) {
                                                              c.input->currentIndex());
     }
     word.SetField(InputFlag::SearchMode, std::max(c.searchMode->currentIndex(), 0));
-    if (!StoreInputSymbolRate(context_.prompter, c.symbolRate->text(), context_.project, slot_, channel))
-        return false;
+    const bool symbolRateStored =
+        StoreInputSymbolRate(context_.prompter, c.symbolRate->text(), context_.project, slot_, channel);
     StoreCodeRate(c.viterbiRate, card_[channel == 0 ? Channel::A : Channel::B].codeRate);
     word.Set(InputFlag::Active, c.active->isChecked());
     if (CanLockOnIds(card_.cardType))
         word.Set(InputFlag::Lock, c.lock->isChecked());
     flags = word;
-    return true;
+    return frequencyStored && symbolRateStored;
 }
 
 void Karte_Quad_SF_Input::ShowStatus() {

@@ -17,7 +17,6 @@ public:
     Karte_Quad_SF_Input(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
 
     // The program packets that the SAT inputs of the card inputs deliver.
@@ -26,6 +25,10 @@ public:
 signals:
     // A signal-quality window has closed, so the card has told us something new.
     void StatusRefreshRequest();
+
+protected:
+    // Every channel; a refused value keeps the user on the page, and the other values are stored.
+    bool StoreRules() override;
 
 private:
     struct ChannelControls {

@@ -90,9 +90,21 @@ void Karte_Quad_SF_Online::FillAllServiceSelectionTrees() {
 }
 
 bool Karte_Quad_SF_Online::Store() {
-    pollArmed_ = false;
-    StoreAllOnlineRouting();
+    if (shown_) {
+        pollArmed_ = false;
+        StoreAllOnlineRouting();
+    }
     return true;
+}
+
+void Karte_Quad_SF_Online::Enter() {
+    shown_ = true;
+    Load();
+}
+
+void Karte_Quad_SF_Online::Leave() {
+    Store();
+    shown_ = false;
 }
 
 void Karte_Quad_SF_Online::StoreAllOnlineRouting() {

@@ -21,8 +21,12 @@ public:
 
     // Marks the live information of the four channels with the stored routing and shows it.
     void Load() override;
-    // Takes the routing that the live information shows into the stream record. Never refuses.
+    // Takes the routing that the live information shows into the stream record, while the page is shown:
+    // a page that is not shown stored its routing when it was left. Never refuses.
     bool Store() override;
+    // The window shows the page, or another one.
+    void Enter();
+    void Leave();
 
     // The card has just been programmed or restarted: the next read waits for it.
     void GrantRestartAllowance();
@@ -61,6 +65,7 @@ private:
     bool listsToSend_ = false;
     bool pollArmed_ = false;
     bool deviceBusy_ = false;
+    bool shown_ = false;
 
     IdleTimer* requestTimer_;
     IdleTimer* rateTimer_;

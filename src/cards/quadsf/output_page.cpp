@@ -168,9 +168,6 @@ void Karte_Quad_SF_Output::LoadOutput(int index) {
     output.normal->setChecked(!inverted);
     output.inverted->setChecked(inverted);
     output.active->setChecked(active);
-    output.shownFrequency = output.frequency->text();
-    output.shownSymbolRate = output.symbolRate->currentText();
-    output.shownModulation = output.modulation->currentIndex();
 }
 
 void Karte_Quad_SF_Output::LoadRfFilters() {
@@ -183,20 +180,15 @@ void Karte_Quad_SF_Output::LoadRfFilters() {
     }
 }
 
-// Each output is written into the records as it is stored, so a later refusal keeps the outputs before it.
-bool Karte_Quad_SF_Output::Store() {
+bool Karte_Quad_SF_Output::StoreRules() {
     const int outputs = layout_.outputsB ? kOutputCount : kFirstExtensionChannel;
-    for (int output = 0; output < outputs; ++output) {
-        switch (StoreOutput(output)) {
-        case Stored::Done: break;
-        case Stored::Refused: return false;
-        case Stored::Stop: return CardPage::Store();
-        }
-    }
-    return CardPage::Store();
+    bool stored = true;
+    for (int output = 0; output < outputs; ++output)
+        stored = StoreOutput(output) && stored;
+    return stored;
 }
 
-Karte_Quad_SF_Output::Stored Karte_Quad_SF_Output::StoreOutput(int index) {
+bool Karte_Quad_SF_Output::StoreOutput(int index) {
     const Output& output = outputs_[index];
     const Pair& pair = pairs_[PairOf(index)];
     const StreamOutputFields fields = StreamOutput(card_, stream_, index);
@@ -210,30 +202,12 @@ Karte_Quad_SF_Output::Stored Karte_Quad_SF_Output::StoreOutput(int index) {
     if (lowNibble < 0)  // a grid without a selection keeps the stored one
         lowNibble = fields.modulation.Raw() & 0x0F;
     const ModulationCode code =
-        output.modulation->currentIndex() == output.shownModulation
-            ? fields.modulation.Code()
-            : SelectedValue<ModulationCode>(output.modulation).value_or(fields.modulation.Code());
+        SelectedValue<ModulationCode>(output.modulation).value_or(fields.modulation.Code());
     fields.modulation.SetRaw(Byte(static_cast<int>(code) << 4 | lowNibble));
 
-    const QString frequency = output.frequency->text();
-    if (checkFrequency_ && !IsExtensionChannel(index)) {
-        if (const auto refusal =
-                ValidateOutputFrequency(card_.cardType, frequency, output.active->isChecked(), index)) {
-            context_.prompter.Inform(refusal->text, refusal->caption);
-            return Stored::Refused;
-        }
-    }
-    if (frequency != output.shownFrequency) {
-        if (IsExtensionChannel(index))
-            fields.frequency = PackOutputFrequencyBcd(frequency, OutputFrequencyDigits::Tenths);
-        else if (!StoreBcdFrequency(context_.prompter, frequency, fields.frequency))
-            return Stored::Refused;
-    }
-    FrequencyToChannelName(context_.project, slot_, index, ChannelColumn::Centre);
-    const QString symbolRate = output.symbolRate->currentText();
-    if (symbolRate != output.shownSymbolRate &&
-        !StoreOutputSymbolRate(context_.prompter, symbolRate, context_.project, slot_, index))
-        return Stored::Stop;
+    const bool frequencyStored = StoreFrequency(index);
+    const bool symbolRateStored = StoreOutputSymbolRate(context_.prompter, output.symbolRate->currentText(),
+                                                        context_.project, slot_, index);
 
     Flags<OutputFlag>& control = stream_.output[index].flags;
     Flags<ChannelFlag>* flags = CardFlags(index);
@@ -256,7 +230,29 @@ Karte_Quad_SF_Output::Stored Karte_Quad_SF_Output::StoreOutput(int index) {
     control.Set(OutputFlag::RfFilter, hasFilter && pair.rfFilter->currentIndex() == kRfFilterYes);
     control.Set(OutputFlag::SpectrumInverted, inverted);
     control.Set(OutputFlag::Active, active);
-    return Stored::Done;
+    return frequencyStored && symbolRateStored;
+}
+
+bool Karte_Quad_SF_Output::StoreFrequency(int index) {
+    const Output& output = outputs_[index];
+    const StreamOutputFields fields = StreamOutput(card_, stream_, index);
+    const QString frequency = output.frequency->text();
+    if (checkFrequency_ && !IsExtensionChannel(index)) {
+        if (const auto refusal =
+                ValidateOutputFrequency(card_.cardType, frequency, output.active->isChecked(), index)) {
+            context_.prompter.Inform(refusal->text, refusal->caption);
+            return false;
+        }
+    }
+    // Digits that are no decimal digits can't be shown; the card's value stays until the user changes it.
+    if (ShownInexactly(fields.frequency) && !output.frequency->isModified())
+        return true;
+    if (IsExtensionChannel(index))
+        fields.frequency = PackOutputFrequencyBcd(frequency, OutputFrequencyDigits::Tenths);
+    else if (!StoreBcdFrequency(context_.prompter, frequency, fields.frequency))
+        return false;
+    FrequencyToChannelName(context_.project, slot_, index, ChannelColumn::Centre);
+    return true;
 }
 
 void Karte_Quad_SF_Output::ShowStatus() {
@@ -277,9 +273,9 @@ void Karte_Quad_SF_Output::ChooseChannel(int first) {
     if (!planIndex || *planIndex == kFreeChannelIndex) {
         output.frequency->setEnabled(true);
     } else {
-        output.frequency->setText(context_.project.channelPlan.channelTable[*planIndex]
-                                      .FrequencyText(ChannelColumn::Centre)
-                                      .Text());
+        SetEditedFrequency(output, context_.project.channelPlan.channelTable[*planIndex]
+                                       .FrequencyText(ChannelColumn::Centre)
+                                       .Text());
         output.frequency->setEnabled(false);
     }
     FollowFirst(PairOf(first));
@@ -298,10 +294,15 @@ void Karte_Quad_SF_Output::ApplyChannelGrid(int from, int to, const Pair& pair) 
     const QString text = FrequencyAbove(outputs_[from].frequency->text(),
                                         ChannelGridMHz(context_.settings, card_.cardType, GridItem(pair)));
     Output& target = outputs_[to];
-    target.frequency->setText(text);
+    SetEditedFrequency(target, text);
     const std::optional<int> channel = ChannelWithCentreText(context_.project.channelPlan, text);
     if (!channel || !SelectValue(target.channel, *channel))
         target.channel->setCurrentIndex(target.channel->count() - 1);
+}
+
+void Karte_Quad_SF_Output::SetEditedFrequency(Output& output, const QString& text) {
+    output.frequency->setText(text);
+    output.frequency->setModified(true);
 }
 
 int Karte_Quad_SF_Output::GridItem(const Pair& pair) const {

@@ -16,7 +16,6 @@ public:
     Karte_Quad_SF_Output(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
 
     // Off while the window sets itself up, so that only what the user typed is range-checked.
@@ -33,10 +32,6 @@ private:
         QRadioButton* inverted = nullptr;
         QCheckBox* active = nullptr;
         CLabel* status = nullptr;
-        // As loaded: a value that was never set shows a default, which is not written back unless edited.
-        QString shownFrequency;
-        QString shownSymbolRate;
-        int shownModulation = -1;
     };
     // A1 and A2, or B1 and B2.
     struct Pair {
@@ -48,13 +43,18 @@ private:
     void LayOut();
     void LoadOutput(int index);
     void LoadRfFilters();
-    // False when the page is to stay; the symbol rate's refusal lets it be left.
-    enum class Stored { Done, Refused, Stop };
-    Stored StoreOutput(int index);
+
+    // Every output, edited or not. A refused value keeps what was stored and the user on the page; the
+    // other values are stored all the same.
+    bool StoreRules() override;
+    bool StoreOutput(int index);
+    bool StoreFrequency(int index);
 
     void ChooseChannel(int first);
     void FollowFirst(int pairIndex);
     void ApplyChannelGrid(int from, int to, const Pair& pair);
+    // A frequency that follows from the user's choice of a channel or grid counts as edited.
+    void SetEditedFrequency(Output& output, const QString& text);
 
     int PairOf(int output) const { return output / 2; }
     int GridItem(const Pair& pair) const;

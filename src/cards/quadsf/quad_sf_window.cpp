@@ -37,8 +37,10 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     }
     AddInputPage();
     outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
-    AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
+    siPsiPage_ =
+        AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
     AddOnlinePage();
+    FollowPageChanges();
     if (RestartsByTable(card_.cardType))
         AddButton("reset", "Reset &card", [this] { RestartQuadSfCard(); });
     else
@@ -58,26 +60,32 @@ void Karte_Quad_SF_Sheet::AddInputPage() {
     connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
 }
 
-// The online page takes over the stored routing when it is entered, and stores its own when it is left.
 void Karte_Quad_SF_Sheet::AddOnlinePage() {
-    if (!quadsf::HasOnlineRouting(card_.cardType))
-        return;
-    onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing");
+    if (quadsf::HasOnlineRouting(card_.cardType))
+        onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing");
+}
+
+// The SI/PSI and online pages edit the same filters. Each takes over the records when it is entered and
+// stores into them when it is left; the SI/PSI page then shows what the online page stored, so that
+// collecting it before programming keeps the online routing.
+void Karte_Quad_SF_Sheet::FollowPageChanges() {
     connect(&Pages(), &PageHost::PageEntered, this,
             [this, shown = static_cast<QWidget*>(nullptr)](int index) mutable {
                 QWidget* entered = Pages().widget(index);
-                if (shown == onlinePage_ && entered != onlinePage_)
-                    onlinePage_->Store();
-                if (entered == onlinePage_ && shown != onlinePage_)
-                    onlinePage_->Load();
+                if (entered == shown)
+                    return;
+                if (shown == siPsiPage_)
+                    siPsiPage_->Store();
+                if (onlinePage_ && shown == onlinePage_) {
+                    onlinePage_->Leave();
+                    siPsiPage_->Load();
+                }
+                if (entered == siPsiPage_)
+                    siPsiPage_->Load();
+                if (onlinePage_ && entered == onlinePage_)
+                    onlinePage_->Enter();
                 shown = entered;
             });
-}
-
-void Karte_Quad_SF_Sheet::ProgramCardToDevice() {
-    CardWindow::ProgramCardToDevice();
-    if (onlinePage_)
-        onlinePage_->GrantRestartAllowance();
 }
 
 void Karte_Quad_SF_Sheet::ShowStatus() {
@@ -125,13 +133,18 @@ bool Karte_Quad_SF_Sheet::Read(CardRun& run) {
     return run.At(100);
 }
 
+// The online page gives the restarted card time to settle only after a programming whose status check ran.
 bool Karte_Quad_SF_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    return run.At(10) && run.IdentifyUnit() && run.SupplyUnit() && run.ReadIdentity() && run.At(20) &&
-           run.RequirePlannedType() && run.SayProgramming() && run.StepUpTo(84, 2) &&
-           WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
-           run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
-           ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    const bool programmed = run.At(10) && run.IdentifyUnit() && run.SupplyUnit() && run.ReadIdentity() &&
+                            run.At(20) && run.RequirePlannedType() && run.SayProgramming() &&
+                            run.StepUpTo(84, 2) && WriteTsCardTables(link, slot_, run.progress).Ok() &&
+                            run.At(85) && run.SayStored() && run.WriteParameters() && run.Wait(4s) &&
+                            run.At(90) && run.SayRestarted() && run.At(100) &&
+                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    if (programmed && onlinePage_)
+        onlinePage_->GrantRestartAllowance();
+    return programmed;
 }
 
 bool Karte_Quad_SF_Sheet::AwaitInputSignals(CardRun& run) {

@@ -6,6 +6,7 @@
 
 namespace nexo {
 
+class Karte_Quad_SF_Config_Sheet;
 class Karte_Quad_SF_M_Input;
 class Karte_Quad_SF_Online;
 class Karte_Quad_SF_Output;
@@ -17,8 +18,6 @@ public:
     Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
 
     Karte_Quad_SF_Output& OutputPage() const { return *outputPage_; }
-
-    void ProgramCardToDevice() override;
 
 protected:
     bool Read(CardRun& run) override;
@@ -35,7 +34,9 @@ private:
     // After programming: until every used input has a signal, for at most 12 s.
     bool AwaitInputSignals(CardRun& run);
     void AddOnlinePage();
+    void FollowPageChanges();
 
+    Karte_Quad_SF_Config_Sheet* siPsiPage_ = nullptr;
     Karte_Quad_SF_Online* onlinePage_ = nullptr;
 
     Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;

@@ -91,8 +91,15 @@ QGroupBox* Karte_Quad_SF_Config_Page::MakeIdentificationGroup() {
 }
 
 void Karte_Quad_SF_Config_Page::Show(const SiPsiPageValues& values, bool showServiceFilter) {
-    serviceFilterGroup_->setVisible(showServiceFilter);
-    identificationGroup_->setVisible(showServiceFilter);
+    // A card without a service filter has none of these settings: their controls are hidden too, not only
+    // their groups.
+    for (QGroupBox* group : {serviceFilterGroup_, identificationGroup_}) {
+        group->setVisible(showServiceFilter);
+        if (!showServiceFilter) {
+            for (QWidget* control : group->findChildren<QWidget*>())
+                control->hide();
+        }
+    }
     remapFilterNote_->setVisible(!showServiceFilter);
 
     const bool processing = values.siProcessing;

@@ -129,23 +129,9 @@ bool PassesWholeStream(CardTypeCode type) {
     return HasNoServiceFilter(type);
 }
 
-bool SameValues(const SiPsiPageValues& a, const SiPsiPageValues& b) {
-    const auto rest = [](const SiPsiPageValues& values) {
-        return std::tie(values.siProcessing, values.passUnreferencedPids, values.dropFilter,
-                        values.catProcessing, values.caSystemId, values.operatorId, values.manualInsertion,
-                        values.tsId, values.onId);
-    };
-    const auto sameId = [](std::uint16_t x, std::uint16_t y) { return x == y; };
-    const auto sameRemap = [](const RemapPair& x, const RemapPair& y) {
-        return x.from == y.from && x.to == y.to;
-    };
-    return rest(a) == rest(b) && std::ranges::equal(a.serviceIds, b.serviceIds, sameId) &&
-           std::ranges::equal(a.pidRemaps, b.pidRemaps, sameRemap);
-}
-
-SiPsiPageValues ShowOutputOnPage(const CardStreamRecord& stream, CardTypeCode type, int output) {
+SiPsiPageValues ShowOutputOnPage(CardStreamRecord& stream, CardTypeCode type, int output) {
     const int input = output;
-    Flags<SiSwitch> word = stream.siConfig[output].switches;
+    Flags<SiSwitch>& word = stream.siConfig[output].switches;
     if (PassesWholeStream(type)) {
         word.Set(SiSwitch::SiProcessing);
         word.Set(SiSwitch::SiBuffering);
@@ -225,7 +211,8 @@ void UpdateOutputFromPage(CardStreamRecord& stream, const CardRecord& card, int 
     const int count = std::min<int>(std::ssize(values.pidRemaps), room);
     remaps.count = static_cast<Byte>(count);
     for (int k = 0; k < count; ++k) {
-        // A remapping that is shown as it was keeps the marker bits that the card may have set.
+        // The list shows PIDs without the marker bit 15 that the card may set. A remapping whose shown
+        // values are still those stored keeps its marker; one that the list changed is stored as shown.
         const RemapPair& shown = values.pidRemaps[k];
         RemapPair& stored = remaps.entry[k];
         if (PidWithoutMarker(stored.from) != shown.from || PidWithoutMarker(stored.to) != shown.to)

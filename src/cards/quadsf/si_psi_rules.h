@@ -31,9 +31,9 @@ struct SiPsiPageValues {
     QString onId;
 };
 
-bool SameValues(const SiPsiPageValues& a, const SiPsiPageValues& b);
-
-SiPsiPageValues ShowOutputOnPage(const CardStreamRecord& stream, CardTypeCode type, int output);
+// On the cards that pass the whole stream, showing an output switches its SI/PSI processing and buffering
+// on in the record, as the card then always has them.
+SiPsiPageValues ShowOutputOnPage(CardStreamRecord& stream, CardTypeCode type, int output);
 
 // Sets `hexDisplay` when manual insertion is on, as its identifiers are hexadecimal.
 void UpdateOutputFromPage(CardStreamRecord& stream, const CardRecord& card, int output,

@@ -26,11 +26,8 @@ Karte_Quad_SF_Config_Sheet::Karte_Quad_SF_Config_Sheet(Context& context, SlotId 
 }
 
 void Karte_Quad_SF_Config_Sheet::Load() {
-    loaded_.clear();
-    for (Karte_Quad_SF_Config_Page* page : pages_) {
+    for (Karte_Quad_SF_Config_Page* page : pages_)
         ShowOutput(*page);
-        loaded_.push_back(page->Values());
-    }
     ShowActiveOutput();
 }
 
@@ -45,19 +42,16 @@ void Karte_Quad_SF_Config_Sheet::ShowActiveOutput() {
         outputs_->setCurrentIndex(activeOutputTab_);
 }
 
-bool Karte_Quad_SF_Config_Sheet::Store() {
+bool Karte_Quad_SF_Config_Sheet::StoreRules() {
     CardStreamRecord& stream = context_.project.Stream(slot_);
-    for (const Karte_Quad_SF_Config_Page* page : pages_) {
-        const SiPsiPageValues values = page->Values();
-        if (!SameValues(values, loaded_[page->output]))
-            UpdateOutputFromPage(stream, card_, page->output, values, context_.project.hexDisplay);
-    }
+    for (const Karte_Quad_SF_Config_Page* page : pages_)
+        UpdateOutputFromPage(stream, card_, page->output, page->Values(), context_.project.hexDisplay);
     std::ignore = CheckOutputIdConflicts(stream, std::ssize(pages_), context_.prompter);
     return true;
 }
 
 void Karte_Quad_SF_Config_Sheet::ShowOutput(Karte_Quad_SF_Config_Page& page) {
-    const CardStreamRecord& stream = std::as_const(context_.project).Stream(slot_);
+    CardStreamRecord& stream = context_.project.Stream(slot_);
     page.Show(ShowOutputOnPage(stream, card_.cardType, page.output), !PassesWholeStream(card_.cardType));
 }
 

@@ -17,12 +17,12 @@ public:
     // `activeOutputTab` is the output shown last, which the window's other per-output pages share.
     Karte_Quad_SF_Config_Sheet(Context& context, SlotId slot, int& activeOutputTab);
 
+    // Showing the outputs switches on what the cards without a service filter always have.
     void Load() override;
-    // Takes in the outputs that were edited, so that a look at the page changes nothing. Never refuses: the
-    // conflict check only warns.
-    bool Store() override;
 
 protected:
+    // Takes in every output, edited or not. Never refuses: the conflict check only warns.
+    bool StoreRules() override;
     // Shows the output that another per-output page showed last.
     void showEvent(QShowEvent* event) override;
 
@@ -36,7 +36,6 @@ private:
     int& activeOutputTab_;
     QTabWidget* outputs_;
     std::vector<Karte_Quad_SF_Config_Page*> pages_;
-    std::vector<SiPsiPageValues> loaded_;  // as each page showed its output when the record was loaded
 };
 
 }  // namespace nexo

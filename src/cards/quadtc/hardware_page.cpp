@@ -42,13 +42,11 @@ void Karte_Quad_TC_Hardware::Load() {
 }
 
 // The other bits of the byte mean nothing on these cards, and are cleared.
-bool Karte_Quad_TC_Hardware::Store() {
-    Flags<HardwareOption> options;
+bool Karte_Quad_TC_Hardware::StoreRules() {
+    Flags<HardwareOption>& options = context_.project.Stream(slot_).mode.options;
+    options = {};
     options.Set(HardwareOption::CiHardware, ciInterface_->isChecked());
     options.Set(HardwareOption::Ac3Decoder, ac3Decoder_->isChecked());
-    Flags<HardwareOption>& stored = context_.project.Stream(slot_).mode.options;
-    if (stored.Raw() != options.Raw())
-        stored = options;
     return true;
 }
 

@@ -13,7 +13,9 @@ public:
     Karte_Quad_TC_Hardware(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
+
+protected:
+    bool StoreRules() override;
 
 private:
     std::array<QComboBox*, 4> tuners_{};

@@ -121,8 +121,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     else
         bindings_.Bind(active, stream.output[output].flags, OutputFlag::Active);
     QComboBox* rfFilter = MakeRfFilter(output);
-    if (own)
-        MirrorOutputWord(output);
+    StoreOutputBits(output);
 
     QComboBox* audioMode = MakeCombo("audioMode" + suffix);
     FillAudioModeCombo(audioMode, type_);
@@ -195,19 +194,33 @@ QComboBox* Karte_Quad_TC_Output::MakeRfFilter(int output) {
     return combo;
 }
 
-// The stream record keeps the switch and the filter of outputs A1 and A2 as well, as it does of the others.
-void Karte_Quad_TC_Output::MirrorOutputWord(int output) {
+// The output's bits are rewritten from what the page shows: the switch and, where the card has one, the RF
+// filter; the others are cleared. The stream record keeps the switch and the filter of outputs A1 and A2 as
+// well, as it does of the others; its high bits belong to other parts of the program. On units whose cards
+// take their SAT input from the flags, the input page's bits stay.
+void Karte_Quad_TC_Output::StoreOutputBits(int output) {
     bindings_.Add([] {},
                   [this, output] {
-                      const ChannelFields fields = card_[ChannelAt(output)];
+                      const bool filter = HasTcRfFilter(type_);
                       Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
-                      Flags<OutputFlag> mirrored;
-                      mirrored.SetRaw(word.Raw() & ~kOutputWordBits);
-                      mirrored.Set(OutputFlag::Active, fields.IsOn());
-                      mirrored.Set(OutputFlag::RfFilter,
-                                   HasTcRfFilter(type_) && !fields.flags.Has(ChannelFlag::RfFilterOff));
-                      if (mirrored != word)
-                          word = mirrored;
+                      Flags<OutputFlag> shown;
+                      shown.SetRaw(word.Raw() & ~kOutputWordBits);
+                      if (IsExtensionChannel(output)) {
+                          shown.Set(OutputFlag::Active, word.Has(OutputFlag::Active));
+                          shown.Set(OutputFlag::RfFilter, filter && word.Has(OutputFlag::RfFilter));
+                          word = shown;
+                          return true;
+                      }
+                      const ChannelFields fields = card_[ChannelAt(output)];
+                      Flags<ChannelFlag> kept;
+                      kept.Set(ChannelFlag::SwitchedOff);
+                      kept.Set(ChannelFlag::RfFilterOff, filter);
+                      kept.Set(ChannelFlag::SatInput,
+                               HasFourSatInputs(context_.project.baseUnits[slot_.unit].unitType));
+                      fields.flags.SetRaw(fields.flags.Raw() & kept.Raw());
+                      shown.Set(OutputFlag::Active, fields.IsOn());
+                      shown.Set(OutputFlag::RfFilter, filter && !fields.flags.Has(ChannelFlag::RfFilterOff));
+                      word = shown;
                       return true;
                   });
 }

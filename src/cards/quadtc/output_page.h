@@ -33,7 +33,7 @@ private:
 
     QGroupBox* MakeOutput(int output);
     QComboBox* MakeRfFilter(int output);
-    void MirrorOutputWord(int output);
+    void StoreOutputBits(int output);
     void SetUntouchedDefaults();
     int OutputCount() const;
     QString OutputName(int output) const;

@@ -99,7 +99,9 @@ QGroupBox* Karte_Quad_TC_ProgSelect::MakeOutput(int output) {
         combo->setMinimumContentsLength(20);
         combo->setEnabled(false);
     }
-    if (IsTwoOutputTcCard(type_)) {
+    // Outputs A1 and A2 of the four-output cards keep their slot in a hidden list, for the cards that have
+    // a common interface after all.
+    if (output < 2) {
         shown.cam =
             MakeCombo("cam" + suffix,
                       {{kCamChoices[0], kNoCam}, {kCamChoices[1], kCamSlotA}, {kCamChoices[2], kCamSlotB}},
@@ -127,6 +129,8 @@ QGroupBox* Karte_Quad_TC_ProgSelect::MakeOutput(int output) {
     });
     shown.group =
         Group("Output " + OutputName(output), Column({form, Row({shown.manual, kStretch, options})}));
+    if (shown.cam && !IsTwoOutputTcCard(type_))
+        SetRowVisible(shown.cam, false);
     return shown.group;
 }
 
@@ -247,11 +251,10 @@ void Karte_Quad_TC_ProgSelect::ShowSelection(int output) {
                                    .arg(decoder.serviceName.Text()));
         shown.service->setCurrentIndex(0);
     } else {
+        // No service yet, or the card no longer has the stored one: the first takes its place, with any
+        // languages.
         shown.service->setCurrentIndex(shown.service->count() > 0 ? 0 : -1);
-        // The card no longer has the stored service: the first takes its place, with any languages. Before
-        // the card was asked there is nothing to put in its place, and the record stays as it is.
-        if (HasStreamInformation())
-            ForgetLanguages(Decoder(output));
+        ForgetLanguages(Decoder(output));
     }
     FillAudioLists(output);
     FillSubtitleList(output, true);
@@ -308,7 +311,7 @@ void Karte_Quad_TC_ProgSelect::FillSubtitleList(int output, bool offerStored) {
 }
 
 // Without stream information, the lists hold nothing that could be stored.
-bool Karte_Quad_TC_ProgSelect::Store() {
+bool Karte_Quad_TC_ProgSelect::StoreRules() {
     if (!HasStreamInformation())
         return true;
     for (int output = 0; output < OutputCount(); ++output)

@@ -18,7 +18,6 @@ public:
     Karte_Quad_TC_ProgSelect(Context& context, SlotId slot, Progress& progress);
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
 
     // The card has restarted, so what the lamps show is past.
@@ -34,6 +33,9 @@ public:
 signals:
     // The card's hardware information was read again.
     void HardwareRead();
+
+protected:
+    bool StoreRules() override;
 
 private:
     // The window is built for one type; a card taken over as another gets a new window.

@@ -71,8 +71,7 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
             Flags<InputFlag> stored;
             stored.SetField(InputFlag::SearchMode, SelectedValue(searchMode).value_or(0));
             stored.Set(InputFlag::Active, frontend.active->isChecked());
-            if (stored != inputFlags)
-                inputFlags = stored;
+            inputFlags = stored;
             return true;
         });
 

@@ -110,7 +110,8 @@ void Karte_Router_Hardware_Page::Load() {
     }
 }
 
-bool Karte_Router_Hardware_Page::Store() {
+// The four bytes after the input modes are written whole from what the page shows.
+bool Karte_Router_Hardware_Page::StoreRules() {
     // A multi-standard tuner is something the card reports; it is not ours to change unasked.
     const bool keepsMode = !tunerChosen_ && mode_.input[0].Mode() == InputMode::MultiStandard &&
                            mode_.input[1].Mode() == InputMode::MultiStandard;
@@ -122,12 +123,17 @@ bool Karte_Router_Hardware_Page::Store() {
     }
     const bool global = globalProcessing_->isChecked();
     const AsiMode asiMode = SelectedValue<AsiMode>(asiMode_).value_or(AsiMode::OneInOneOut);
+    mode_.options = {};
     mode_.options.Set(HardwareOption::GlobalSiProcessing, global);
+    mode_.asiMode = {};
     mode_.asiMode.Set(AsiModeFlag::TwoAsiInputs, asiMode == AsiMode::TwoInputs);
     if (global && asiMode == AsiMode::OneInOneOut)
         inputFlagsD_.Set(InputFlag::Active, false);
-    mode_.bypassC.SetField(BypassField::Input, SelectedValue(bypassC_).value_or(0));
-    mode_.bypassD.SetField(BypassField::Input, SelectedValue(bypassD_).value_or(0));
+    for (const auto& [bypass, combo] :
+         {std::pair{&mode_.bypassC, bypassC_}, std::pair{&mode_.bypassD, bypassD_}}) {
+        *bypass = {};
+        bypass->SetField(BypassField::Input, SelectedValue(combo).value_or(0));
+    }
     return true;
 }
 

@@ -15,11 +15,13 @@ public:
     Karte_Router_Hardware_Page(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
 
 signals:
     // Another tuner type needs another set of pages. The page has been stored.
     void RebuildRequested();
+
+protected:
+    bool StoreRules() override;
 
 private:
     void OnTunerTypeChanged();

@@ -20,7 +20,6 @@ struct Karte_Router_Page::Input {
     QLineEdit* programName = nullptr;  // of an ASI input
     std::vector<QWidget*> tunerFields;
     std::vector<QWidget*> followActive;  // enabled while the frontend is active
-    std::vector<QWidget*> forService;    // tuned from the satellite database, so only in service mode too
     QCheckBox* active = nullptr;
     QCheckBox* lock = nullptr;
     CLabel* status = nullptr;
@@ -43,14 +42,6 @@ Karte_Router_Page::Karte_Router_Page(Context& context, SlotId slot, std::functio
     layout->addLayout(Row({kStretch, errorInfo_}));
     layout->addStretch(1);
     errorInfo_->hide();
-
-    // Input D is the global stream while the card processes SDT other and EIT other with one ASI input.
-    bindings_.Add([] {},
-                  [this] {
-                      if (!HasInputD())
-                          stream_.inputFlags[3].Set(InputFlag::Active, false);
-                      return true;
-                  });
 }
 
 Karte_Router_Page::~Karte_Router_Page() = default;
@@ -132,11 +123,14 @@ void Karte_Router_Page::AddTunerRows(QFormLayout* form, Input& controls, int inp
     AddFormRow(form, {"Symbol rate:", symbolRate, "MS/s"});
     AddFormRow(form, {"Viterbi rate:", codeRate});
     controls.tunerFields = {programName, frequency, satInput, searchMode, symbolRate, codeRate};
-    controls.followActive.push_back(searchMode);
-    controls.forService = {frequency, satInput, symbolRate};
+    // The installer tunes the router's inputs here, so these follow the frontend alone.
+    controls.followActive.insert(controls.followActive.end(), {frequency, satInput, searchMode, symbolRate});
 }
 
 void Karte_Router_Page::Load() {
+    // Input D is the global stream while the card processes SDT other and EIT other with one ASI input.
+    if (!HasInputD())
+        stream_.inputFlags[3].Set(InputFlag::Active, false);
     CardPage::Load();
     for (int input = 0; input < kStreamInputCount; ++input) {
         const Input& controls = *inputs_[input];
@@ -148,8 +142,18 @@ void Karte_Router_Page::Load() {
     inputs_[3]->group->setVisible(HasInputD());
 }
 
-bool Karte_Router_Page::Store() {
-    return CardPage::Store();
+// The flags word keeps what the page shows: the switches, and the search mode of a tuner.
+bool Karte_Router_Page::StoreRules() {
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        Flags<InputFlag> shown;
+        shown.Set(InputFlag::Active);
+        shown.Set(InputFlag::Lock);
+        if (!IsAsi(input))
+            shown.Set(InputFlag::SearchMode);
+        Flags<InputFlag>& flags = stream_.inputFlags[input];
+        flags.SetRaw(flags.Raw() & shown.Raw());
+    }
+    return true;
 }
 
 void Karte_Router_Page::ShowStatus() {
@@ -185,8 +189,6 @@ void Karte_Router_Page::ConfirmDeleteInputPidFilters(int input) {
 void Karte_Router_Page::EnableInput(const Input& controls, bool active) const {
     for (QWidget* field : controls.followActive)
         field->setEnabled(active);
-    for (QWidget* field : controls.forService)
-        field->setEnabled(active && context_.settings.serviceMode);
 }
 
 bool Karte_Router_Page::IsAsi(int input) const {

@@ -19,8 +19,10 @@ public:
     ~Karte_Router_Page() override;
 
     void Load() override;
-    bool Store() override;
     void ShowStatus() override;
+
+protected:
+    bool StoreRules() override;
 
 private:
     struct Input;

@@ -151,12 +151,10 @@ void Karte_Router_Output::Load() {
     ShowStatus();
 }
 
+// Output by output, those that the card has. A refused value keeps the user on the page, with the edits of
+// the outputs after it still to be stored.
 bool Karte_Router_Output::Store() {
-    for (int output = 0; output < kFirstExtensionChannel; ++output) {
-        if (!outputBindings_[output].Store())
-            return true;
-    }
-    for (int output = kFirstExtensionChannel; output < kStreamOutputCount; ++output) {
+    for (int output = 0; output < kStreamOutputCount; ++output) {
         if (stream_.mode.HasOutput(output) && !outputBindings_[output].Store())
             return false;
     }

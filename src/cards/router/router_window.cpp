@@ -27,8 +27,9 @@ constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = true,
                                   .switchedOffOutputsExempt = true,
                                   .dropFilterCaption = "Error by the SID/PID-Filterconfiguration!"};
 
-bool SetAccessState(DeviceLink& link, SlotId slot) {
-    return WriteMtpGroup79(link, slot, MtpMode::On);
+// A card that can't be told stops the run where it stands, with the status line and the bar as they are.
+bool SetAccessState(CardRun& run) {
+    return WriteMtpGroup79(run.link, run.slot, MtpMode::On) || run.Halt();
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ void Karte_Router_Sheet::reject() {
 bool Karte_Router_Sheet::Read(CardRun& run) {
     DeviceLink& link = run.link;
     const bool read = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
-                      run.OfferTakeOver() && run.At(25) && SetAccessState(link, slot_) && run.At(30) &&
+                      run.OfferTakeOver() && run.At(25) && SetAccessState(run) && run.At(30) &&
                       ReadCardState(link, slot_).Ok() && run.At(35) && run.StepUpTo(60, 1) &&
                       ReadTsCardTables(link, slot_, run.progress).Ok() && run.ReadParameters() && run.At(70);
     if (!read)
@@ -107,22 +108,32 @@ bool Karte_Router_Sheet::Read(CardRun& run) {
 }
 
 bool Karte_Router_Sheet::Program(CardRun& run) {
-    DeviceLink& link = run.link;
     const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
                             run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
-                            run.At(30) && SetAccessState(link, slot_) && run.At(50) && run.StepUpTo(85, 1) &&
+                            run.At(30) && SetAccessState(run) && run.At(50) && run.StepUpTo(85, 1) &&
                             WriteTablesAndRestart(run, context_.project, kRules);
     if (programmed)
         GrantRestartAllowance();
     return programmed;
 }
 
-// Stored pages first, so that the rule sees what the user has just entered.
+// The pages of the card's settings store what they show every time, the routing pages only while in front
+// (left, they have stored themselves). Stored pages first, so that the rule sees what the user has just
+// entered.
 bool Karte_Router_Sheet::UpdateCardFromPages() {
     const int activeOutputTab = context_.project.activeOutputTab;
-    const bool stored = CardWindow::UpdateCardFromPages();
+    const bool stored = StoreSettingsPages();
     context_.project.activeOutputTab = activeOutputTab;
     return stored && CheckDropFilters(context_, slot_, kRules);
+}
+
+bool Karte_Router_Sheet::StoreSettingsPages() {
+    for (const int index : {kHardware, kInput, kOutput, kTsrConfiguration}) {
+        if (!Pages().PageAt(index)->Store())
+            return false;
+    }
+    const int current = Pages().currentIndex();
+    return current < kOnlineRouting || Pages().CurrentPage()->Store();
 }
 
 bool Karte_Router_Sheet::Store() {

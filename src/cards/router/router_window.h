@@ -39,6 +39,7 @@ protected:
 
 private:
     void AddInputPage();
+    bool StoreSettingsPages();
     void RestartRouterCard();
     void CheckSignalQuality(int input);
     void OpenCardLogbook();

@@ -110,20 +110,10 @@ bool Karte_ServFilter_ASI_Output::StoreRules() {
         flags.Set(OutputFlag::PacketBurst, stream.burst->isChecked());
         flags.Set(OutputFlag::LongPackets, stream.long204->isChecked());
         record.flags = flags;
-        if (!StoreStreamRate(stream.dataRate->text(), output, record.dataRate))
+        if (!CheckAsiOutputRate(context_.prompter, stream.dataRate->text(), output, record.dataRate))
             return false;
     }
     return true;
-}
-
-// "auto" keeps the rate. Any other text is a number of Mbit/s, and one that holds no digit at all (such
-// as "Auto") means 0, as the card reads it.
-bool Karte_ServFilter_ASI_Output::StoreStreamRate(const QString& text, int stream, Le32& rate) {
-    if (text != "auto" && !std::ranges::any_of(text, [](QChar c) { return c.isDigit(); })) {
-        rate = 0;
-        return true;
-    }
-    return CheckAsiOutputRate(context_.prompter, text, stream, rate);
 }
 
 void Karte_ServFilter_ASI_Output::ShowStatus() {

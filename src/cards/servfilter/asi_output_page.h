@@ -38,7 +38,6 @@ private:
 
     QGroupBox* MakeStreamGroup(int stream);
     QGroupBox* MakeOutputGroup(int output);
-    bool StoreStreamRate(const QString& text, int stream, Le32& rate);
 
     CardStreamRecord& stream_;
     std::array<StreamControls, 2> streams_;

@@ -47,7 +47,7 @@ bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
     file.Line(kSetupHeading).Write(name).Line();
     for (int i = 0; i < settings.recentProjects.size(); ++i)
         file.Line(ProjectHeading(i)).Text(settings.recentProjects[i].toStdString()).Text("\n");
-    return WriteWholeFile(folder.Path(kPcSettingsFileName), file.View());
+    return WriteWholeFile(folder.Path(kPcSettingsFileName), file.View()).Ok();
 }
 
 void NoteRecentProject(Settings& settings, const QString& path) {

@@ -70,9 +70,10 @@ bool Save(DeviceLink& link, const QString& path, bool withOutputSegments) {
     Section(file, kUnitInfoHeading).Write(project.baseUnitInfo);
     WriteTrailer(file, link.clock.LocalTime());
 
-    const FileAccess access = record.loginPassword.IsEmpty() ? FileAccess::Usual : FileAccess::OwnerOnly;
-    if (QString why; !WriteWholeFile(path, file.View(), access, &why)) {
-        link.prompter.Warn(WithReason(path + "\n\nPerhaps the file is write protected!", why),
+    // A project may hold the controller's login, its identification code and the SIM PIN. Whatever this one
+    // holds, it is for its owner only, so that no later edit can leave a secret readable by others.
+    if (const WriteResult written = WriteWholeFile(path, file.View(), FileAccess::OwnerOnly); !written) {
+        link.prompter.Warn(written.Explain(path + "\n\nPerhaps the file is write protected!"),
                            "The project file can not be saved!");
         return false;
     }

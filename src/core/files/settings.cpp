@@ -70,7 +70,7 @@ bool WriteCardsConfig(const DataFolder& folder, const Settings& settings) {
     file.U8(kEndOfTypes).U8(kEndOfTypes).Line();
     file.Line(kSetupHeading).Write(settings.cardSetupFlags).Line();
     file.Line(kFolderHeading).Line(settings.projectDir.toStdString());
-    return WriteWholeFile(folder.Path(kFileName), file.View());
+    return WriteWholeFile(folder.Path(kFileName), file.View()).Ok();
 }
 
 }  // namespace nexo

@@ -69,7 +69,8 @@ QString ReadTvNormConfig(const DataFolder& folder) {
 
 bool WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName) {
     return WriteWholeFile(folder.Path(kNormFileName),
-                          ByteWriter().Line(kNormHeading).Line(ToCp1252(tvNormName)).View());
+                          ByteWriter().Line(kNormHeading).Line(ToCp1252(tvNormName)).View())
+        .Ok();
 }
 
 std::optional<ChannelPlan> ReadChannelRaster(ByteView contents) {

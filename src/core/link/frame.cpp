@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "core/project/slot_id.h"
+
 namespace nexo::frame {
 namespace {
 
@@ -47,6 +49,14 @@ Bytes BuildRequest(Byte address, Byte command, ByteView data) {
 
 bool HasValidSum(ByteView frame) {
     return frame.size() >= kHeadSize && SumFromLength(frame) == 0;
+}
+
+bool IsStrayReply(ByteView reply, ByteView request) {
+    if (!HasValidSum(reply) || reply.size() <= kCommandAt || request.size() <= kCommandAt)
+        return false;
+    const Byte address = request[kAddressAt];
+    return reply[kCommandAt] != request[kCommandAt] ||
+           (address != kOnlyDeviceAddress && reply[kAddressAt] != address);
 }
 
 ByteView DataOf(ByteView frame) {

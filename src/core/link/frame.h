@@ -13,6 +13,7 @@ constexpr Byte kReplySync2 = 0x55;
 
 constexpr std::size_t kLengthAt = 2;
 constexpr std::size_t kHeadSize = 3;  // up to and including LEN
+constexpr std::size_t kAddressAt = 3;
 constexpr std::size_t kCommandAt = 4;
 constexpr std::size_t kStatusAt = 5;
 constexpr std::size_t kDataAt = 6;
@@ -33,6 +34,9 @@ Bytes BuildBareRequest(Byte address, Byte command);
 Bytes BuildRequest(Byte address, Byte command, ByteView data);
 
 bool HasValidSum(ByteView frame);
+// Whether a reply whose sum is right came from another exchange: its CMD, or its ADDR, is not the request's.
+// A device that is asked at address 0, as the only one on the bus, may answer with its own address.
+bool IsStrayReply(ByteView reply, ByteView request);
 // A frame's data, without CHK.
 ByteView DataOf(ByteView frame);
 

@@ -119,9 +119,10 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {
     if (contents.Failed())
         return contents;
     const QString path = ImportPath(link.folder, file);
-    if (QDir().mkpath(QFileInfo(path).path()) && WriteWholeFile(path, contents.value))
+    const WriteResult written = WriteImportedFile(link.folder, path, contents.value);
+    if (written)
         return CommandResult::Success;
-    link.prompter.Warn(QString("File to be imported cannot be saved!\n\n (%1)").arg(path));
+    link.prompter.Warn(written.Explain(QString("File to be imported cannot be saved!\n\n (%1)").arg(path)));
     return CommandResult::Failure;
 }
 

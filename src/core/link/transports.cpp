@@ -39,9 +39,8 @@ Milliseconds DeadlineAfter(const LineInput& input, Milliseconds duration, const 
     return std::min(input.Now() + duration, limits.end);
 }
 
-// Skips everything up to and including AA 55.
-bool AwaitSync(LineInput& input, const ReplyLimits& limits) {
-    Milliseconds deadline = DeadlineAfter(input, limits.stage, limits);
+// Skips everything up to and including AA 55. The first sync byte is due by `deadline`.
+bool AwaitSync(LineInput& input, const ReplyLimits& limits, Milliseconds deadline) {
     bool afterFirst = false;
     while (input.Await(1, deadline, afterFirst ? GiveUpKey::Ignored : limits.key)) {
         const Byte byte = input.Take(1).front();
@@ -63,8 +62,9 @@ Transferred Completed(Bytes reply) {
     return {whole && hasStatus ? CommandResult::Success : CommandResult::Fragmentary, std::move(reply)};
 }
 
-Transferred ReadReply(LineInput& input, const ReplyLimits& limits) {
-    if (!AwaitSync(input, limits) || !input.Await(1, DeadlineAfter(input, limits.stage, limits)))
+Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds syncDeadline) {
+    if (!AwaitSync(input, limits, syncDeadline) ||
+        !input.Await(1, DeadlineAfter(input, limits.stage, limits)))
         return {CommandResult::NoReply};
 
     const Byte length = std::min(input.Take(1).front(), frame::kLongestReply);
@@ -72,6 +72,24 @@ Transferred ReadReply(LineInput& input, const ReplyLimits& limits) {
     std::ignore = input.Await(length, DeadlineAfter(input, limits.body, limits));
     std::ranges::copy(input.Take(length), std::back_inserter(reply));
     return Completed(std::move(reply));
+}
+
+// A reply that came too late for an earlier request is dropped. The wait for the right one goes on, though
+// no longer than it would have without the other. `time` is the clock or the line input.
+template <typename Timed, typename ReadOne>
+Transferred FirstAnswer(ByteView request, const Timed& time, Milliseconds deadline, ReadOne readOne) {
+    while (true) {
+        Transferred transferred = readOne();
+        if (transferred.result.Failed() || !frame::IsStrayReply(transferred.reply, request))
+            return transferred;
+        if (time.Now() > deadline)
+            return {CommandResult::NoReply};
+    }
+}
+
+Transferred ReadReply(LineInput& input, ByteView request, const ReplyLimits& limits) {
+    const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
+    return FirstAnswer(request, input, syncDeadline, [&] { return ReadFrame(input, limits, syncDeadline); });
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
@@ -87,7 +105,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
 
     const bool shortWait = std::exchange(link.shortReplyWaitOnce, false);
     const Milliseconds timeout = shortWait ? kShortTimeout : ReplyTimeout(request, link.busScanMode);
-    return ReadReply(input, {timeout, timeout, GiveUpKey::Watched});
+    return ReadReply(input, request, {timeout, timeout, GiveUpKey::Watched});
 }
 
 bool WriteReports(ReportLine& line, ByteView request) {
@@ -124,6 +142,25 @@ bool IsEchoed(LineInput& input, ByteView request, Milliseconds deadline) {
     return true;
 }
 
+// One reply frame, in as many reports as it needs.
+Transferred ReadReports(ReportLine& line, Clock& clock, Milliseconds deadline) {
+    Bytes reply;
+    // The interface answers with an empty report for a device that stays silent. An echo is no reply either,
+    // though its sum is right.
+    if (!AppendReport(reply, line, clock, deadline) || reply[0] != frame::kReplySync1 ||
+        reply[1] != frame::kReplySync2)
+        return {CommandResult::NoReply};
+
+    reply[frame::kLengthAt] = std::min(reply[frame::kLengthAt], frame::kLongestReply);
+    const std::size_t size = frame::kHeadSize + reply[frame::kLengthAt];
+    while (reply.size() < size) {
+        if (!AppendReport(reply, line, clock, deadline))
+            return {CommandResult::NoReply, reply};
+    }
+    reply.resize(size);
+    return Completed(std::move(reply));
+}
+
 }  // namespace
 
 Transferred SerialTransfer(DeviceLink& link, ByteView request) {
@@ -145,21 +182,8 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
 
     const bool slowGroup = request.size() > kGroupCodeAt && request[kGroupCodeAt] == kSlowGroup;
     const Milliseconds deadline = link.clock.Now() + ReplyTimeout(request, link.busScanMode && !slowGroup);
-    Bytes reply;
-    // The interface answers with an empty report for a device that stays silent. An echo is no reply either,
-    // though its sum is right.
-    if (!AppendReport(reply, *line, link.clock, deadline) || reply[0] != frame::kReplySync1 ||
-        reply[1] != frame::kReplySync2)
-        return {CommandResult::NoReply};
-
-    reply[frame::kLengthAt] = std::min(reply[frame::kLengthAt], frame::kLongestReply);
-    const std::size_t size = frame::kHeadSize + reply[frame::kLengthAt];
-    while (reply.size() < size) {
-        if (!AppendReport(reply, *line, link.clock, deadline))
-            return {CommandResult::NoReply, reply};
-    }
-    reply.resize(size);
-    return Completed(std::move(reply));
+    return FirstAnswer(request, link.clock, deadline,
+                       [&] { return ReadReports(*line, link.clock, deadline); });
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request) {
@@ -168,7 +192,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request) {
         return {CommandResult::NoReply};
 
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode);
-    return ReadReply(input, {timeout, timeout + kModemBodyAllowance});
+    return ReadReply(input, request, {timeout, timeout + kModemBodyAllowance});
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request) {
@@ -183,7 +207,7 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request) {
     const Milliseconds deadline = input.Now() + kNetworkTimeout;
     if (IsEchoed(input, request, deadline))
         return {CommandResult::Echoed, ToBytes(request)};
-    return ReadReply(input, {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline});
+    return ReadReply(input, request, {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline});
 }
 
 bool CheckInterfacePresent(DeviceLink& link) {

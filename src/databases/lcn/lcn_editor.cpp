@@ -138,11 +138,11 @@ bool LCN_Dlg::SaveSelection() {
 }
 
 bool LCN_Dlg::Write(const QString& path, ByteView contents) {
-    QString why;
-    if (WriteWholeFile(path, contents, FileAccess::Usual, &why))
+    const WriteResult written = WriteWholeFile(path, contents);
+    if (written)
         return true;
     context_.prompter.ReportError(
-        WithReason(QString("The LCN file could not be written:\n\n%1").arg(path), why), "LCN-Editing!");
+        written.Explain(QString("The LCN file could not be written:\n\n%1").arg(path)), "LCN-Editing!");
     return false;
 }
 

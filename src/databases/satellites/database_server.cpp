@@ -40,11 +40,11 @@ QString WithoutVersion(QString name) {
 }  // namespace
 
 DatabaseServer::DatabaseServer(Prompter& prompter, Progress& progress, const FtpSettings& settings,
-                               bool passive)
-    : prompter_(prompter),
-      progress_(progress),
-      settings_(settings),
-      client_(settings, {.passive = passive, .replyTimeout = 1s}) {}
+                               FtpOptions options)
+    : prompter_(prompter), progress_(progress), settings_(settings), client_(settings, [&] {
+          options.replyTimeout = 1s;
+          return std::move(options);
+      }()) {}
 
 bool DatabaseServer::ConnectFtpServer() {
     if (settings_.server.isEmpty()) {
@@ -54,6 +54,8 @@ bool DatabaseServer::ConnectFtpServer() {
     }
     if (client_.Connect())
         return true;
+    if (client_.Error().kind == FtpError::Kind::Cancelled)
+        return false;
 
     prompter_.ReportError(client_.Error().kind == FtpError::Kind::Directory
                               ? "The directory of the satellite databases could not be found!\n\n" +
@@ -65,11 +67,14 @@ bool DatabaseServer::ConnectFtpServer() {
 
 std::optional<std::vector<FtpFile>> DatabaseServer::ListDatabases() {
     progress_.SetText("Refreshing the FTP-Satellite database view");
+    ShowProgress(0, 0);
     if (!ConnectFtpServer())
         return std::nullopt;
 
     auto files = client_.List(QString('*') + SatelliteFolder::kSuffix, kMaxListedDatabases,
                               std::bind_front(&DatabaseServer::ShowProgress, this));
+    if (!files && client_.Error().kind == FtpError::Kind::Cancelled)
+        return files;
     if (!files) {
         prompter_.ReportError("The satellite databases could not be listed!\n\n" + client_.Error().text,
                               kConnectionErrorCaption);
@@ -84,11 +89,6 @@ QString DatabaseServer::DownloadDatabases(const std::vector<FtpFile>& files, con
                                           const Clock& clock) {
     if (!ConnectFtpServer())
         return {};
-    if (!QDir().mkpath(folder.Path())) {
-        prompter_.Warn("The following directory could not be created:\n\n" + folder.Path(),
-                       kFileErrorCaption);
-        return {};
-    }
 
     const QString archiveName = clock.LocalTime().toUTC().toString("yyyy_MM_dd") + "_old";
     int loaded = 0;
@@ -97,6 +97,10 @@ QString DatabaseServer::DownloadDatabases(const std::vector<FtpFile>& files, con
         const QFileInfo local(PathIgnoringCase(folder.Path(), file.name));
         const bool replaces = local.isFile();
         const std::optional<Bytes> contents = Fetch(file, local);
+        if (!contents && client_.Error().EndsTheOperation())
+            break;
+        if (contents && !EnsureFolder(folder))
+            return {};
         if (!contents || (replaces && !Archive(local, folder.Path() + '/' + archiveName)) ||
             !Install(file, *contents, local.filePath()))
             continue;
@@ -104,6 +108,14 @@ QString DatabaseServer::DownloadDatabases(const std::vector<FtpFile>& files, con
         archived += replaces;
     }
     return ClosingMessage(loaded, archived, archiveName);
+}
+
+// Only once there is something to put in it, so that a transfer that ends early changes nothing.
+bool DatabaseServer::EnsureFolder(const SatelliteFolder& folder) {
+    if (QDir().mkpath(folder.Path()))
+        return true;
+    prompter_.Warn("The following directory could not be created:\n\n" + folder.Path(), kFileErrorCaption);
+    return false;
 }
 
 std::optional<Bytes> DatabaseServer::Fetch(FtpFile& file, const QFileInfo& local) {
@@ -131,6 +143,8 @@ std::optional<Bytes> DatabaseServer::Fetch(FtpFile& file, const QFileInfo& local
 }
 
 void DatabaseServer::ReportFailedDownload(const FtpFile& file) {
+    if (client_.Error().kind == FtpError::Kind::Cancelled)
+        return;
     if (client_.Error().kind == FtpError::Kind::NoSuchFile)
         return prompter_.Warn("The following satellite database is not present:\n\n" + file.name,
                               "Information!");
@@ -147,8 +161,8 @@ bool DatabaseServer::Archive(const QFileInfo& local, const QString& archiveFolde
         problem = local.filePath() + ": " + problem;
     else if (!QDir().mkpath(archiveFolder))
         problem = archiveFolder + ": The folder could not be created.";
-    else if (QString why; !WriteWholeFile(copy, *contents, FileAccess::Usual, &why))
-        problem = copy + ": " + why;
+    else if (const WriteResult written = WriteWholeFile(copy, *contents); !written)
+        problem = copy + ": " + written.Reason();
     if (!problem.isEmpty()) {
         prompter_.Warn(
             WithReason(
@@ -162,8 +176,8 @@ bool DatabaseServer::Archive(const QFileInfo& local, const QString& archiveFolde
 }
 
 bool DatabaseServer::Install(const FtpFile& file, ByteView contents, const QString& path) {
-    if (QString why; !WriteWholeFile(path, contents, FileAccess::Usual, &why)) {
-        prompter_.Warn(WithFileReason(kWriteProtectedText, path, why), kFileErrorCaption);
+    if (const WriteResult written = WriteWholeFile(path, contents); !written) {
+        prompter_.Warn(written.Explain(kWriteProtectedText, path), kFileErrorCaption);
         return false;
     }
     // Without this time, the next download would take the file for a newer, edited one.
@@ -173,7 +187,11 @@ bool DatabaseServer::Install(const FtpFile& file, ByteView contents, const QStri
 }
 
 void DatabaseServer::ShowProgress(qint64 done, qint64 total) {
-    progress_.SetPosition(total > 0 ? static_cast<int>(done * progress_.Maximum() / total) : 0);
+    constexpr int kScale = 100;
+    const int maximum = total > 0 ? kScale : 0;  // a busy bar while there is nothing to count
+    if (progress_.Maximum() != maximum)
+        progress_.Start(maximum);
+    progress_.SetPosition(total > 0 ? static_cast<int>(done * kScale / total) : 0);
 }
 
 std::optional<bool> IsNewerThanInstalled(const QString& name, const QStringList& installed) {

@@ -11,15 +11,18 @@ namespace nexo {
 
 constexpr int kMaxListedDatabases = 100;
 
-// One connection, for one operation. Every failure is reported to the user.
+// One connection, for one operation. Every failure is reported to the user, apart from the user's own
+// cancel.
 class DatabaseServer {
 public:
-    DatabaseServer(Prompter& prompter, Progress& progress, const FtpSettings& settings, bool passive);
+    // The server answers each command within a second, or not at all.
+    DatabaseServer(Prompter& prompter, Progress& progress, const FtpSettings& settings, FtpOptions options);
 
     std::optional<std::vector<FtpFile>> ListDatabases();
 
     // A local database is replaced only by a complete download, and only after it was copied into a folder
-    // named after the day. Returns the closing message; empty when nothing was loaded.
+    // named after the day. A cancelled or stalled transfer ends the run. Returns the closing message; empty
+    // when nothing was loaded.
     QString DownloadDatabases(const std::vector<FtpFile>& files, const SatelliteFolder& folder,
                               const Clock& clock);
 
@@ -27,6 +30,7 @@ private:
     bool ConnectFtpServer();
     std::optional<Bytes> Fetch(FtpFile& file, const QFileInfo& local);
     void ReportFailedDownload(const FtpFile& file);
+    bool EnsureFolder(const SatelliteFolder& folder);
     bool Archive(const QFileInfo& local, const QString& archiveFolder);
     bool Install(const FtpFile& file, ByteView contents, const QString& path);
     void ShowProgress(qint64 done, qint64 total);

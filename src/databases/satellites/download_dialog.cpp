@@ -46,13 +46,33 @@ QLayout* Titled(const QString& title, QWidget* tree, QLayout* buttons) {
 
 }  // namespace
 
+class FTP_DownloadDlg::Transfer {
+public:
+    explicit Transfer(FTP_DownloadDlg& dialog)
+        : dialog_(dialog), guard_(dialog.context_.busy, {.stillUsable = dialog.cancel_}) {
+        dialog_.cancelled_ = false;
+        dialog_.cancel_->setEnabled(true);
+    }
+    ~Transfer() {
+        dialog_.cancel_->setEnabled(false);
+        dialog_.progress_->Start();
+        dialog_.progress_->Clear();
+    }
+    Q_DISABLE_COPY_MOVE(Transfer)
+
+private:
+    FTP_DownloadDlg& dialog_;
+    BusyGuard guard_;
+};
+
 FTP_DownloadDlg::FTP_DownloadDlg(const Context& context, QWidget* parent)
     : Dialog("Management of the satellite databases", parent),
       context_(context),
       folder_(context.folder, DatabaseSource::Local),
       settings_(ReadFtpSettings(context.folder)),
       serverTree_(MakeDatabaseTree("serverDatabases", kToDownload)),
-      localTree_(MakeDatabaseTree("localDatabases", kToDelete)) {
+      localTree_(MakeDatabaseTree("localDatabases", kToDelete)),
+      cancel_(MakeButton("cancelTransfer", "Cancel", [this] { cancelled_ = true; })) {
     size_->SetFontBold(true);
     size_->setAlignment(Qt::AlignCenter);
     connect(serverTree_, &QTreeWidget::itemChanged, this, [this] { ShowSelectedDownloadSize(); });
@@ -70,7 +90,8 @@ FTP_DownloadDlg::FTP_DownloadDlg(const Context& context, QWidget* parent)
     Body().addLayout(Row({Titled("Satellite databases on the FTP-Server:", serverTree_, selection), actions,
                           Titled("Installed satellite databases:", localTree_, deletion)}),
                      1);
-    Body().addWidget(progress_);
+    Body().addLayout(Row({progress_, cancel_}));
+    cancel_->setEnabled(false);
     AddButton("serverSettings", "FTP-Server settings", [this] { EditFtpServerSettings(); });
     AddCloseButton();
 
@@ -88,7 +109,11 @@ QGroupBox* FTP_DownloadDlg::MakeSynchronizationGroup() {
 }
 
 DatabaseServer FTP_DownloadDlg::Server() {
-    return {context_.prompter, *progress_, settings_, context_.settings.passiveFtp};
+    return {context_.prompter,
+            *progress_,
+            settings_,
+            {.passive = context_.settings.passiveFtp,
+             .givenUp = [this] { return cancelled_ || context_.clock.heldKeys.giveUp; }}};
 }
 
 std::vector<FtpFile> FTP_DownloadDlg::SelectedDatabases() const {
@@ -121,9 +146,11 @@ void FTP_DownloadDlg::RefreshLocalDatabaseView() {
 
 void FTP_DownloadDlg::RefreshFtpDatabaseView() {
     RefreshLocalDatabaseView();
-    const BusyGuard guard(context_.busy);
-    std::optional<std::vector<FtpFile>> files = Server().ListDatabases();
-    progress_->Clear();
+    std::optional<std::vector<FtpFile>> files;
+    {
+        const Transfer transfer(*this);
+        files = Server().ListDatabases();
+    }
     if (!files)
         return;
 
@@ -175,9 +202,11 @@ void FTP_DownloadDlg::DownloadSelectedDatabases() {
         return context_.prompter.Inform("Please select a satellite database of the FTP-Server!",
                                         "Information");
 
-    const BusyGuard guard(context_.busy);
-    const QString result = Server().DownloadDatabases(selected, folder_, context_.clock);
-    progress_->Clear();
+    QString result;
+    {
+        const Transfer transfer(*this);
+        result = Server().DownloadDatabases(selected, folder_, context_.clock);
+    }
     RefreshLocalDatabaseView();
     if (!result.isEmpty())
         context_.prompter.Inform(result, "Information!");

@@ -17,6 +17,8 @@ public:
 private:
     QGroupBox* MakeSynchronizationGroup();
     DatabaseServer Server();
+    // While it lives, the user can cancel the transfer at once.
+    class Transfer;
     std::vector<FtpFile> SelectedDatabases() const;
 
     void OfferRefresh();
@@ -40,6 +42,8 @@ private:
     CTreeCtrlColor* localTree_;
     CLabel* size_ = Named<CLabel>("downloadSize", "0 kB");
     ProgressLine* progress_ = new ProgressLine;
+    QPushButton* cancel_;
+    bool cancelled_ = false;
 };
 
 }  // namespace nexo

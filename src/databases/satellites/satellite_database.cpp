@@ -193,11 +193,10 @@ std::optional<SatelliteDatabase> ReadSatelliteFile(Prompter& prompter, const QSt
 }
 
 bool WriteSatelliteFile(Prompter& prompter, const QString& path, const SatelliteDatabase& database) {
-    QString why;
-    const bool written = WriteWholeFile(path, FormatSatelliteFile(database), FileAccess::Usual, &why);
+    const WriteResult written = WriteWholeFile(path, FormatSatelliteFile(database));
     if (!written)
-        prompter.Warn(WithReason("Unable to open file!\n\n" + path, why), kFileErrorCaption);
-    return written;
+        prompter.Warn(written.Explain("Unable to open file!\n\n" + path), kFileErrorCaption);
+    return written.Ok();
 }
 
 }  // namespace nexo

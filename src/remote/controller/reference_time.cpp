@@ -15,11 +15,13 @@ QString FormatDay(int modifiedJulianDate) {
     return QString::asprintf("%2d.%02d.%4d", date.day(), date.month(), date.year());
 }
 
-bool Reported(Prompter& prompter, const QString& path, const QString& why) {
-    prompter.Warn(
-        WithFileReason("The file can not be saved!\n\nPerhaps the file is write protected!", path, why),
-        "File Error!");
-    return false;
+bool Reported(Prompter& prompter, const QString& path, const WriteResult& written) {
+    if (!written) {
+        prompter.Warn(
+            written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!", path),
+            "File Error!");
+    }
+    return written.Ok();
 }
 
 }  // namespace
@@ -36,8 +38,7 @@ std::optional<ReferenceTime> ReadReferenceCardTime(DeviceLink& link, SlotId slot
 }
 
 bool CreateTimeTestFile(Prompter& prompter, const QString& path) {
-    QString why;
-    return WriteWholeFile(path, {}, FileAccess::Usual, &why) || Reported(prompter, path, why);
+    return Reported(prompter, path, WriteWholeFile(path, {}));
 }
 
 bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime& pcTime,
@@ -45,8 +46,8 @@ bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime
     const QByteArray line =
         QString("PC: %1 -> Karte: %2\r\n").arg(pcTime.toString("HH:mm dd.MM.yyyy"), card.time).toLatin1();
     QFile file(path);
-    return (file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush()) ||
-           Reported(prompter, path, file.errorString());
+    const bool appended = file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush();
+    return Reported(prompter, path, appended ? WriteResult() : WriteResult::Failed(file.errorString()));
 }
 
 }  // namespace nexo

@@ -59,10 +59,11 @@ bool CheckNames(DeviceLink& link, const Kobo4FileInfoRecord& info) {
 
 bool WriteInfoFile(DeviceLink& link, const Kobo4FileInfoRecord& info) {
     const QString path = link.folder.Path(kKobo4InfoFileName);
-    if (WriteWholeFile(path, BytesOf(info)))
-        return true;
-    link.prompter.Warn(QString("The info file to be exported cannot be created!\n\n (%1)").arg(path));
-    return false;
+    const WriteResult written = WriteWholeFile(path, BytesOf(info));
+    if (!written)
+        link.prompter.Warn(
+            written.Explain(QString("The info file to be exported cannot be created!\n\n (%1)").arg(path)));
+    return written.Ok();
 }
 
 CommandResult SendFiles(DeviceLink& link, Progress& progress, const Kobo4FileInfoRecord& info,

@@ -99,10 +99,9 @@ void LogbuchDlg::SaveLogbookFile() {
         return;
     savePath_ = *path;
     const std::string text = FormatLogbookFile(logbook_, context_.project.TypeOf(slot_));
-    if (QString why; !WriteWholeFile(savePath_, AsBytes(text), FileAccess::Usual, &why)) {
+    if (const WriteResult written = WriteWholeFile(savePath_, AsBytes(text)); !written) {
         context_.prompter.Warn(
-            WithFileReason("The file can not be saved!\n\nPerhaps the file is write protected!", savePath_,
-                           why),
+            written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!", savePath_),
             "File Error!");
     }
 }

@@ -44,6 +44,8 @@ TEST_F(Kobo4, TheFirstCommandLogsInAndTheSessionStaysOpen) {
     const sim::Request frame = headEnd.log.Last({.command = sim::command::kLogin});
     EXPECT_EQ(sim::From(frame.data, 47), Hex("0007 0028 0000"));
     EXPECT_EQ(link.traceSent[1], "Send = 60");
+    EXPECT_THAT(ReadFile("debug.txt"), testing::AllOf(testing::HasSubstr("Send = 60"),
+                                                      testing::Not(testing::HasSubstr(service.password))));
     EXPECT_TRUE(link.unsentDeviceChanges);
     EXPECT_FALSE(project.replacementsActive);
     EXPECT_TRUE(prompter.messages.empty());

@@ -1,7 +1,9 @@
 // Faults on the wire, over every transport, and the rules by which a command is repeated.
+#include "core/exchange/sequences/whole_card.h"
 #include "core/link/base_unit.h"
 #include "core/link/card_commands.h"
 #include "core/link/controller_commands.h"
+#include "core/link/frame.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
 #include "support/fixture.h"
@@ -68,6 +70,8 @@ constexpr FaultCase kFaults[] = {
     {"Refuse", Fault::Refuse, {kRefused, kRefused, kRefused, kRefused}},
     {"Echo", Fault::Echo, {NoReply, NoReply, NoReply, Echoed}},
     {"Disconnect", Fault::Disconnect, {NoReply, NoReply, NoReply, LoginCancelled}},
+    {"StrayReply", Fault::StrayReply, {Success, Success, Success, Success}},
+    {"ForeignReply", Fault::ForeignReply, {Success, Success, Success, Success}},
 };
 
 class FaultOnLink : public Link, public testing::WithParamInterface<std::tuple<Transport, FaultCase>> {};
@@ -106,6 +110,20 @@ TEST_P(AnyTransport, ALateReplyIsNotTakenForTheNextCommands) {
     EXPECT_EQ(IdentifyDevice(link, BusDevice::Unit(project, 0)).value, DeviceIdCode::Lisse);
 }
 
+TEST_P(AnyTransport, AReplyAfterTheTimeOutIsDroppedAndTheNextCommandWaitsForItsOwn) {
+    Use(GetParam());
+    // Each reply to a read comes when the next send has begun; the last one while the next command waits.
+    headEnd.Inject(Fault::LateReply).DelayMs(3200).On({.command = sim::command::kReadParameters}).Always();
+    headEnd.Inject(Fault::LateReply).DelayMs(1000).On({.command = sim::command::kIdentify});
+    project.MarkSaved();
+
+    EXPECT_EQ(Read(), NoReply);
+    EXPECT_THAT(LastShown(), HasSubstr("Device with bus address 1 does not reply!"));
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(IdentifyDevice(link, BusDevice::Unit(project, 0)).value, DeviceIdCode::Lisse);
+    EXPECT_EQ(prompter.Count("Retry?"), 1);
+}
+
 TEST_P(AnyTransport, CarriesTheLongestFramesBothWays) {
     Use(GetParam());
     Bytes block(141);
@@ -117,6 +135,52 @@ TEST_P(AnyTransport, CarriesTheLongestFramesBothWays) {
 INSTANTIATE_TEST_SUITE_P(Each, AnyTransport,
                          testing::Values(Transport::Serial, Transport::Usb, Transport::Modem,
                                          Transport::Tcp));
+
+// Over USB every reply comes later than the time-out. One that the interface passes on while a later request
+// waits is taken only by a request of the same address and command: here that is the same request sent again,
+// so the read either asks or has the card's own bytes.
+TEST_F(Link, WithLateRepliesOverUsbAReadAsksOrHasTheCardsOwnBytes) {
+    link.interfaceName = DeviceLink::kUsbInterfaceName;
+    ASSERT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
+    const CardRecord card = project.Card(kSlot);
+    for (const int delayMs : {3300, 3550, 4050, 7300}) {
+        SCOPED_TRACE(delayMs);
+        headEnd.ClearFaults();
+        headEnd.Inject(Fault::LateReply).DelayMs(delayMs).Always();
+        prompter.messages.clear();
+        project.Card(kSlot) = {};
+        project.Card(kSlot).cardType = kTwinQam;
+
+        const CardReadResult result = ReadWholeCard(link, kSlot, progress, settings);
+        if (result == CardReadResult::Done) {
+            EXPECT_TRUE(SameBytes(project.Card(kSlot), card));
+            EXPECT_TRUE(prompter.messages.empty());
+        } else {
+            EXPECT_EQ(prompter.Count("does not reply!"), 1);
+        }
+        clock.Advance(20s);
+    }
+}
+
+TEST_F(Link, OnlyAReplyOfTheRequestsAddressAndCommandAnswersIt) {
+    struct Case {
+        const char* request;
+        const char* reply;
+        bool stray;
+    };
+    for (const Case& each : {
+             Case{"55 AA 05 01 00 FA 01 FF", "AA 55 05 01 00 00 01 F9", false},
+             Case{"55 AA 05 01 00 FA 01 FF", "AA 55 05 02 00 00 01 F8", true},
+             Case{"55 AA 05 01 00 FA 01 FF", "AA 55 05 01 40 00 01 B9", true},
+             Case{"55 AA 05 01 00 FA 01 FF", "AA 55 05 01 40 00 01 00", false},  // the sum question decides
+             Case{"55 AA 03 00 10 ED", "AA 55 05 07 10 00 07 DD",
+                  false},  // the only device, at its own address
+             Case{"55 AA 03 00 10 ED", "AA 55 05 07 11 00 07 DC", true},
+         }) {
+        SCOPED_TRACE(each.reply);
+        EXPECT_EQ(frame::IsStrayReply(Hex(each.reply), Hex(each.request)), each.stray);
+    }
+}
 
 TEST_F(Link, ASilentDeviceGetsThreeSendsThenOneForEachYes) {
     std::vector<Milliseconds> sends;

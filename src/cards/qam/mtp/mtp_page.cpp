@@ -195,10 +195,10 @@ void Karte_D_Twin4_Page_Tree::SaveMtpConfiguration() {
     const auto path = ChooseFile(FileRequest::Purpose::Save, "MTP-Configuration (*.mtp)");
     if (!path)
         return;
-    if (QString why; WriteWholeFile(*path, mtp::EncodeConfiguration(card_), FileAccess::Usual, &why))
+    if (const WriteResult written = WriteWholeFile(*path, mtp::EncodeConfiguration(card_)))
         context_.prompter.Inform("MTP-Konfiguration saved successful!", "Information");
     else
-        context_.prompter.ReportError(WithReason("The file could not be written:\n" + *path, why),
+        context_.prompter.ReportError(written.Explain("The file could not be written:\n" + *path),
                                       "Information");
 }
 
