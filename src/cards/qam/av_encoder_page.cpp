@@ -164,6 +164,10 @@ QGroupBox* AvEncoderPage::MakeAsiGroup() {
         MakeEdit("asiDataRate", 7), [&asi] { return FormatDecimal(asi.dataRate, 3); },
         [this, &asi](const QString& text) {
             return CheckAsiOutputRate(context_.prompter, text, 0, asi.dataRate);
+        },
+        // A rate above 100 Mbit/s, which can't be entered.
+        [&asi] {
+            return ParseAsiDataRate(FormatDecimal(asi.dataRate, 3)) != static_cast<int>(asi.dataRate);
         });
     return Group(
         "ASI-Output parameter",
