@@ -56,11 +56,11 @@ void Require(bool condition, const std::string& what) {
 }
 
 void PrintTable(const Figures& figures) {
-    std::printf("%-46s %13s %11s %6s   %s\n", "Figure", "Measured", "Limit", "", "Reference");
+    std::printf("%-52s %13s %11s %6s   %s\n", "Figure", "Measured", "Limit", "", "Reference");
     for (const Figure& figure : figures) {
         const bool atMost = figure.bound == Figure::Bound::AtMost;
         const bool met = atMost ? figure.value <= figure.limit : figure.value >= figure.limit;
-        std::printf("%-46s %9.3f %-3s %s %8.3f %6s", figure.name.c_str(), figure.value, figure.unit.c_str(),
+        std::printf("%-52s %9.3f %-3s %s %8.3f %6s", figure.name.c_str(), figure.value, figure.unit.c_str(),
                     atMost ? "<=" : ">=", figure.limit, met ? "ok" : "MISSED");
         if (!figure.referenceName.empty())
             std::printf("   %.3f %s", figure.reference, figure.referenceName.c_str());

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ using Figures = std::vector<Figure>;
 Figures LinkFigures();
 Figures StartFigures();
 Figures ProjectFigures();
+Figures CardWindowFigures();
+// When not empty, the card windows are timed for these types only.
+std::set<int>& OnlyCardTypes();
 
 class Stopwatch {
 public:

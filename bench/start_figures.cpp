@@ -1,4 +1,5 @@
-// How long the real program takes to paint its first window, and how much memory it then holds.
+// How long the real program takes to paint its first window and to run from start to exit, and how much
+// memory it then holds, each beside an empty Qt main window measured in the same run.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,19 +9,32 @@
 #include <QThread>
 
 #include "bench/figures.h"
+#include "bench/full_project.h"
 
 namespace nexo::bench {
 namespace {
 
+constexpr double kBudget = 1.3;  // times the empty window's figure
+constexpr auto kReference = "for an empty Qt main window";
+constexpr auto kExitCommand = "57665";
+
+QString PathOf(const QString& program) {
+    return QCoreApplication::applicationDirPath() + '/' + program;
+}
+
+QProcessEnvironment EnvironmentFor(const QString& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NEXO_HOME", home);
+    environment.insert("QT_QPA_GENERIC_PLUGINS", "first_paint");
+    return environment;
+}
+
 // A program beside this one, started and waited for until it has painted.
 class Started {
 public:
-    Started(const QString& program, const QTemporaryDir& home) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("NEXO_HOME", home.path());
-        environment.insert("QT_QPA_GENERIC_PLUGINS", "first_paint");
-        process_.setProcessEnvironment(environment);
-        process_.start(QCoreApplication::applicationDirPath() + '/' + program, {});
+    Started(const QString& program, const QString& home, const QStringList& arguments = {}) {
+        process_.setProcessEnvironment(EnvironmentFor(home));
+        process_.start(PathOf(program), arguments);
         Require(process_.waitForReadyRead(), "see the window of " + program.toStdString());
     }
     ~Started() {
@@ -40,40 +54,67 @@ private:
     QProcess process_;
 };
 
-struct StartCost {
-    double milliseconds;
-    double residentMiB;
-};
-
-StartCost CostOf(const QString& program) {
-    const QTemporaryDir home;
-    const double resident = Started(program, home).SettledResidentMiB();
-    const auto start = [&] {
+double FirstWindowMs(const QString& program, const QString& home) {
+    return MedianMsOfSelfTimed([&] {
         const Stopwatch stopwatch;
         const Started started(program, home);
         return stopwatch.Seconds();
-    };
-    return {MedianMsOfSelfTimed(start), resident};
+    });
+}
+
+// The whole process, from its start until it has exited.
+double StartToExitMs(const QString& program, const QStringList& arguments, const QString& home) {
+    return MedianMsOfSelfTimed([&] {
+        QProcess process;
+        process.setProcessEnvironment(EnvironmentFor(home));
+        process.setStandardOutputFile(QProcess::nullDevice());
+        const Stopwatch stopwatch;
+        process.start(PathOf(program), arguments);
+        Require(process.waitForFinished() && process.exitCode() == 0, "run " + program.toStdString());
+        return stopwatch.Seconds();
+    });
+}
+
+Figure AgainstTheEmptyWindow(const std::string& name, const std::string& unit, double value, double empty) {
+    return {.name = name,
+            .unit = unit,
+            .value = value,
+            .limit = kBudget * empty,
+            .referenceName = kReference,
+            .reference = empty};
 }
 
 }  // namespace
 
 Figures StartFigures() {
-    constexpr auto kReference = "for an empty Qt main window";
-    const StartCost empty = CostOf("empty-window");
-    const StartCost nexo = CostOf("nexo");
-    return {{.name = "Start to first window",
-             .unit = "ms",
-             .value = nexo.milliseconds,
-             .limit = 2 * empty.milliseconds,
-             .referenceName = kReference,
-             .reference = empty.milliseconds},
-            {.name = "Resident memory with an empty project",
+    const QTemporaryDir home;
+    FullProject& full = FullProject::Get();
+    const double emptyMiB = Started("empty-window", home.path()).SettledResidentMiB();
+    const double nexoMiB = Started("nexo", home.path()).SettledResidentMiB();
+    const double fullMiB =
+        Started("nexo", full.Bench().folder.Root(), {full.SavedPath()}).SettledResidentMiB();
+
+    // Alternating, so that a busy spell of the machine hits both.
+    double emptyStart = 0;
+    double nexoStart = 0;
+    double emptyExit = 0;
+    double nexoExit = 0;
+    constexpr int kTurns = 3;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        emptyStart += FirstWindowMs("empty-window", home.path()) / kTurns;
+        nexoStart += FirstWindowMs("nexo", home.path()) / kTurns;
+        emptyExit += StartToExitMs("empty-window", {"--quit"}, home.path()) / kTurns;
+        nexoExit += StartToExitMs("nexo", {"--command", kExitCommand}, home.path()) / kTurns;
+    }
+    return {AgainstTheEmptyWindow("Start to first window", "ms", nexoStart, emptyStart),
+            AgainstTheEmptyWindow("Start to exit, whole process", "ms", nexoExit, emptyExit),
+            AgainstTheEmptyWindow("Resident memory with an empty project", "MiB", nexoMiB, emptyMiB),
+            {.name = "Resident memory with a full project",
              .unit = "MiB",
-             .value = nexo.residentMiB,
-             .limit = 50,
-             .referenceName = kReference,
-             .reference = empty.residentMiB}};
+             .value = fullMiB,
+             .limit = kBudget * nexoMiB,
+             .referenceName = "with an empty project",
+             .reference = nexoMiB}};
 }
 
 }  // namespace nexo::bench

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibrary>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -19,9 +20,57 @@ namespace {
 constexpr qint64 kLargestListing = 1 << 20;
 constexpr std::chrono::milliseconds kRepaintInterval{20};
 
+// libcurl, and the score of libraries that it brings along, are loaded when FTP is first used, not at every
+// start of the program.
+struct Curl {
+    decltype(curl_easy_init)* easyInit = nullptr;
+    decltype(curl_easy_cleanup)* easyCleanup = nullptr;
+    decltype(curl_easy_reset)* easyReset = nullptr;
+    decltype(curl_easy_setopt)* easySetopt = nullptr;
+    decltype(curl_easy_getinfo)* easyGetinfo = nullptr;
+    decltype(curl_multi_init)* multiInit = nullptr;
+    decltype(curl_multi_cleanup)* multiCleanup = nullptr;
+    decltype(curl_multi_add_handle)* multiAddHandle = nullptr;
+    decltype(curl_multi_remove_handle)* multiRemoveHandle = nullptr;
+    decltype(curl_multi_perform)* multiPerform = nullptr;
+    decltype(curl_multi_poll)* multiPoll = nullptr;
+    decltype(curl_multi_info_read)* multiInfoRead = nullptr;
+    decltype(curl_multi_wakeup)* multiWakeup = nullptr;
+    bool usable = false;
+};
+
+const Curl& LibCurl() {
+    static const Curl curl = [] {
+        QLibrary library("curl", 4);  // stays loaded for the rest of the run
+        bool found = true;
+        const auto bind = [&]<typename Function>(Function*& function, const char* name) {
+            function = reinterpret_cast<Function*>(library.resolve(name));
+            found &= function != nullptr;
+        };
+        Curl bound;
+        decltype(curl_global_init)* globalInit = nullptr;
+        bind(globalInit, "curl_global_init");
+        bind(bound.easyInit, "curl_easy_init");
+        bind(bound.easyCleanup, "curl_easy_cleanup");
+        bind(bound.easyReset, "curl_easy_reset");
+        bind(bound.easySetopt, "curl_easy_setopt");
+        bind(bound.easyGetinfo, "curl_easy_getinfo");
+        bind(bound.multiInit, "curl_multi_init");
+        bind(bound.multiCleanup, "curl_multi_cleanup");
+        bind(bound.multiAddHandle, "curl_multi_add_handle");
+        bind(bound.multiRemoveHandle, "curl_multi_remove_handle");
+        bind(bound.multiPerform, "curl_multi_perform");
+        bind(bound.multiPoll, "curl_multi_poll");
+        bind(bound.multiInfoRead, "curl_multi_info_read");
+        bind(bound.multiWakeup, "curl_multi_wakeup");
+        bound.usable = found && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return bound;
+    }();
+    return curl;
+}
+
 CURL* NewHandle() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return initialised ? curl_easy_init() : nullptr;
+    return LibCurl().usable ? LibCurl().easyInit() : nullptr;
 }
 
 // Empty unless the server is a bare host name with an optional port.
@@ -124,12 +173,12 @@ FtpError GivenUpError(FtpError::Kind kind, Milliseconds stallWindow) {
 // request, so that one login serves them all.
 class FtpClient::Handles {
 public:
-    Handles() : easy_(NewHandle()), multi_(easy_ ? curl_multi_init() : nullptr) {}
+    Handles() : easy_(NewHandle()), multi_(easy_ ? LibCurl().multiInit() : nullptr) {}
     ~Handles() {
         if (multi_)
-            curl_multi_cleanup(multi_);
+            LibCurl().multiCleanup(multi_);
         if (easy_)
-            curl_easy_cleanup(easy_);
+            LibCurl().easyCleanup(easy_);
     }
     Q_DISABLE_COPY_MOVE(Handles)
 
@@ -139,24 +188,24 @@ public:
     // Runs one request on the calling thread until it ends or `stop` is set.
     CURLcode Run(const std::atomic<bool>& stop) {
         constexpr int kLongestPoll = 1000;  // ms; a wake-up ends it earlier
-        curl_multi_add_handle(multi_, easy_);
+        LibCurl().multiAddHandle(multi_, easy_);
         int running = 1;
-        while (running > 0 && !stop && curl_multi_perform(multi_, &running) == CURLM_OK) {
+        while (running > 0 && !stop && LibCurl().multiPerform(multi_, &running) == CURLM_OK) {
             if (running > 0)
-                curl_multi_poll(multi_, nullptr, 0, kLongestPoll, nullptr);
+                LibCurl().multiPoll(multi_, nullptr, 0, kLongestPoll, nullptr);
         }
         CURLcode code = CURLE_ABORTED_BY_CALLBACK;
         int queued = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (const CURLMsg* message = LibCurl().multiInfoRead(multi_, &queued)) {
             if (message->msg == CURLMSG_DONE)
                 code = message->data.result;
         }
-        curl_multi_remove_handle(multi_, easy_);
+        LibCurl().multiRemoveHandle(multi_, easy_);
         return code;
     }
 
     // May be called from any thread.
-    void Wake() const { curl_multi_wakeup(multi_); }
+    void Wake() const { LibCurl().multiWakeup(multi_); }
 
 private:
     CURL* easy_;
@@ -242,8 +291,8 @@ bool FtpClient::Refresh(FtpFile& file) {
 
     curl_off_t size = -1;
     curl_off_t seconds = -1;
-    curl_easy_getinfo(curl_->Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_easy_getinfo(curl_->Easy(), CURLINFO_FILETIME_T, &seconds);
+    LibCurl().easyGetinfo(curl_->Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    LibCurl().easyGetinfo(curl_->Easy(), CURLINFO_FILETIME_T, &seconds);
     file.size = std::max<qint64>(size, 0);
     file.lastWrite = seconds < 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(seconds).toUTC();
     return true;
@@ -263,7 +312,7 @@ std::optional<Bytes> FtpClient::Download(const FtpFile& file, qint64 maxSize, co
 
 void FtpClient::Configure(Request& request) {
     CURL* curl = curl_->Easy();
-    const auto set = [curl](CURLoption option, auto value) { curl_easy_setopt(curl, option, value); };
+    const auto set = [curl](CURLoption option, auto value) { LibCurl().easySetopt(curl, option, value); };
     const auto setTime = [&](CURLoption option, std::chrono::seconds time) {
         set(option, static_cast<long>(time.count()));
     };
@@ -299,7 +348,7 @@ bool FtpClient::Perform(Request& request) {
         return false;
     }
 
-    curl_easy_reset(curl_->Easy());
+    LibCurl().easyReset(curl_->Easy());
     Configure(request);
     // libcurl blocks in places even when asked not to, so it gets a thread of its own.
     std::future<CURLcode> result = std::async(std::launch::async, [&] { return curl_->Run(request.stop); });
@@ -321,7 +370,7 @@ bool FtpClient::Perform(Request& request) {
         }
     } while (result.wait_for(kRepaintInterval) != std::future_status::ready);
     // The handle outlives the request.
-    curl_easy_setopt(curl_->Easy(), CURLOPT_NOPROGRESS, 1L);
+    LibCurl().easySetopt(curl_->Easy(), CURLOPT_NOPROGRESS, 1L);
 
     const CURLcode code = result.get();
     if (givenUp)

@@ -16,6 +16,39 @@ Widget* Connected(Widget* widget, Signal signal, Action action) {
     return widget;
 }
 
+// Fits its contents as QComboBox::AdjustToContents does. That policy builds the combo's popup list at once,
+// and a page of many combos would build them all before it is shown. Until its size has been taken, a combo
+// sizes itself from its contents under either policy; so this one takes the policy on only when its contents
+// change after that.
+class ContentsSizedCombo : public QComboBox {
+public:
+    ContentsSizedCombo() {
+        const auto changed = [this] { ContentsChanged(); };
+        connect(model(), &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model(), &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model(), &QAbstractItemModel::dataChanged, this, changed);
+        connect(model(), &QAbstractItemModel::modelReset, this, changed);
+    }
+
+    QSize sizeHint() const override {
+        sized_ = true;
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        sized_ = true;
+        return QComboBox::minimumSizeHint();
+    }
+
+private:
+    void ContentsChanged() {
+        // A policy set by the caller stays.
+        if (sized_ && sizeAdjustPolicy() == AdjustToContentsOnFirstShow)
+            setSizeAdjustPolicy(AdjustToContents);
+    }
+
+    mutable bool sized_ = false;
+};
+
 template <typename Layout>
 Layout* Filled(Layout* layout, const std::vector<LayoutItem>& items) {
     for (const LayoutItem& item : items) {
@@ -71,8 +104,7 @@ QRadioButton* MakeRadioButton(const QString& name, const QString& text, Action c
 }
 
 QComboBox* MakeCombo(const QString& name, const Choices& choices, Action activated) {
-    auto* combo = Named<QComboBox>(name);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QComboBox* combo = Named<ContentsSizedCombo>(name);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(20);
     Fill(combo, choices);

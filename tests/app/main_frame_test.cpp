@@ -239,5 +239,22 @@ TEST(BaseUnitIcons, EachShowsItsOwnNumber) {
     EXPECT_EQ(BaseUnitIcon(1).pixmap(24).toImage(), first);
 }
 
+// It draws a size only when asked, yet shows what an icon of its three drawn sizes would, in every size and
+// mode.
+TEST(BaseUnitIcons, ShowLikeAnIconOfTheirThreeSizes) {
+    QIcon threeSizes;
+    for (const int size : {24, 36, 48})
+        threeSizes.addPixmap(BaseUnitIcon(7).pixmap(size));
+    const QIcon icon = BaseUnitIcon(7);
+    for (const int size : {16, 24, 30, 36, 40, 48, 64}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(icon.pixmap(size, mode).toImage(), threeSizes.pixmap(size, mode).toImage());
+            EXPECT_EQ(icon.actualSize(QSize(size, size), mode),
+                      threeSizes.actualSize(QSize(size, size), mode));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nexo

@@ -30,6 +30,21 @@ TEST_F(Project, ResetGivesTheDefaultsAndKeepsWhatOutlivesAProject) {
     EXPECT_EQ(project.lcnTable.size(), 5u);
 }
 
+// A slot's record is made from zeroed memory: it must read as a value-initialised one, and a copy of the
+// project must carry it byte for byte.
+TEST_F(Project, AFreshStreamRecordIsAllZerosAndCopiesWhole) {
+    const auto valueInitialised = std::make_unique<CardStreamRecord>();
+    EXPECT_TRUE(std::ranges::all_of(BytesOf(*valueInitialised), [](Byte byte) { return byte == 0; }));
+    EXPECT_TRUE(SameBytes(project.Stream({4, 3}), *valueInitialised));
+
+    WritableBytesOf(project.Stream({4, 3})).back() = 0x5A;
+    WritableBytesOf(project.Stream({4, 3}))[CardStreamRecord::kHeaderSize] = 0xA5;
+    const auto copy = std::make_unique<ProjectData>(project);
+    EXPECT_TRUE(SameBytes(copy->Stream({4, 3}), project.Stream({4, 3})));
+    EXPECT_NE(&copy->Stream({4, 3}), &project.Stream({4, 3}));
+    EXPECT_FALSE(copy->cardStreams.IsAllocated({4, 4}));
+}
+
 TEST_F(Project, EveryChangeToSavedDataCountsAsModified) {
     project.projectData.unitCount = 1;
     project.Card({0, 1}).cardType = 192;

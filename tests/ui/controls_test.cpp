@@ -1,3 +1,5 @@
+#include "ui/controls.h"
+
 #include <gmock/gmock.h>
 
 #include "support/scripted_prompter.h"
@@ -125,6 +127,42 @@ TEST(Bindings, AnEditableListKeepsWhatItCantShowUntilEdited) {
     Type(window, "rate", "77");
     ASSERT_TRUE(bindings.Store());
     EXPECT_EQ(stored, 77);
+}
+
+// A made combo fits its contents like one under QComboBox::AdjustToContents, before and after its size is
+// taken, but builds its popup list only once its contents change after that.
+TEST(Combo, FitsItsContentsButBuildsItsListOnlyWhenItMustResize) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QComboBox* made = MakeCombo("made", {{"a", 1}, {"bb", 2}});
+    auto* adjusting = new QComboBox;
+    adjusting->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    adjusting->addItems({"a", "bb"});
+    layout->addWidget(made);
+    layout->addWidget(adjusting);
+    const auto sameSize = [&] {
+        return made->sizeHint() == adjusting->sizeHint() &&
+               made->minimumSizeHint() == adjusting->minimumSizeHint();
+    };
+
+    EXPECT_TRUE(sameSize());
+    window.show();
+    EXPECT_EQ(made->findChild<QAbstractItemView*>(), nullptr);
+    EXPECT_EQ(made->width(), adjusting->width());
+
+    for (QComboBox* combo : {made, adjusting})
+        combo->addItem("a far longer text than before");
+    EXPECT_TRUE(sameSize());
+    for (QComboBox* combo : {made, adjusting}) {
+        combo->clear();
+        combo->addItem("c");
+    }
+    EXPECT_TRUE(sameSize());
+    for (QComboBox* combo : {made, adjusting})
+        combo->setItemText(0, "a changed text, longer again");
+    EXPECT_TRUE(sameSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made->width(), adjusting->width());
 }
 
 TEST(CardCombos, LevelStepsDependOnTheCard) {

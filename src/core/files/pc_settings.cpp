@@ -1,7 +1,5 @@
 #include "core/files/pc_settings.h"
 
-#include <QRegularExpression>
-
 #include "core/byte_writer.h"
 #include "core/files/sections.h"
 #include "platform/safe_file.h"
@@ -16,6 +14,19 @@ std::string ProjectHeading(int index) {
     return "[PROJECT_" + std::to_string(index + 1) + "]";
 }
 
+// The interface that the field starts with: USB, or COM1 to COM99. Read by hand, as a regular expression
+// would cost every start a compiler.
+QString InterfaceAtStart(const QString& field) {
+    if (field.startsWith("USB"))
+        return "USB";
+    const auto isDigit = [&](qsizetype at, char lowest) {
+        return at < field.size() && field[at] >= QChar(lowest) && field[at] <= QChar('9');
+    };
+    if (!field.startsWith("COM") || !isDigit(3, '1'))
+        return {};
+    return field.left(isDigit(4, '0') ? 5 : 4);
+}
+
 }  // namespace
 
 void ReadPcSettings(const DataFolder& folder, Settings& settings) {
@@ -25,9 +36,9 @@ void ReadPcSettings(const DataFolder& folder, Settings& settings) {
 
     ByteReader file(*bytes);
     if (SeekFileSection(file, kSetupHeading)) {
-        static const QRegularExpression kInterface("^(USB|COM[1-9][0-9]?)");
-        if (const auto match = kInterface.match(file.Read<InterfaceField>().Text()); match.hasMatch())
-            settings.savedInterface = match.captured();
+        if (const QString interface = InterfaceAtStart(file.Read<InterfaceField>().Text());
+            !interface.isEmpty())
+            settings.savedInterface = interface;
     }
 
     settings.recentProjects.clear();

@@ -1,5 +1,9 @@
 #include "core/project/card_streams.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "core/project/card_stream_record.h"
 
 namespace nexo {
@@ -9,7 +13,24 @@ std::size_t IndexOf(SlotId slot) {
     return slot.unit * kSlotsPerUnit + slot.slot;
 }
 
+// Zeroed memory holds such a record by itself; its bytes are those of a value-initialised one (the tests pin
+// that down).
+static_assert(std::is_aggregate_v<CardStreamRecord> && std::is_trivially_destructible_v<CardStreamRecord>);
+
 }  // namespace
+
+// A record is mostly empty tables. calloc takes a block this large from pages that the system hands out
+// zeroed on first touch, so the pages that are never written cost neither time nor memory.
+CardStreams::Owned CardStreams::Allocate() {
+    void* memory = std::calloc(1, sizeof(CardStreamRecord));
+    if (!memory)
+        throw std::bad_alloc();
+    return Owned(static_cast<CardStreamRecord*>(memory));
+}
+
+void CardStreams::Release::operator()(CardStreamRecord* record) const {
+    std::free(record);
+}
 
 CardStreams::CardStreams() = default;
 CardStreams::CardStreams(CardStreams&&) noexcept = default;
@@ -17,8 +38,10 @@ CardStreams::~CardStreams() = default;
 
 CardStreams::CardStreams(const CardStreams& other) {
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (other.records_[i])
-            records_[i] = std::make_unique<CardStreamRecord>(*other.records_[i]);
+        if (other.records_[i]) {
+            records_[i] = Allocate();
+            std::memcpy(records_[i].get(), other.records_[i].get(), sizeof(CardStreamRecord));
+        }
     }
 }
 
@@ -30,7 +53,7 @@ CardStreams& CardStreams::operator=(CardStreams other) noexcept {
 CardStreamRecord& CardStreams::operator[](SlotId slot) {
     auto& record = records_[IndexOf(slot)];
     if (!record)
-        record = std::make_unique<CardStreamRecord>();
+        record = Allocate();
     return *record;
 }
 

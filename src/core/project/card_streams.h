@@ -28,7 +28,14 @@ public:
     void Clear(SlotId slot);
 
 private:
-    std::array<std::unique_ptr<CardStreamRecord>, kMaxUnits * kSlotsPerUnit> records_;
+    struct Release {
+        void operator()(CardStreamRecord* record) const;
+    };
+    using Owned = std::unique_ptr<CardStreamRecord, Release>;
+
+    static Owned Allocate();
+
+    std::array<Owned, kMaxUnits * kSlotsPerUnit> records_;
 };
 
 }  // namespace nexo

@@ -26,6 +26,21 @@ TEST_F(PcSettings, AreReadDespiteGapsPaddingAndEmptyEntries) {
     EXPECT_THAT(settings.recentProjects, testing::ElementsAre("/b.ksx", "/j.ksx"));
 }
 
+// The interface field holds six bytes; only USB or COM1 to COM99 at its start counts.
+TEST_F(PcSettings, TakeOnlyAKnownInterfaceFromTheStartOfItsField) {
+    const std::pair<std::string, QString> cases[] = {
+        {"COM3\0\0"s, "COM3"},  {"COM12\0"s, "COM12"}, {"COM123"s, "COM12"},  {"COM9x\0"s, "COM9"},
+        {"USB1\0\0"s, "USB"},   {"COM0\0\0"s, "kept"}, {"COMx\0\0"s, "kept"}, {"COM\0\0\0"s, "kept"},
+        {"usb\0\0\0"s, "kept"}, {" COM1\0"s, "kept"}};
+    for (const auto& [field, expected] : cases) {
+        SCOPED_TRACE(field);
+        settings.savedInterface = "kept";
+        WriteFile("nexo_pc.cfg", "[SETUP-PC]\r\n" + field + "\r\n");
+        ReadPcSettings(folder, settings);
+        EXPECT_EQ(settings.savedInterface, expected);
+    }
+}
+
 TEST_F(PcSettings, KeepTheTenLatestProjectsOnce) {
     for (const QString& path : QString("a b c d e f g h i j k e ").split(' '))
         NoteRecentProject(settings, path);
