@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+
 #include "support/widgets.h"
 #include "ui/screen_fit.h"
 
