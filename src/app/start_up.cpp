@@ -15,8 +15,9 @@ namespace {
 constexpr qint64 kLargestTransmitFile = 4096;
 constexpr int kMaxLoginLength = decltype(ProjectDataRecord::loginUser)::kMaxLength;
 
-std::optional<LoginData> ReadTransmitFile(const QString& path) {
-    const Bytes bytes = ReadWholeFile(path, kLargestTransmitFile).value_or(Bytes());
+std::optional<LoginData> ReadTransmitFile(const QString& path, QString& why) {
+    why = "The file does not hold an address, a user name and a password.";
+    const Bytes bytes = ReadWholeFile(path, kLargestTransmitFile, &why).value_or(Bytes());
     ByteReader file(bytes);
     const auto line = [&] { return FromCp1252(ReadTextLine(file).value_or("")); };
     const LoginData login{.ipAddress = line(), .user = line(), .password = line()};
@@ -46,9 +47,10 @@ void ApplySettings(Context& context, const CommandLine& commandLine) {
 }
 
 bool TakeTransmitFile(DeviceLink& link, const QString& path) {
-    const std::optional<LoginData> login = ReadTransmitFile(path);
+    QString why;
+    const std::optional<LoginData> login = ReadTransmitFile(path, why);
     if (!login) {
-        link.prompter.Warn("Cannot open transmit file file!", "File Error!");
+        link.prompter.Warn(WithFileReason("Cannot open transmit file file!", path, why), "File Error!");
         return false;
     }
     link.login = *login;

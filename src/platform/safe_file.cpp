@@ -172,16 +172,34 @@ WriteResult WriteResult::Failed(QString reason) {
     return result;
 }
 
-std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > maxSize)
+std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString* why) {
+    const auto failed = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())  // opening a pipe or a device could wait for ever
+        return failed("This is not a file.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(file.errorString());
+    if (file.size() > maxSize)
+        return failed(QString("The file is larger than %1 bytes.").arg(maxSize));
 
     Bytes contents(file.size());
     if (!contents.empty() &&
         file.read(reinterpret_cast<char*>(contents.data()), file.size()) != std::ssize(contents))
-        return std::nullopt;
+        return failed(file.errorString());
     return contents;
+}
+
+QString WithFileReason(const QString& message, const QString& path, const QString& why) {
+    return WithReason(message, path + ": " + why);
+}
+
+QString WithReason(const QString& message, const QString& why) {
+    return message + '\n' + why;
 }
 
 WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access) {

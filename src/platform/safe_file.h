@@ -14,8 +14,15 @@ namespace nexo {
 
 constexpr qint64 kLargestFile = 64 << 20;
 
-// Nothing when the file is missing, unreadable or larger than maxSize.
-std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile);
+// Nothing when the file is missing, unreadable or larger than maxSize; then `why`, if given, gets the
+// system's reason.
+std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile,
+                                   QString* why = nullptr);
+
+// A message about a file, and beneath it, on a line of its own, the file and the reason; the second for a
+// message that names the file already.
+QString WithFileReason(const QString& message, const QString& path, const QString& why);
+QString WithReason(const QString& message, const QString& why);
 
 enum class FileAccess {
     Usual,      // a new file as the user's umask has it; one that is replaced keeps its mode
@@ -32,7 +39,10 @@ public:
     explicit operator bool() const { return Ok(); }
     const QString& Reason() const { return reason_; }
     // A message about the failure, and the reason on a line of its own.
-    QString Explain(const QString& message) const { return message + '\n' + reason_; }
+    QString Explain(const QString& message) const { return WithReason(message, reason_); }
+    QString Explain(const QString& message, const QString& path) const {
+        return WithFileReason(message, path, reason_);
+    }
 
 private:
     bool failed_ = false;

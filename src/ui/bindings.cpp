@@ -18,6 +18,30 @@ QLineEdit* Bindings::AddEdit(QLineEdit* edit, std::function<QString()> show,
     return edit;
 }
 
+QComboBox* Bindings::AddEditableCombo(QComboBox* combo, Action show,
+                                      std::function<bool(const QString&)> store, ShownInexactly inexact) {
+    const auto edited = std::make_shared<bool>(false);
+    QObject::connect(combo, &QComboBox::activated, combo, [edited] { *edited = true; });
+    if (QLineEdit* edit = combo->lineEdit())
+        QObject::connect(edit, &QLineEdit::textEdited, combo, [edited] { *edited = true; });
+    Add(
+        [=] {
+            show();
+            *edited = false;
+        },
+        [=] {
+            if (inexact && !*edited && inexact())
+                return true;
+            if (store(combo->currentText()))
+                return true;
+            combo->setFocus();
+            if (QLineEdit* edit = combo->lineEdit())
+                edit->selectAll();
+            return false;
+        });
+    return combo;
+}
+
 QLabel* Bindings::AddLabel(QLabel* label, std::function<QString()> show) {
     Add([=] { label->setText(show()); }, [] { return true; });
     return label;

@@ -41,6 +41,10 @@ public:
     QLineEdit* AddEdit(QLineEdit* edit, std::function<QString()> show,
                        std::function<bool(const QString&)> store, ShownInexactly inexact = {});
 
+    // An editable list whose text is stored as an edit's is. Choosing an item counts as typing it.
+    QComboBox* AddEditableCombo(QComboBox* combo, Action show, std::function<bool(const QString&)> store,
+                                ShownInexactly inexact = {});
+
     // A value that is only shown.
     QLabel* AddLabel(QLabel* label, std::function<QString()> show);
 

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "ui/screen_fit.h"
+
 namespace nexo {
 namespace {
 
@@ -19,6 +21,10 @@ void CollectTabStops(QLayout* layout, QWidgetList& stops) {
 }
 
 void CollectTabStops(QWidget* widget, QWidgetList& stops) {
+    if (const auto* pane = qobject_cast<ScrollPane*>(widget)) {
+        CollectTabStops(pane->widget(), stops);
+        return;
+    }
     if (widget->focusPolicy() & Qt::TabFocus)
         stops << widget;
     if (const auto* tabs = qobject_cast<QTabWidget*>(widget)) {
@@ -33,7 +39,10 @@ void CollectTabStops(QWidget* widget, QWidgetList& stops) {
 
 Dialog::Dialog(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
-    auto* layout = Column({body_, Row({actions_, kStretch, closers_})});
+    auto* contents = new QWidget;
+    body_->setContentsMargins({});
+    contents->setLayout(body_);
+    auto* layout = Column({new ScrollPane(contents), Row({actions_, kStretch, closers_})});
     layout->setStretch(0, 1);
     setLayout(layout);
 }
@@ -78,7 +87,8 @@ void Dialog::showEvent(QShowEvent* event) {
         OrderTabStopsByLayout(this);
         // Qt would squeeze a new window into two thirds of the screen, whatever its contents need.
         if (!testAttribute(Qt::WA_Resized))
-            resize(size().expandedTo(sizeHint().boundedTo(screen()->availableSize() * 0.95)));
+            resize(size().expandedTo(sizeHint()));
+        FitOnScreen(*this);
     }
     QDialog::showEvent(event);
 }

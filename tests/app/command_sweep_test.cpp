@@ -91,6 +91,15 @@ TEST_P(CommandSweep, EveryCommandReturns) {
                                   : QString());
         Run(command.id);
         QApplication::processEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            sweeper.outside << OutsideScreen(*window);
+            if (command.id == CommandTable().front().id && GetParam() == Scene::FullProject)
+                Snapshot(*window,
+                         QString("window_%1").arg(window->metaObject()->className()).remove("nexo::"));
+        }
+        EXPECT_THAT(sweeper.outside, testing::IsEmpty()) << sweeper.outside.join('\n').toStdString();
         frame->OnTimer();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         HangUp();
@@ -98,6 +107,14 @@ TEST_P(CommandSweep, EveryCommandReturns) {
         dialogs += sweeper.visited.size();
     }
     EXPECT_GT(dialogs, 0);
+}
+
+// The sweeps check that each window fits its screen; they are run on screens of several sizes.
+TEST(TestScreen, IsTheOneAskedFor) {
+    const QStringList size = qEnvironmentVariable("NEXO_TEST_SCREEN", "1920x1080").split('x');
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    const QSize expected(qRound(size.value(0).toInt() / scale), qRound(size.value(1).toInt() / scale));
+    EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CommandSweep,

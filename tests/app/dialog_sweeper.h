@@ -17,6 +17,7 @@ public:
 
     QStringList visited;  // the class, or title, of every dialog driven, in order
     QStringList pressed;  // the names of the buttons pressed
+    QStringList outside;  // what of each page lay off the screen, or off the window
 
 private:
     static constexpr int kMaxDepth = 5;
@@ -71,6 +72,8 @@ private:
         }
         if (!tabs) {
             Picture(*dialog, name);
+            for (const QString& part : OutsideScreen(*dialog))
+                outside << name + ' ' + part;
             PressButtons(dialog, done);
             return;
         }

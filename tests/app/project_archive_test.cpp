@@ -68,7 +68,7 @@ TEST_F(Archive, IsNotReportedAsMadeAfterAFailure) {
     QDir(folder.Root()).mkdir("p.lcn");  // exists, but can't be read
     Choose(CommandId::ArchiveProject);
     EXPECT_THAT(prompter.Shown(), ElementsAre("The archive could not be created!\n" + folder.Path("p.lcn") +
-                                              " cannot be read."));
+                                              ": This is not a file."));
 
     project.projectPath = folder.Path("missing/p.ksx");
     Choose(CommandId::ArchiveProject);

@@ -79,6 +79,22 @@ TEST_F(Lifecycle, OpeningMovesProjectsToTheTopOfTheRecentOnes) {
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
+TEST_F(Lifecycle, ARecentProjectThatCannotBeOpenedIsNamedWithTheReason) {
+    prompter.answers = {Answer::No};
+    prompter.files = {b};
+    Run(Open);
+    ASSERT_THAT(settings.recentProjects, ElementsAre(b, a));
+    ASSERT_TRUE(QFile::remove(a));
+
+    Run(RecentProjectCommand(1));
+    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n" + a + ": No such file or directory");
+    EXPECT_EQ(City(), "B");
+
+    ASSERT_TRUE(QDir().mkdir(a));
+    Run(RecentProjectCommand(1));
+    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n" + a + ": This is not a file.");
+}
+
 TEST_F(Lifecycle, ARefusedFileLeavesProjectAndPathAsTheyWere) {
     prompter.answers = {Answer::No};
     prompter.files = {WriteFile("cut.ksx", ReadFile("b.ksx").substr(0, 3000))};

@@ -56,7 +56,9 @@ TEST_F(StartUp, ATransmitFileIsDeletedOnlyWhenItHoldsALogin) {
     EXPECT_FALSE(TakeTransmitFile(link, notes));
     EXPECT_TRUE(QFile::exists(notes));
     EXPECT_FALSE(link.loginDialogAutoConfirm);
-    EXPECT_THAT(prompter.Shown(), ElementsAre("Cannot open transmit file file!"));
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Cannot open transmit file file!\n" + notes +
+                            ": The file does not hold an address, a user name and a password."));
 
     const QString login = WriteFile("remote.kobo4", "192.168.100.200\r\nadmin\r\nsecret\r\n");
     EXPECT_TRUE(TakeTransmitFile(link, login));

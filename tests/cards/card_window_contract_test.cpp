@@ -632,5 +632,123 @@ TEST_P(CardWindowContract, TakingAnotherTypeOverAsksForItsWindow) {
 INSTANTIATE_TEST_SUITE_P(Type, CardWindowContract, testing::ValuesIn(TypesWithAWindow()),
                          testing::PrintToStringParamName());
 
+// What programming sends, byte for byte, for one card of a family: worked out from the record set up here
+// and the edits made, not by our own encoders.
+class ProgrammedBytes : public UiFixture {
+protected:
+    ProgrammedBytes() { settings.serviceMode = true; }
+
+    std::span<Byte> Record(CardTypeCode type) {
+        installed = &AddCard(kSlot, type);
+        Zero(project.Card(kSlot));
+        project.Card(kSlot).cardType = type;
+        return WritableBytesOf(project.Card(kSlot));
+    }
+    void Put(std::span<Byte> record, std::size_t at, const char* hex) {
+        const Bytes bytes = Hex(hex);
+        std::ranges::copy(bytes, record.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    std::vector<Bytes> Sent(int group) const {
+        std::vector<Bytes> sent;
+        for (const sim::Request& request : headEnd.log.Find({.slot = kSlot.slot, .group = group}))
+            sent.push_back(request.GroupData());
+        return sent;
+    }
+    // The tables written whose first record has this tag.
+    std::vector<Bytes> TablesWith(Byte tag) const {
+        std::vector<Bytes> tables;
+        constexpr std::size_t kFirstRecord = 4;  // after the class and the 24-bit size
+        for (const Bytes& table : installed->tables.written) {
+            if (table.size() > kFirstRecord && table[kFirstRecord] == tag)
+                tables.push_back(table);
+        }
+        return tables;
+    }
+
+    sim::Card* installed = nullptr;
+
+    // From the slot on: the one write of the parameter block.
+    Bytes ParameterFrame() const {
+        const std::vector<sim::Request> writes =
+            headEnd.log.Find({.command = sim::command::kWriteParameters, .slot = kSlot.slot});
+        EXPECT_EQ(writes.size(), 1u);
+        return writes.empty() ? Bytes{} : writes[0].data;
+    }
+};
+
+// Two programs, the second on tuner B. Program 1 gets "10450" (104,50 MHz) and Mono; program 2 is switched
+// off at -2,5 dB.
+TEST_F(ProgrammedBytes, AnEightProgramFmCard) {
+    const std::span<Byte> record = Record(130);
+    Put(record, 34, "02 30 50 87");               // program 1 in channel A: Auto, +4 dB, 87,50 MHz
+    Put(record, 46, "4A 61 7A 7A 20 46 4D");      // "Jazz FM"
+    Put(record, 67, "4B 6C 61 73 73 69 6B");      // "Klassik"
+    Put(record, 286, "02 30 50 87 05 28 00 00");  // the rows: program 2 Stereo on tuner B at 0 dB
+    Put(record, 395, "01 05 FB");                 // levels known: -2,5 dB and +2,5 dB
+    Put(record, 622, "23 01 56 04");              // service ids 0x0123, 0x0456
+    Put(record, 752, "40 05 01 D3");              // program 1: TP, PTY 10; PI D301
+    Put(record, 786, "10 00");                    // program 1: clock time on
+    Put(record, 840, "05 28");                    // program 2 in channel B
+    Put(record, 852, "4A 41 5A 5A 20 20 20 20");  // "JAZZ    "
+    Put(record, 1082, "01 00 00 00 00 01");       // RDS on for both
+    Put(record, 1162, "A4");                      // synchronised, clock from program 2
+    Put(record, 1432, "67 45 AB 89");             // stream words
+
+    const std::unique_ptr<CardWindow> window = Make<Karte_Quarnel_Sheet>(context);
+    Find<QTabWidget>(*window, "pages").setCurrentIndex(1);
+    Type(*window, "frequency1", "10450");
+    Choose(*window, "audioMode1", "Mono");
+    Choose(*window, "hub2", "- 2,5 dB");
+    Click(*window, "active2");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_THAT(Sent(0x27), ElementsAre(Hex("01 10 4A415A5A20202020 0000000000000000 D301 0540"),
+                                        Hex("02 00 0000000000000000 0000000000000000 0000 0000")));
+    EXPECT_THAT(Sent(0x03), ElementsAre(Hex("01 0123 4567"), Hex("02 0456 89AB")));
+    EXPECT_THAT(Sent(0x23), ElementsAre(Hex("01 0100000000 0000"), Hex("02 0100000000 0000")));
+    EXPECT_THAT(Sent(0xA3), ElementsAre(Hex("A4")));
+    EXPECT_THAT(Sent(0xA5), ElementsAre(Hex("05FB000000000000")));
+    EXPECT_EQ(Sent(0x01).size(), 0u) << "two programs need no rows 3 to 8";
+    // Slot 3; card bytes 26 to 29; 40 to 45 with 34 and 35 (program 1's mode and hub) in the last two
+    // places; 36 to 38 (program 1's frequency); 0; 833 to 835; 842 to 851, with 846 in the place of 845 and
+    // program 2's mode and hub (840, 841) in the places of 846 and 847.
+    EXPECT_EQ(ParameterFrame(),
+              Hex("03  82 0000 00  0000 00 00 00 30  5004 00  00  0000 00  0000 00 00 85 23 "
+                  "0000 00 00"));
+}
+
+// A new single QAM card put out at 610,0 MHz in 16 QAM, switched off. It shows the usual 6,900 MS/s for
+// its symbol rate, and stores that.
+TEST_F(ProgrammedBytes, ASingleQamCard) {
+    Record(97);
+    const std::unique_ptr<CardWindow> window = Make<Karte_D_Dlg>(context);
+    EditQamOutput(*window);
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    // Slot 3; card bytes 26 to 29 (the type, SAT-IF 0, output off); 40 to 45 (input rate 0, code rate auto,
+    // 16 QAM, 6,900 MS/s); 36 to 38 (610,0 MHz, input 1); 0.
+    EXPECT_EQ(ParameterFrame(), Hex("03  61 0000 10  0000 00 10 0069  0061 00  00"));
+}
+
+// A new AV encoder, its ASI output set to TS-ID 4711 at 38,5 Mbit/s in 204-byte packets. The output's
+// table carries output 1, TS-ID, the ON-ID it was given (16), the flags word's high and low byte (active,
+// continuous, 204 bytes) and the rate in kbit/s.
+TEST_F(ProgrammedBytes, AnAvEncoder) {
+    Record(110);
+    const std::unique_ptr<CardWindow> window = Make<Karte_AV_QAM_Dlg>(context);
+    Type(*window, "tsId", "4711");
+    Type(*window, "asiDataRate", "38,5");
+    Choose(*window, "packetLength", "204 Bytes");
+    ASSERT_FALSE(Find<QCheckBox>(*window, "asiActive").isChecked());
+    Click(*window, "asiActive");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_THAT(TablesWith(70), ElementsAre(Hex("03 00000D  46 0B  01 1267 0010 00 05 00009664")));
+}
+
 }  // namespace
 }  // namespace nexo

@@ -198,6 +198,33 @@ TEST_F(EightProgramFm, TheFirstTwoProgramsLiveAlsoInTheParameterBlock) {
     EXPECT_FALSE(Card().flagsB.Has(ChannelFlag::SwitchedOff)) << "an unedited row is stored as shown too";
 }
 
+// A refused frequency keeps the window open with every edit in it, and "Program card" stops with the same
+// message.
+TEST_F(EightProgramFm, ARefusedFrequencyKeepsTheWindowAndEveryEdit) {
+    Insert(130);
+    const auto window = Open();
+    Type(*window, "satIfFrequencyA", "1420");
+    ToPrograms(*window);
+    Type(*window, "frequency1", "99,10");
+    Type(*window, "frequency2", "FM");
+    Click(*window, "close");
+    EXPECT_EQ(prompter.Count("The entered frequency is invalid!"), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(TextOf(*window, "frequency1"), "99,10");
+    EXPECT_EQ(TextOf(*window, "frequency2"), "FM");
+    EXPECT_EQ(TextOf(*window, "satIfFrequencyA"), "1420");
+
+    Click(*window, "program");
+    EXPECT_EQ(prompter.Count("The entered frequency is invalid!"), 2);
+    EXPECT_EQ(headEnd.log.Count({.command = 3}), 0);
+    Type(*window, "frequency2", "10450");
+    Click(*window, "close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Fm().programs[0].outputFrequency, Bcd4(0x99, 0x10));
+    EXPECT_EQ(Fm().programs[1].outputFrequency, Bcd4(0x04, 0x50));
+    EXPECT_EQ(Card().inputFrequencyA.ToInt(), 1420);
+}
+
 TEST_F(EightProgramFm, UnassignedProgramsStartInStereoAtZeroDb) {
     Insert(130);
     Fm().names[1].Set("Assigned");

@@ -216,9 +216,11 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     const QString nowhere = home.filePath("missing/output_a.tsr");
     prompter.files = {nowhere, nowhere};
     Click(Output(1), "loadTsr");
-    EXPECT_EQ(prompter.Shown().back(), "The file could not be read:\n" + nowhere);
+    EXPECT_EQ(prompter.Shown().back(),
+              "The file could not be read:\n" + nowhere + "\nNo such file or directory");
     Click(Output(1), "saveTsr");
-    EXPECT_EQ(prompter.Shown().back(), "The file could not be written:\n" + nowhere);
+    EXPECT_EQ(prompter.Shown().back(),
+              "The file could not be written:\n" + nowhere + "\nNo such file or directory");
     EXPECT_EQ(stream.pidFilter[1][0].count, 3);
 }
 

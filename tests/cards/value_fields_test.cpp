@@ -114,6 +114,22 @@ TEST_F(ValueFields, OutputSymbolRateIsCheckedOnlyForAChannelWithAProgram) {
     EXPECT_EQ(prompter.messages.back().caption, "Error RF-Output A2 !");
 }
 
+// What the symbol-rate list can't give back: a rate its store refuses, or a low byte behind a 0 that shows
+// the usual rate.
+TEST_F(ValueFields, OutputSymbolRatesShownInexactly) {
+    const struct {
+        int stored;
+        bool withProgram;
+        bool inexact;
+    } cases[] = {{0, true, false},   {6900, true, false}, {9999, false, false},
+                 {9999, true, true}, {50, false, true},   {0x0A00, false, true}};
+    for (const auto& [stored, withProgram, inexact] : cases) {
+        card.programNameA.Set(withProgram ? "ZDF Vision" : "");
+        card.outputSymbolRateA = stored == 0x0A00 ? Bcd4(0x0A, 0x00) : Bcd4::FromInt(stored);
+        EXPECT_EQ(OutputSymbolRateShownInexactly(project, kSlot, 0), inexact) << stored << withProgram;
+    }
+}
+
 TEST_F(ValueFields, AsiRate) {
     for (const auto& [text, stored] : {Case{"38,", 38000},
                                        {"5,1234", 5123},

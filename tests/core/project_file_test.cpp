@@ -247,7 +247,8 @@ TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAlone) {
         EXPECT_EQ(prompter.Count(message), 1) << message;
     }
     EXPECT_FALSE(ReadProjectFile(project, folder.Path("missing.ksx"), prompter));
-    EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!");
+    EXPECT_EQ(prompter.Shown().last(),
+              "Cannot open project file!\n" + folder.Path("missing.ksx") + ": No such file or directory");
     EXPECT_EQ(project.projectPath, "open.ksx");
     EXPECT_FALSE(project.IsModified());
 }

@@ -201,9 +201,10 @@ TEST_F(BusController, AKobo4IsProgrammedAndReadThroughItsCopyOfTheProject) {
 TEST_F(BusController, TheAlarmWindowStoresItsEntriesOnceTheCallNumbersAreValid) {
     AddGsmController(Kobo3);
     record.alarmFlags.SetRaw(0x84);
-    project.MarkSaved();
     ModemConfigAlarmDlg untouched(record, prompter);
     Click(untouched, "close");
+    EXPECT_EQ(record.alarmFlags.Raw(), 0x04) << "closing stores what is shown, edited or not";
+    project.MarkSaved();
 
     ModemConfigAlarmDlg window(record, prompter);
     Snapshot(window, "alarms");
@@ -225,6 +226,27 @@ TEST_F(BusController, TheAlarmWindowStoresItsEntriesOnceTheCallNumbersAreValid) 
     EXPECT_THAT((QStringList{record.infoText1.Text(), record.infoText2.Text(), record.emailAddress[2].Text(),
                              record.emailServiceNumber.Text()}),
                 ElementsAre(QString(30, 'a'), "bc", "a*b.c", "0171123"));
+}
+
+// The window joins the two parts of the info text. Parts that the joined text can't tell apart stay as they
+// are until the text is edited, which splits it after 30 characters.
+TEST_F(BusController, AnInfoTextThatTheWindowCantSplitBackStaysUntilEdited) {
+    AddGsmController(Kobo3);
+    record.infoText1.Set("Hotel");
+    record.infoText2.Set("Annex");
+    {
+        ModemConfigAlarmDlg window(record, prompter);
+        EXPECT_EQ(TextOf(window, "infoText"), "HotelAnnex");
+        Click(window, "close");
+    }
+    EXPECT_THAT((QStringList{record.infoText1.Text(), record.infoText2.Text()}),
+                ElementsAre("Hotel", "Annex"));
+
+    ModemConfigAlarmDlg window(record, prompter);
+    Type(window, "infoText", "Hotel Annex");
+    Click(window, "close");
+    EXPECT_THAT((QStringList{record.infoText1.Text(), record.infoText2.Text()}),
+                ElementsAre("Hotel Annex", ""));
 }
 
 }  // namespace

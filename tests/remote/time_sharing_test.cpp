@@ -107,6 +107,20 @@ TEST_F(TimeSharing, LookingAtPatternsOfUnknownCardsKeepsThem) {
     EXPECT_FALSE(project.IsModified());
 }
 
+// Closing stores the pattern shown, edited or not, and so in the order of its times.
+TEST_F(TimeSharing, ClosingUneditedStoresThePatternSorted) {
+    AddSharingTwin();
+    record.timeReference = {1, 3};
+    record.switchingPattern[0][0] = {1, {}, 600};
+    record.switchingPattern[0][0].card.SetRaw(0x83);  // Night at 10:00
+    record.switchingPattern[0][1] = {1, {}, 480};
+    record.switchingPattern[0][1].card.SetRaw(0x03);  // Day at 8:00
+    ModemConfigZeitPatDlg window(context);
+    Click(window, "close");
+    EXPECT_EQ(ToBytes(BytesOf(record.switchingPattern[0]).first(8)), Hex("01 03 E0 01  01 83 58 02"));
+    EXPECT_EQ(ToBytes(BytesOf(record.timeReference)), Hex("01 03"));
+}
+
 TEST_F(TimeSharing, ShowsTheReferenceCardsClock) {
     AddSharingTwin();
     ModemConfigZeitPatDlg window(context);

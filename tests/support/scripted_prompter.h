@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // `agreements` questions (to anything but another try), and declines everything after.
     Answer Show(const Message& message) override {
         messages.push_back(message);
+        if (onShow)
+            onShow(message);
         if (message.buttons == Buttons::Ok)
             return Answer::Ok;
         if (const auto answer = Next(answers))
@@ -72,6 +75,7 @@ public:
     int agreements = 0;
 
     std::vector<Message> messages;
+    std::function<void(const Message&)> onShow;  // to look at the screen as the message comes
     std::vector<TextRequest> textRequests;
     std::vector<FileRequest> fileRequests;
     std::vector<LoginRequest> loginRequests;

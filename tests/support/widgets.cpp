@@ -99,6 +99,34 @@ QStringList RowsOf(const QWidget& window, const QString& name) {
     return rows;
 }
 
+QStringList OutsideScreen(const QWidget& window) {
+    const auto describe = [](const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QRect area = window.screen()->availableGeometry();
+    QStringList outside;
+    const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+    if (!area.contains(window.frameGeometry()))
+        outside << QString("%1: frame %2 on %3").arg(name, describe(window.frameGeometry()), describe(area));
+    const QRect inner = window.geometry();
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window))
+            continue;
+        bool scrolled = false;
+        for (const QWidget* up = button->parentWidget(); up != &window && !scrolled;
+             up = up->parentWidget()) {
+            if (const auto* pane = qobject_cast<const QScrollArea*>(up))
+                scrolled = pane->horizontalScrollBar()->isVisible() || pane->verticalScrollBar()->isVisible();
+            else
+                scrolled = qobject_cast<const QAbstractScrollArea*>(up) != nullptr;
+        }
+        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!scrolled && !(area.contains(place) && inner.contains(place)))
+            outside << QString("%1: button %2 at %3").arg(name, button->objectName(), describe(place));
+    }
+    return outside;
+}
+
 void Snapshot(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("NEXO_SNAPSHOTS");
     if (folder.isEmpty())

@@ -33,6 +33,11 @@ QStringList ItemsOf(const QWidget& window, const QString& name);
 // The rows of a table, cells joined with '|'.
 QStringList RowsOf(const QWidget& window, const QString& name);
 
+// What of a window lies outside the free area of its screen, or is cut off by the window's edge: its frame,
+// and each button shown, unless an item view holds it or a scroll area that scrolls. Empty when the window
+// fits.
+QStringList OutsideScreen(const QWidget& window);
+
 // Writes <name>.png into the folder $NEXO_SNAPSHOTS, if that is set.
 void Snapshot(QWidget& window, const QString& name);
 

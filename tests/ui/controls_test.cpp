@@ -89,6 +89,46 @@ TEST(Bindings, OnlyEditsChangeTheRecord) {
     EXPECT_EQ(card.flagsA.Raw(), 0xF5);
 }
 
+// A value that the list's text can't show stays until the user chooses or types another; a refused text
+// keeps the stored value and the list's focus.
+TEST(Bindings, AnEditableListKeepsWhatItCantShowUntilEdited) {
+    int stored = 12345;  // more digits than the text shows
+    QWidget window;
+    Bindings bindings;
+    QComboBox* combo = MakeCombo("rate", Numbered({"1", "2"}));
+    combo->setEditable(true);
+    bindings.AddEditableCombo(
+        combo, [&] { combo->setEditText(QString::number(stored).left(4)); },
+        [&](const QString& text) {
+            bool isNumber = false;
+            const int value = text.toInt(&isNumber);
+            if (isNumber)
+                stored = value;
+            return isNumber;
+        },
+        [&] { return stored > 9999; });
+    window.setLayout(Form({{"Rate:", combo}}));
+    window.show();
+
+    bindings.Load();
+    EXPECT_EQ(combo->currentText(), "1234");
+    ASSERT_TRUE(bindings.Store());
+    EXPECT_EQ(stored, 12345) << "unedited";
+
+    Choose(window, "rate", "2");
+    ASSERT_TRUE(bindings.Store());
+    EXPECT_EQ(stored, 2);
+
+    stored = 12345;
+    bindings.Load();
+    Type(window, "rate", "x");
+    EXPECT_FALSE(bindings.Store());
+    EXPECT_EQ(stored, 12345);
+    Type(window, "rate", "77");
+    ASSERT_TRUE(bindings.Store());
+    EXPECT_EQ(stored, 77);
+}
+
 // A made combo fits its contents like one under QComboBox::AdjustToContents, before and after its size is
 // taken, but builds its popup list only once its contents change after that.
 TEST(Combo, FitsItsContentsButBuildsItsListOnlyWhenItMustResize) {

@@ -16,9 +16,11 @@ std::string FileText(const QStringList& lines) {
 }
 
 bool Save(Prompter& prompter, const QString& path, const std::string& text) {
-    if (WriteWholeFile(path, AsBytes(text)))
+    const WriteResult written = WriteWholeFile(path, AsBytes(text));
+    if (written)
         return true;
-    prompter.Warn("The file can not be saved!\n\nPerhaps the file is write protected!", "File Error!");
+    prompter.Warn(written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!", path),
+                  "File Error!");
     return false;
 }
 

@@ -18,6 +18,10 @@ CommandActions::CommandActions(QWidget& window, const std::function<void(Command
     for (const Command& command : CommandTable()) {
         auto* action = new QAction(command.text, &window);
         action->setShortcut(QKeySequence(command.keys));
+        // The keys work from the program's modeless windows too, while no modal dialog blocks the main
+        // window; but the help key shows the help of the window it is pressed in.
+        const bool help = command.id == Help || command.id == ContextHelp;
+        action->setShortcutContext(help ? Qt::WindowShortcut : Qt::ApplicationShortcut);
         action->setAutoRepeat(false);
         action->setCheckable(command.checked != nullptr);
         if (command.icon)

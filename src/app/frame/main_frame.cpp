@@ -8,6 +8,7 @@
 
 #include "app/frame/command_handlers.h"
 #include "app/start_up.h"
+#include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(Context& context, CommandLine commandLine)
     actions_.FillToolBar(*toolBar_);
     toolBar_->setIconSize(kToolIconSize);
     resize(screen()->size() - kRoomForTaskBar);
+    FitOnScreen(*this);
 
     ConnectParts();
     UpdateState();
@@ -127,6 +129,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (shutDown_ || MayClose())
         ShutDown();
     event->setAccepted(shutDown_);
+}
+
+// The frame is known once the window exists.
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FitOnScreen(*this);
 }
 
 void CMainFrame::RefuseToClose() {

@@ -7,6 +7,7 @@
 #include "app/frame/child_view.h"
 #include "app/frame/command_actions.h"
 #include "app/frame/frame_timer.h"
+#include "app/frame/menu_keys.h"
 #include "app/frame/status_panes.h"
 #include "app/frame/workspace.h"
 #include "app/help/help.h"
@@ -39,6 +40,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ConnectParts();
@@ -59,6 +61,7 @@ private:
     FrameTimer tick_{shell_};
     IdleTimer timer_;
     HelpKey helpKey_{shell_.busy};
+    MenuKeys menuKeys_{*this, shell_.busy};
     bool shutDown_ = false;
 };
 

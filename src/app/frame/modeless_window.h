@@ -16,14 +16,23 @@ public:
 
     bool IsOpen() const { return window_ != nullptr; }
     Window* operator->() const { return window_; }
+    Window& operator*() const { return *window_; }
 
     void Open() {
+        if (window_)
+            return;
+        Create();
+        if (window_)
+            window_->show();
+    }
+
+    // Makes the window without showing it, so that it can be filled before anyone sees it.
+    void Create() {
         if (window_ || !create)
             return;
         window_ = create();
         QObject::connect(
             window_, &QDialog::finished, window_, [this] { Forget(); }, Qt::SingleShotConnection);
-        window_->show();
     }
 
     // Without asking the window.

@@ -5,6 +5,7 @@
 #include "core/files/tv_norm.h"
 #include "core/link/device_link.h"
 #include "planning/project/project_data_dialog.h"
+#include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
@@ -60,9 +61,11 @@ void Workspace::ShowBaseUnit(int unit) {
 
     if (std::exchange(channelOverviewAutoOpen_, false))
         channelOverview.Open();
-    baseUnitOverview.Open();
-    baseUnitOverview->activateWindow();
+    // Filled before it shows: what filling it may have to say comes before a window without title or rows.
+    baseUnitOverview.Create();
     baseUnitOverview->ShowUnit(std::min(unit, project.UnitCount() - 1));
+    baseUnitOverview->show();
+    baseUnitOverview->activateWindow();
     emit ProjectChanged();
 }
 
@@ -133,13 +136,15 @@ void Workspace::TerminateOnlineConnection() {
 void Workspace::PlaceWindows() {
     if (baseUnitOverview.IsOpen()) {
         baseUnitOverview->move(kBaseUnitOverviewPlace);
-        const QRect place(kBaseUnitOverviewPlace, baseUnitOverview->frameSize());
+        FitOnScreen(*baseUnitOverview);
+        const QRect place(baseUnitOverview->pos(), baseUnitOverview->frameSize());
         context_.project.projectData.windows.unitOverviewRect = {place.x(), place.y(), place.width(),
                                                                  place.height()};
     }
     if (channelOverview.IsOpen()) {
         channelOverview->move(ChannelOverviewDlg::kDefaultPlace.topLeft());
         channelOverview->resize(ChannelOverviewDlg::kDefaultPlace.size());
+        FitOnScreen(*channelOverview);
     }
 }
 

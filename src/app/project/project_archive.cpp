@@ -24,19 +24,22 @@ QStringList ExistingCompanions(const DataFolder& folder, const ProjectData& proj
 }
 
 // An entry is named by the file's whole path, less the leading slash that the zip format forbids. The archive
-// holds a project, so it is for its owner only.
+// holds a project, so it is for its owner only. A failure names the file and the reason.
 WriteResult WriteArchive(const QString& archivePath, const QStringList& paths) {
     std::vector<ZipEntry> entries;
     for (const QString& path : paths) {
-        std::optional<Bytes> contents = ReadWholeFile(path);
+        QString why;
+        std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
         if (!contents)
-            return WriteResult::Failed(path + " cannot be read.");
+            return WriteResult::Failed(path + ": " + why);
         entries.push_back({path.section('/', 0, -1, QString::SectionSkipEmpty), std::move(*contents)});
     }
     const std::optional<Bytes> archive = PackZip(entries);
     if (!archive)
         return WriteResult::Failed("The files are too large for an archive.");
-    return WriteWholeFile(archivePath, *archive, FileAccess::OwnerOnly);
+    if (const WriteResult written = WriteWholeFile(archivePath, *archive, FileAccess::OwnerOnly); !written)
+        return WriteResult::Failed(archivePath + ": " + written.Reason());
+    return {};
 }
 
 bool IsProjectFile(const ZipEntry& entry) {
@@ -100,9 +103,13 @@ void ImportProjectArchive(Context& context, ProjectCommands& commands) {
     if (!path)
         return;
 
-    std::optional<std::vector<ZipEntry>> entries = UnpackZip(ReadWholeFile(*path).value_or(Bytes()), kLimits);
-    if (!entries)
-        return context.prompter.Inform("The project archive could not be opened!", "Information!");
+    QString why = "It is no zip archive, or a damaged one.";
+    const std::optional<Bytes> archive = ReadWholeFile(*path, kLargestFile, &why);
+    std::optional<std::vector<ZipEntry>> entries = archive ? UnpackZip(*archive, kLimits) : std::nullopt;
+    if (!entries) {
+        return context.prompter.Inform(WithFileReason("The project archive could not be opened!", *path, why),
+                                       "Information!");
+    }
 
     std::erase_if(*entries, std::not_fn(BelongsInArchive));
     const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);

@@ -156,9 +156,9 @@ void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& t
     const QString to = LcnTablePath(toProject);
     if (!QFileInfo::exists(from) || QFileInfo(from) == QFileInfo(to))
         return;
-    const std::optional<Bytes> table = ReadWholeFile(from);
-    const WriteResult written =
-        table ? WriteWholeFile(to, *table) : WriteResult::Failed(from + " cannot be read.");
+    QString why;
+    const std::optional<Bytes> table = ReadWholeFile(from, kLargestFile, &why);
+    const WriteResult written = table ? WriteWholeFile(to, *table) : WriteResult::Failed(from + ": " + why);
     if (!written)
         context_.prompter.Warn(written.Explain("The LCN table could not be copied!\n\n" + to), "File Error!");
 }

@@ -173,17 +173,26 @@ std::optional<UnpackedUpdate> UpdateSearch::Unpack(const std::vector<ZipEntry>& 
                                                    const QString& installer) {
     UnpackedUpdate update;
     update.installerPath = update.folder.filePath(installer);
-    bool written = update.folder.isValid();
-    for (const ZipEntry& entry : entries)
-        written = written && WriteWholeFile(update.folder.filePath(entry.name), entry.contents);
-    if (written &&
-        QFile::setPermissions(update.installerPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    QString problem =
+        update.folder.isValid() ? QString() : update.folder.path() + ": " + update.folder.errorString();
+    for (const ZipEntry& entry : entries) {
+        const QString path = update.folder.filePath(entry.name);
+        if (problem.isEmpty()) {
+            if (const WriteResult written = WriteWholeFile(path, entry.contents); !written)
+                problem = path + ": " + written.Reason();
+        }
+    }
+    QFile file(update.installerPath);
+    if (problem.isEmpty() && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        problem = update.installerPath + ": " + file.errorString();
+    if (problem.isEmpty())
         return update;
 
     context_.prompter.Warn(
-        "The update archive could not be written!\n"
-        "Please check the writing authorisations of the following directory:\n\n" +
-            QDir::tempPath(),
+        WithReason("The update archive could not be written!\n"
+                   "Please check the writing authorisations of the following directory:\n\n" +
+                       QDir::tempPath(),
+                   problem),
         "File Error!");
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ public:
         ShowStatus();
     }
     // Every leave and store, edited or not: the bound controls, then the page's own rules.
-    bool Store() override { return bindings_.Store() && StoreRules(); }
+    bool Store() final { return bindings_.Store() && StoreRules(); }
 
     // Shows what the card last reported, and touches nothing that the user may have edited.
     virtual void ShowStatus() {}

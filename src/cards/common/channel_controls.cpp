@@ -109,12 +109,12 @@ QWidget* ChannelControls::Spectrum() const {
 QComboBox* ChannelControls::OutputSymbolRate() const {
     QComboBox* combo = MakeCombo("outputSymbolRate");
     FillSymbolRateCombo(combo, SymbolRateSet::Fractions);
-    bindings_.Add([combo, *this] { SelectSymbolRate(combo, fields_.outputSymbolRate); },
-                  [combo, *this] {
-                      return StoreOutputSymbolRate(context_.prompter, combo->currentText(), context_.project,
-                                                   slot_, IndexOf(channel_));
-                  });
-    return combo;
+    return bindings_.AddEditableCombo(
+        combo, [combo, *this] { SelectSymbolRate(combo, fields_.outputSymbolRate); },
+        [*this](const QString& text) {
+            return StoreOutputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
+        },
+        [*this] { return OutputSymbolRateShownInexactly(context_.project, slot_, IndexOf(channel_)); });
 }
 
 QComboBox* ChannelControls::Modulation() const {

@@ -275,7 +275,7 @@ void Karte_Quad_SF_M_Input::StoreInputIds() {
 }
 
 // What was stored before a refusal stays stored.
-bool Karte_Quad_SF_M_Input::Store() {
+bool Karte_Quad_SF_M_Input::StoreRules() {
     StoreInputIds();
     for (int input = 0; input < 2; ++input) {
         if (!StoreTuner(input))
@@ -285,7 +285,7 @@ bool Karte_Quad_SF_M_Input::Store() {
         for (int input = 2; input < kInputs; ++input)
             StoreAsiInput(input);
     }
-    return CardPage::Store();
+    return true;
 }
 
 bool Karte_Quad_SF_M_Input::StoreTuner(int index) {

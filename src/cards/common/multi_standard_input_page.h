@@ -18,7 +18,7 @@ public:
     Karte_Quad_SF_M_Input(Context& context, SlotId slot);
 
     void Load() override;
-    bool Store() override;
+    bool StoreRules() override;
 
     // The transcoder cards check the input frequencies they are given.
     void SetFrequencyCheckEnabled(bool enabled) { frequencyCheckEnabled_ = enabled; }

@@ -193,7 +193,7 @@ void OfflineRoutingSheet::Load() {
 }
 
 // Outputs C and D are checked whether or not the card has them now: their routes still go to the card.
-bool OfflineRoutingSheet::Store() {
+bool OfflineRoutingSheet::StoreRules() {
     for (int output = 0; output < outputs_->count(); ++output)
         pages_[output]->StoreOfflinePage();
     const int checked = style_.outputsCAndD ? kStreamOutputCount : 2;

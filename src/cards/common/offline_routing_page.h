@@ -66,7 +66,7 @@ public:
 
     void Load() override;
     // Warns of services and PIDs that an output would carry twice, and is always left.
-    bool Store() override;
+    bool StoreRules() override;
 
 private:
     bool HasOutput(int output) const;

@@ -117,7 +117,7 @@ void OnlineRoutingSheet::Load() {
         statusPollArmed_ = true;
 }
 
-bool OnlineRoutingSheet::Store() {
+bool OnlineRoutingSheet::StoreRules() {
     statusPollArmed_ = false;
     routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
     context_.project.activeOutputTab = currentOutput_;

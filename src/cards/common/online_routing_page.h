@@ -28,7 +28,7 @@ public:
     // Marks every output's live records with the project's routing and shows them.
     void Load() override;
     // Takes the routing that the live records show into the project.
-    bool Store() override;
+    bool StoreRules() override;
 
     void StopForRestart() override;
     void GrantRestartAllowance(Milliseconds allowance) override;

@@ -37,7 +37,7 @@ void TsrConfigurationSheet::Load() {
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
 }
 
-bool TsrConfigurationSheet::Store() {
+bool TsrConfigurationSheet::StoreRules() {
     for (int output = 0; output < outputs_->count(); ++output) {
         if (!pages_[output]->StoreSiConfigPage(false)) {
             outputs_->setCurrentIndex(output);
@@ -93,9 +93,11 @@ void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
     const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Open);
     if (!path)
         return;
-    const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile);
+    QString why;
+    const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile, &why);
     if (!file) {
-        context_.prompter.ReportError("The file could not be read:\n" + *path, "Information");
+        context_.prompter.ReportError(WithReason("The file could not be read:\n" + *path, why),
+                                      "Information");
         return;
     }
     if (!DecodeTsrFile(*file, stream_, output)) {
@@ -112,10 +114,11 @@ void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
     const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Save);
     if (!path)
         return;
-    if (WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
+    if (const WriteResult written = WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
     else
-        context_.prompter.ReportError("The file could not be written:\n" + *path, "Information");
+        context_.prompter.ReportError(written.Explain("The file could not be written:\n" + *path),
+                                      "Information");
 }
 
 bool TsrConfigurationSheet::HasOutput(int output) const {

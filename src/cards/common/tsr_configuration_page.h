@@ -27,7 +27,7 @@ public:
     // Shows every output, and adds or removes the tabs of outputs C and D.
     void Load() override;
     // Stores every output; the first value refused keeps the user on the page.
-    bool Store() override;
+    bool StoreRules() override;
 
     // What the buttons of an output page ask for.
     void Refresh();

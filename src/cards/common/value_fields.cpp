@@ -98,6 +98,25 @@ Refusal AsiRateRefused(int output) {
             QString::asprintf("Output %c (ASI)", 'A' + output)};
 }
 
+// An output's symbol rate and whether it has a program, which limits the rate.
+struct OutputRateField {
+    Bcd4& field;
+    bool hasProgram;
+
+    std::optional<int> Accepted(std::optional<int> rate) const {
+        return hasProgram ? Within(rate, kOutputSymbolRates) : rate;
+    }
+};
+
+OutputRateField OutputRateOf(ProjectData& project, SlotId slot, int output) {
+    if (output >= kFirstExtensionChannel) {
+        CardStreamRecord& stream = project.Stream(slot);
+        return {stream.extensionOutput[output].symbolRate, !stream.tuning[output].name.IsEmpty()};
+    }
+    const ChannelFields half = project.Card(slot)[output == 0 ? Channel::A : Channel::B];
+    return {half.outputSymbolRate, !half.programName.IsEmpty()};
+}
+
 bool Refuse(Prompter& prompter, const Refusal& refusal) {
     prompter.Show({refusal.text, refusal.caption});
     return false;
@@ -136,7 +155,10 @@ std::optional<int> ParseOutputSymbolRate(const QString& text) {
     return Within(rate, kFourDigits);
 }
 
+// A text without a digit, such as "Auto", is 0, as the card reads it.
 std::optional<int> ParseAsiDataRate(const QString& text) {
+    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit(); }))
+        return 0;
     return Within(ParseRounded(text, 3), kAsiRates);
 }
 
@@ -166,6 +188,14 @@ bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit) {
     return !rate || *rate / 10 != field.ToInt() || *rate % 10 != fifthDigit.value_or(0);
 }
 
+bool OutputSymbolRateShownInexactly(ProjectData& project, SlotId slot, int output) {
+    const Bcd4 field = OutputRateOf(project, slot, output).field;
+    if (field == Bcd4())
+        return false;  // shown as the usual rate, which is stored then
+    const std::optional<int> shown = ParseOutputSymbolRate(FormatOutputSymbolRate(field));
+    return field.High() == 0 || OutputRateOf(project, slot, output).Accepted(shown) != field.ToInt();
+}
+
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
     return StoreOrRefuse(prompter, ParseFrequency(text, form), field, FrequencyRefused());
 }
@@ -192,23 +222,14 @@ bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& 
 
 bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                            int output) {
-    const bool extension = output >= kFirstExtensionChannel;
-    const ChannelFields half = project.Card(slot)[output == 0 ? Channel::A : Channel::B];
-    const ProgramName& program = extension ? project.Stream(slot).tuning[output].name : half.programName;
-    Bcd4& field = extension ? project.Stream(slot).extensionOutput[output].symbolRate : half.outputSymbolRate;
-
-    const std::optional<int> rate = ParseOutputSymbolRate(text);
-    return StoreOrRefuse(prompter, FourDigits(program.IsEmpty() ? rate : Within(rate, kOutputSymbolRates)),
-                         field, OutputSymbolRateRefused(project.TypeOf(slot), output));
+    const OutputRateField rate = OutputRateOf(project, slot, output);
+    return StoreOrRefuse(prompter, FourDigits(rate.Accepted(ParseOutputSymbolRate(text))), rate.field,
+                         OutputSymbolRateRefused(project.TypeOf(slot), output));
 }
 
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;
-    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit(); })) {
-        rate = 0;
-        return true;
-    }
     return StoreOrRefuse(prompter, ParseAsiDataRate(text), rate, AsiRateRefused(output));
 }
 

@@ -28,7 +28,7 @@ std::optional<int> ParseInputSymbolRate(const QString& text);  // 1000 to 99999;
 // Installers also type the digits alone: "69" and "6900" both mean 6,900. Any rate the field can hold.
 std::optional<int> ParseOutputSymbolRate(const QString& text);
 
-// A data rate in kbit/s, typed in Mbit/s: 0 to 100000.
+// A data rate in kbit/s, typed in Mbit/s: 0 to 100000. A text without a digit (such as "Auto") is 0.
 std::optional<int> ParseAsiDataRate(const QString& text);
 
 // A TS-ID, ON-ID, service ID or PID in the base shown. The digits at the start count ("12AB" in decimal is
@@ -41,6 +41,8 @@ std::optional<std::uint16_t> ParseId(const QString& text, IdBase base);
 bool ShownInexactly(Bcd4 field, FrequencyForm form = FrequencyForm::Tv);
 bool SatIfShownInexactly(Bcd4 field);  // as GetCardBcdText shows it
 bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit = {});
+// As SelectSymbolRate shows it: the usual rate for 0, and a stored rate that the store would refuse.
+bool OutputSymbolRateShownInexactly(ProjectData& project, SlotId slot, int output);
 
 // An output frequency, or the input frequency of a terrestrial or cable tuner, in MHz.
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field,

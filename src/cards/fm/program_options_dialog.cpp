@@ -67,8 +67,7 @@ bool Karte_Quarnel_Optionen::Store() {
     flags.Set(FmOption::Rds, rds_->isChecked());
     flags.Set(FmOption::RdsFromOwnPid, rdsFromPid_->isChecked());
     flags.Set(FmOption::ManualPids, manual_->isChecked());
-    if (flags.Raw() != options.flags.Raw())
-        options.flags = flags;
+    options.flags = flags;
     StorePid(rdsPid_, fm.rdsPids.at(program_));
     StorePid(audioPid_, options.audioPid);
     StorePid(pcrPid_, options.pcrPid);

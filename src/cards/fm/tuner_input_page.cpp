@@ -131,7 +131,9 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
         [=](const QString& text) {
             fields.inputSymbolRate = PackBcd4(text);
             return true;
-        });
+        },
+        // Nibbles that are no digits.
+        [=] { return PackBcd4(BcdToAscii(fields.inputSymbolRate)) != fields.inputSymbolRate; });
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
 
     QComboBox* modulation = MakeCombo("modulation" + Suffix(tuner),

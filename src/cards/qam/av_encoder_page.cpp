@@ -64,10 +64,9 @@ void AvEncoderPage::Load() {
     UpdateEncoderControls();
 }
 
-bool AvEncoderPage::Store() {
-    const bool stored = CardPage::Store();
+bool AvEncoderPage::StoreRules() {
     DeriveCardFields();
-    return stored;
+    return true;
 }
 
 void AvEncoderPage::ShowStatus() {
@@ -164,6 +163,10 @@ QGroupBox* AvEncoderPage::MakeAsiGroup() {
         MakeEdit("asiDataRate", 7), [&asi] { return FormatDecimal(asi.dataRate, 3); },
         [this, &asi](const QString& text) {
             return CheckAsiOutputRate(context_.prompter, text, 0, asi.dataRate);
+        },
+        // A rate above 100 Mbit/s, which can't be entered.
+        [&asi] {
+            return ParseAsiDataRate(FormatDecimal(asi.dataRate, 3)) != static_cast<int>(asi.dataRate);
         });
     return Group(
         "ASI-Output parameter",

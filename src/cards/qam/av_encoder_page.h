@@ -15,7 +15,7 @@ public:
     AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo);
 
     void Load() override;
-    bool Store() override;
+    bool StoreRules() override;
     void ShowStatus() override;
 
 private:

@@ -13,7 +13,7 @@ public:
     Karte_D_Twin4_Page_Opt(Context& context, SlotId slot);
 
     void Load() override { ShowPidFilterLists(); }
-    bool Store() override { return ConfirmPassFilters(); }
+    bool StoreRules() override { return ConfirmPassFilters(); }
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -153,7 +153,9 @@ void TwinInputBox::AddCableRows() {
         [this](const QString& text) {
             fields_.inputSymbolRate = PackBcd4(text);
             return true;
-        });
+        },
+        // Nibbles that are no digits.
+        [this] { return PackBcd4(BcdToAscii(fields_.inputSymbolRate)) != fields_.inputSymbolRate; });
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
     QComboBox* modulation = MakeCombo("inputModulation");
     FillModulationCombo(modulation, features_.type);

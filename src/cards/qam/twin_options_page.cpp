@@ -58,9 +58,7 @@ void Karte_D_Twin_Page_opt::Load() {
                           context_.settings.cardSetupFlags.Has(CardSetupFlag::OperatorIdProcessing));
 }
 
-bool Karte_D_Twin_Page_opt::Store() {
-    if (!CardPage::Store())
-        return false;
+bool Karte_D_Twin_Page_opt::StoreRules() {
     TwinOptionsView& options = card_.As<TwinOptionsView>();
     if (features_.remapPairs > 0 || features_.HasOneCat())
         ClearUnusedCaFlags(options.caProcessing, features_);

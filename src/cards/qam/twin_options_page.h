@@ -15,7 +15,7 @@ public:
     Karte_D_Twin_Page_opt(Context& context, SlotId slot, Channel channel);
 
     void Load() override;
-    bool Store() override;
+    bool StoreRules() override;
 
     // For channel B: from now on shares the number base with channel A's page and, on a card with one CA
     // descriptor, shows the one that is typed there.

@@ -89,7 +89,7 @@ void Karte_Quad_SF_Online::FillAllServiceSelectionTrees() {
         page->FillServiceSelectionTree(Build::Rebuild);
 }
 
-bool Karte_Quad_SF_Online::Store() {
+bool Karte_Quad_SF_Online::StoreRules() {
     if (shown_) {
         pollArmed_ = false;
         StoreAllOnlineRouting();

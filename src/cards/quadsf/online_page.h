@@ -23,7 +23,7 @@ public:
     void Load() override;
     // Takes the routing that the live information shows into the stream record, while the page is shown:
     // a page that is not shown stored its routing when it was left. Never refuses.
-    bool Store() override;
+    bool StoreRules() override;
     // The window shows the page, or another one.
     void Enter();
     void Leave();

@@ -153,7 +153,7 @@ void Karte_Router_Output::Load() {
 
 // Output by output, those that the card has. A refused value keeps the user on the page, with the edits of
 // the outputs after it still to be stored.
-bool Karte_Router_Output::Store() {
+bool Karte_Router_Output::StoreRules() {
     for (int output = 0; output < kStreamOutputCount; ++output) {
         if (stream_.mode.HasOutput(output) && !outputBindings_[output].Store())
             return false;

@@ -19,7 +19,7 @@ public:
     void Load() override;
     // A refused symbol rate leaves the rest of the outputs as they were; a refused data rate keeps the user
     // on the page.
-    bool Store() override;
+    bool StoreRules() override;
     void ShowStatus() override;
 
 private:

@@ -246,9 +246,10 @@ std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const
 }  // namespace
 
 std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter) {
-    const std::optional<Bytes> contents = ReadWholeFile(path);
+    QString why;
+    const std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
     if (!contents) {
-        prompter.Warn("Cannot open project file!", kFileErrorCaption);
+        prompter.Warn(WithFileReason("Cannot open project file!", path, why), kFileErrorCaption);
         return std::nullopt;
     }
     if (!AsChars(*contents).starts_with('[')) {

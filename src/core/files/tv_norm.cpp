@@ -67,10 +67,11 @@ QString ReadTvNormConfig(const DataFolder& folder) {
     return IsPlainFileName(name) ? name : kDefaultTvNorm;
 }
 
-bool WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName) {
-    return WriteWholeFile(folder.Path(kNormFileName),
-                          ByteWriter().Line(kNormHeading).Line(ToCp1252(tvNormName)).View())
-        .Ok();
+WriteResult WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName) {
+    const QString path = folder.Path(kNormFileName);
+    const WriteResult written =
+        WriteWholeFile(path, ByteWriter().Line(kNormHeading).Line(ToCp1252(tvNormName)).View());
+    return written ? written : WriteResult::Failed(path + ": " + written.Reason());
 }
 
 std::optional<ChannelPlan> ReadChannelRaster(ByteView contents) {

@@ -5,13 +5,15 @@
 
 #include "core/project/project_data.h"
 #include "platform/data_folder.h"
+#include "platform/safe_file.h"
 
 namespace nexo {
 
 constexpr auto kRasterSuffix = ".TVN";
 
 QString ReadTvNormConfig(const DataFolder& folder);
-[[nodiscard]] bool WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName);
+// A failure names the file and the reason.
+WriteResult WriteTvNormConfig(const DataFolder& folder, const QString& tvNormName);
 
 // Nothing when the file has no channels or is damaged.
 std::optional<ChannelPlan> ReadChannelRaster(ByteView contents);

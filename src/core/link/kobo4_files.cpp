@@ -90,9 +90,11 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
     if (!CheckKobo4FileName(link.prompter, file.name))
         return CommandResult::Failure;
     const QString path = ExportPath(link, file);
-    const std::optional<Bytes> contents = ReadWholeFile(path, kLargestTransfer);
+    QString why;
+    const std::optional<Bytes> contents = ReadWholeFile(path, kLargestTransfer, &why);
     if (!contents) {
-        link.prompter.Warn(QString("File to be exported cannot be opened!\n\n (%1)").arg(path));
+        link.prompter.Warn(
+            WithReason(QString("File to be exported cannot be opened!\n\n (%1)").arg(path), why));
         return CommandResult::Failure;
     }
 

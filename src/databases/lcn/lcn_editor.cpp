@@ -138,10 +138,11 @@ bool LCN_Dlg::SaveSelection() {
 }
 
 bool LCN_Dlg::Write(const QString& path, ByteView contents) {
-    if (WriteWholeFile(path, contents))
+    const WriteResult written = WriteWholeFile(path, contents);
+    if (written)
         return true;
-    context_.prompter.ReportError(QString("The LCN file could not be written:\n\n%1").arg(path),
-                                  "LCN-Editing!");
+    context_.prompter.ReportError(
+        written.Explain(QString("The LCN file could not be written:\n\n%1").arg(path)), "LCN-Editing!");
     return false;
 }
 

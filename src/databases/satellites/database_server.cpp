@@ -155,10 +155,19 @@ void DatabaseServer::ReportFailedDownload(const FtpFile& file) {
 
 bool DatabaseServer::Archive(const QFileInfo& local, const QString& archiveFolder) {
     const QString copy = PathIgnoringCase(archiveFolder, local.fileName());
-    const std::optional<Bytes> contents = ReadWholeFile(local.filePath());
-    if (!contents || !QDir().mkpath(archiveFolder) || !WriteWholeFile(copy, *contents)) {
+    QString problem;
+    const std::optional<Bytes> contents = ReadWholeFile(local.filePath(), kLargestFile, &problem);
+    if (!contents)
+        problem = local.filePath() + ": " + problem;
+    else if (!QDir().mkpath(archiveFolder))
+        problem = archiveFolder + ": The folder could not be created.";
+    else if (const WriteResult written = WriteWholeFile(copy, *contents); !written)
+        problem = copy + ": " + written.Reason();
+    if (!problem.isEmpty()) {
         prompter_.Warn(
-            "The installed satellite database could not be archived and was not replaced:\n\n" + copy,
+            WithReason(
+                "The installed satellite database could not be archived and was not replaced:\n\n" + copy,
+                problem),
             kFileErrorCaption);
         return false;
     }
@@ -167,8 +176,8 @@ bool DatabaseServer::Archive(const QFileInfo& local, const QString& archiveFolde
 }
 
 bool DatabaseServer::Install(const FtpFile& file, ByteView contents, const QString& path) {
-    if (!WriteWholeFile(path, contents)) {
-        prompter_.Warn(kWriteProtectedText, kFileErrorCaption);
+    if (const WriteResult written = WriteWholeFile(path, contents); !written) {
+        prompter_.Warn(written.Explain(kWriteProtectedText, path), kFileErrorCaption);
         return false;
     }
     // Without this time, the next download would take the file for a newer, edited one.

@@ -193,6 +193,11 @@ QLineEdit* DigitalPacketForm::IdEdit(const QString& name, FixedText<6>& id) {
         },
         [=, this, &id](const QString& text) {
             return StoreText(edit, hexDisplay_ ? QString::number(ParseHexWord(text).value_or(0)) : text, id);
+        },
+        // In hexadecimal, a stored text that is not a plain decimal number.
+        [this, &id] {
+            return hexDisplay_ && !packet_.name.IsEmpty() &&
+                   id.Text() != QString::number(static_cast<std::uint16_t>(LeadingInt(id.Text())));
         });
 }
 

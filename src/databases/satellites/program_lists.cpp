@@ -74,9 +74,11 @@ void LoadUnitSatellitePrograms(Prompter& prompter, const DataFolder& folder, Pro
 
         const QString satellite = input.satelliteName.Text();
         const QString path = databases.PathOf(satellite);
-        const auto contents = IsPlainFileName(satellite) ? ReadWholeFile(path) : std::nullopt;
+        QString why = "The satellite's name is no file name.";
+        const auto contents =
+            IsPlainFileName(satellite) ? ReadWholeFile(path, kLargestFile, &why) : std::nullopt;
         if (!contents)
-            return prompter.Warn("Unable to open SAT-File:\n\n" + path, kFileErrorCaption);
+            return prompter.Warn(WithReason("Unable to open SAT-File:\n\n" + path, why), kFileErrorCaption);
 
         const ParsedSatelliteFile parsed = ParseSatelliteFile(*contents);
         AppendBand(list, parsed.database.analog, input, index);

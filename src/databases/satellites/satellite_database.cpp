@@ -178,9 +178,10 @@ bool FitsSatelliteFile(const QString& text) {
 }
 
 std::optional<SatelliteDatabase> ReadSatelliteFile(Prompter& prompter, const QString& path) {
-    const std::optional<Bytes> contents = ReadWholeFile(path);
+    QString why;
+    const std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
     if (!contents) {
-        prompter.Warn("Unable to open file!", kFileErrorCaption);
+        prompter.Warn(WithFileReason("Unable to open file!", path, why), kFileErrorCaption);
         return std::nullopt;
     }
     ParsedSatelliteFile parsed = ParseSatelliteFile(*contents);
@@ -192,10 +193,10 @@ std::optional<SatelliteDatabase> ReadSatelliteFile(Prompter& prompter, const QSt
 }
 
 bool WriteSatelliteFile(Prompter& prompter, const QString& path, const SatelliteDatabase& database) {
-    const bool written = WriteWholeFile(path, FormatSatelliteFile(database)).Ok();
+    const WriteResult written = WriteWholeFile(path, FormatSatelliteFile(database));
     if (!written)
-        prompter.Warn("Unable to open file!\n\n" + path + "\n\n", kFileErrorCaption);
-    return written;
+        prompter.Warn(written.Explain("Unable to open file!\n\n" + path), kFileErrorCaption);
+    return written.Ok();
 }
 
 }  // namespace nexo

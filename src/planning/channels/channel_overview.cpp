@@ -7,6 +7,7 @@
 
 #include "core/project/number_text.h"
 #include "planning/channels/output_lists.h"
+#include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
@@ -80,6 +81,7 @@ void ChannelOverviewDlg::RestoreState() {
         place = kDefaultPlace;
     move(place.topLeft());
     resize(place.size());
+    FitOnScreen(*this);
 
     frequencyView_ = stored.channelOverviewFlags.Has(WindowFlag::FrequencyView);
     scrollOfOtherView_ = stored.channelOverviewFlags.Field(WindowFlag::ScrollPosition);

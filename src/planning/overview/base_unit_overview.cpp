@@ -10,6 +10,7 @@
 #include "planning/overview/slot_card_types.h"
 #include "planning/overview/slot_row.h"
 #include "planning/overview/unit_types.h"
+#include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
@@ -120,6 +121,7 @@ void BaseUnitOverviewDlg::RestorePosition() {
     const QPoint corner(windows.unitOverviewRect.left, windows.unitOverviewRect.top);
     if (windows.unitOverviewFlags.Has(WindowFlag::PositionValid) && QGuiApplication::screenAt(corner))
         move(corner);
+    FitOnScreen(*this);
 }
 
 void BaseUnitOverviewDlg::ShowUnit(int unit) {
@@ -183,8 +185,10 @@ void BaseUnitOverviewDlg::ShowMissingNamesLegend() {
 
 void BaseUnitOverviewDlg::FitHeight() {
     legend_->parentWidget()->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // up to the window's layout
     layout()->activate();
     resize(std::max(width(), sizeHint().width()), sizeHint().height());
+    FitOnScreen(*this);
 }
 
 void BaseUnitOverviewDlg::Run(const OverviewActions::Action& action) {

@@ -157,8 +157,9 @@ void ProjektdatenDlg::OnUnitCountChosen() {
 
 void ProjektdatenDlg::OnTvNormChosen() {
     context_.project.tvNormName = tvNorm_->currentText();
-    if (!WriteTvNormConfig(context_.folder, context_.project.tvNormName))
-        context_.prompter.Warn("The TV norm could not be stored for further projects!", "File Error!");
+    if (const WriteResult written = WriteTvNormConfig(context_.folder, context_.project.tvNormName); !written)
+        context_.prompter.Warn(written.Explain("The TV norm could not be stored for further projects!"),
+                               "File Error!");
 }
 
 void ProjektdatenDlg::OnBusSystemChanged() {

@@ -69,9 +69,10 @@ void Projektuebersicht::Refresh() {
         QDir(folder_.Root()).entryInfoList({"*.ksx"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     std::vector<ProjectSummary> projects;
     for (const QFileInfo& file : files.mid(0, kMaxProjects)) {
-        const std::optional<Bytes> contents = ReadWholeFile(file.filePath());
+        QString why;
+        const std::optional<Bytes> contents = ReadWholeFile(file.filePath(), kLargestFile, &why);
         if (!contents)
-            prompter_.Warn("Cannot open file!", "File Error!");
+            prompter_.Warn(WithFileReason("Cannot open file!", file.filePath(), why), "File Error!");
         const ProjectDataRecord record = ReadProjectRecord(contents ? ByteView(*contents) : ByteView());
         projects.push_back({file.filePath(),
                             {file.completeBaseName(), record.ipAddress.Text(), record.city.Text(),

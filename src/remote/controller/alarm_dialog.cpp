@@ -59,6 +59,11 @@ QGroupBox* ModemConfigAlarmDlg::MakeInfoGroup() {
             edited_.infoText1.Set(entered.left(kInfoTextPartLength));
             edited_.infoText2.Set(entered.mid(kInfoTextPartLength));
             return true;
+        },
+        // A first part shorter than its field with a second part behind it, which the joined text can't
+        // tell apart.
+        [this] {
+            return edited_.infoText1.Text().size() < kInfoTextPartLength && !edited_.infoText2.IsEmpty();
         });
     return Group("Head-End info for SMS message", Form({{"Info text:", text}}));
 }
@@ -109,8 +114,7 @@ bool ModemConfigAlarmDlg::Store() {
     edited_ = controller_;
     if (!bindings_.Store())
         return false;
-    if (!SameBytes(edited_, controller_))
-        edited_.alarmFlags = KnownCauses(edited_.alarmFlags);
+    edited_.alarmFlags = KnownCauses(edited_.alarmFlags);
     controller_ = edited_;
     return true;
 }

@@ -15,10 +15,12 @@ QString FormatDay(int modifiedJulianDate) {
     return QString::asprintf("%2d.%02d.%4d", date.day(), date.month(), date.year());
 }
 
-bool Reported(Prompter& prompter, const WriteResult& written) {
-    if (!written)
-        prompter.Warn(written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!"),
-                      "File Error!");
+bool Reported(Prompter& prompter, const QString& path, const WriteResult& written) {
+    if (!written) {
+        prompter.Warn(
+            written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!", path),
+            "File Error!");
+    }
     return written.Ok();
 }
 
@@ -36,7 +38,7 @@ std::optional<ReferenceTime> ReadReferenceCardTime(DeviceLink& link, SlotId slot
 }
 
 bool CreateTimeTestFile(Prompter& prompter, const QString& path) {
-    return Reported(prompter, WriteWholeFile(path, {}));
+    return Reported(prompter, path, WriteWholeFile(path, {}));
 }
 
 bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime& pcTime,
@@ -45,7 +47,7 @@ bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime
         QString("PC: %1 -> Karte: %2\r\n").arg(pcTime.toString("HH:mm dd.MM.yyyy"), card.time).toLatin1();
     QFile file(path);
     const bool appended = file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush();
-    return Reported(prompter, appended ? WriteResult() : WriteResult::Failed(file.errorString()));
+    return Reported(prompter, path, appended ? WriteResult() : WriteResult::Failed(file.errorString()));
 }
 
 }  // namespace nexo

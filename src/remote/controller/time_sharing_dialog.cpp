@@ -50,7 +50,7 @@ ModemConfigZeitPatDlg::ModemConfigZeitPatDlg(Context& context, QWidget* parent)
 
 QGroupBox* ModemConfigZeitPatDlg::MakeReferenceGroup() {
     reference_ = MakeCombo("timeReference", ChannelChoices("none", timeReferenceList_), [this] {
-        edited_ = true;
+        referenceChosen_ = true;
         ShowReferenceSlot();
     });
     reference_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -95,7 +95,7 @@ QGroupBox* ModemConfigZeitPatDlg::MakePatternGroup() {
 
     const Choices channels = ChannelChoices("unassigned", switchableChannelList_);
     for (int number = 1; EntryRow & row : rows_) {
-        row.time = MakeEdit(QString("time%1").arg(number), 5, [this] { edited_ = true; });
+        row.time = MakeEdit(QString("time%1").arg(number), 5, [&row] { row.edited = true; });
         row.time->setAlignment(Qt::AlignRight);
         row.time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row.channel = MakeCombo(QString("channel%1").arg(number), channels,
@@ -124,7 +124,8 @@ void ModemConfigZeitPatDlg::ShowSwitchingPattern() {
         ShowSwitchingEntry(rows_[i], pattern[i]);
 }
 
-void ModemConfigZeitPatDlg::ShowSwitchingEntry(const EntryRow& row, const SwitchingPatternEntry& entry) {
+void ModemConfigZeitPatDlg::ShowSwitchingEntry(EntryRow& row, const SwitchingPatternEntry& entry) {
+    row.edited = false;
     const bool used = entry.unit != 0;
     const std::optional<int> channel =
         used ? FindChannel(switchableChannelList_, entry.unit, entry.card.Raw()) : std::nullopt;
@@ -134,27 +135,45 @@ void ModemConfigZeitPatDlg::ShowSwitchingEntry(const EntryRow& row, const Switch
     row.slot->setText(used ? DescribeCardChannel(entry.unit, entry.card) : QString());
 }
 
-void ModemConfigZeitPatDlg::OnEntryChannelSelected(const EntryRow& row) {
-    edited_ = true;
+void ModemConfigZeitPatDlg::OnEntryChannelSelected(EntryRow& row) {
     const ChannelListEntry* channel = SelectedChannel(row.channel, switchableChannelList_);
-    if (!channel)
-        return ShowSwitchingEntry(row, {});
+    if (!channel) {
+        ShowSwitchingEntry(row, {});
+        row.edited = true;
+        return;
+    }
+    row.edited = true;
     row.time->setEnabled(true);
     row.slot->setText(DescribeCardChannel(channel->busAddress, channel->card));
 }
 
+// An entry whose card the channel list lacks, or whose time the text can't show, shows as unassigned or
+// otherwise; it stays as it is until its row is edited.
+bool ModemConfigZeitPatDlg::ShownExactly(const SwitchingPatternEntry& entry) const {
+    if (entry.unit == 0)
+        return entry.card.Raw() == 0 && entry.minutes == 0;
+    return FindChannel(switchableChannelList_, entry.unit, entry.card.Raw()) &&
+           ParseSwitchingTime(FormatSwitchingTime(entry.minutes)) == entry.minutes;
+}
+
+// Stores what is shown, edited or not. A time reference that the list lacks stays until one is chosen.
 void ModemConfigZeitPatDlg::StoreSwitchingPattern() {
-    if (!std::exchange(edited_, false))
-        return;
     BusControllerRecord& controller = context_.project.busController;
     const ChannelListEntry* reference = SelectedChannel(reference_, timeReferenceList_);
-    controller.timeReference =
-        reference ? TimeReference{reference->busAddress, reference->card.Raw()} : TimeReference{};
+    const TimeReference stored = controller.timeReference;
+    const bool referenceShown =
+        stored.busAddress == 0 || FindChannel(timeReferenceList_, stored.busAddress, stored.card);
+    if (referenceChosen_ || referenceShown)
+        controller.timeReference =
+            reference ? TimeReference{reference->busAddress, reference->card.Raw()} : TimeReference{};
 
     SwitchingPattern& pattern = controller.switchingPattern[patternIndex_];
+    const SwitchingPattern before = pattern;
     pattern = {};
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (const ChannelListEntry* channel = SelectedChannel(rows_[i].channel, switchableChannelList_))
+        if (!rows_[i].edited && !ShownExactly(before[i]))
+            pattern[i] = before[i];
+        else if (const ChannelListEntry* channel = SelectedChannel(rows_[i].channel, switchableChannelList_))
             pattern[i] = {channel->busAddress, channel->card,
                           Le16(ParseSwitchingTime(rows_[i].time->text()))};
     }

@@ -23,6 +23,7 @@ private:
         QLineEdit* time = nullptr;
         QComboBox* channel = nullptr;
         QLabel* slot = nullptr;
+        bool edited = false;  // since the pattern was shown
     };
 
     QGroupBox* MakeReferenceGroup();
@@ -31,8 +32,9 @@ private:
 
     void ShowReferenceSlot();
     void ShowSwitchingPattern();
-    void ShowSwitchingEntry(const EntryRow& row, const SwitchingPatternEntry& entry);
-    void OnEntryChannelSelected(const EntryRow& row);
+    void ShowSwitchingEntry(EntryRow& row, const SwitchingPatternEntry& entry);
+    void OnEntryChannelSelected(EntryRow& row);
+    bool ShownExactly(const SwitchingPatternEntry& entry) const;
     void StoreSwitchingPattern();
 
     void ReadTime();
@@ -45,7 +47,7 @@ private:
     const PatternChannels switchableChannelList_;
     int patternIndex_ = 0;
     // Entries whose card is no longer on offer can't be shown, so looking at a pattern must not store it.
-    bool edited_ = false;
+    bool referenceChosen_ = false;
 
     QComboBox* reference_ = nullptr;
     QLabel* referenceSlot_ = nullptr;

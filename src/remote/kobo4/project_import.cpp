@@ -40,9 +40,11 @@ bool FetchCompanion(DeviceLink& link, Folder folder, const QString& name) {
 
 std::optional<Bytes> ReadFetched(DeviceLink& link, Folder folder, const QString& name) {
     const QString path = ImportPath(link.folder, {folder, name});
-    std::optional<Bytes> contents = ReadWholeFile(path);
+    QString why;
+    std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
     if (!contents)
-        link.prompter.Warn(QString("File to be imported cannot be opened!\n\n (%1)").arg(path));
+        link.prompter.Warn(
+            WithReason(QString("File to be imported cannot be opened!\n\n (%1)").arg(path), why));
     return contents;
 }
 

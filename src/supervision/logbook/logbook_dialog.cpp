@@ -98,9 +98,12 @@ void LogbuchDlg::SaveLogbookFile() {
     if (!path)
         return;
     savePath_ = *path;
-    if (!WriteWholeFile(savePath_, AsBytes(FormatLogbookFile(logbook_, context_.project.TypeOf(slot_)))))
-        context_.prompter.Warn("The file can not be saved!\n\nPerhaps the file is write protected!",
-                               "File Error!");
+    const std::string text = FormatLogbookFile(logbook_, context_.project.TypeOf(slot_));
+    if (const WriteResult written = WriteWholeFile(savePath_, AsBytes(text)); !written) {
+        context_.prompter.Warn(
+            written.Explain("The file can not be saved!\n\nPerhaps the file is write protected!", savePath_),
+            "File Error!");
+    }
 }
 
 void LogbuchDlg::ShowEntries() {

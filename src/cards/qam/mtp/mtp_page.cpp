@@ -177,9 +177,11 @@ void Karte_D_Twin4_Page_Tree::LoadMtpConfiguration() {
     const auto path = ChooseFile(FileRequest::Purpose::Open, "TSR-Configuration (*.mtp)");
     if (!path)
         return;
-    const std::optional<Bytes> contents = ReadWholeFile(*path);
+    QString why;
+    const std::optional<Bytes> contents = ReadWholeFile(*path, kLargestFile, &why);
     if (!contents) {
-        context_.prompter.ReportError("The file could not be read:\n" + *path, "Information");
+        context_.prompter.ReportError(WithReason("The file could not be read:\n" + *path, why),
+                                      "Information");
     } else if (!mtp::DecodeConfiguration(*contents, ProcessesOperatorIds(), card_)) {
         context_.prompter.ReportError("No valid MTP-configuration file!", "Information");
     } else {
@@ -193,10 +195,11 @@ void Karte_D_Twin4_Page_Tree::SaveMtpConfiguration() {
     const auto path = ChooseFile(FileRequest::Purpose::Save, "MTP-Configuration (*.mtp)");
     if (!path)
         return;
-    if (WriteWholeFile(*path, mtp::EncodeConfiguration(card_)))
+    if (const WriteResult written = WriteWholeFile(*path, mtp::EncodeConfiguration(card_)))
         context_.prompter.Inform("MTP-Konfiguration saved successful!", "Information");
     else
-        context_.prompter.ReportError("The file could not be written:\n" + *path, "Information");
+        context_.prompter.ReportError(written.Explain("The file could not be written:\n" + *path),
+                                      "Information");
 }
 
 std::optional<QString> Karte_D_Twin4_Page_Tree::ChooseFile(FileRequest::Purpose purpose,

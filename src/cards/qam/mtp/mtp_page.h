@@ -13,7 +13,7 @@ public:
     Karte_D_Twin4_Page_Tree(Context& context, SlotId slot);
 
     void Load() override { ShowMtpFilterLists(); }
-    bool Store() override {
+    bool StoreRules() override {
         StoreMtpFilterLists();
         return true;
     }

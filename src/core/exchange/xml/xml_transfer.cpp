@@ -131,10 +131,12 @@ CommandResult SendXmlTestFile(DeviceLink& link, SlotId slot) {
     if (!path)
         return CommandResult::Cancelled;
     link.xmlTestFile = *path;
-    const std::optional<Bytes> text = ReadWholeFile(*path, kMaxXmlSize);
+    QString why;
+    const std::optional<Bytes> text = ReadWholeFile(*path, kMaxXmlSize, &why);
     if (!text) {
-        link.prompter.Warn(QString("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(*path),
-                           "Dateifehler!");
+        link.prompter.Warn(
+            WithReason(QString("Projektdatei kann nicht geöffnet werden!\n\n\"%1\"").arg(*path), why),
+            "Dateifehler!");
         return CommandResult::Failure;
     }
     return SendDocument(link, slot, *text);

@@ -1,0 +1,30 @@
+// Keeps top-level windows within the screen: no window opens larger than the screen's free area, or partly
+// off it, and a body taller or wider than that scrolls while the window's own buttons stay in view.
+#pragma once
+
+#include <QScrollArea>
+
+namespace nexo {
+
+// The part of the window's screen that is free of panels and docks.
+QRect AvailableArea(const QWidget& window);
+
+// Shrinks the window to the free area of its screen, frame included, and moves it wholly inside.
+void FitOnScreen(QWidget& window);
+
+// A frameless scroll area that asks for the whole of its contents, so a window is as large as they need
+// while the screen has room, and scrolls them only when it hasn't.
+class ScrollPane : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ScrollPane(QWidget* contents);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace nexo
