@@ -1,6 +1,9 @@
 #include "ui/controls.h"
 
 #include <QHeaderView>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace nexo {
 namespace {
@@ -8,6 +11,7 @@ namespace {
 constexpr int kNarrowestEdit = 6;  // characters
 constexpr int kWidestEdit = 32;
 constexpr auto kCompanions = "rowCompanions";
+constexpr auto kUnits = "unitLabels";
 
 template <typename Widget, typename Signal>
 Widget* Connected(Widget* widget, Signal signal, Action action) {
@@ -180,10 +184,24 @@ void AddFormRow(QFormLayout* form, const FormRow& row) {
     if (row.unit.isEmpty()) {
         form->addRow(label, row.field);
     } else {
-        companions << new QLabel(row.unit);
-        auto* fieldAndUnit = Row({row.field, companions.last()});
+        auto* unit = new QLabel(row.unit);
+        companions << unit;
+        auto* fieldAndUnit = Row({row.field, unit});
         fieldAndUnit->setStretch(0, 1);
         form->addRow(label, fieldAndUnit);
+        // The units of a form take one width, so that their fields end in one line.
+        auto units = form->property(kUnits).value<QList<QPointer<QLabel>>>();
+        units << unit;
+        form->setProperty(kUnits, QVariant::fromValue(units));
+        int widest = 0;
+        for (const QLabel* shown : units) {
+            if (shown)
+                widest = std::max(widest, shown->sizeHint().width());
+        }
+        for (QLabel* shown : units) {
+            if (shown)
+                shown->setMinimumWidth(widest);
+        }
     }
     row.field->setProperty(kCompanions, QVariant::fromValue(companions));
 }

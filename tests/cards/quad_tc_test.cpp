@@ -290,6 +290,20 @@ TEST_F(QuadTc, ATwoTunerPageKeepsOnlyTheSwitchAndSearchMode) {
     EXPECT_EQ(card.inputSymbolRateA.ToInt(), 500);
 }
 
+TEST_F(QuadTc, TheTwoTunerPageShowsThePacketNameAndItsFieldsEndInOneLine) {
+    AddCard(kSlot, 198);
+    card.programNameA.Set("Astra TP 1");
+    stream.inputFlags[0].Set(InputFlag::Active);
+    Open();
+    EXPECT_EQ(TextOf(*window, "programNameA"), "Astra TP 1");
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto right = [&](const QString& name) {
+        const auto& field = Find<QWidget>(*window, name);
+        return field.mapTo(window.get(), QPoint(field.width(), 0)).x();
+    };
+    EXPECT_EQ(right("symbolRateA"), right("satIfFrequencyA"));  // "MS/s" is wider than "MHz"
+}
+
 TEST_F(QuadTc, AnXmlTestFileGoesToTheCardAsItIs) {
     sim::Card& installed = Plan(198);
     const std::string document =

@@ -37,6 +37,11 @@ CTreeCtrlColor* MakeTree(const QString& name) {
     tree->header()->setStretchLastSection(false);
     tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 58);
     tree->setMinimumHeight(tree->fontMetrics().height() * 18);
+    // The tree paints the list's background itself, under its frame: at a fractional scale the viewport's
+    // own background would round outwards and cover the frame's last line.
+    tree->viewport()->setAutoFillBackground(false);
+    tree->setBackgroundRole(QPalette::Base);
+    tree->setAutoFillBackground(true);
     return tree;
 }
 
