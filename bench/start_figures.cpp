@@ -22,18 +22,41 @@ QString PathOf(const QString& program) {
     return QCoreApplication::applicationDirPath() + '/' + program;
 }
 
-QProcessEnvironment EnvironmentFor(const QString& home) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("NEXO_HOME", home);
-    environment.insert("QT_QPA_GENERIC_PLUGINS", "first_paint");
-    return environment;
-}
+// A desktop has a session bus, which Qt's accessibility looks for at the first widget. Without one, as under
+// a bare X server, each program would start a bus of its own and wait for it; so both programs run on a bus
+// that the bench starts, as they would on an installer's desktop.
+class SessionBus {
+public:
+    SessionBus() {
+        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+        Require(daemon_.waitForReadyRead(), "start a session bus (dbus-daemon)");
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~SessionBus() {
+        daemon_.terminate();
+        daemon_.waitForFinished();
+    }
+
+    // For a program of the bench's that keeps its files in home.
+    QProcessEnvironment EnvironmentFor(const QString& home) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("NEXO_HOME", home);
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
+        environment.insert("QT_QPA_GENERIC_PLUGINS", "first_paint");
+        return environment;
+    }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
 
 // A program beside this one, started and waited for until it has painted.
 class Started {
 public:
-    Started(const QString& program, const QString& home, const QStringList& arguments = {}) {
-        process_.setProcessEnvironment(EnvironmentFor(home));
+    Started(const QString& program, const QProcessEnvironment& environment,
+            const QStringList& arguments = {}) {
+        process_.setProcessEnvironment(environment);
         process_.start(PathOf(program), arguments);
         Require(process_.waitForReadyRead(), "see the window of " + program.toStdString());
     }
@@ -54,19 +77,20 @@ private:
     QProcess process_;
 };
 
-double FirstWindowMs(const QString& program, const QString& home) {
+double FirstWindowMs(const QString& program, const QProcessEnvironment& environment) {
     return MedianMsOfSelfTimed([&] {
         const Stopwatch stopwatch;
-        const Started started(program, home);
+        const Started started(program, environment);
         return stopwatch.Seconds();
     });
 }
 
 // The whole process, from its start until it has exited.
-double StartToExitMs(const QString& program, const QStringList& arguments, const QString& home) {
+double StartToExitMs(const QString& program, const QStringList& arguments,
+                     const QProcessEnvironment& environment) {
     return MedianMsOfSelfTimed([&] {
         QProcess process;
-        process.setProcessEnvironment(EnvironmentFor(home));
+        process.setProcessEnvironment(environment);
         process.setStandardOutputFile(QProcess::nullDevice());
         const Stopwatch stopwatch;
         process.start(PathOf(program), arguments);
@@ -87,12 +111,14 @@ Figure AgainstTheEmptyWindow(const std::string& name, const std::string& unit, d
 }  // namespace
 
 Figures StartFigures() {
-    const QTemporaryDir home;
+    const QTemporaryDir folder;
+    const SessionBus bus;
+    const QProcessEnvironment home = bus.EnvironmentFor(folder.path());
     FullProject& full = FullProject::Get();
-    const double emptyMiB = Started("empty-window", home.path()).SettledResidentMiB();
-    const double nexoMiB = Started("nexo", home.path()).SettledResidentMiB();
-    const double fullMiB =
-        Started("nexo", full.Bench().folder.Root(), {full.SavedPath()}).SettledResidentMiB();
+    const double emptyMiB = Started("empty-window", home).SettledResidentMiB();
+    const double nexoMiB = Started("nexo", home).SettledResidentMiB();
+    const double fullMiB = Started("nexo", bus.EnvironmentFor(full.Bench().folder.Root()), {full.SavedPath()})
+                               .SettledResidentMiB();
 
     // Alternating, so that a busy spell of the machine hits both.
     double emptyStart = 0;
@@ -101,10 +127,10 @@ Figures StartFigures() {
     double nexoExit = 0;
     constexpr int kTurns = 3;
     for (int turn = 0; turn < kTurns; ++turn) {
-        emptyStart += FirstWindowMs("empty-window", home.path()) / kTurns;
-        nexoStart += FirstWindowMs("nexo", home.path()) / kTurns;
-        emptyExit += StartToExitMs("empty-window", {"--quit"}, home.path()) / kTurns;
-        nexoExit += StartToExitMs("nexo", {"--command", kExitCommand}, home.path()) / kTurns;
+        emptyStart += FirstWindowMs("empty-window", home) / kTurns;
+        nexoStart += FirstWindowMs("nexo", home) / kTurns;
+        emptyExit += StartToExitMs("empty-window", {"--quit"}, home) / kTurns;
+        nexoExit += StartToExitMs("nexo", {"--command", kExitCommand}, home) / kTurns;
     }
     return {AgainstTheEmptyWindow("Start to first window", "ms", nexoStart, emptyStart),
             AgainstTheEmptyWindow("Start to exit, whole process", "ms", nexoExit, emptyExit),
