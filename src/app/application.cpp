@@ -7,6 +7,7 @@
 #include "app/frame/icons.h"
 #include "app/frame/main_frame.h"
 #include "core/files/project_file.h"
+#include "platform/font_configuration.h"
 
 namespace nexo {
 namespace {
@@ -52,10 +53,13 @@ int RunProgram(int argc, char** argv) {
     if (const std::optional<int> exitCode = AnswerOnConsole(Parse(argc, argv)))
         return *exitCode;
 
+    FontConfigurationReader fonts;      // while Qt opens the display
     const QApplication qt(argc, argv);  // takes its own options out of the arguments
     QApplication::setApplicationName("nexo");
     QApplication::setWindowIcon(AppIcon("nexo"));
-    return std::make_unique<NexoApplication>()->Run(Parse(argc, argv));
+    const auto application = std::make_unique<NexoApplication>();
+    fonts.Wait();  // before the first widget asks for a font
+    return application->Run(Parse(argc, argv));
 }
 
 }  // namespace nexo
