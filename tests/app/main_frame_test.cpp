@@ -231,6 +231,37 @@ TEST_F(MainFrame, TheMirelUpgradeCarriesTheFiltersOverAndLeavesOtherCardsAlone) 
     EXPECT_FALSE(project.projectData.nitFlags.Has(NitFlag::CableNit));
 }
 
+// Each drawing is drawn once per size and mode, yet looks in every size, scale and mode as it did when Qt's
+// own engine for such files read it anew each time.
+TEST(AppIcons, LookAsQtsOwnEngineDrawsThem) {
+    AppIcon("nexo");  // makes the drawings known
+    const QStringList names = QDir(":/icons").entryList({"*.svg"});
+    ASSERT_THAT(names, testing::Contains("nexo.svg"));
+    for (const QString& name : names) {
+        const QIcon ours = AppIcon(QFileInfo(name).baseName());
+        const QIcon qts(":/icons/" + name);
+        for (const qreal scale : {1.0, 1.5}) {
+            for (const int size : {16, 24, 30, 64}) {
+                for (const QIcon::Mode mode :
+                     {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                    SCOPED_TRACE(QString("%1 at %2, scale %3, mode %4")
+                                     .arg(name)
+                                     .arg(size)
+                                     .arg(scale)
+                                     .arg(mode)
+                                     .toStdString());
+                    const QPixmap expected = qts.pixmap(QSize(size, size), scale, mode);
+                    ASSERT_FALSE(expected.isNull());
+                    EXPECT_EQ(ours.pixmap(QSize(size, size), scale, mode).toImage(), expected.toImage());
+                    EXPECT_EQ(ours.actualSize(QSize(size, size), mode),
+                              qts.actualSize(QSize(size, size), mode));
+                }
+            }
+        }
+        EXPECT_EQ(ours.availableSizes(), qts.availableSizes());
+    }
+}
+
 // The units share one drawing; each icon still carries its own number, whatever was drawn before it.
 TEST(BaseUnitIcons, EachShowsItsOwnNumber) {
     const QImage first = BaseUnitIcon(1).pixmap(24).toImage();
