@@ -20,7 +20,7 @@ public:
     void Wait();
 
 private:
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace nexo
