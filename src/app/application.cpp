@@ -55,11 +55,11 @@ int RunProgram(int argc, char** argv) {
 
     FontConfigurationReader fonts;      // while Qt opens the display
     const QApplication qt(argc, argv);  // takes its own options out of the arguments
+    fonts.Wait();                       // before anything asks for a font
+    const IconsDrawnAhead icons(qt.devicePixelRatio());
     QApplication::setApplicationName("nexo");
     QApplication::setWindowIcon(AppIcon("nexo"));
-    const auto application = std::make_unique<NexoApplication>();
-    fonts.Wait();  // before the first widget asks for a font
-    return application->Run(Parse(argc, argv));
+    return std::make_unique<NexoApplication>()->Run(Parse(argc, argv));
 }
 
 }  // namespace nexo

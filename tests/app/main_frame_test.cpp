@@ -262,6 +262,31 @@ TEST(AppIcons, LookAsQtsOwnEngineDrawsThem) {
     }
 }
 
+// What is drawn ahead on another thread, in the sizes of the window icon and the tool bar at both scales, is
+// what the icons draw when they are asked first.
+TEST(AppIcons, DrawnAheadAsWhenAskedFirst) {
+    const auto drawings = [](qreal scale) {
+        std::vector<QImage> images;
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            for (const int size : {16, 32, 64, 128})
+                images.push_back(AppIcon("nexo").pixmap(QSize(size, size), scale, mode).toImage());
+            images.push_back(AppIcon("save").pixmap(kToolIconSize, scale, mode).toImage());
+            for (const int unit : {1, 12, 20})
+                images.push_back(BaseUnitIcon(unit).pixmap(kToolIconSize, scale, mode).toImage());
+        }
+        return images;
+    };
+    for (const qreal scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        std::vector<QImage> ahead;
+        {
+            const IconsDrawnAhead icons(scale);
+            ahead = drawings(scale);
+        }
+        EXPECT_EQ(ahead, drawings(scale));
+    }
+}
+
 // The units share one drawing; each icon still carries its own number, whatever was drawn before it.
 TEST(BaseUnitIcons, EachShowsItsOwnNumber) {
     const QImage first = BaseUnitIcon(1).pixmap(24).toImage();

@@ -1,14 +1,21 @@
 #include "app/frame/icons.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+
+#include "core/project/slot_id.h"
+#include "platform/side_thread.h"
 
 // Resources in a static library have to be asked for, and from outside any namespace.
 static void LinkIcons() {
@@ -24,45 +31,168 @@ constexpr QRect kNumberField(3, 4, 18, 12);
 constexpr int kNumberHeight = 11;
 constexpr QColor kInk(0x37, 0x47, 0x4F);
 
+constexpr auto kProgramDrawing = "nexo";
+constexpr auto kBaseUnitDrawing = "base_unit";
+
+// The sizes in which the tool bar and menus show a unit, at the scales that screens have. The drawing is
+// square, so each is the width and the height of what is drawn.
+constexpr std::array kDrawnSizes{24, 36, 48};
+
+// The sizes in which Qt on X11 draws the window icon when the icon names no sizes of its own.
+constexpr std::array kWindowIconSizes{16, 32, 64, 128};
+
+QString PathOf(const QString& drawing) {
+    return ":/icons/" + drawing + ".svg";
+}
+
+// The drawing fills the size it is given as far as its proportions let it. Any thread may render.
+QImage Render(QSvgRenderer& renderer, const QSize& size) {
+    QSize fitted = renderer.defaultSize();
+    if (!fitted.isNull())
+        fitted.scale(size, Qt::KeepAspectRatio);
+    if (!renderer.isValid() || fitted.isEmpty())
+        return {};
+
+    QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// The unit's drawing in one of its sizes with the number on it. Any thread may draw.
+QImage NumberedDrawing(QImage drawing, int number) {
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(kNumberHeight);
+
+    QPainter painter(&drawing);
+    painter.setWindow(0, 0, kDrawingSize, kDrawingSize);
+    painter.setFont(font);
+    painter.setPen(kInk);
+    painter.drawText(kNumberField, Qt::AlignCenter | Qt::TextDontClip, QString::number(number));
+    return drawing;
+}
+
+// Which of the unit's sizes an icon of all three would take for a size: the smallest that covers it, else
+// the largest. An icon of that pixmap alone then scales and greys it as that icon would.
+std::size_t DrawnSizeFor(const QSize& size) {
+    const qint64 wanted = qint64{size.width()} * size.height();
+    for (std::size_t i = 0; i < kDrawnSizes.size(); ++i) {
+        if (qint64{kDrawnSizes[i]} * kDrawnSizes[i] >= wanted)
+            return i;
+    }
+    return kDrawnSizes.size() - 1;
+}
+
+// What is drawn ahead: a drawing, with a unit's number or none, in one size in pixels.
+struct Sketch {
+    QString drawing;
+    int number = 0;
+    QSize size;
+
+    bool operator<(const Sketch& other) const {
+        return std::tuple(drawing, number, size.width(), size.height()) <
+               std::tuple(other.drawing, other.number, other.size.width(), other.size.height());
+    }
+};
+
+// The main window's first icons, drawn on a thread of their own while the window is being built, in the
+// order in which it shows them. Each is handed out once, to the icon that first asks for it; an icon that is
+// asked for before its turn waits for it.
+class DrawnAhead {
+public:
+    explicit DrawnAhead(std::vector<Sketch> plan) : plan_(std::move(plan)) {
+        for (const Sketch& sketch : plan_)
+            ready_[sketch];
+        thread_ = StartBeside([this] { DrawAll(); });
+    }
+    ~DrawnAhead() { stop_ = true; }
+
+    // Nothing when the sketch is not planned, was handed out before, or could not be drawn.
+    std::optional<QImage> Take(const Sketch& sketch) {
+        std::unique_lock lock(mutex_);
+        const auto planned = ready_.find(sketch);
+        if (planned == ready_.end())
+            return std::nullopt;
+        drawn_.wait(lock, [&] { return planned->second.has_value(); });
+        QImage image = *std::move(planned->second);
+        ready_.erase(planned);
+        if (image.isNull())
+            return std::nullopt;
+        return image;
+    }
+
+private:
+    void DrawAll() {
+        std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+        for (const Sketch& sketch : plan_) {
+            QImage image;
+            if (!stop_) {
+                std::unique_ptr<QSvgRenderer>& renderer = renderers[sketch.drawing];
+                if (!renderer)
+                    renderer = std::make_unique<QSvgRenderer>(PathOf(sketch.drawing));
+                image = Render(*renderer, sketch.size);
+                if (sketch.number != 0)
+                    image = NumberedDrawing(std::move(image), sketch.number);
+            }
+            const std::lock_guard lock(mutex_);
+            ready_[sketch] = std::move(image);
+            drawn_.notify_all();
+        }
+    }
+
+    const std::vector<Sketch> plan_;
+    std::mutex mutex_;
+    std::condition_variable drawn_;
+    std::map<Sketch, std::optional<QImage>> ready_;  // under mutex_
+    std::atomic<bool> stop_ = false;
+    std::jthread thread_;
+};
+
+// The icons being drawn ahead, while an IconsDrawnAhead lasts.
+DrawnAhead*& Ahead() {
+    static DrawnAhead* ahead = nullptr;
+    return ahead;
+}
+
+std::optional<QImage> TakeDrawnAhead(const Sketch& sketch) {
+    return Ahead() ? Ahead()->Take(sketch) : std::nullopt;
+}
+
+// Derives the other modes than Normal from the normal pixmap, as Qt does for any icon.
+QPixmap InMode(const QPixmap& normal, QIcon::Mode mode) {
+    if (mode == QIcon::Normal || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return normal;
+    QStyleOption option(0);
+    option.palette = QGuiApplication::palette();
+    const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+    return styled.isNull() ? normal : styled;
+}
+
 // One drawing, read when it is first shown and then drawn in each size and mode as it is asked for.
 class Drawing {
 public:
-    explicit Drawing(QString path) : path_(std::move(path)) {}
+    explicit Drawing(QString name) : name_(std::move(name)) {}
 
     const QPixmap& Pixmap(const QSize& size, QIcon::Mode mode) {
         QPixmap& pixmap = drawn_[{size.width(), size.height(), mode}];
         if (pixmap.isNull())
-            pixmap = Drawn(size, mode);
+            pixmap = mode == QIcon::Normal ? QPixmap::fromImage(Drawn(size))
+                                           : InMode(Pixmap(size, QIcon::Normal), mode);
         return pixmap;
     }
 
 private:
-    // The drawing fills the size it is given as far as its proportions let it; other modes than Normal are
-    // derived from that by the style, as for any icon.
-    QPixmap Drawn(const QSize& size, QIcon::Mode mode) {
+    QImage Drawn(const QSize& size) {
+        if (std::optional<QImage> ahead = TakeDrawnAhead({.drawing = name_, .size = size}))
+            return *std::move(ahead);
         if (!renderer_)
-            renderer_ = std::make_unique<QSvgRenderer>(path_);
-        QSize fitted = renderer_->defaultSize();
-        if (!fitted.isNull())
-            fitted.scale(size, Qt::KeepAspectRatio);
-        if (!renderer_->isValid() || fitted.isEmpty())
-            return {};
-
-        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer_->render(&painter);
-        painter.end();
-        QPixmap pixmap = QPixmap::fromImage(image);
-        if (mode == QIcon::Normal || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return pixmap;
-        QStyleOption option(0);
-        option.palette = QGuiApplication::palette();
-        const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
-        return styled.isNull() ? pixmap : styled;
+            renderer_ = std::make_unique<QSvgRenderer>(PathOf(name_));
+        return Render(*renderer_, size);
     }
 
-    QString path_;
+    QString name_;
     std::unique_ptr<QSvgRenderer> renderer_;
     std::map<std::tuple<int, int, QIcon::Mode>, QPixmap> drawn_;
 };
@@ -92,49 +222,15 @@ private:
     std::shared_ptr<Drawing> drawing_;
 };
 
-}  // namespace
-
-QIcon AppIcon(const QString& name) {
-    LinkIcons();
-    // Icons of one name share what is drawn, which goes with the last of them.
-    static std::map<QString, std::weak_ptr<Drawing>> drawings;
-    std::shared_ptr<Drawing> drawing = drawings[name].lock();
-    if (!drawing) {
-        drawing = std::make_shared<Drawing>(":/icons/" + name + ".svg");
-        drawings[name] = drawing;
-    }
-    return QIcon(new DrawingIconEngine(std::move(drawing)));
-}
-
-namespace {
-
-// The sizes in which the tool bar and menus show a unit, at the scales that screens have. The drawing is
-// square, so each is the width and the height of what is drawn.
-constexpr std::array kDrawnSizes{24, 36, 48};
-
 // Twenty units share one drawing, which is rendered in each of its sizes when that size is first asked for.
 const QImage& BaseUnitDrawing(std::size_t index) {
     static std::array<QImage, kDrawnSizes.size()> drawings;
     QImage& drawing = drawings[index];
     if (drawing.isNull()) {
         const QSize size(kDrawnSizes[index], kDrawnSizes[index]);
-        drawing = AppIcon("base_unit").pixmap(size, 1.0).toImage();
+        drawing = AppIcon(kBaseUnitDrawing).pixmap(size, 1.0).toImage();
     }
     return drawing;
-}
-
-QPixmap NumberedDrawing(const QImage& drawing, int number) {
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(kNumberHeight);
-
-    QPixmap pixmap = QPixmap::fromImage(drawing.copy());  // a copy of its own, as it is painted on
-    QPainter painter(&pixmap);
-    painter.setWindow(0, 0, kDrawingSize, kDrawingSize);
-    painter.setFont(font);
-    painter.setPen(kInk);
-    painter.drawText(kNumberField, Qt::AlignCenter | Qt::TextDontClip, QString::number(number));
-    return pixmap;
 }
 
 // Shows a unit's number in the drawing's sizes, as an icon of those three pixmaps would, but paints the
@@ -167,31 +263,68 @@ public:
     }
 
 private:
-    // The size that an icon of all three would take for this one: the smallest that covers it, else the
-    // largest. An icon of that pixmap alone then scales and greys it as that icon would.
     const QIcon& Drawn(const QSize& size) {
-        const qint64 wanted = qint64{size.width()} * size.height();
-        std::size_t chosen = kDrawnSizes.size() - 1;
-        for (std::size_t i = 0; i < kDrawnSizes.size(); ++i) {
-            if (qint64{kDrawnSizes[i]} * kDrawnSizes[i] >= wanted) {
-                chosen = i;
-                break;
-            }
-        }
+        const std::size_t chosen = DrawnSizeFor(size);
         QIcon& icon = drawn_[chosen];
         if (icon.isNull())
-            icon.addPixmap(NumberedDrawing(BaseUnitDrawing(chosen), number_));
+            icon.addPixmap(QPixmap::fromImage(Numbered(chosen)));
         return icon;
+    }
+
+    QImage Numbered(std::size_t size) const {
+        const QSize pixels(kDrawnSizes[size], kDrawnSizes[size]);
+        if (std::optional<QImage> ahead =
+                TakeDrawnAhead({.drawing = kBaseUnitDrawing, .number = number_, .size = pixels}))
+            return *std::move(ahead);
+        return NumberedDrawing(BaseUnitDrawing(size), number_);
     }
 
     int number_;
     std::array<QIcon, kDrawnSizes.size()> drawn_;
 };
 
+// What the main window shows first: its icon, and the tool bar with the units.
+std::vector<Sketch> FirstIcons(const QSize& toolIconSize, qreal devicePixelRatio) {
+    std::vector<Sketch> plan;
+    for (const int size : kWindowIconSizes)
+        plan.push_back({.drawing = kProgramDrawing, .size = QSize(size, size) * devicePixelRatio});
+    const QSize toolIcon = toolIconSize * devicePixelRatio;
+    for (const QString& file : QDir(":/icons").entryList({"*.svg"})) {
+        const QString drawing = QFileInfo(file).completeBaseName();
+        if (drawing != kBaseUnitDrawing && drawing != kProgramDrawing)
+            plan.push_back({.drawing = drawing, .size = toolIcon});
+    }
+    const int unitSize = kDrawnSizes[DrawnSizeFor(toolIcon)];
+    for (int number = 1; number <= kMaxUnits; ++number)
+        plan.push_back({.drawing = kBaseUnitDrawing, .number = number, .size = QSize(unitSize, unitSize)});
+    return plan;
+}
+
 }  // namespace
+
+QIcon AppIcon(const QString& name) {
+    LinkIcons();
+    // Icons of one name share what is drawn, which goes with the last of them.
+    static std::map<QString, std::weak_ptr<Drawing>> drawings;
+    std::shared_ptr<Drawing> drawing = drawings[name].lock();
+    if (!drawing) {
+        drawing = std::make_shared<Drawing>(name);
+        drawings[name] = drawing;
+    }
+    return QIcon(new DrawingIconEngine(std::move(drawing)));
+}
 
 QIcon BaseUnitIcon(int number) {
     return QIcon(new BaseUnitIconEngine(number));
+}
+
+IconsDrawnAhead::IconsDrawnAhead(qreal devicePixelRatio) {
+    LinkIcons();
+    Ahead() = new DrawnAhead(FirstIcons(kToolIconSize, devicePixelRatio));
+}
+
+IconsDrawnAhead::~IconsDrawnAhead() {
+    delete std::exchange(Ahead(), nullptr);
 }
 
 }  // namespace nexo

@@ -7,13 +7,13 @@
 #include <QWindow>
 
 #include "app/frame/command_handlers.h"
+#include "app/frame/icons.h"
 #include "app/start_up.h"
 #include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
 
-constexpr QSize kToolIconSize(24, 24);
 constexpr QSize kRoomForTaskBar(0, 80);
 
 bool Launch(const QString& path) {
