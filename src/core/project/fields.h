@@ -110,7 +110,11 @@ public:
         chars_ = chars;
     }
     constexpr void Clear() { chars_ = {}; }
-    constexpr void Terminate() { chars_.back() = '\0'; }
+    // Leaves a terminated text unwritten, as Zero leaves a blank record.
+    constexpr void Terminate() {
+        if (chars_.back() != '\0')
+            chars_.back() = '\0';
+    }
 
     constexpr bool operator==(std::string_view text) const { return View() == text; }
 
