@@ -36,3 +36,6 @@ find_program(NEXO_MOLD mold)
 if(NEXO_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+# Keeps the code that GCC deems cold (error paths, failed checks) apart from the rest, so that the code a
+# start runs lies on fewer pages.
+add_link_options(-Wl,-z,keep-text-section-prefix)

@@ -1,12 +1,12 @@
 #include "app/start_up.h"
 
 #include <QFile>
-#include <QHostAddress>
 
 #include "core/files/pc_settings.h"
 #include "core/files/sections.h"
 #include "core/files/tv_norm.h"
 #include "core/link/device_link.h"
+#include "platform/line_module.h"
 #include "platform/safe_file.h"
 
 namespace nexo {
@@ -22,7 +22,8 @@ std::optional<LoginData> ReadTransmitFile(const QString& path, QString& why) {
     const auto line = [&] { return FromCp1252(ReadTextLine(file).value_or("")); };
     const LoginData login{.ipAddress = line(), .user = line(), .password = line()};
 
-    const bool isAddress = login.ipAddress.count('.') == 3 && !QHostAddress(login.ipAddress).isNull();
+    LineModule* lines = SystemLineModule();
+    const bool isAddress = login.ipAddress.count('.') == 3 && lines && lines->IsHostAddress(login.ipAddress);
     if (!isAddress || login.user.size() > kMaxLoginLength || login.password.size() > kMaxLoginLength ||
         login.user.isEmpty())
         return std::nullopt;

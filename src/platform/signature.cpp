@@ -2,9 +2,33 @@
 
 #include <sodium.h>
 
+#include <QLibrary>
+
 namespace nexo {
+namespace {
 
 static_assert(sizeof(PublicKey) == crypto_sign_PUBLICKEYBYTES && kSignatureSize == crypto_sign_BYTES);
+
+// libsodium is loaded when an update is first checked, not at every start of the program.
+struct Sodium {
+    decltype(crypto_sign_verify_detached)* verifyDetached = nullptr;
+    bool usable = false;
+};
+
+const Sodium& LibSodium() {
+    static const Sodium sodium = [] {
+        QLibrary library("sodium", 23);  // stays loaded for the rest of the run
+        const auto init = reinterpret_cast<decltype(sodium_init)*>(library.resolve("sodium_init"));
+        Sodium bound;
+        bound.verifyDetached = reinterpret_cast<decltype(crypto_sign_verify_detached)*>(
+            library.resolve("crypto_sign_verify_detached"));
+        bound.usable = init && bound.verifyDetached && init() >= 0;
+        return bound;
+    }();
+    return sodium;
+}
+
+}  // namespace
 
 std::optional<PublicKey> ParsePublicKey(const QString& text) {
     const QByteArray encoded = text.trimmed().toLatin1();
@@ -18,8 +42,9 @@ std::optional<PublicKey> ParsePublicKey(const QString& text) {
 }
 
 bool IsSignedBy(const PublicKey& key, ByteView message, ByteView signature) {
-    return sodium_init() >= 0 && signature.size() == kSignatureSize &&
-           crypto_sign_verify_detached(signature.data(), message.data(), message.size(), key.data()) == 0;
+    const Sodium& sodium = LibSodium();
+    return sodium.usable && signature.size() == kSignatureSize &&
+           sodium.verifyDetached(signature.data(), message.data(), message.size(), key.data()) == 0;
 }
 
 }  // namespace nexo

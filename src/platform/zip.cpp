@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QLibrary>
 #include <QStringDecoder>
 
 #include <memory>
@@ -17,6 +18,52 @@ namespace {
 constexpr uLong kUtf8Names = 1 << 11;
 constexpr uLong kEncrypted = 1;
 constexpr int kDefaultMemoryLevel = 8;
+
+// minizip is loaded when an archive is first packed or unpacked, not at every start of the program.
+struct Minizip {
+    decltype(zipOpen2)* open = nullptr;
+    decltype(zipOpenNewFileInZip4)* openNewFile = nullptr;
+    decltype(zipWriteInFileInZip)* write = nullptr;
+    decltype(zipCloseFileInZip)* closeFile = nullptr;
+    decltype(zipClose)* close = nullptr;
+    decltype(unzOpen2)* unpackOpen = nullptr;
+    decltype(unzClose)* unpackClose = nullptr;
+    decltype(unzGetGlobalInfo64)* unpackGlobalInfo = nullptr;
+    decltype(unzGetCurrentFileInfo64)* unpackFileInfo = nullptr;
+    decltype(unzOpenCurrentFile)* unpackOpenFile = nullptr;
+    decltype(unzReadCurrentFile)* unpackRead = nullptr;
+    decltype(unzCloseCurrentFile)* unpackCloseFile = nullptr;
+    decltype(unzGoToNextFile)* unpackNextFile = nullptr;
+    bool usable = false;
+};
+
+const Minizip& LibMinizip() {
+    static const Minizip minizip = [] {
+        QLibrary library("minizip", 1);  // stays loaded for the rest of the run
+        bool found = true;
+        const auto bind = [&]<typename Function>(Function*& function, const char* name) {
+            function = reinterpret_cast<Function*>(library.resolve(name));
+            found &= function != nullptr;
+        };
+        Minizip bound;
+        bind(bound.open, "zipOpen2");
+        bind(bound.openNewFile, "zipOpenNewFileInZip4");
+        bind(bound.write, "zipWriteInFileInZip");
+        bind(bound.closeFile, "zipCloseFileInZip");
+        bind(bound.close, "zipClose");
+        bind(bound.unpackOpen, "unzOpen2");
+        bind(bound.unpackClose, "unzClose");
+        bind(bound.unpackGlobalInfo, "unzGetGlobalInfo64");
+        bind(bound.unpackFileInfo, "unzGetCurrentFileInfo64");
+        bind(bound.unpackOpenFile, "unzOpenCurrentFile");
+        bind(bound.unpackRead, "unzReadCurrentFile");
+        bind(bound.unpackCloseFile, "unzCloseCurrentFile");
+        bind(bound.unpackNextFile, "unzGoToNextFile");
+        bound.usable = found;
+        return bound;
+    }();
+    return minizip;
+}
 
 QBuffer& BufferOf(voidpf stream) {
     return *static_cast<QBuffer*>(stream);
@@ -64,11 +111,12 @@ zip_fileinfo StampedNow() {
 
 bool AddEntry(zipFile zip, const ZipEntry& entry) {
     const zip_fileinfo info = StampedNow();
-    return zipOpenNewFileInZip4(zip, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemoryLevel,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names) == ZIP_OK &&
-           zipWriteInFileInZip(zip, entry.contents.data(), entry.contents.size()) == ZIP_OK &&
-           zipCloseFileInZip(zip) == ZIP_OK;
+    const Minizip& minizip = LibMinizip();
+    return minizip.openNewFile(zip, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                               Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, kDefaultMemoryLevel,
+                               Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names) == ZIP_OK &&
+           minizip.write(zip, entry.contents.data(), entry.contents.size()) == ZIP_OK &&
+           minizip.closeFile(zip) == ZIP_OK;
 }
 
 // Many packers write UTF-8 without saying so.
@@ -80,18 +128,19 @@ QString DecodeName(const std::string& bytes) {
 
 // Never unpacks more than the entry announces; the checksum then catches one that lied.
 std::optional<ZipEntry> ReadCurrentEntry(unzFile zip, std::size_t room) {
+    const Minizip& minizip = LibMinizip();
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+    if (minizip.unpackFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.uncompressed_size > room || (info.flag & kEncrypted) != 0)
         return std::nullopt;
 
     std::string name(info.size_filename, '\0');
     Bytes contents(info.uncompressed_size);
     const bool read =
-        unzGetCurrentFileInfo64(zip, nullptr, name.data(), name.size(), nullptr, 0, nullptr, 0) == UNZ_OK &&
-        unzOpenCurrentFile(zip) == UNZ_OK &&
-        unzReadCurrentFile(zip, contents.data(), contents.size()) == std::ssize(contents) &&
-        unzCloseCurrentFile(zip) == UNZ_OK;
+        minizip.unpackFileInfo(zip, nullptr, name.data(), name.size(), nullptr, 0, nullptr, 0) == UNZ_OK &&
+        minizip.unpackOpenFile(zip) == UNZ_OK &&
+        minizip.unpackRead(zip, contents.data(), contents.size()) == std::ssize(contents) &&
+        minizip.unpackCloseFile(zip) == UNZ_OK;
     if (!read)
         return std::nullopt;
     return ZipEntry{DecodeName(name), std::move(contents)};
@@ -104,33 +153,40 @@ QString ZipEntry::BaseName() const {
 }
 
 std::optional<Bytes> PackZip(std::span<const ZipEntry> entries) {
+    const Minizip& minizip = LibMinizip();
+    if (!minizip.usable)
+        return std::nullopt;
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     zlib_filefunc_def functions = FileFunctions(buffer);
-    const zipFile zip = zipOpen2("", APPEND_STATUS_CREATE, nullptr, &functions);
+    const zipFile zip = minizip.open("", APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip)
         return std::nullopt;
 
     const bool added = std::ranges::all_of(entries, [&](const auto& entry) { return AddEntry(zip, entry); });
-    if (zipClose(zip, nullptr) != ZIP_OK || !added)
+    if (minizip.close(zip, nullptr) != ZIP_OK || !added)
         return std::nullopt;
     return Bytes(buffer.data().begin(), buffer.data().end());
 }
 
 std::optional<std::vector<ZipEntry>> UnpackZip(ByteView archive, ZipLimits limits) {
+    const Minizip& minizip = LibMinizip();
+    if (!minizip.usable)
+        return std::nullopt;
     QByteArray bytes = QByteArray::fromRawData(AsChars(archive).data(), std::ssize(archive));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     zlib_filefunc_def functions = FileFunctions(buffer);
-    const std::unique_ptr<void, decltype(&unzClose)> zip(unzOpen2("", &functions), unzClose);
+    const std::unique_ptr<void, decltype(minizip.unpackClose)> zip(minizip.unpackOpen("", &functions),
+                                                                   minizip.unpackClose);
     unz_global_info64 info{};
-    if (!zip || unzGetGlobalInfo64(zip.get(), &info) != UNZ_OK || info.number_entry > limits.entries)
+    if (!zip || minizip.unpackGlobalInfo(zip.get(), &info) != UNZ_OK || info.number_entry > limits.entries)
         return std::nullopt;
 
     std::vector<ZipEntry> entries;
     std::size_t room = limits.totalSize;
     while (entries.size() < info.number_entry) {
-        if (!entries.empty() && unzGoToNextFile(zip.get()) != UNZ_OK)
+        if (!entries.empty() && minizip.unpackNextFile(zip.get()) != UNZ_OK)
             return std::nullopt;
         std::optional<ZipEntry> entry = ReadCurrentEntry(zip.get(), room);
         if (!entry)

@@ -107,6 +107,20 @@ TEST(Fields, HaveTheStoredByteOrderAndNeverLeaveTheirRoom) {
     EXPECT_EQ(ToBytes(BytesOf(name)), Hex("FC 00 00 00 00"));
 }
 
+// Zero looks before it writes; a single set byte anywhere must still be found and cleared.
+TEST(Fields, ZeroClearsARecordWhereverItHoldsAByte) {
+    for (const std::size_t position :
+         {std::size_t{0}, std::size_t{1}, sizeof(CardRecord) / 2, sizeof(CardRecord) - 1}) {
+        CardRecord card{};
+        WritableBytesOf(card)[position] = 0x80;
+        EXPECT_FALSE(IsBlank(BytesOf(card))) << position;
+        Zero(card);
+        EXPECT_TRUE(std::ranges::all_of(BytesOf(card), [](Byte byte) { return byte == 0; })) << position;
+        EXPECT_TRUE(IsBlank(BytesOf(card))) << position;
+    }
+    EXPECT_TRUE(IsBlank({}));
+}
+
 TEST(CardTypeTable, NamesEveryTypeOfEveryFamilyOnce) {
     std::set<std::string_view> names;
     for (const CardTypeEntry& entry : CardTypes()) {

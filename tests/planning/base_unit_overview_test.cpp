@@ -308,6 +308,37 @@ TEST_F(OverviewTest, DetailsOfAnUnknownCardReadsItsType) {
     EXPECT_EQ(TextOf(*window, "type2"), CardTypeName(112));
 }
 
+// The lists work out their size themselves, so as not to build their popups: it must be the one that
+// QComboBox gives such a list, in any font.
+TEST_F(OverviewTest, ListsAreAsWideAsTheirCharactersWhateverTheyHold) {
+    PlanCard(project, {0, 0}, 245, "K 21");
+    Open();
+    // The popups are built when they are first needed.
+    EXPECT_THAT(window->findChildren<QAbstractItemView*>(), IsEmpty());
+    for (const int pointSize : {0, 15}) {
+        if (pointSize > 0) {
+            QFont font = window->font();
+            font.setPointSize(pointSize);
+            window->setFont(font);
+        }
+        for (const char* name : {"type1", "programA1", "programB1", "outputA1", "outputB2"}) {
+            const auto& list = Find<QComboBox>(*window, name);
+            QComboBox reference;
+            reference.setFont(list.font());
+            reference.setIconSize({0, 0});
+            reference.setMinimumContentsLength(list.minimumContentsLength());
+            reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            reference.addItems({"A program with a name far longer than its list"});
+            EXPECT_EQ(list.sizeHint(), reference.sizeHint()) << name << " " << pointSize;
+            EXPECT_EQ(list.minimumSizeHint(), reference.minimumSizeHint()) << name << " " << pointSize;
+        }
+    }
+    auto& list = Find<QComboBox>(*window, "programA1");
+    list.showPopup();
+    EXPECT_EQ(list.view()->iconSize(), QSize(0, 0));
+    CloseOpenList();
+}
+
 TEST_F(OverviewTest, TheLastUnitOfAFullProjectOffersAllPrograms) {
     std::string packets;
     for (int number = 0; number < 400; ++number) {

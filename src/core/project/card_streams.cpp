@@ -58,7 +58,8 @@ CardStreamRecord& CardStreams::operator[](SlotId slot) {
 }
 
 const CardStreamRecord& CardStreams::operator[](SlotId slot) const {
-    static const auto kEmpty = std::make_unique<const CardStreamRecord>();
+    // From zeroed memory too: a value-initialised one would have all its pages written.
+    static const Owned kEmpty = Allocate();
     return IsAllocated(slot) ? *records_[IndexOf(slot)] : *kEmpty;
 }
 

@@ -110,7 +110,11 @@ public:
         chars_ = chars;
     }
     constexpr void Clear() { chars_ = {}; }
-    constexpr void Terminate() { chars_.back() = '\0'; }
+    // Leaves a terminated text unwritten, as Zero leaves a blank record.
+    constexpr void Terminate() {
+        if (chars_.back() != '\0')
+            chars_.back() = '\0';
+    }
 
     constexpr bool operator==(std::string_view text) const { return View() == text; }
 
@@ -172,10 +176,20 @@ void CopyInto(T& record, ByteView bytes) {
     std::ranges::copy(bytes.first(std::min(bytes.size(), sizeof(T))), WritableBytesOf(record).begin());
 }
 
-// Unlike assigning {}, this builds no temporary, which matters for the large records.
+// Whether every byte is zero. Reading never-written pages of a large allocation costs no memory.
+inline bool IsBlank(ByteView bytes) {
+    // Each byte equals the one after it, and the first is zero.
+    return bytes.empty() ||
+           (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+}
+
+// Unlike assigning {}, this builds no temporary, which matters for the large records. A record that is blank
+// already is left alone: writing zeros would make the system give memory to pages of a stream record that
+// nothing has used.
 template <Record T>
 void Zero(T& record) {
-    std::ranges::fill(WritableBytesOf(record), 0);
+    if (!IsBlank(BytesOf(record)))
+        std::ranges::fill(WritableBytesOf(record), 0);
 }
 
 template <Record T>

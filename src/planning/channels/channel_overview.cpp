@@ -140,8 +140,9 @@ void ChannelOverviewDlg::AddChannelRows() {
 
 QTreeWidgetItem* ChannelOverviewDlg::AddRow(const QStringList& cells, const QColor& color) {
     auto* row = new QTreeWidgetItem(cells);
+    const QBrush& brush = brushes_.try_emplace(color.rgba(), color).first->second;
     for (int column = 0; column < cells.size(); ++column)
-        row->setForeground(column, color);
+        row->setForeground(column, brush);
     list_->addTopLevelItem(row);
     return row;
 }

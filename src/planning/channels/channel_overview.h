@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <map>
+
 #include "ui/context.h"
 #include "ui/controls.h"
 
@@ -37,6 +39,7 @@ private:
     Context& context_;
     QPushButton* hint_;
     QTreeWidget* list_;
+    std::map<QRgb, QBrush> brushes_;  // one of each colour, which all cells in it share
     bool frequencyView_ = false;
     int scrollOfOtherView_ = 0;
     bool fmCheckPending_ = true;

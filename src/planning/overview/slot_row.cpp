@@ -1,6 +1,8 @@
 #include "planning/overview/slot_row.h"
 
 #include <QFocusEvent>
+#include <QStringListModel>
+#include <QStyleOptionComboBox>
 
 #include "planning/overview/channel_conflicts.h"
 #include "planning/overview/channel_lists.h"
@@ -25,12 +27,55 @@ constexpr int kOutputWidth = 14;
 // The item for a stored type that is none of the known models.
 constexpr int kUnlistedType = -1;
 
-void ShowItems(QComboBox* combo, const QStringList& texts, std::optional<int> selected, bool enabled) {
-    combo->clear();
-    combo->addItems(texts);
-    combo->setCurrentIndex(selected.value_or(-1));
-    combo->setEnabled(enabled);
-}
+// A list as wide as QComboBox::AdjustToMinimumContentsLengthWithIcon makes it with an icon size of 0: room
+// for its least number of characters, whatever it holds. Setting that policy or the icon size would build the
+// popup of each of the overview's forty lists at once; this one works the size out as QComboBox does, and
+// takes the icon size on when its popup first opens.
+class OverviewList : public QComboBox {
+public:
+    OverviewList() {
+        setInsertPolicy(NoInsert);
+        setMaxVisibleItems(20);
+    }
+
+    QSize sizeHint() const override { return Measure(); }
+    QSize minimumSizeHint() const override { return Measure(); }
+
+    void showPopup() override {
+        setIconSize(kIconSize);
+        QComboBox::showPopup();
+    }
+
+private:
+    static constexpr QSize kIconSize{0, 0};
+
+    QSize Measure() const {
+        const QFontMetrics metrics = fontMetrics();
+        QSize size(minimumContentsLength() * metrics.horizontalAdvance(u'X') + kIconSize.width() + 4,
+                   std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        size.setHeight(std::max(size.height(), kIconSize.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.iconSize = kIconSize;
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+    }
+};
+
+// A list of texts alone, which it shares with the list they came from rather than making an item of each:
+// a program list holds every program of the unit's satellites.
+class TextList : public OverviewList {
+public:
+    TextList() : texts_(new QStringListModel(this)) { setModel(texts_); }
+
+    void Show(const QStringList& texts, std::optional<int> selected, bool enabled) {
+        texts_->setStringList(texts);
+        setCurrentIndex(selected.value_or(-1));
+        setEnabled(enabled);
+    }
+
+private:
+    QStringListModel* texts_;
+};
 
 void KeepRoomWhenHidden(QWidget* widget, bool keep) {
     QSizePolicy policy = widget->sizePolicy();
@@ -58,14 +103,14 @@ SlotRow::SlotRow(Context& context, const ProgramCatalog& programs, int slot, QGr
                  QObject* parent)
     : QObject(parent), context_(context), programs_(programs), slot_{0, slot} {
     const QString number = QString::number(slot_.SlotNumber());
-    type_ = MakeList("type", kTypeHeading, kTypeWidth, [this] { OnCardTypeChanged(); });
+    type_ = SetUpList(new OverviewList, "type", kTypeHeading, kTypeWidth, [this] { OnCardTypeChanged(); });
     for (const Channel channel : kBothChannels) {
         const int index = IndexOf(channel);
         const QString letter = channel == Channel::A ? "A" : "B";
-        program_[index] = MakeList("program" + letter, kProgramHeadings[index], kProgramWidth,
-                                   [this, channel] { OnProgramChosen(channel); });
-        output_[index] = MakeList("output" + letter, kOutputHeadings[index], kOutputWidth,
-                                  [this, channel] { OnOutputChannelChosen(channel); });
+        program_[index] = SetUpList(new TextList, "program" + letter, kProgramHeadings[index], kProgramWidth,
+                                    [this, channel] { OnProgramChosen(channel); });
+        output_[index] = SetUpList(new TextList, "output" + letter, kOutputHeadings[index], kOutputWidth,
+                                   [this, channel] { OnOutputChannelChosen(channel); });
     }
     details_ = MakeButton("details" + number, "Details", [this] { emit DetailsRequested(); });
     cells_ = {new QLabel(number + '.'), type_,   program_[0], program_[1], output_[0], output_[1],
@@ -83,11 +128,11 @@ void SlotRow::AddHeadings(QGridLayout& grid) {
     }
 }
 
-QComboBox* SlotRow::MakeList(const QString& name, const QString& subject, int characters, Action activated) {
-    QComboBox* combo = MakeCombo(name + QString::number(slot_.SlotNumber()), {}, std::move(activated));
+QComboBox* SlotRow::SetUpList(QComboBox* combo, const QString& name, const QString& subject, int characters,
+                              Action activated) {
+    combo->setObjectName(name + QString::number(slot_.SlotNumber()));
+    connect(combo, &QComboBox::activated, combo, std::move(activated));
     combo->setAccessibleName(QString("%1. %2").arg(slot_.SlotNumber()).arg(subject));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setIconSize({0, 0});
     combo->setMinimumContentsLength(characters);
     combo->installEventFilter(this);
     return combo;
@@ -150,7 +195,7 @@ void SlotRow::ShowCardType() {
 
 void SlotRow::ShowPrograms(Channel channel) {
     const ProgramList list = programs_.ListFor(context_.project, slot_, channel);
-    ShowItems(program_[IndexOf(channel)], list.names, list.selected, list.enabled);
+    static_cast<TextList*>(program_[IndexOf(channel)])->Show(list.names, list.selected, list.enabled);
     missingProgramNames_ += list.selectedIsMissing;
 }
 
@@ -159,7 +204,7 @@ void SlotRow::ShowOutputChannels(Channel channel) {
     QStringList texts;
     for (const ChannelChoice& choice : list.choices)
         texts << choice.text;
-    ShowItems(output_[IndexOf(channel)], texts, list.selected, list.enabled);
+    static_cast<TextList*>(output_[IndexOf(channel)])->Show(texts, list.selected, list.enabled);
 }
 
 // A card that a spare stands in for can't be edited, and names its spare in place of the lamps.

@@ -39,7 +39,8 @@ protected:
     bool eventFilter(QObject* target, QEvent* event) override;
 
 private:
-    QComboBox* MakeList(const QString& name, const QString& subject, int characters, Action activated);
+    QComboBox* SetUpList(QComboBox* list, const QString& name, const QString& subject, int characters,
+                         Action activated);
     QWidget* MakeStatusCell();
 
     void ShowCardType();

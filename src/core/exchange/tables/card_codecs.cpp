@@ -77,7 +77,7 @@ void Encoder(RecordIo& io, const Target& target) {
     constexpr Byte kOnlyOutput = 1;
     AvEncoderRecord& encoder = target.stream.encoder;
     if (io.Reading())
-        encoder = {};
+        Zero(encoder);
     io.Fixed(kOnlyOutput);
     io.Words(encoder.flags);
     io.Bytes8(encoder.videoInput, encoder.audioHub);

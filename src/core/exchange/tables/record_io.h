@@ -55,7 +55,7 @@ public:
     void Entries(List& list, auto transferEntry) {
         const std::size_t count = Count(list.InUse().size(), list.entry.size());
         if (Reading())
-            list.count = static_cast<Byte>(count);
+            Assign(list.count, static_cast<Byte>(count));
         for (auto& entry : std::span(list.entry).first(count))
             transferEntry(entry);
     }
@@ -64,14 +64,23 @@ public:
     void Require(bool condition);
 
 private:
+    // A field that holds the value already is not written: most of a stream record's tables arrive empty,
+    // and their pages then stay without memory.
+    template <typename T, typename Value>
+    static void Assign(T& field, Value value) {
+        if (!(field == value))
+            field = value;
+    }
+
     template <typename T>
     void Field(T& field, int width) {
         if constexpr (requires { field.Raw(); }) {
             auto bits = field.Raw();
             Field(bits, width);
-            field.SetRaw(bits);
+            if (bits != field.Raw())
+                field.SetRaw(bits);
         } else if (Reading()) {
-            field = static_cast<T>(Number(0, width));
+            Assign(field, static_cast<T>(Number(0, width)));
         } else {
             Number(static_cast<std::uint32_t>(field), width);
         }

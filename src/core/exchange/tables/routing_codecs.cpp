@@ -231,7 +231,7 @@ void CamServices(RecordIo& io, const Target& target) {
 void DataRateLimit(RecordIo& io, const Target& target) {
     DataRateLimitRecord& limit = target.stream.dataRateLimit[io.Output(kStreamOutputCount)];
     if (io.Reading())
-        limit = {};
+        Zero(limit);
     io.Words(limit.parameter);
     io.Entries(limit, [&](DataRateLimitEntry& entry) {
         io.Words(entry.secondaryPid, entry.parameters[0], entry.parameters[1]);
