@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -20,10 +22,32 @@ Widget* Connected(Widget* widget, Signal signal, Action action) {
     return widget;
 }
 
+// The width of a text in a font, measured once. A window of many lists shows the same channel names in each,
+// and shaping a text costs far more than looking its width up.
+int TextWidth(const QFont& font, const QFontMetrics& metrics, const QString& text) {
+    struct Measured {
+        QFont font;
+        qreal dpi;
+        QHash<QString, int> widths;
+    };
+    static std::vector<Measured> fonts;
+    auto known = std::ranges::find_if(
+        fonts, [&](const Measured& each) { return each.dpi == metrics.fontDpi() && each.font == font; });
+    if (known == fonts.end())
+        known = fonts.insert(fonts.end(), {font, metrics.fontDpi(), {}});
+    const auto width = known->widths.constFind(text);
+    if (width != known->widths.cend())
+        return *width;
+    return *known->widths.insert(text, metrics.boundingRect(text).width());
+}
+
 // Fits its contents as QComboBox::AdjustToContents does. That policy builds the combo's popup list at once,
 // and a page of many combos would build them all before it is shown. Until its size has been taken, a combo
 // sizes itself from its contents under either policy; so this one takes the policy on only when its contents
 // change after that.
+//
+// Its size is worked out as QComboBox works it out, and kept until QComboBox would work it out again, but
+// each text is measured only once in the life of the program.
 class ContentsSizedCombo : public QComboBox {
 public:
     ContentsSizedCombo() {
@@ -36,21 +60,100 @@ public:
 
     QSize sizeHint() const override {
         sized_ = true;
-        return QComboBox::sizeHint();
+        if (!SizedFromContents())
+            return QComboBox::sizeHint();
+        if (iconSize() != hintIconSize_ ||
+            (minimumContentsLength() != hintContentsLength_ && sizeAdjustPolicy() == AdjustToContents))
+            hint_.reset();
+        if (!hint_) {
+            hint_ = Measure(true);
+            hintIconSize_ = iconSize();
+            hintContentsLength_ = minimumContentsLength();
+        }
+        Q_ASSERT(*hint_ == QComboBox::sizeHint());
+        return *hint_;
     }
     QSize minimumSizeHint() const override {
         sized_ = true;
-        return QComboBox::minimumSizeHint();
+        if (!SizedFromContents())
+            return QComboBox::minimumSizeHint();
+        if (!minimumHint_)
+            minimumHint_ = Measure(false);
+        Q_ASSERT(*minimumHint_ == QComboBox::minimumSizeHint());
+        return *minimumHint_;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QComboBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange)
+            minimumHint_.reset();
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            hint_.reset();
+    }
+    void showEvent(QShowEvent* event) override {
+        if (!std::exchange(shown_, true) && sizeAdjustPolicy() == AdjustToContentsOnFirstShow)
+            hint_.reset();
+        QComboBox::showEvent(event);
     }
 
 private:
+    bool SizedFromContents() const {
+        return sizeAdjustPolicy() == AdjustToContents || sizeAdjustPolicy() == AdjustToContentsOnFirstShow;
+    }
+
     void ContentsChanged() {
         // A policy set by the caller stays.
-        if (sized_ && sizeAdjustPolicy() == AdjustToContentsOnFirstShow)
+        if (sizeAdjustPolicy() == AdjustToContents)
+            hint_.reset();
+        if (sized_ && sizeAdjustPolicy() == AdjustToContentsOnFirstShow) {
+            hint_.reset();
             setSizeAdjustPolicy(AdjustToContents);
+        }
+    }
+
+    // QComboBox's own sum: the widest text, or the room for the least number of characters asked for, then
+    // the frame and arrow that the style adds.
+    QSize Measure(bool full) const {
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        const int characters = minimumContentsLength();
+        QSize size(-1, -1);
+        bool hasIcon = false;
+        if (full || characters == 0) {
+            if (count() == 0)
+                size.setWidth(7 * metrics.horizontalAdvance(u'x'));
+            for (int item = 0; item < count(); ++item) {
+                int width = TextWidth(font(), metrics, itemText(item));
+                if (!itemIcon(item).isNull()) {
+                    hasIcon = true;
+                    width += icon.width() + 4;
+                }
+                size.setWidth(std::max(size.width(), width));
+            }
+        } else {
+            for (int item = 0; item < count() && !hasIcon; ++item)
+                hasIcon = !itemIcon(item).isNull();
+        }
+        if (characters > 0)
+            size.setWidth(std::max(size.width(), characters * metrics.horizontalAdvance(u'X') +
+                                                     (hasIcon ? icon.width() + 4 : 0)));
+        if (!placeholderText().isEmpty())
+            size.setWidth(std::max(size.width(), metrics.boundingRect(placeholderText()).width()));
+        size.setHeight(std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        if (hasIcon)
+            size.setHeight(std::max(size.height(), icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
     }
 
     mutable bool sized_ = false;
+    bool shown_ = false;
+    mutable std::optional<QSize> hint_;
+    mutable std::optional<QSize> minimumHint_;
+    mutable QSize hintIconSize_;
+    mutable int hintContentsLength_ = 0;
 };
 
 template <typename Layout>
