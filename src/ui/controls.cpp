@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "ui/label.h"
+#include "ui/text_metrics.h"
+
 namespace nexo {
 namespace {
 
@@ -22,32 +25,13 @@ Widget* Connected(Widget* widget, Signal signal, Action action) {
     return widget;
 }
 
-// The width of a text in a font, measured once. A window of many lists shows the same channel names in each,
-// and shaping a text costs far more than looking its width up.
-int TextWidth(const QFont& font, const QFontMetrics& metrics, const QString& text) {
-    struct Measured {
-        QFont font;
-        qreal dpi;
-        QHash<QString, int> widths;
-    };
-    static std::vector<Measured> fonts;
-    auto known = std::ranges::find_if(
-        fonts, [&](const Measured& each) { return each.dpi == metrics.fontDpi() && each.font == font; });
-    if (known == fonts.end())
-        known = fonts.insert(fonts.end(), {font, metrics.fontDpi(), {}});
-    const auto width = known->widths.constFind(text);
-    if (width != known->widths.cend())
-        return *width;
-    return *known->widths.insert(text, metrics.boundingRect(text).width());
-}
-
 // Fits its contents as QComboBox::AdjustToContents does. That policy builds the combo's popup list at once,
 // and a page of many combos would build them all before it is shown. Until its size has been taken, a combo
 // sizes itself from its contents under either policy; so this one takes the policy on only when its contents
 // change after that.
 //
 // Its size is worked out as QComboBox works it out, and kept until QComboBox would work it out again, but
-// each text is measured only once in the life of the program.
+// with each text measured once.
 class ContentsSizedCombo : public QComboBox {
 public:
     ContentsSizedCombo() {
@@ -124,7 +108,7 @@ private:
             if (count() == 0)
                 size.setWidth(7 * metrics.horizontalAdvance(u'x'));
             for (int item = 0; item < count(); ++item) {
-                int width = TextWidth(font(), metrics, itemText(item));
+                int width = TextWidth(*this, itemText(item));
                 if (!itemIcon(item).isNull()) {
                     hasIcon = true;
                     width += icon.width() + 4;
@@ -164,7 +148,7 @@ Layout* Filled(Layout* layout, const std::vector<LayoutItem>& items) {
         else if (const auto* inner = std::get_if<QLayout*>(&item); inner && *inner)
             layout->addLayout(*inner);
         else if (const auto* text = std::get_if<QString>(&item))
-            layout->addWidget(new QLabel(*text));
+            layout->addWidget(new TextLabel(*text));
         else if (std::holds_alternative<Stretch>(item))
             layout->addStretch(1);
     }
@@ -225,7 +209,7 @@ QLineEdit* MakeEdit(const QString& name, int maxLength, Action edited) {
 }
 
 QLabel* MakeValueLabel(const QString& name, const QString& text) {
-    auto* label = Named<QLabel>(name, text);
+    QLabel* label = Named<TextLabel>(name, text);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -281,13 +265,13 @@ QFormLayout* Form(const std::vector<FormRow>& rows) {
 void AddFormRow(QFormLayout* form, const FormRow& row) {
     if (!row.field)
         return;
-    auto* label = new QLabel(row.label);
+    auto* label = new TextLabel(row.label);
     label->setBuddy(row.field);
     QList<QWidget*> companions{label};
     if (row.unit.isEmpty()) {
         form->addRow(label, row.field);
     } else {
-        auto* unit = new QLabel(row.unit);
+        auto* unit = new TextLabel(row.unit);
         companions << unit;
         auto* fieldAndUnit = Row({row.field, unit});
         fieldAndUnit->setStretch(0, 1);
