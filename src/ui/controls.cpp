@@ -2,8 +2,13 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 #include <algorithm>
+
+#include "ui/label.h"
+#include "ui/text_metrics.h"
 
 namespace nexo {
 namespace {
@@ -24,6 +29,9 @@ Widget* Connected(Widget* widget, Signal signal, Action action) {
 // and a page of many combos would build them all before it is shown. Until its size has been taken, a combo
 // sizes itself from its contents under either policy; so this one takes the policy on only when its contents
 // change after that.
+//
+// Its size is worked out as QComboBox works it out, and kept until QComboBox would work it out again, but
+// with each text measured once.
 class ContentsSizedCombo : public QComboBox {
 public:
     ContentsSizedCombo() {
@@ -36,21 +44,100 @@ public:
 
     QSize sizeHint() const override {
         sized_ = true;
-        return QComboBox::sizeHint();
+        if (!SizedFromContents())
+            return QComboBox::sizeHint();
+        if (iconSize() != hintIconSize_ ||
+            (minimumContentsLength() != hintContentsLength_ && sizeAdjustPolicy() == AdjustToContents))
+            hint_.reset();
+        if (!hint_) {
+            hint_ = Measure(true);
+            hintIconSize_ = iconSize();
+            hintContentsLength_ = minimumContentsLength();
+        }
+        Q_ASSERT(*hint_ == QComboBox::sizeHint());
+        return *hint_;
     }
     QSize minimumSizeHint() const override {
         sized_ = true;
-        return QComboBox::minimumSizeHint();
+        if (!SizedFromContents())
+            return QComboBox::minimumSizeHint();
+        if (!minimumHint_)
+            minimumHint_ = Measure(false);
+        Q_ASSERT(*minimumHint_ == QComboBox::minimumSizeHint());
+        return *minimumHint_;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QComboBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange)
+            minimumHint_.reset();
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            hint_.reset();
+    }
+    void showEvent(QShowEvent* event) override {
+        if (!std::exchange(shown_, true) && sizeAdjustPolicy() == AdjustToContentsOnFirstShow)
+            hint_.reset();
+        QComboBox::showEvent(event);
     }
 
 private:
+    bool SizedFromContents() const {
+        return sizeAdjustPolicy() == AdjustToContents || sizeAdjustPolicy() == AdjustToContentsOnFirstShow;
+    }
+
     void ContentsChanged() {
         // A policy set by the caller stays.
-        if (sized_ && sizeAdjustPolicy() == AdjustToContentsOnFirstShow)
+        if (sizeAdjustPolicy() == AdjustToContents)
+            hint_.reset();
+        if (sized_ && sizeAdjustPolicy() == AdjustToContentsOnFirstShow) {
+            hint_.reset();
             setSizeAdjustPolicy(AdjustToContents);
+        }
+    }
+
+    // QComboBox's own sum: the widest text, or the room for the least number of characters asked for, then
+    // the frame and arrow that the style adds.
+    QSize Measure(bool full) const {
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        const int characters = minimumContentsLength();
+        QSize size(-1, -1);
+        bool hasIcon = false;
+        if (full || characters == 0) {
+            if (count() == 0)
+                size.setWidth(7 * metrics.horizontalAdvance(u'x'));
+            for (int item = 0; item < count(); ++item) {
+                int width = TextWidth(*this, itemText(item));
+                if (!itemIcon(item).isNull()) {
+                    hasIcon = true;
+                    width += icon.width() + 4;
+                }
+                size.setWidth(std::max(size.width(), width));
+            }
+        } else {
+            for (int item = 0; item < count() && !hasIcon; ++item)
+                hasIcon = !itemIcon(item).isNull();
+        }
+        if (characters > 0)
+            size.setWidth(std::max(size.width(), characters * metrics.horizontalAdvance(u'X') +
+                                                     (hasIcon ? icon.width() + 4 : 0)));
+        if (!placeholderText().isEmpty())
+            size.setWidth(std::max(size.width(), metrics.boundingRect(placeholderText()).width()));
+        size.setHeight(std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        if (hasIcon)
+            size.setHeight(std::max(size.height(), icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
     }
 
     mutable bool sized_ = false;
+    bool shown_ = false;
+    mutable std::optional<QSize> hint_;
+    mutable std::optional<QSize> minimumHint_;
+    mutable QSize hintIconSize_;
+    mutable int hintContentsLength_ = 0;
 };
 
 template <typename Layout>
@@ -61,7 +148,7 @@ Layout* Filled(Layout* layout, const std::vector<LayoutItem>& items) {
         else if (const auto* inner = std::get_if<QLayout*>(&item); inner && *inner)
             layout->addLayout(*inner);
         else if (const auto* text = std::get_if<QString>(&item))
-            layout->addWidget(new QLabel(*text));
+            layout->addWidget(new TextLabel(*text));
         else if (std::holds_alternative<Stretch>(item))
             layout->addStretch(1);
     }
@@ -122,7 +209,7 @@ QLineEdit* MakeEdit(const QString& name, int maxLength, Action edited) {
 }
 
 QLabel* MakeValueLabel(const QString& name, const QString& text) {
-    auto* label = Named<QLabel>(name, text);
+    QLabel* label = Named<TextLabel>(name, text);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -178,13 +265,13 @@ QFormLayout* Form(const std::vector<FormRow>& rows) {
 void AddFormRow(QFormLayout* form, const FormRow& row) {
     if (!row.field)
         return;
-    auto* label = new QLabel(row.label);
+    auto* label = new TextLabel(row.label);
     label->setBuddy(row.field);
     QList<QWidget*> companions{label};
     if (row.unit.isEmpty()) {
         form->addRow(label, row.field);
     } else {
-        auto* unit = new QLabel(row.unit);
+        auto* unit = new TextLabel(row.unit);
         companions << unit;
         auto* fieldAndUnit = Row({row.field, unit});
         fieldAndUnit->setStretch(0, 1);

@@ -1,5 +1,7 @@
 #include "cards/common/form_grid.h"
 
+#include "ui/label.h"
+
 namespace nexo {
 namespace {
 
@@ -11,13 +13,13 @@ QGridLayout* FormGrid(const std::vector<FormRow>& rows) {
     auto* grid = new QGridLayout;
     for (int row = 0; row < int(rows.size()); ++row) {
         QList<QWidget*> companions;
-        auto* label = new QLabel(rows[row].label);
+        auto* label = new TextLabel(rows[row].label);
         label->setBuddy(rows[row].field);
         grid->addWidget(label, row, 0);
         companions << label;
         grid->addWidget(rows[row].field, row, 1);
         if (!rows[row].unit.isEmpty()) {
-            auto* unit = new QLabel(rows[row].unit);
+            auto* unit = new TextLabel(rows[row].unit);
             grid->addWidget(unit, row, 2);
             companions << unit;
         }

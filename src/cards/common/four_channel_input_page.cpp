@@ -9,6 +9,7 @@
 #include "measurement/signal_quality_dialogs.h"
 #include "ui/card_combos.h"
 #include "ui/dialog_prompter.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -36,7 +37,7 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
     std::vector<LayoutItem> cardInputs;
     for (int k = 0; k < kCardInputs; ++k) {
         cardInputs_[k] = MakeCombo(QString("cardInput%1").arg(k + 1), {}, [this] { ChangeCardInput(); });
-        auto* label = new QLabel(QString("In%1:").arg(k + 1));
+        auto* label = new TextLabel(QString("In%1:").arg(k + 1));
         label->setBuddy(cardInputs_[k]);
         cardInputs.insert(cardInputs.end(), {label, cardInputs_[k]});
     }
@@ -65,7 +66,7 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
                 continue;
             grid->addWidget(column[row], row + 1, channel + 1);
             if (channel == 0 && !rows[row].isEmpty()) {
-                auto* label = new QLabel(rows[row]);
+                auto* label = new TextLabel(rows[row]);
                 label->setBuddy(column[row]);
                 grid->addWidget(label, row + 1, 0);
             }

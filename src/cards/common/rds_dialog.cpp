@@ -6,6 +6,7 @@
 #include "core/project/fm_views.h"
 #include "core/project/number_text.h"
 #include "ui/busy_guard.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -154,7 +155,7 @@ void RDS_InfomationenDlg::MakeControls() {
     clockLabel_->setObjectName("streamLabelCt");
     clockLabel_->hide();
     streamRows.push_back(Row({clockLabel_, kStretch}));
-    greenNote_ = new QLabel("Green = Data are present in the data stream");
+    greenNote_ = new TextLabel("Green = Data are present in the data stream");
     streamRows.push_back(greenNote_);
     streamGroup_ = Group("Use selected RDS-Data from data stream", Column(streamRows));
 

@@ -21,7 +21,9 @@ TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
       style_(style),
       stream_(context.project.Stream(slot)),
       outputs_(Named<QTabWidget>("tsrOutputs")) {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
+    // A card without outputs C and D gets no pages for them.
+    for (int output = 0; output < (style.outputsCAndD ? kStreamOutputCount : kFirstExtensionChannel);
+         ++output) {
         pages_[output] = new TsrConfigurationPage(context, slot, output, *this);
         pages_[output]->hide();
     }

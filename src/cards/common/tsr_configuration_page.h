@@ -45,7 +45,7 @@ private:
     TsrConfigurationStyle style_;
     CardStreamRecord& stream_;
     QTabWidget* outputs_;
-    std::array<TsrConfigurationPage*, kStreamOutputCount> pages_;
+    std::array<TsrConfigurationPage*, kStreamOutputCount> pages_{};
 };
 
 }  // namespace nexo

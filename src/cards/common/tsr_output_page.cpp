@@ -8,6 +8,7 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -132,8 +133,8 @@ TsrConfigurationPage::TsrConfigurationPage(Context& context, SlotId slot, int ou
       catConfiguration_(MakeCheckBox("catConfiguration", {}, [this] { sheet_.Refresh(); })),
       catButton_(
           MakeButton("catButton", "CAT-Configuration", [this] { sheet_.RunCatConfigDialog(output_); })),
-      ratesHeading_(new QLabel("Repeat rates [ms]")),
-      priorityHeading_(new QLabel("Priority")),
+      ratesHeading_(new TextLabel("Repeat rates [ms]")),
+      priorityHeading_(new TextLabel("Priority")),
       rateMode_(MakeCombo("rateMode", Numbered({"auto", "manuell"}), [this] { sheet_.Refresh(); })),
       standardRates_(
           MakeButton("standardRates", "Set standard repeat rates", [this] { SetStandardRepeatRates(); })),
@@ -146,8 +147,8 @@ TsrConfigurationPage::TsrConfigurationPage(Context& context, SlotId slot, int ou
         "time", "pat", "pmt",         "cat",          "sdtActual",  "sdtOther",
         "bat",  "nit", "eitActualPf", "eitActualSch", "eitOtherPf", "eitOtherSch"};
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Mode"), 0, 1);
-    grid->addWidget(Panel("pidHeading", Row({new QLabel("PID"), pidBase_, kStretch})), 0, 2);
+    grid->addWidget(new TextLabel("Mode"), 0, 1);
+    grid->addWidget(Panel("pidHeading", Row({new TextLabel("PID"), pidBase_, kStretch})), 0, 2);
     grid->addWidget(ratesHeading_, 0, 3);
     grid->addWidget(priorityHeading_, 0, 4);
     for (int index = 0; index < kRowCount; ++index) {
@@ -155,7 +156,7 @@ TsrConfigurationPage::TsrConfigurationPage(Context& context, SlotId slot, int ou
         TableControls& row = rows_[index];
         const QString name = kNames[index];
         const TableRow table = static_cast<TableRow>(index);
-        row.label = new QLabel(info.label);
+        row.label = new TextLabel(info.label);
         grid->addWidget(row.label, index + 1, 0);
         const auto refresh = [this] { sheet_.Refresh(); };
         if (info.source) {

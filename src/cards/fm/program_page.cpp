@@ -7,6 +7,7 @@
 #include "cards/fm/tuner_status.h"
 #include "core/project/fm_views.h"
 #include "ui/card_combos.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -30,7 +31,7 @@ Karte_Quarnel_pAusgang::Karte_Quarnel_pAusgang(Context& context, SlotId slot, co
     auto* grid = new QGridLayout;
     const QStringList headings{"[Tuner] Program", "active", "Output- frequency", "Audio Mode", "Audio Hub"};
     for (int column = 0; column < headings.size(); ++column)
-        grid->addWidget(new QLabel(headings[column]), 0, column + 1);
+        grid->addWidget(new TextLabel(headings[column]), 0, column + 1);
     for (int program = 0; program < programs_; ++program)
         MakeRow(grid, program);
     grid->setColumnStretch(1, 1);
@@ -66,7 +67,7 @@ void Karte_Quarnel_pAusgang::MakeRow(QGridLayout* grid, int program) {
         compact->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     const int line = program + 1;
-    grid->addWidget(new QLabel(number + ":"), line, 0);
+    grid->addWidget(new TextLabel(number + ":"), line, 0);
     grid->addWidget(row.service, line, 1);
     grid->addWidget(row.active, line, 2, Qt::AlignCenter);
     grid->addLayout(::nexo::Row({row.frequency, "MHz", kStretch}), line, 3);

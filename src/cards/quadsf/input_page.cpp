@@ -31,7 +31,7 @@ QString NameOf(const char* what, int channel) {
 
 // The label of a second field in a row.
 QLabel* Buddy(const QString& text, QWidget* field) {
-    auto* label = new QLabel(text);
+    auto* label = new TextLabel(text);
     label->setBuddy(field);
     return label;
 }

@@ -1,6 +1,7 @@
 #include "cards/quadsf/si_psi_page.h"
 
 #include "cards/common/id_list_editor.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -14,7 +15,7 @@ constexpr int kCaIdLength = 4;
 constexpr int kStreamIdLength = 5;
 
 QLabel* MakeExplanation(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = new TextLabel(text);
     label->setWordWrap(true);
     return label;
 }
@@ -29,7 +30,7 @@ Karte_Quad_SF_Config_Page::Karte_Quad_SF_Config_Page(int output, Prompter& promp
       passFilter_(MakeRadioButton("passFilter", "Pass-Filter", [this] { ConfirmFilterMode(false); })),
       passUnreferencedPids_(MakeCheckBox("passUnreferencedPids", "transmit unreference PIDs")),
       serviceIds_(Named<IdListEditor>("serviceIdList", "serviceIds", kServiceIdList, prompter)),
-      remapFilterNote_(new QLabel("PID-Filter = PID-Remap to 1FFF")),
+      remapFilterNote_(new TextLabel("PID-Filter = PID-Remap to 1FFF")),
       pidRemaps_(Named<IdListEditor>("pidRemapList", "pidRemaps", kPidRemapList, prompter)),
       catProcessing_(MakeCheckBox("catProcessing", "CAT processing", [this] { emit ProcessingChanged(); })),
       caSystemId_(MakeEdit("caSystemId", kCaIdLength)),
@@ -50,13 +51,12 @@ Karte_Quad_SF_Config_Page::Karte_Quad_SF_Config_Page(int output, Prompter& promp
 
 QGroupBox* Karte_Quad_SF_Config_Page::MakeServiceFilterGroup() {
     auto* explanations = new QFormLayout;
-    explanations->addRow(
-        "Drop-Filter = ",
-        MakeExplanation(
-            "The complete input transport stream will transmit without the voted out services! "));
-    explanations->addRow(
-        "Pass-Filter =",
-        MakeExplanation("Exclusively the services selected at the time of the programming will transmit!  "));
+    AddFormRow(explanations,
+               {"Drop-Filter = ", MakeExplanation("The complete input transport stream will transmit without "
+                                                  "the voted out services! ")});
+    AddFormRow(explanations,
+               {"Pass-Filter =", MakeExplanation("Exclusively the services selected at the time of "
+                                                 "the programming will transmit!  ")});
     return Group("SID-Filter", Column({
                                    siProcessing_,
                                    Row({dropFilter_, passFilter_, kStretch}),

@@ -5,6 +5,7 @@
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/project/number_text.h"
 #include "ui/busy_guard.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -194,8 +195,8 @@ QWidget* Karte_Quad_TC_Options::MakeTicker() {
         {"Time source:", Panel("timeSourceRow", Row({timeSource_, readTime_}))},
         {"Start:", timeRow("startRow", start_)},
         {"End:", timeRow("endRow", end_)},
-        {"Show ticker every", Panel("periodRow", Row({period_, new QLabel("minutes for"), duration_,
-                                                      new QLabel("minutes. (0 = no interval)")}))},
+        {"Show ticker every", Panel("periodRow", Row({period_, new TextLabel("minutes for"), duration_,
+                                                      new TextLabel("minutes. (0 = no interval)")}))},
         {"Text:", tickerText_},
     });
     return Group("OSD ticker", Column({Row({ticker_, timeControlled_, kStretch}), form}));
@@ -222,10 +223,10 @@ QWidget* Karte_Quad_TC_Options::MakeParameters() {
     speed_ = MakeCombo("tickerSpeed", Numbered(speeds));
     const std::array<QString, 3> layers{"Text", "Border", "Background"};
     auto* look = new QGridLayout;
-    look->addWidget(new QLabel("Colours -->"), 1, 0);
-    look->addWidget(new QLabel("Transparency -->"), 2, 0);
+    look->addWidget(new TextLabel("Colours -->"), 1, 0);
+    look->addWidget(new TextLabel("Transparency -->"), 2, 0);
     for (int layer = 0; layer < 3; ++layer) {
-        look->addWidget(new QLabel(layers[layer]), 0, layer + 1);
+        look->addWidget(new TextLabel(layers[layer]), 0, layer + 1);
         colours_[layer] = MakeCombo("colour" + layers[layer], {}, [this] { RefreshDecoderOptions(); });
         FillOsdColourCombo(colours_[layer]);
         transparencies_[layer] = MakeCombo("transparency" + layers[layer]);

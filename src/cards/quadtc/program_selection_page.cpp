@@ -13,6 +13,7 @@
 #include "core/project/live_readings.h"
 #include "ui/busy_guard.h"
 #include "ui/dialog_prompter.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -44,7 +45,7 @@ Karte_Quad_TC_ProgSelect::Karte_Quad_TC_ProgSelect(Context& context, SlotId slot
       progress_(progress),
       stream_(context.project.Stream(slot)),
       changeHint_(new CLabel("Please use 'Program card' for updating the card parameters!")),
-      scrambledNote_(new QLabel("# = The service is scrambled on provider side.")),
+      scrambledNote_(new TextLabel("# = The service is scrambled on provider side.")),
       refreshCam_(MakeButton("refreshCamState", "Refresh CAM-State", [this] { RefreshCamState(); })) {
     context.live.tcStreamInfo = {};
     changeHint_->setObjectName("changeHint");
@@ -145,9 +146,9 @@ Karte_Quad_TC_ProgSelect::CamDisplay Karte_Quad_TC_ProgSelect::MakeCamDisplay(in
     grid->addWidget(cam.installation, 0, 0);
     grid->addWidget(cam.module, 0, 1);
     grid->addWidget(cam.initialization, 1, 0);
-    grid->addWidget(new QLabel("Initialization"), 1, 1);
+    grid->addWidget(new TextLabel("Initialization"), 1, 1);
     grid->addWidget(cam.decryption, 2, 0);
-    grid->addWidget(new QLabel("Decryption"), 2, 1);
+    grid->addWidget(new TextLabel("Decryption"), 2, 1);
     grid->setColumnStretch(1, 1);
     cam.group = Group(QString("CAM-State (Slot %1)").arg(letter), grid);
     return cam;

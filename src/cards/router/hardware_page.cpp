@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "core/project/card_stream_record.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -28,9 +29,9 @@ Karte_Router_Hardware_Page::Karte_Router_Hardware_Page(Context& context, SlotId 
       tunerB_(MakeCombo("tunerTypeB", kTunerTypes)),
       globalProcessing_(MakeCheckBox("globalProcessing", "Global SDTother/EITother-Processing",
                                      [this] { StoreAndShow(); })),
-      asiModeLabel_(new QLabel("Mode:")),
+      asiModeLabel_(new TextLabel("Mode:")),
       asiMode_(MakeCombo("asiMode", kAsiModes, [this] { StoreAndShow(); })),
-      bypassHeading_(new QLabel("Bypass")),
+      bypassHeading_(new TextLabel("Bypass")),
       firstPort_(MakeValueLabel("firstPort")),
       bypassD_(MakeCombo(
           "bypassD", {},
@@ -49,7 +50,7 @@ Karte_Router_Hardware_Page::Karte_Router_Hardware_Page(Context& context, SlotId 
     ports->addWidget(bypassD_, 1, 1);
     ports->addWidget(secondPort_, 2, 0);
     ports->addWidget(bypassC_, 2, 1);
-    ports->addWidget(new QLabel("Input C"), 3, 0);
+    ports->addWidget(new TextLabel("Input C"), 3, 0);
     ports->addWidget(fourthPort_, 4, 0);
     ports->setColumnStretch(2, 1);
     // The rows keep their height while a list is hidden.

@@ -9,6 +9,7 @@
 #include "measurement/level_adjustment.h"
 #include "ui/busy_guard.h"
 #include "ui/card_combos.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -94,7 +95,7 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
     const Flags<BypassField>& bypass = output == 2 ? stream_.mode.bypassC : stream_.mode.bypassD;
 
     QLineEdit* rate = Suffixed(MakeEdit("dataRate", 9), output);
-    QLabel* unit = new QLabel("Mbit/s");
+    QLabel* unit = new TextLabel("Mbit/s");
     bindings.Add(
         [=, this, &record, &bypass] {
             const bool bypassed = bypass.Field(BypassField::Input) != 0;

@@ -35,12 +35,12 @@ QString Suffix(Channel channel) {
 // Puts label, field and unit into a row of the grid; the label is the field's buddy.
 void Place(QGridLayout* grid, int row, int column, const QString& label, QWidget* field,
            const QString& unit = {}) {
-    auto* caption = new QLabel(label);
+    auto* caption = new TextLabel(label);
     caption->setBuddy(field);
     grid->addWidget(caption, row, column);
     grid->addWidget(field, row, column + 1);
     if (!unit.isEmpty())
-        grid->addWidget(new QLabel(unit), row, column + 2);
+        grid->addWidget(new TextLabel(unit), row, column + 2);
 }
 
 template <typename Value>
@@ -68,7 +68,7 @@ QGroupBox* Karte_ServFilter_Output::MakeOutputGroup(Channel channel) {
 
     CLabel*& status = outputs_[IndexOf(channel)].status;
     status = MakeStatusField("status" + Suffix(channel));
-    auto* caption = new QLabel("Status:");
+    auto* caption = new TextLabel("Status:");
     caption->setBuddy(status);
     grid->addWidget(caption, 2, 6);
     grid->addWidget(status, 2, 7, 1, 3);
@@ -215,7 +215,7 @@ void Karte_ServFilter_Output::MakeCofdmControls(Channel channel, QGridLayout* gr
 
     Place(grid, 1, 0, "Modulation:", modulation);
     Place(grid, 1, 3, "Bandwidth:", bandwidth, "MHz");
-    auto* mode = new QLabel("Transmission mode :  2k");
+    auto* mode = new TextLabel("Transmission mode :  2k");
     mode->setObjectName("transmissionMode" + suffix);
     grid->addWidget(mode, 1, 6, 1, 3);
     Place(grid, 2, 0, "Guard interval:", guardInterval);

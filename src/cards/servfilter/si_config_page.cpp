@@ -3,6 +3,7 @@
 #include "cards/common/id_list_editor.h"
 #include "cards/common/offline_routing.h"
 #include "core/project/card_stream_record.h"
+#include "ui/label.h"
 
 namespace nexo {
 namespace {
@@ -73,11 +74,10 @@ QGroupBox* Karte_ServFilter_Config_Page::MakeIdentificationGroup() {
 
 QWidget* Karte_ServFilter_Config_Page::MakeModeTexts() {
     auto* form = new QFormLayout;
-    form->addRow("Drop-Filter = ", new QLabel("The complete input transport stream will transmit without the "
-                                              "voted out services!  "));
-    form->addRow("Pass-Filter =",
-                 new QLabel("Exclusively the services selected at the time of the programming "
-                            "will transmit!  "));
+    AddFormRow(form, {"Drop-Filter = ", new TextLabel("The complete input transport stream will transmit "
+                                                      "without the voted out services!  ")});
+    AddFormRow(form, {"Pass-Filter =", new TextLabel("Exclusively the services selected at the time of the "
+                                                     "programming will transmit!  ")});
     return Panel("modeTexts" + suffix_, form);
 }
 

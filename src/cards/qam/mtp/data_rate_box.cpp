@@ -51,7 +51,7 @@ DataRateBox::DataRateBox(Context& context, SlotId slot)
         grid->addWidget(rows_[row].caption, row, 0);
         grid->addWidget(rows_[row].percent, row, 1);
         grid->addWidget(rows_[row].value, row, 2);
-        grid->addWidget(new QLabel(texts.unit), row, 3);
+        grid->addWidget(new TextLabel(texts.unit), row, 3);
     }
     setLayout(Column({grid, Row({kStretch, toggle_})}));
 }
