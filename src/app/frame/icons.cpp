@@ -41,8 +41,10 @@ constexpr std::array kDrawnSizes{24, 36, 48};
 // The sizes in which Qt on X11 draws the window icon when the icon names no sizes of its own.
 constexpr std::array kWindowIconSizes{16, 32, 64, 128};
 
+constexpr QStringView kDrawingEnding = u".svg";
+
 QString PathOf(const QString& drawing) {
-    return ":/icons/" + drawing + ".svg";
+    return ":/icons/" + drawing + kDrawingEnding.toString();
 }
 
 // The drawing fills the size it is given as far as its proportions let it. Any thread may render.
@@ -289,8 +291,12 @@ std::vector<Sketch> FirstIcons(const QSize& toolIconSize, qreal devicePixelRatio
     for (const int size : kWindowIconSizes)
         plan.push_back({.drawing = kProgramDrawing, .size = QSize(size, size) * devicePixelRatio});
     const QSize toolIcon = toolIconSize * devicePixelRatio;
-    for (const QString& file : QDir(":/icons").entryList({"*.svg"})) {
-        const QString drawing = QFileInfo(file).completeBaseName();
+    // Every other drawing is a tool's. The names are compared by hand: a pattern would load the regular
+    // expressions only for this.
+    for (QString drawing : QDir(":/icons").entryList(QDir::Files)) {
+        if (!drawing.endsWith(kDrawingEnding))
+            continue;
+        drawing.chop(kDrawingEnding.size());
         if (drawing != kBaseUnitDrawing && drawing != kProgramDrawing)
             plan.push_back({.drawing = drawing, .size = toolIcon});
     }
