@@ -16,7 +16,7 @@ public:
     std::optional<QString> AskText(const TextRequest&) override { return std::nullopt; }
     std::optional<QString> ChooseFile(const FileRequest&) override { return std::nullopt; }
     std::optional<LoginData> AskLogin(const LoginRequest&) override { return std::nullopt; }
-    QPrinter* ChoosePrinter() override { return nullptr; }
+    PrintTarget* ChoosePrinter() override { return nullptr; }
 
     QStringList complaints;
 };

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-class QPrinter;
-
 namespace nexo {
+
+class PrintTarget;
 
 enum class Icon { None, Information, Question, Warning, Error };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -63,7 +63,7 @@ public:
     virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
     virtual std::optional<LoginData> AskLogin(const LoginRequest& request) = 0;
     // Null when the user cancels. The printer stays the prompter's, and keeps its settings for the next job.
-    virtual QPrinter* ChoosePrinter() = 0;
+    virtual PrintTarget* ChoosePrinter() = 0;
 
     void Inform(const QString& text, const QString& caption = {}) {
         Show({text, caption, Icon::Information});

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 
 #include "ui/login_dialog.h"
 #include "ui/password_dialogs.h"
+#include "ui/print/print_module.h"
 
 namespace nexo {
 namespace {
@@ -88,12 +88,17 @@ std::optional<QString> DialogPrompter::ChooseFile(const FileRequest& request) {
     return dialog.selectedFiles().first();
 }
 
-QPrinter* DialogPrompter::ChoosePrinter() {
+PrintTarget* DialogPrompter::ChoosePrinter() {
+    QString why;
+    PrintModule* printing = LoadPrintModule(&why);
+    if (!printing) {
+        Show({"The program's module for printing cannot be loaded: " + why, "Print Error!", Icon::Warning});
+        return nullptr;
+    }
     if (!printer_)
-        printer_.emplace(QPrinter::HighResolution);
-    QPrintDialog dialog(&*printer_, FrontWindow());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return RunModal(dialog) ? &*printer_ : nullptr;
+        printer_ = printing->MakePrinter();
+    const std::unique_ptr<QDialog> dialog = printing->MakePrintDialog(*printer_, FrontWindow());
+    return RunModal(*dialog) ? printer_.get() : nullptr;
 }
 
 QWidget* FrontWindow() {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QPrinter>
+
+#include <memory>
 
 #include "core/prompter.h"
+#include "ui/print/print_target.h"
 
 namespace nexo {
 
@@ -14,10 +16,10 @@ public:
     std::optional<QString> AskText(const TextRequest& request) override;
     std::optional<QString> ChooseFile(const FileRequest& request) override;
     std::optional<LoginData> AskLogin(const LoginRequest& request) override;
-    QPrinter* ChoosePrinter() override;
+    PrintTarget* ChoosePrinter() override;
 
 private:
-    std::optional<QPrinter> printer_;  // made on first use, since finding the printers takes time
+    std::unique_ptr<PrintTarget> printer_;  // made on first use, since finding the printers takes time
 };
 
 // The window that a new modal dialog belongs over; null before the first window is shown.

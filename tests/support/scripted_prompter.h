@@ -1,7 +1,6 @@
 // Stands in for the user: gives the answers that a test lined up, and records what was shown.
 #pragma once
 
-#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -11,6 +10,7 @@
 
 #include "core/progress.h"
 #include "core/prompter.h"
+#include "ui/print/printer_target.h"
 
 // Lets GoogleTest print texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -49,13 +49,13 @@ public:
         loginRequests.push_back(request);
         return request.autoConfirm ? request.preset : Next(logins);
     }
-    QPrinter* ChoosePrinter() override { return printer ? &*printer : nullptr; }
+    PrintTarget* ChoosePrinter() override { return printer ? &*printer : nullptr; }
 
     // From now on the user prints into this PDF file. Until then the print dialog is cancelled.
     void PrintTo(const QString& path) {
-        printer.emplace(QPrinter::HighResolution);
-        printer->setOutputFileName(path);
-        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer.emplace();
+        printer->Printer().setOutputFileName(path);
+        printer->Printer().setPageSize(QPageSize(QPageSize::A4));
     }
 
     // The texts of all message boxes so far, and how many of them hold `part`.
@@ -71,7 +71,7 @@ public:
     std::deque<QString> texts;
     std::deque<QString> files;
     std::deque<LoginData> logins;
-    std::optional<QPrinter> printer;
+    std::optional<PrinterTarget> printer;
     int agreements = 0;
 
     std::vector<Message> messages;

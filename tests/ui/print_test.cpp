@@ -1,6 +1,9 @@
+#include <QPrintDialog>
+
 #include "support/pdf.h"
 #include "support/ui_fixture.h"
 #include "ui/print/paged_table.h"
+#include "ui/print/print_module.h"
 
 namespace nexo {
 namespace {
@@ -42,6 +45,29 @@ TEST_F(PagedTableTest, UsesNoPaperWithoutRowsAndReportsAJobThatCannotStart) {
     EXPECT_TRUE(prompter.messages.empty());
     Print(50, "missing/table.pdf");
     EXPECT_EQ(prompter.Count("can not be printed"), 1);
+}
+
+// The program's printer and dialog come from its module, which the tests find where the program does.
+TEST_F(PagedTableTest, TheProgramsPrinterComesFromItsModuleAndPrintsTheSame) {
+    PrintModule* printing = LoadPrintModule();
+    ASSERT_NE(printing, nullptr);
+    const std::unique_ptr<PrintTarget> printer = printing->MakePrinter();
+    const std::unique_ptr<QDialog> dialog = printing->MakePrintDialog(*printer, nullptr);
+    auto* printDialog = qobject_cast<QPrintDialog*>(dialog.get());
+    ASSERT_NE(printDialog, nullptr);
+    EXPECT_FALSE(printDialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    printDialog->printer()->setOutputFileName(folder.Path("module.pdf"));
+    printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+
+    struct ModuleUser : ScriptedPrompter {
+        PrintTarget* chosen = nullptr;
+        PrintTarget* ChoosePrinter() override { return chosen; }
+    } user;
+    user.chosen = printer.get();
+    PrintDocument(user, [&](PrintCanvas& canvas) {
+        PrintPagedTable(canvas, context, table, {{"1", "Name"}});
+    });
+    EXPECT_EQ(PdfPages(folder.Path("module.pdf")), Print(1));
 }
 
 }  // namespace

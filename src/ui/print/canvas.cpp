@@ -1,7 +1,5 @@
 #include "ui/print/canvas.h"
 
-#include <QPrinter>
-
 namespace nexo {
 namespace {
 
@@ -31,7 +29,7 @@ QFont MakeFont(PrintFont kind) {
 }  // namespace
 
 bool PrintCanvas::StartJob() {
-    if (!painter_.begin(&printer_))
+    if (!painter_.begin(&printer_.Device()))
         return false;
     const QSizeF area = painter_.viewport().size();
     const double scale = std::min(area.width() / kWidth, area.height() / kHeight);
@@ -43,11 +41,11 @@ bool PrintCanvas::StartJob() {
 
 void PrintCanvas::StartPage() {
     if (!failed_)
-        failed_ = !(painter_.isActive() ? printer_.newPage() : StartJob());
+        failed_ = !(painter_.isActive() ? printer_.NewPage() : StartJob());
 }
 
 bool PrintCanvas::Finish() {
-    if (painter_.isActive() && (!painter_.end() || printer_.printerState() == QPrinter::Error))
+    if (painter_.isActive() && (!painter_.end() || printer_.HasFailed()))
         failed_ = true;
     return !failed_;
 }
@@ -57,7 +55,7 @@ void PrintCanvas::Text(QPoint at, TextAlign align, PrintFont font, const QString
         return;
     painter_.save();
     painter_.setFont(MakeFont(font));
-    const QFontMetricsF metrics(painter_.font(), &printer_);
+    const QFontMetricsF metrics(painter_.font(), &printer_.Device());
     const double width = metrics.horizontalAdvance(text);
     painter_.translate(at);
     if (width > room)
@@ -73,10 +71,10 @@ void PrintCanvas::Box(const QRect& box) {
 }
 
 void PrintDocument(Prompter& prompter, const std::function<void(PrintCanvas&)>& draw) {
-    QPrinter* printer = prompter.ChoosePrinter();
+    PrintTarget* printer = prompter.ChoosePrinter();
     if (!printer)
         return;
-    printer->setDocName("Druck");
+    printer->SetDocumentName("Druck");
     PrintCanvas canvas(*printer);
     draw(canvas);
     if (!canvas.Finish())

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/prompter.h"
+#include "ui/print/print_target.h"
 
 namespace nexo {
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kLineHeight = 50;
     static constexpr int kTextDrop = 8;  // from the top of a cell to the top of its text
 
-    explicit PrintCanvas(QPrinter& printer) : printer_(printer) {}
+    explicit PrintCanvas(PrintTarget& printer) : printer_(printer) {}
 
     // Comes before anything is drawn. The first page starts the job, so a job without pages uses no paper.
     void StartPage();
@@ -36,7 +37,7 @@ public:
 private:
     bool StartJob();
 
-    QPrinter& printer_;
+    PrintTarget& printer_;
     QPainter painter_;
     bool failed_ = false;
 };
