@@ -308,4 +308,10 @@ void SetRowVisible(QWidget* field, bool visible) {
     }
 }
 
+void ShowOrHide(QWidget* widget, bool visible) {
+    if (visible && !widget->isHidden())
+        return;
+    widget->setVisible(visible);
+}
+
 }  // namespace nexo

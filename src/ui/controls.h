@@ -94,5 +94,9 @@ QFormLayout* Form(const std::vector<FormRow>& rows);
 void AddFormRow(QFormLayout* form, const FormRow& row);
 // Shows or hides a field of a form together with its label and unit.
 void SetRowVisible(QWidget* field, bool visible);
+// As QWidget::setVisible, but leaves a widget that is to show with its window as it is. Shown before its
+// window, a widget is laid out at once: its lists would take their size from what they hold then, and
+// resize themselves to whatever they are filled with next.
+void ShowOrHide(QWidget* widget, bool visible);
 
 }  // namespace nexo

@@ -94,7 +94,7 @@ void Karte_Quad_SF_Config_Page::Show(const SiPsiPageValues& values, bool showSer
     // A card without a service filter has none of these settings: their controls are hidden too, not only
     // their groups.
     for (QGroupBox* group : {serviceFilterGroup_, identificationGroup_}) {
-        group->setVisible(showServiceFilter);
+        ShowOrHide(group, showServiceFilter);
         if (!showServiceFilter) {
             for (QWidget* control : group->findChildren<QWidget*>())
                 control->hide();

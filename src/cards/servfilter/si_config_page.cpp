@@ -141,11 +141,8 @@ void Karte_ServFilter_Config_Page::SwitchFilterMode(bool drop, const QString& qu
 Karte_ServFilter_Config_Sheet::Karte_ServFilter_Config_Sheet(Context& context, SlotId slot)
     : CardPage(context, slot), outputs_(new QTabWidget) {
     outputs_->setObjectName("siOutputs");
-    const QString format = HasOnlyAsiOutputs(card_.cardType) ? "Transport stream %1" : "Output %1";
     for (int output = 0; output < 2; ++output) {
-        const QString letter = QChar('A' + output);
-        pages_[output] = new Karte_ServFilter_Config_Page(context.prompter, letter);
-        outputs_->addTab(pages_[output], format.arg(letter));
+        pages_[output] = new Karte_ServFilter_Config_Page(context.prompter, QChar('A' + output));
         connect(pages_[output], &Karte_ServFilter_Config_Page::RefreshRequested, this, [this, output] {
             StoreOutputPage(output);
             ShowOutputPage(output);
@@ -158,9 +155,24 @@ Karte_ServFilter_Config_Sheet::Karte_ServFilter_Config_Sheet(Context& context, S
     setLayout(Column({outputs_}));
 }
 
+// Pages not yet in their tabs have no parent.
+Karte_ServFilter_Config_Sheet::~Karte_ServFilter_Config_Sheet() {
+    for (Karte_ServFilter_Config_Page* page : pages_) {
+        if (!page->parent())
+            delete page;
+    }
+}
+
+// The pages join their tabs once they show their outputs: a tab lays its page out, and the lists of a page
+// laid out before they are filled would keep resizing themselves to what they are filled with.
 void Karte_ServFilter_Config_Sheet::Load() {
     ShowOutputPage(0);
     ShowOutputPage(1);
+    if (outputs_->count() == 0) {
+        const QString format = HasOnlyAsiOutputs(card_.cardType) ? "Transport stream %1" : "Output %1";
+        for (int output = 0; output < 2; ++output)
+            outputs_->addTab(pages_[output], format.arg(QChar('A' + output)));
+    }
     outputs_->setCurrentIndex(std::clamp(context_.project.activeOutputTab, 0, 1));
 }
 

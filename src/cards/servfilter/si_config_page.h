@@ -57,6 +57,7 @@ class Karte_ServFilter_Config_Sheet : public CardPage {
 
 public:
     Karte_ServFilter_Config_Sheet(Context& context, SlotId slot);
+    ~Karte_ServFilter_Config_Sheet() override;
 
     void Load() override;
 
