@@ -108,6 +108,8 @@ public:
         for (const Sketch& sketch : plan_)
             ready_[sketch];
         thread_ = StartBeside([this] { DrawAll(); });
+        if (!thread_.joinable())
+            ready_.clear();  // each icon draws itself
     }
     ~DrawnAhead() { stop_ = true; }
 
