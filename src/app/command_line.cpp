@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include "core/project/number_text.h"
 
 namespace nexo {
 namespace {
@@ -18,8 +19,15 @@ bool IsTransmitFile(const QString& path) {
     return path.contains("remote") && path.contains(".kobo4") && !path.endsWith(".ksx");
 }
 
+// "/1" to "/99", which may end in a line break.
+bool IsPortOption(QStringView argument) {
+    if (argument.endsWith(u'\n'))
+        argument.chop(1);
+    return (argument.size() == 2 || argument.size() == 3) && argument[0] == u'/' && argument[1] != u'0' &&
+           std::ranges::all_of(argument.sliced(1), IsAsciiDigit);
+}
+
 void TakeArgument(CommandLine& line, const QString& argument) {
-    static const QRegularExpression kPort("^/[1-9][0-9]?$");
     const auto* found =
         std::ranges::find_if(kSwitches, [&](const auto& entry) { return argument == entry.first; });
 
@@ -27,7 +35,7 @@ void TakeArgument(CommandLine& line, const QString& argument) {
         line.*found->second = true;
     else if (argument == "/U")
         line.interfaceName = "USB";
-    else if (kPort.match(argument).hasMatch())
+    else if (IsPortOption(argument))
         line.interfaceName = "COM" + argument.mid(1);
     else if (IsTransmitFile(argument))
         line.transmitFile = argument;

@@ -18,7 +18,10 @@ TEST(CommandLineArguments, EachStandsAlone) {
     EXPECT_FALSE(line.serviceMode || line.openProjectOverview);
     EXPECT_EQ(line.projectFile, "/O/U");
     EXPECT_THAT(line.commands, ElementsAre(1, 2));
-    EXPECT_EQ(ParseCommandLine({"/100"}).projectFile, "/100");
+    for (const char* port : {"/1", "/99", "/7\n"})
+        EXPECT_EQ(ParseCommandLine({port}).interfaceName, "COM" + QString(port).mid(1)) << port;
+    for (const char* file : {"/100", "/0", "/05", "/", "/1a", "/7\n\n", "1"})
+        EXPECT_EQ(ParseCommandLine({file}).projectFile, file) << file;
     EXPECT_EQ(ParseCommandLine({"/tmp/remote(1).kobo4"}).transmitFile, "/tmp/remote(1).kobo4");
     EXPECT_FALSE(ParseCommandLine({"--command"}).error.isEmpty());
 }

@@ -264,6 +264,22 @@ TEST_F(ProjectFile, OnlyANewerProgramsFileAsksFirst) {
     EXPECT_TRUE(Load(from("10.02")));
     EXPECT_EQ(prompter.messages.size(), 3u);
     EXPECT_EQ(prompter.Count("(Ver. 7.40a)!") + prompter.Count("(Ver. 10.02)!"), 2);
+    prompter.messages.clear();
+    // Only "Version", a colon or not, blanks, numbers of up to six digits, blanks and a suffix count.
+    const auto trailer = [&](const char* line) {
+        return std::string(file).replace(file.find("Version: 7.40"), 13, line);
+    };
+    for (const char* older :
+         {"Version:  \t7.39", "Version7.40", "version 9.0", "Version 1234567.0", "Version 9,1", "Version 9.",
+          "Version::9.0", "Version .9", "Version 7.40 ", "Version 7.39 zzzzz"})
+        EXPECT_TRUE(Load(trailer(older))) << older;
+    EXPECT_THAT(prompter.messages, testing::IsEmpty());
+    for (const char* newer :
+         {"Version\v7.41", "Version 7.4000001", "Version 7.40 \tb", "Version 000008.000000"})
+        EXPECT_FALSE(Load(trailer(newer))) << newer;
+    EXPECT_EQ(prompter.Count("(Ver. 7.41)!") + prompter.Count("(Ver. 7.4000001)!") +
+                  prompter.Count("(Ver. 7.40b)!") + prompter.Count("(Ver. 8.00)!"),
+              4);
 }
 
 TEST_F(ProjectFile, NothingOfThePreviousProjectStays) {

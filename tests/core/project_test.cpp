@@ -163,6 +163,12 @@ TEST(NumberText, ReadsWhatTheUserTyped) {
 
     EXPECT_EQ(ParseHexWord("1a ==> 20"), 0x1A);
     EXPECT_EQ(ParseHexWord("xyz"), std::nullopt);
+
+    const std::pair<const char*, int> leading[] = {
+        {"474 MHz", 474}, {" \t\n\v\f\r-12,5", -12}, {"+007", 7},   {"- 5", 0}, {"+", 0}, {"", 0}, {"x5", 0},
+        {"12 34", 12},    {"99999999999", 0},        {"\u00a05", 0}};
+    for (const auto& [text, value] : leading)
+        EXPECT_EQ(LeadingInt(QString::fromUtf8(text)), value) << text;
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <QRegularExpression>
-
 #include "core/exchange/tables/config_table.h"
 #include "core/exchange/tables/stored_table.h"
 #include "core/exchange/xml/card_xml.h"
@@ -8,6 +6,7 @@
 #include "core/files/project_format.h"
 #include "core/files/sections.h"
 #include "core/project/card_stream_record.h"
+#include "core/project/number_text.h"
 #include "core/prompter.h"
 #include "platform/safe_file.h"
 
@@ -24,16 +23,37 @@ constexpr CardTypeSet NeedsLevelsRead{87,         88,         98,         108,  
                                       {218, 221}, {224, 231}, 242,        {244, 247}};
 
 struct ProgramVersion {
+    // "Version: 7.40b": the word, a colon or not, blanks, the two numbers of up to six digits each, blanks
+    // and up to four characters of a suffix. Anything else is version 0.00.
     static ProgramVersion From(const QString& text) {
-        static const QRegularExpression kPattern(R"(^Version:?\s*(\d{1,6})\.(\d{1,6})\s*(\S{0,4}))");
-        const QRegularExpressionMatch match = kPattern.match(text);
-        return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3)};
+        constexpr qsizetype kMostDigits = 6;
+        constexpr qsizetype kLongestSuffix = 4;
+        constexpr QStringView kWord = u"Version";
+        QStringView rest(text);
+        if (!rest.startsWith(kWord))
+            return {};
+        rest = rest.sliced(kWord.size());
+        if (rest.startsWith(u':'))
+            rest = rest.sliced(1);
+        rest = rest.sliced(LeadingPart(rest, IsAsciiBlank).size());
+        const QStringView major = LeadingPart(rest, IsAsciiDigit);
+        if (major.isEmpty() || major.size() > kMostDigits || !rest.sliced(major.size()).startsWith(u'.'))
+            return {};
+        rest = rest.sliced(major.size() + 1);
+        const QStringView minor = LeadingPart(rest, IsAsciiDigit).left(kMostDigits);
+        if (minor.isEmpty())
+            return {};
+        rest = rest.sliced(minor.size());
+        rest = rest.sliced(LeadingPart(rest, IsAsciiBlank).size());
+        const QStringView suffix =
+            LeadingPart(rest, [](QChar c) { return !IsAsciiBlank(c); }).left(kLongestSuffix);
+        return {major.toInt(), minor.toInt(), suffix.toString()};
     }
 
     std::pair<int, signed char> Rank() const { return {major * 100 + minor, ToCp1252(suffix)[0]}; }
 
-    int major;
-    int minor;
+    int major = 0;
+    int minor = 0;
     QString suffix;
 };
 

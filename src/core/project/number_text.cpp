@@ -67,8 +67,10 @@ std::optional<int> ParseDecimal(const QString& text, int decimals) {
 }
 
 int LeadingInt(const QString& text) {
-    static const QRegularExpression kInteger(R"(^\s*([+-]?[0-9]+))");
-    return kInteger.match(text).captured(1).toInt();
+    const QStringView rest = QStringView(text).sliced(LeadingPart(text, IsAsciiBlank).size());
+    const qsizetype sign = rest.startsWith(u'+') || rest.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = LeadingPart(rest.sliced(sign), IsAsciiDigit).size();
+    return digits > 0 ? rest.first(sign + digits).toInt() : 0;
 }
 
 QString FormatBcdFrequency(Bcd4 frequency, FrequencyForm form) {

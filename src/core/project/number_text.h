@@ -1,6 +1,7 @@
 // Numbers as the windows and printouts show them. Decimal marks are literal, never the locale's.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "core/project/base_unit_record.h"
@@ -28,6 +29,20 @@ std::optional<int> ParseDecimal(const QString& text, int decimals);
 
 // The number at the start of a text, as in "474 MHz"; 0 when there is none.
 int LeadingInt(const QString& text);
+
+// ASCII's blanks (space, tab, line feed, vertical tab, form feed, carriage return) and digits. What a start
+// reads, it reads with these rather than a regular expression, so that the start leaves that library unused.
+constexpr bool IsAsciiBlank(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+constexpr bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The longest start of the text whose characters all pass.
+QStringView LeadingPart(QStringView text, auto passes) {
+    return text.first(std::ranges::find_if_not(text, passes) - text.begin());
+}
 
 enum class FrequencyForm {
     Tv,  // 0.1 MHz: "474,0", "048,2"

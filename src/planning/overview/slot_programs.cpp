@@ -56,10 +56,18 @@ bool ReachesSlot(const BaseUnitRecord& unit, int slot, int input) {
                                         : !IsInputSwitchedAway(unit, slot, input);
 }
 
-bool CanReceive(CardTypeCode type, SatProgramKind kind) {
+enum class Reception { DvbS2, DvbS, Analog };
+
+Reception ReceptionOf(CardTypeCode type) {
     if (ReceivesDvbS2(type))
+        return Reception::DvbS2;
+    return ReceivesOnlyDvbS(type) ? Reception::DvbS : Reception::Analog;
+}
+
+bool CanReceive(Reception reception, SatProgramKind kind) {
+    if (reception == Reception::DvbS2)
         return kind != SatProgramKind::Analog;
-    return kind == (ReceivesOnlyDvbS(type) ? SatProgramKind::DvbS : SatProgramKind::Analog);
+    return kind == (reception == Reception::DvbS ? SatProgramKind::DvbS : SatProgramKind::Analog);
 }
 
 ProgramList OnlyName(const QString& name, bool enabled) {
@@ -136,12 +144,15 @@ QStringList ProgramCatalog::Receivable(const ProjectData& project, SlotId slot, 
     std::bitset<kSatInputsPerUnit> reaches;
     for (int input = 0; input < kSatInputsPerUnit; ++input)
         reaches[input] = ReachesSlot(project.baseUnits[slot.unit], slot.slot, input);
-    QStringList names;
-    for (const Entry& entry : entries_) {
-        if (reaches.test(entry.input) && CanReceive(type, entry.kind))
-            names << entry.name;
+    const Reception reception = ReceptionOf(type);
+    const auto [list, made] = lists_.try_emplace({reaches.to_ulong(), static_cast<int>(reception)});
+    if (made) {
+        for (const Entry& entry : entries_) {
+            if (reaches.test(entry.input) && CanReceive(reception, entry.kind))
+                list->second << entry.name;
+        }
     }
-    return names;
+    return list->second;
 }
 
 ProgramList ProgramCatalog::ListFor(const ProjectData& project, SlotId slot, Channel channel) const {

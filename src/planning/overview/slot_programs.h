@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <map>
+
 #include "core/project/project_data.h"
 
 namespace nexo {
@@ -36,6 +38,9 @@ private:
     QStringList Receivable(const ProjectData& project, SlotId slot, Channel channel) const;
 
     std::vector<Entry> entries_;
+    // The lists made so far, by the inputs that reach a slot and what its card receives: slots alike share
+    // one list.
+    mutable std::map<std::pair<unsigned long, int>, QStringList> lists_;
 };
 
 // Whether the unit's input switch keeps a SAT input from the first two slots, in favour of two others.

@@ -1,7 +1,6 @@
 #include "planning/overview/slot_row.h"
 
 #include <QFocusEvent>
-#include <QStringListModel>
 #include <QStyleOptionComboBox>
 
 #include "planning/overview/channel_conflicts.h"
@@ -27,15 +26,71 @@ constexpr int kOutputWidth = 14;
 // The item for a stored type that is none of the known models.
 constexpr int kUnlistedType = -1;
 
+// A list's items: their texts, shared with the list that they came from rather than copied into an item each
+// (a program list holds every program of the unit's satellites), and their values where they have them. The
+// items have the flags that a QStandardItem has.
+class ItemList : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Show(QStringList texts, std::vector<int> values) {
+        beginResetModel();
+        texts_ = std::move(texts);
+        values_ = std::move(values);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= texts_.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return texts_[index.row()];
+        if (role == Qt::UserRole && index.row() < std::ssize(values_))
+            return values_[index.row()];
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+               Qt::ItemIsDropEnabled;
+    }
+
+private:
+    QStringList texts_;
+    std::vector<int> values_;
+};
+
 // A list as wide as QComboBox::AdjustToMinimumContentsLengthWithIcon makes it with an icon size of 0: room
 // for its least number of characters, whatever it holds. Setting that policy or the icon size would build the
 // popup of each of the overview's forty lists at once; this one works the size out as QComboBox does, and
 // takes the icon size on when its popup first opens.
 class OverviewList : public QComboBox {
 public:
-    OverviewList() {
+    OverviewList() : items_(new ItemList(this)) {
+        setModel(items_);
         setInsertPolicy(NoInsert);
         setMaxVisibleItems(20);
+    }
+
+    void Show(const QStringList& texts, std::optional<int> selected, bool enabled) {
+        items_->Show(texts, {});
+        setCurrentIndex(selected.value_or(-1));
+        setEnabled(enabled);
+    }
+    // Selects nothing.
+    void Show(const Choices& choices) {
+        QStringList texts;
+        std::vector<int> values;
+        for (const Choice& choice : choices) {
+            texts << choice.text;
+            values.push_back(choice.value);
+        }
+        items_->Show(std::move(texts), std::move(values));
+        setCurrentIndex(-1);
     }
 
     QSize sizeHint() const override { return Measure(); }
@@ -59,23 +114,13 @@ private:
         option.iconSize = kIconSize;
         return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
     }
+
+    ItemList* items_;
 };
 
-// A list of texts alone, which it shares with the list they came from rather than making an item of each:
-// a program list holds every program of the unit's satellites.
-class TextList : public OverviewList {
-public:
-    TextList() : texts_(new QStringListModel(this)) { setModel(texts_); }
-
-    void Show(const QStringList& texts, std::optional<int> selected, bool enabled) {
-        texts_->setStringList(texts);
-        setCurrentIndex(selected.value_or(-1));
-        setEnabled(enabled);
-    }
-
-private:
-    QStringListModel* texts_;
-};
+OverviewList* AsList(QComboBox* combo) {
+    return static_cast<OverviewList*>(combo);
+}
 
 void KeepRoomWhenHidden(QWidget* widget, bool keep) {
     QSizePolicy policy = widget->sizePolicy();
@@ -107,9 +152,9 @@ SlotRow::SlotRow(Context& context, const ProgramCatalog& programs, int slot, QGr
     for (const Channel channel : kBothChannels) {
         const int index = IndexOf(channel);
         const QString letter = channel == Channel::A ? "A" : "B";
-        program_[index] = SetUpList(new TextList, "program" + letter, kProgramHeadings[index], kProgramWidth,
-                                    [this, channel] { OnProgramChosen(channel); });
-        output_[index] = SetUpList(new TextList, "output" + letter, kOutputHeadings[index], kOutputWidth,
+        program_[index] = SetUpList(new OverviewList, "program" + letter, kProgramHeadings[index],
+                                    kProgramWidth, [this, channel] { OnProgramChosen(channel); });
+        output_[index] = SetUpList(new OverviewList, "output" + letter, kOutputHeadings[index], kOutputWidth,
                                    [this, channel] { OnOutputChannelChosen(channel); });
     }
     details_ = MakeButton("details" + number, "Details", [this] { emit DetailsRequested(); });
@@ -189,13 +234,13 @@ void SlotRow::ShowCardType() {
         choices.emplace_back(CardTypes()[index].Name(), index);
     if (ListedTypeOf(card) == kUnlistedType)
         choices.emplace_back(QString("Type %1").arg(card.cardType), kUnlistedType);
-    Fill(type_, choices);
+    AsList(type_)->Show(choices);
     SelectValue(type_, ListedTypeOf(card));
 }
 
 void SlotRow::ShowPrograms(Channel channel) {
     const ProgramList list = programs_.ListFor(context_.project, slot_, channel);
-    static_cast<TextList*>(program_[IndexOf(channel)])->Show(list.names, list.selected, list.enabled);
+    AsList(program_[IndexOf(channel)])->Show(list.names, list.selected, list.enabled);
     missingProgramNames_ += list.selectedIsMissing;
 }
 
@@ -204,7 +249,7 @@ void SlotRow::ShowOutputChannels(Channel channel) {
     QStringList texts;
     for (const ChannelChoice& choice : list.choices)
         texts << choice.text;
-    static_cast<TextList*>(output_[IndexOf(channel)])->Show(texts, list.selected, list.enabled);
+    AsList(output_[IndexOf(channel)])->Show(texts, list.selected, list.enabled);
 }
 
 // A card that a spare stands in for can't be edited, and names its spare in place of the lamps.
