@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QStandardItemModel>
 #include <QStyleOptionComboBox>
 #include <QtMath>
 
@@ -175,8 +176,22 @@ Choices Numbered(const QStringList& texts, int first) {
 
 void Fill(QComboBox* combo, const Choices& choices) {
     combo->clear();
-    for (const Choice& choice : choices)
-        combo->addItem(choice.text, choice.value);
+    // The items go in as one insertion: the combo and its model take each insertion as a change of their own.
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (model && combo->modelColumn() == 0 && !combo->rootModelIndex().isValid() &&
+        combo->maxCount() >= std::ssize(choices)) {
+        QList<QStandardItem*> items;
+        items.reserve(std::ssize(choices));
+        for (const Choice& choice : choices) {
+            auto* item = new QStandardItem(choice.text);
+            item->setData(choice.value, Qt::UserRole);
+            items << item;
+        }
+        model->invisibleRootItem()->appendRows(items);
+    } else {
+        for (const Choice& choice : choices)
+            combo->addItem(choice.text, choice.value);
+    }
     combo->setCurrentIndex(-1);
 }
 

@@ -165,6 +165,39 @@ TEST(Combo, FitsItsContentsButBuildsItsListOnlyWhenItMustResize) {
     EXPECT_EQ(made->width(), adjusting->width());
 }
 
+// What else a combo's size depends on: an editable one, a least number of characters, no items, its font.
+TEST(Combo, SizesItselfAsQComboBoxDoes) {
+    const std::function<void(QComboBox&)> setups[] = {
+        [](QComboBox& combo) { combo.setEditable(true); },
+        [](QComboBox& combo) { combo.setMinimumContentsLength(13); },
+        [](QComboBox& combo) { combo.clear(); },
+        [](QComboBox& combo) {
+            QFont font = combo.font();
+            font.setBold(!font.bold());
+            combo.setFont(font);
+        },
+    };
+    for (const auto& setup : setups) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QComboBox* made = MakeCombo("made", {{"auto", 1}, {"Continuous", 2}});
+        auto* adjusting = new QComboBox;
+        adjusting->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        adjusting->addItems({"auto", "Continuous"});
+        layout->addWidget(made);
+        layout->addWidget(adjusting);
+        for (QComboBox* combo : {made, adjusting})
+            setup(*combo);
+        EXPECT_EQ(made->sizeHint(), adjusting->sizeHint());
+        EXPECT_EQ(made->minimumSizeHint(), adjusting->minimumSizeHint());
+        window.show();
+        EXPECT_EQ(made->sizeHint(), adjusting->sizeHint());
+        for (QComboBox* combo : {made, adjusting})
+            setup(*combo);  // again once sized: the font goes back to normal
+        EXPECT_EQ(made->sizeHint(), adjusting->sizeHint());
+    }
+}
+
 TEST(CardCombos, LevelStepsDependOnTheCard) {
     const struct {
         CardTypeCode type;
