@@ -33,3 +33,23 @@ function(nexo_library folder)
     target_link_libraries(nexo_${folder} PUBLIC ${arg_LINK})
     target_precompile_headers(nexo_${folder} REUSE_FROM ${arg_PRECOMPILED})
 endfunction()
+
+# The program's modules lie in lib/nexo beside the bin folder, in the build tree as when installed, so that
+# the program and the tests find them where the package puts them.
+include(GNUInstallDirs)
+set(nexo_module_folder ${CMAKE_INSTALL_LIBDIR}/nexo)
+file(RELATIVE_PATH nexo_module_folder_from_program ${CMAKE_INSTALL_FULL_BINDIR}
+    ${CMAKE_INSTALL_FULL_LIBDIR}/nexo)
+
+# nexo_module(<name> <source>... LINK <library>...): the module <name>.so, which must not need the program.
+# Whatever links the platform library can open what the module offers.
+function(nexo_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
+    add_library(${name} MODULE ${arg_UNPARSED_ARGUMENTS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PRIVATE ${arg_LINK})
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${nexo_module_folder_from_program})
+    add_dependencies(nexo_platform ${name})
+endfunction()

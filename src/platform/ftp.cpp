@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -13,6 +12,7 @@
 
 #include "platform/code_page.h"
 #include "platform/data_folder.h"
+#include "platform/loaded_library.h"
 
 namespace nexo {
 namespace {
@@ -41,29 +41,24 @@ struct Curl {
 
 const Curl& LibCurl() {
     static const Curl curl = [] {
-        QLibrary library("curl", 4);  // stays loaded for the rest of the run
-        bool found = true;
-        const auto bind = [&]<typename Function>(Function*& function, const char* name) {
-            function = reinterpret_cast<Function*>(library.resolve(name));
-            found &= function != nullptr;
-        };
+        LoadedLibrary library("curl", 4);
         Curl bound;
         decltype(curl_global_init)* globalInit = nullptr;
-        bind(globalInit, "curl_global_init");
-        bind(bound.easyInit, "curl_easy_init");
-        bind(bound.easyCleanup, "curl_easy_cleanup");
-        bind(bound.easyReset, "curl_easy_reset");
-        bind(bound.easySetopt, "curl_easy_setopt");
-        bind(bound.easyGetinfo, "curl_easy_getinfo");
-        bind(bound.multiInit, "curl_multi_init");
-        bind(bound.multiCleanup, "curl_multi_cleanup");
-        bind(bound.multiAddHandle, "curl_multi_add_handle");
-        bind(bound.multiRemoveHandle, "curl_multi_remove_handle");
-        bind(bound.multiPerform, "curl_multi_perform");
-        bind(bound.multiPoll, "curl_multi_poll");
-        bind(bound.multiInfoRead, "curl_multi_info_read");
-        bind(bound.multiWakeup, "curl_multi_wakeup");
-        bound.usable = found && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        library.Bind(globalInit, "curl_global_init");
+        library.Bind(bound.easyInit, "curl_easy_init");
+        library.Bind(bound.easyCleanup, "curl_easy_cleanup");
+        library.Bind(bound.easyReset, "curl_easy_reset");
+        library.Bind(bound.easySetopt, "curl_easy_setopt");
+        library.Bind(bound.easyGetinfo, "curl_easy_getinfo");
+        library.Bind(bound.multiInit, "curl_multi_init");
+        library.Bind(bound.multiCleanup, "curl_multi_cleanup");
+        library.Bind(bound.multiAddHandle, "curl_multi_add_handle");
+        library.Bind(bound.multiRemoveHandle, "curl_multi_remove_handle");
+        library.Bind(bound.multiPerform, "curl_multi_perform");
+        library.Bind(bound.multiPoll, "curl_multi_poll");
+        library.Bind(bound.multiInfoRead, "curl_multi_info_read");
+        library.Bind(bound.multiWakeup, "curl_multi_wakeup");
+        bound.usable = library.FoundAll() && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return bound;
     }();
     return curl;

@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include <QLibrary>
+#include "platform/loaded_library.h"
 
 namespace nexo {
 namespace {
@@ -17,12 +17,12 @@ struct Sodium {
 
 const Sodium& LibSodium() {
     static const Sodium sodium = [] {
-        QLibrary library("sodium", 23);  // stays loaded for the rest of the run
-        const auto init = reinterpret_cast<decltype(sodium_init)*>(library.resolve("sodium_init"));
+        LoadedLibrary library("sodium", 23);
+        decltype(sodium_init)* init = nullptr;
         Sodium bound;
-        bound.verifyDetached = reinterpret_cast<decltype(crypto_sign_verify_detached)*>(
-            library.resolve("crypto_sign_verify_detached"));
-        bound.usable = init && bound.verifyDetached && init() >= 0;
+        library.Bind(init, "sodium_init");
+        library.Bind(bound.verifyDetached, "crypto_sign_verify_detached");
+        bound.usable = library.FoundAll() && init() >= 0;
         return bound;
     }();
     return sodium;

@@ -5,12 +5,12 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QLibrary>
 #include <QStringDecoder>
 
 #include <memory>
 
 #include "platform/code_page.h"
+#include "platform/loaded_library.h"
 
 namespace nexo {
 namespace {
@@ -39,27 +39,22 @@ struct Minizip {
 
 const Minizip& LibMinizip() {
     static const Minizip minizip = [] {
-        QLibrary library("minizip", 1);  // stays loaded for the rest of the run
-        bool found = true;
-        const auto bind = [&]<typename Function>(Function*& function, const char* name) {
-            function = reinterpret_cast<Function*>(library.resolve(name));
-            found &= function != nullptr;
-        };
+        LoadedLibrary library("minizip", 1);
         Minizip bound;
-        bind(bound.open, "zipOpen2");
-        bind(bound.openNewFile, "zipOpenNewFileInZip4");
-        bind(bound.write, "zipWriteInFileInZip");
-        bind(bound.closeFile, "zipCloseFileInZip");
-        bind(bound.close, "zipClose");
-        bind(bound.unpackOpen, "unzOpen2");
-        bind(bound.unpackClose, "unzClose");
-        bind(bound.unpackGlobalInfo, "unzGetGlobalInfo64");
-        bind(bound.unpackFileInfo, "unzGetCurrentFileInfo64");
-        bind(bound.unpackOpenFile, "unzOpenCurrentFile");
-        bind(bound.unpackRead, "unzReadCurrentFile");
-        bind(bound.unpackCloseFile, "unzCloseCurrentFile");
-        bind(bound.unpackNextFile, "unzGoToNextFile");
-        bound.usable = found;
+        library.Bind(bound.open, "zipOpen2");
+        library.Bind(bound.openNewFile, "zipOpenNewFileInZip4");
+        library.Bind(bound.write, "zipWriteInFileInZip");
+        library.Bind(bound.closeFile, "zipCloseFileInZip");
+        library.Bind(bound.close, "zipClose");
+        library.Bind(bound.unpackOpen, "unzOpen2");
+        library.Bind(bound.unpackClose, "unzClose");
+        library.Bind(bound.unpackGlobalInfo, "unzGetGlobalInfo64");
+        library.Bind(bound.unpackFileInfo, "unzGetCurrentFileInfo64");
+        library.Bind(bound.unpackOpenFile, "unzOpenCurrentFile");
+        library.Bind(bound.unpackRead, "unzReadCurrentFile");
+        library.Bind(bound.unpackCloseFile, "unzCloseCurrentFile");
+        library.Bind(bound.unpackNextFile, "unzGoToNextFile");
+        bound.usable = library.FoundAll();
         return bound;
     }();
     return minizip;
