@@ -8,6 +8,7 @@
 #include "app/frame/main_frame.h"
 #include "core/files/project_file.h"
 #include "platform/font_configuration.h"
+#include "ui/program_style.h"
 
 namespace nexo {
 namespace {
@@ -53,9 +54,10 @@ int RunProgram(int argc, char** argv) {
     if (const std::optional<int> exitCode = AnswerOnConsole(Parse(argc, argv)))
         return *exitCode;
 
-    FontConfigurationReader fonts;      // while Qt opens the display
-    const QApplication qt(argc, argv);  // takes its own options out of the arguments
-    fonts.Wait();                       // before anything asks for a font
+    FontConfigurationReader fonts;             // while Qt opens the display
+    const QApplication qt(argc, argv);         // takes its own options out of the arguments
+    fonts.Wait();                              // before anything asks for a font
+    QApplication::setStyle(new ProgramStyle);  // the application owns it
     const IconsDrawnAhead icons(qt.devicePixelRatio());
     QApplication::setApplicationName("nexo");
     QApplication::setWindowIcon(AppIcon("nexo"));
