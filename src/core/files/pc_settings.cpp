@@ -58,7 +58,12 @@ bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
     file.Line(kSetupHeading).Write(name).Line();
     for (int i = 0; i < settings.recentProjects.size(); ++i)
         file.Line(ProjectHeading(i)).Text(settings.recentProjects[i].toStdString()).Text("\n");
-    return WriteWholeFile(folder.Path(kPcSettingsFileName), file.View()).Ok();
+    // Written at every exit, mostly as it was: a file that already says so is left alone, which spares the
+    // wait for the disk.
+    const QString path = folder.Path(kPcSettingsFileName);
+    if (const std::optional<Bytes> now = ReadWholeFile(path); now && std::ranges::equal(*now, file.View()))
+        return true;
+    return WriteWholeFile(path, file.View()).Ok();
 }
 
 void NoteRecentProject(Settings& settings, const QString& path) {

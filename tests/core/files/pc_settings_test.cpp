@@ -1,5 +1,7 @@
 #include "core/files/pc_settings.h"
 
+#include <sys/stat.h>
+
 #include "support/fixture.h"
 
 namespace nexo {
@@ -15,6 +17,26 @@ TEST_F(PcSettings, AreWrittenInTheirFormat) {
     ASSERT_TRUE(WritePcSettings(folder, settings));
     EXPECT_EQ(ReadFile("nexo_pc.cfg"),
               "[SETUP-PC]\r\nCOM3\0\0\r\n[PROJECT_1]\r\n/a.ksx\n[PROJECT_2]\r\n/Straße.ksx\n"s);
+}
+
+// The file written anew replaces the old one, so the file as found on the disk tells whether it was.
+TEST_F(PcSettings, AreWrittenOnlyWhenTheFileSaysOtherwise) {
+    const auto fileOnDisk = [&] {
+        struct stat status {};
+        EXPECT_EQ(stat(folder.Path("nexo_pc.cfg").toLocal8Bit().constData(), &status), 0);
+        return status.st_ino;
+    };
+    settings.savedInterface = "COM3";
+    ASSERT_TRUE(WritePcSettings(folder, settings));
+    const auto first = fileOnDisk();
+
+    ASSERT_TRUE(WritePcSettings(folder, settings));
+    EXPECT_EQ(fileOnDisk(), first);
+
+    settings.savedInterface = "USB";
+    ASSERT_TRUE(WritePcSettings(folder, settings));
+    EXPECT_NE(fileOnDisk(), first);
+    EXPECT_EQ(ReadFile("nexo_pc.cfg"), "[SETUP-PC]\r\nUSB\0\0\0\r\n"s);
 }
 
 TEST_F(PcSettings, AreReadDespiteGapsPaddingAndEmptyEntries) {
