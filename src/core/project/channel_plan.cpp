@@ -43,12 +43,16 @@ const ChannelTableEntry* FindEntry(const std::vector<ChannelTableEntry>& table, 
 }  // namespace
 
 ChannelPlan ChannelPlan::BuiltIn() {
-    ChannelPlan plan;
-    for (const Band& band : kBuiltInBands) {
-        for (int number = band.firstNumber; number <= band.lastNumber; ++number)
-            plan.channelTable.push_back(MakeEntry(band, number));
-    }
-    return plan;
+    // Each start asks for it twice, for the new project and for a missing raster file: it is made once.
+    static const ChannelPlan builtIn = [] {
+        ChannelPlan plan;
+        for (const Band& band : kBuiltInBands) {
+            for (int number = band.firstNumber; number <= band.lastNumber; ++number)
+                plan.channelTable.push_back(MakeEntry(band, number));
+        }
+        return plan;
+    }();
+    return builtIn;
 }
 
 const ChannelTableEntry* ChannelPlan::FindByName(std::string_view name, ChannelColumn column) const {
