@@ -1,7 +1,6 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QThreadPool>
 
 #include <iostream>
 
@@ -9,7 +8,6 @@
 #include "app/frame/main_frame.h"
 #include "core/files/project_file.h"
 #include "platform/font_configuration.h"
-#include "platform/side_thread.h"
 #include "ui/program_style.h"
 
 namespace nexo {
@@ -61,10 +59,6 @@ int RunProgram(int argc, char** argv) {
     fonts.Wait();                              // before anything asks for a font
     QApplication::setStyle(new ProgramStyle);  // the application owns it
     const IconsDrawnAhead icons(qt.devicePixelRatio());
-    // Qt paints long runs of pixels, as the tool bar's lines, with the help of its thread pool, which starts
-    // its threads when it is first asked. So it is asked now, beside, and not by the first paint. Four
-    // threads share each run; twice that many leaves some waiting while the others come back.
-    const std::jthread painters = StartPoolThreadsBeside(*QThreadPool::globalInstance(), 8);
     QApplication::setApplicationName("nexo");
     QApplication::setWindowIcon(AppIcon("nexo"));
     return std::make_unique<NexoApplication>()->Run(Parse(argc, argv));
