@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QStyleOption>
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nexo {
 namespace {
@@ -72,7 +74,45 @@ private:
     std::shared_ptr<LateIcon> icon_;
 };
 
+// The longest run of pixels that the raster engine fills on its own.
+constexpr int kLongestRunFilledAlone = 95;
+
+// A bar's background is drawn in strips across its length, where each strip falls on whole pixels of the
+// device; otherwise in one piece.
+std::vector<QRect> StripsOf(const QRect& bar, const QPainter& painter) {
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const bool along = bar.width() >= bar.height();
+    const int length = along ? bar.width() : bar.height();
+    const int strip = static_cast<int>(kLongestRunFilledAlone / scale);
+    const QTransform moved = painter.transform();
+    const bool onWholePixels = scale == std::floor(scale) && moved.type() <= QTransform::TxTranslate &&
+                               moved.dx() == std::floor(moved.dx()) && moved.dy() == std::floor(moved.dy());
+    if (!onWholePixels || strip <= 0 || length <= strip)
+        return {bar};
+    std::vector<QRect> strips;
+    for (int start = 0; start < length; start += strip) {
+        const int size = std::min(strip, length - start);
+        strips.push_back(along ? QRect(bar.left() + start, bar.top(), size, bar.height())
+                               : QRect(bar.left(), bar.top() + start, bar.width(), size));
+    }
+    return strips;
+}
+
 }  // namespace
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    if ((element != CE_ToolBar && element != CE_MenuBarEmptyArea) || !option || !painter) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    for (const QRect& strip : StripsOf(option->rect, *painter)) {
+        painter->save();
+        painter->setClipRect(strip, Qt::IntersectClip);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
+}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                  const QWidget* widget) const {

@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
 #include <QStyleFactory>
+#include <QToolBar>
 
 namespace nexo {
 namespace {
@@ -57,6 +61,36 @@ TEST(ProgramStyle, GivesTheDesktopStylesIconsAsTheyAre) {
                 }
             }
         }
+    }
+}
+
+// A main window with a menu bar and a tool bar in one of its areas, in the style given.
+QImage Bars(QStyle& style, Qt::ToolBarArea area, qreal scale) {
+    QMainWindow window;
+    window.setStyle(&style);
+    window.menuBar()->setStyle(&style);
+    window.menuBar()->addMenu("&File");
+    auto* bar = new QToolBar;
+    bar->setStyle(&style);
+    bar->addAction("New");
+    window.addToolBar(area, bar);
+    window.resize(1000, 700);
+
+    QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    window.render(&painter);
+    return image;
+}
+
+TEST(ProgramStyle, DrawsTheBarsAsTheDesktopStyleDoes) {
+    ProgramStyle ours(QStyleFactory::create("Fusion"));
+    const std::unique_ptr<QStyle> theirs(QStyleFactory::create("Fusion"));
+    for (const Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::BottomToolBarArea}) {
+        for (const qreal scale : {1.0, 1.5, 2.0})
+            EXPECT_EQ(Bars(ours, area, scale), Bars(*theirs, area, scale))
+                << "area " << area << " at " << scale;
     }
 }
 
