@@ -11,6 +11,11 @@
 #include "ui/text_metrics.h"
 
 namespace nexo {
+namespace {
+
+constexpr int kUnwrappedWidth = 2000;
+
+}  // namespace
 
 QSize TextLabel::sizeHint() const {
     if (!Measured())
@@ -111,7 +116,8 @@ QSize TextLabel::SizeForWidth(int width) const {
     else if (width < 0)
         width = 2000;
     width -= hextra + contentsMargin.width();
-    QRect extent = TextBounds(*this, width, 2000, flags, text());
+    // A text that doesn't wrap has one extent at any width: measured at one, it is laid out once.
+    QRect extent = TextBounds(*this, wordWrap() ? width : kUnwrappedWidth, 2000, flags, text());
     if (tryWidth && extent.height() < 4 * metrics.lineSpacing() && extent.width() > width / 2)
         extent = TextBounds(*this, width / 2, 2000, flags, text());
     if (tryWidth && extent.height() < 2 * metrics.lineSpacing() && extent.width() > width / 4)
