@@ -17,7 +17,8 @@ std::vector<CommandId> Series(CommandId (*idOf)(int), int count) {
 CommandActions::CommandActions(QWidget& window, const std::function<void(CommandId)>& triggered) {
     for (const Command& command : CommandTable()) {
         auto* action = new QAction(command.text, &window);
-        action->setShortcut(QKeySequence(command.keys));
+        if (*command.keys)  // most have none, and reading keys from a text takes a while
+            action->setShortcut(QKeySequence(command.keys));
         // The keys work from the program's modeless windows too, while no modal dialog blocks the main
         // window; but the help key shows the help of the window it is pressed in.
         const bool help = command.id == Help || command.id == ContextHelp;

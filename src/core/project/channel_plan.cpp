@@ -26,7 +26,7 @@ ChannelTableEntry MakeEntry(const Band& band, int number) {
     const int centre = carrier + band.carrierToCentre;
 
     ChannelTableEntry entry;
-    entry.name.Set(QString::asprintf("%c %d", band.letter, number));
+    entry.name.Set(QChar(band.letter) + (u' ' + QString::number(number)));
     entry.altName = entry.name;
     entry.frequency1Text.Set(FormatDecimal(carrier, 1));
     entry.frequency2Text.Set(FormatDecimal(centre, 1));
