@@ -1,6 +1,6 @@
-#include "cards/common/online_routing.h"
-#include "cards/common/online_routing_page.h"
 #include "cards/quadr/quad_r_window.h"
+#include "cards/routing/online_routing.h"
+#include "cards/routing/online_routing_page.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "platform/safe_file.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "cards/common/online_editing.h"
+#include "cards/routing/online_editing.h"
 #include "support/scripted_prompter.h"
 
 namespace nexo::routing {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cards/common/online_output_stream.h"
+#include "cards/routing/online_output_stream.h"
 
 namespace nexo::routing {
 namespace {

@@ -1,4 +1,4 @@
-#include "cards/common/online_stream_read.h"
+#include "cards/routing/online_stream_read.h"
 #include "support/fixture.h"
 
 namespace nexo::routing {

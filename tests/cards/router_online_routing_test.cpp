@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cards/common/online_routing.h"
+#include "cards/routing/online_routing.h"
 
 namespace nexo::routing {
 namespace {

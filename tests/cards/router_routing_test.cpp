@@ -1,6 +1,6 @@
-#include "cards/common/offline_routing.h"
 #include "cards/router/offline_page.h"
 #include "cards/router/router_window.h"
+#include "cards/routing/offline_routing.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {

@@ -1,6 +1,6 @@
-#include "cards/common/cat_dialog.h"
-#include "cards/common/tsr_file.h"
 #include "cards/router/router_window.h"
+#include "cards/routing/cat_dialog.h"
+#include "cards/routing/tsr_file.h"
 #include "core/project/card_stream_record.h"
 #include "platform/safe_file.h"
 #include "support/card_window_fixture.h"

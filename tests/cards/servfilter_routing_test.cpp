@@ -1,4 +1,4 @@
-#include "cards/common/online_output_stream.h"
+#include "cards/routing/online_output_stream.h"
 #include "cards/servfilter/cam_routing.h"
 #include "cards/servfilter/online_rates.h"
 #include "support/fixture.h"

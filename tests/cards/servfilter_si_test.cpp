@@ -1,4 +1,4 @@
-#include "cards/common/id_list_editor.h"
+#include "cards/routing/id_list_editor.h"
 #include "cards/servfilter/servfilter_window.h"
 #include "cards/servfilter/si_config.h"
 #include "core/project/card_stream_record.h"

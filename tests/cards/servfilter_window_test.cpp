@@ -1,7 +1,7 @@
 #include "cards/servfilter/servfilter_window.h"
 
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/ts_status_codes.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/hardware_config.h"
 #include "cards/servfilter/stream_status.h"
 #include "core/project/card_stream_record.h"

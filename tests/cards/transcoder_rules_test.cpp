@@ -1,6 +1,6 @@
 #include "cards/common/analog_outputs.h"
-#include "cards/common/input_status_line.h"
 #include "cards/quadtc/program_rules.h"
+#include "cards/window/input_status_line.h"
 #include "core/project/output_channels.h"
 #include "support/fixture.h"
 

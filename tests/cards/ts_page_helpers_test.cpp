@@ -1,4 +1,4 @@
-#include "cards/common/ts_page_helpers.h"
+#include "cards/routing/ts_page_helpers.h"
 
 #include "core/project/stream_channels.h"
 #include "support/ui_fixture.h"

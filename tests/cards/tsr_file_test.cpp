@@ -1,4 +1,4 @@
-#include "cards/common/tsr_file.h"
+#include "cards/routing/tsr_file.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "cards/common/value_fields.h"
+#include "cards/window/value_fields.h"
 
 #include "support/fixture.h"
 

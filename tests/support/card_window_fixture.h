@@ -1,7 +1,7 @@
 // The fixture for tests of one card's window with several pages.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {

@@ -1,8 +1,8 @@
 #include "cards/common/converter_page.h"
 
-#include "cards/common/channel_controls.h"
-#include "cards/common/channel_lists.h"
-#include "cards/common/value_fields.h"
+#include "cards/window/channel_controls.h"
+#include "cards/window/channel_lists.h"
+#include "cards/window/value_fields.h"
 #include "core/project/channel_names.h"
 #include "core/project/output_channels.h"
 #include "core/project/stream_settings.h"

@@ -1,8 +1,8 @@
 // The one, two or four outputs of a converter card, side by side.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/card_status_box.h"
+#include "cards/window/card_page.h"
+#include "cards/window/card_status_box.h"
 #include "core/project/slot_outputs.h"
 
 namespace nexo {

@@ -2,7 +2,7 @@
 // terrestrial converters. It edits what the overview can't; all other settings stay as they were read.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

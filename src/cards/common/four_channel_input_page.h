@@ -2,8 +2,8 @@
 // inputs In1 to In4 and tuned to a program packet of the unit's satellite list.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/id_edits.h"
+#include "cards/window/card_page.h"
+#include "cards/window/id_edits.h"
 #include "ui/label.h"
 
 namespace nexo {

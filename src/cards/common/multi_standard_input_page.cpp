@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "cards/common/form_grid.h"
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/value_fields.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/window/form_grid.h"
+#include "cards/window/value_fields.h"
 #include "core/project/number_text.h"
 #include "core/project/stream_channels.h"
 #include "measurement/signal_quality_dialogs.h"

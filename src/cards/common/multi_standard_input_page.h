@@ -3,7 +3,7 @@
 // bandwidth, PLP-ID, remote supply, the on switch, the lock and the identifiers to lock on.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

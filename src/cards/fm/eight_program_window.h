@@ -2,8 +2,8 @@
 // each put out as an FM carrier with RDS.
 #pragma once
 
-#include "cards/common/card_window.h"
 #include "cards/fm/service_search.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

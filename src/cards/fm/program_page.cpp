@@ -1,10 +1,10 @@
 #include "cards/fm/program_page.h"
 
 #include "cards/common/rds_dialog.h"
-#include "cards/common/value_fields.h"
 #include "cards/fm/clock_source_dialog.h"
 #include "cards/fm/program_options_dialog.h"
 #include "cards/fm/tuner_status.h"
+#include "cards/window/value_fields.h"
 #include "core/project/fm_views.h"
 #include "ui/card_combos.h"
 #include "ui/label.h"

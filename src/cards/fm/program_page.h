@@ -2,8 +2,8 @@
 // audio mode and deviation, and the ways to its RDS data, options and levels.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/fm/service_search.h"
+#include "cards/window/card_page.h"
 #include "core/project/fm_views.h"
 
 namespace nexo {

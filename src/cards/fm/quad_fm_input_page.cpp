@@ -2,10 +2,10 @@
 
 #include <QGridLayout>
 
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/value_fields.h"
 #include "cards/fm/fm_signal_quality.h"
 #include "cards/fm/quad_fm_view.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/window/value_fields.h"
 #include "core/exchange/groups/fm_converter_groups.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"

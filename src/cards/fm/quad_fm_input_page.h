@@ -2,7 +2,7 @@
 // and attenuation, and its status.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

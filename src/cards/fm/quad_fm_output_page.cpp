@@ -2,9 +2,9 @@
 
 #include <QGridLayout>
 
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/value_fields.h"
 #include "cards/fm/quad_fm_view.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/window/value_fields.h"
 #include "core/project/number_text.h"
 #include "ui/card_combos.h"
 #include "ui/label.h"

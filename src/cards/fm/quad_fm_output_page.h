@@ -2,7 +2,7 @@
 // its status. Outputs 1 and 2 also live in the parameter block's two channels, which the page keeps equal.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -2,7 +2,7 @@
 // other. Every button acts at once. The pages are stored together, on Close and before programming.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

@@ -2,9 +2,9 @@
 
 #include <QRegularExpressionValidator>
 
-#include "cards/common/channel_lists.h"
-#include "cards/common/value_fields.h"
 #include "cards/fm/tuner_status.h"
+#include "cards/window/channel_lists.h"
+#include "cards/window/value_fields.h"
 #include "core/project/number_text.h"
 #include "ui/card_combos.h"
 

@@ -1,7 +1,7 @@
 // The first page of the eight-program FM card window: what each of the two tuners receives, and its status.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -1,7 +1,7 @@
 #include "cards/qam/av_encoder_page.h"
 
-#include "cards/common/channel_controls.h"
-#include "cards/common/value_fields.h"
+#include "cards/window/channel_controls.h"
+#include "cards/window/value_fields.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo {

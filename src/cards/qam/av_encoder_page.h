@@ -1,9 +1,9 @@
 // The controls of an AV encoder card.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/card_status_box.h"
-#include "cards/common/id_edits.h"
+#include "cards/window/card_page.h"
+#include "cards/window/card_status_box.h"
+#include "cards/window/id_edits.h"
 #include "core/project/card_stream_record.h"
 
 namespace nexo {

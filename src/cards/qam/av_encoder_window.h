@@ -2,7 +2,7 @@
 // ASI.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

@@ -2,7 +2,7 @@
 // edited in the record itself.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -1,6 +1,6 @@
 #include "cards/qam/single_qam_page.h"
 
-#include "cards/common/channel_controls.h"
+#include "cards/window/channel_controls.h"
 #include "core/project/modulation.h"
 #include "ui/card_combos.h"
 

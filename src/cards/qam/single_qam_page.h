@@ -1,8 +1,8 @@
 // The controls of a single-channel QAM card.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/card_status_box.h"
+#include "cards/window/card_page.h"
+#include "cards/window/card_status_box.h"
 
 namespace nexo {
 

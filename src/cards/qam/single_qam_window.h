@@ -1,7 +1,7 @@
 // The window of the single-channel QAM cards: one satellite input to one QAM output.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

@@ -1,10 +1,10 @@
 // One channel of a twin or twin-4 modulator: input, RF output and status.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/card_status_box.h"
 #include "cards/qam/twin_input_box.h"
 #include "cards/qam/twin_output_box.h"
+#include "cards/window/card_page.h"
+#include "cards/window/card_status_box.h"
 
 namespace nexo {
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpressionValidator>
 
-#include "cards/common/channel_lists.h"
+#include "cards/window/channel_lists.h"
 #include "ui/card_combos.h"
 
 namespace nexo {

@@ -1,9 +1,9 @@
 // The input side of a twin or twin-4 modulator's channel: satellite, terrestrial, cable or ASI.
 #pragma once
 
-#include "cards/common/channel_controls.h"
 #include "cards/qam/twin_channel_view.h"
 #include "cards/qam/twin_features.h"
+#include "cards/window/channel_controls.h"
 
 namespace nexo {
 

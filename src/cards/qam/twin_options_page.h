@@ -2,9 +2,9 @@
 // descriptor and PID remapping.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/id_edits.h"
 #include "cards/qam/twin_features.h"
+#include "cards/window/card_page.h"
+#include "cards/window/id_edits.h"
 
 namespace nexo {
 

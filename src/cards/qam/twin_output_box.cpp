@@ -1,6 +1,6 @@
 #include "cards/qam/twin_output_box.h"
 
-#include "cards/common/channel_lists.h"
+#include "cards/window/channel_lists.h"
 #include "measurement/level_adjustment.h"
 #include "ui/card_combos.h"
 

@@ -1,9 +1,9 @@
 // The RF output of a twin or twin-4 modulator's channel.
 #pragma once
 
-#include "cards/common/channel_controls.h"
 #include "cards/qam/twin_channel_view.h"
 #include "cards/qam/twin_features.h"
+#include "cards/window/channel_controls.h"
 
 namespace nexo {
 

@@ -2,8 +2,8 @@
 // button, and the beginnings and ends of their sequences.
 #pragma once
 
-#include "cards/common/card_window.h"
 #include "cards/qam/twin_features.h"
+#include "cards/window/card_window.h"
 #include "core/exchange/card_steps.h"
 
 namespace nexo {

@@ -1,7 +1,7 @@
 // The Quad-R's offline routing: outputs A and B, each with the secondary PID of its data-rate limitation.
 #pragma once
 
-#include "cards/common/offline_routing_page.h"
+#include "cards/routing/offline_routing_page.h"
 
 namespace nexo {
 

@@ -1,7 +1,7 @@
 // The Quad-R's online routing: what the card's four inputs carry, and what outputs A and B pass of it.
 #pragma once
 
-#include "cards/common/online_routing_page.h"
+#include "cards/routing/online_routing_page.h"
 
 namespace nexo {
 

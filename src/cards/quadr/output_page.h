@@ -2,7 +2,7 @@
 // spectrum, on switch and, on the card with channel filters, the RF filter.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -1,11 +1,11 @@
 #include "cards/quadr/quad_r_window.h"
 
-#include "cards/common/routing_card_steps.h"
 #include "cards/quadr/input_page.h"
 #include "cards/quadr/offline_page.h"
 #include "cards/quadr/online_page.h"
 #include "cards/quadr/output_page.h"
 #include "cards/quadr/tsr_page.h"
+#include "cards/routing/routing_card_steps.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/tables/ts_card_tables.h"
 #include "core/project/channel_names.h"

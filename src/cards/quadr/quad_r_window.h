@@ -2,8 +2,8 @@
 // to two QAM RF outputs.
 #pragma once
 
-#include "cards/common/card_window.h"
-#include "cards/common/online_routing_control.h"
+#include "cards/routing/online_routing_control.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

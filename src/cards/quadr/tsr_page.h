@@ -1,7 +1,7 @@
 // The Quad-R's TSR configuration, for outputs A and B.
 #pragma once
 
-#include "cards/common/tsr_configuration_page.h"
+#include "cards/routing/tsr_configuration_page.h"
 
 namespace nexo {
 

@@ -2,7 +2,7 @@
 // four card inputs. The two-channel cards use the same page for channels A and B.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
-#include "cards/common/online_output_stream.h"
-#include "cards/common/ts_page_helpers.h"
+#include "cards/routing/online_output_stream.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "core/exchange/service_texts.h"
 #include "ui/controls.h"
 

@@ -3,9 +3,9 @@
 // and exports the service lists.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/quadsf/online_output_page.h"
 #include "cards/quadsf/online_read.h"
+#include "cards/window/card_page.h"
 #include "ui/busy_guard.h"
 
 class QTabWidget;

@@ -1,7 +1,7 @@
 #include "cards/quadsf/online_read.h"
 
-#include "cards/common/online_stream_read.h"
 #include "cards/quadsf/online_routing.h"
+#include "cards/routing/online_stream_read.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/project_data.h"

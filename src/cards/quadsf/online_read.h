@@ -3,7 +3,7 @@
 // link has reported.
 #pragma once
 
-#include "cards/common/online_stream_read.h"
+#include "cards/routing/online_stream_read.h"
 
 namespace nexo::quadsf {
 

@@ -1,6 +1,6 @@
 #include "cards/quadsf/online_routing.h"
 
-#include "cards/common/online_output_stream.h"
+#include "cards/routing/online_output_stream.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo::quadsf {

@@ -3,7 +3,7 @@
 // the service filter of (k, k), and the channel passes nothing of the other inputs.
 #pragma once
 
-#include "cards/common/live_routing.h"
+#include "cards/routing/live_routing.h"
 #include "core/project/card_record.h"
 #include "core/prompter.h"
 

@@ -1,8 +1,8 @@
 #include "cards/quadsf/output_page.h"
 
-#include "cards/common/channel_lists.h"
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/value_fields.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/window/channel_lists.h"
+#include "cards/window/value_fields.h"
 #include "core/project/channel_names.h"
 #include "core/project/stream_channels.h"
 #include "measurement/level_adjustment.h"

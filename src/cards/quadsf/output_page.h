@@ -2,8 +2,8 @@
 // spectrum and on switch; per pair of outputs the channel grid and the RF filter.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/quadsf/output_rules.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "cards/common/ts_status_codes.h"
+#include "cards/routing/ts_status_codes.h"
 
 namespace nexo::quadsf {
 namespace {

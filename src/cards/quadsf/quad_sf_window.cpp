@@ -1,12 +1,12 @@
 #include "cards/quadsf/quad_sf_window.h"
 
 #include "cards/common/multi_standard_input_page.h"
-#include "cards/common/ts_page_helpers.h"
 #include "cards/quadsf/input_page.h"
 #include "cards/quadsf/online_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/si_psi_sheet.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
 #include "core/exchange/tables/table_transfer.h"

@@ -2,7 +2,7 @@
 // from and programmed into the card as configuration tables.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

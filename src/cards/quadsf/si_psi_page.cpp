@@ -1,6 +1,6 @@
 #include "cards/quadsf/si_psi_page.h"
 
-#include "cards/common/id_list_editor.h"
+#include "cards/routing/id_list_editor.h"
 #include "ui/label.h"
 
 namespace nexo {

@@ -3,8 +3,8 @@
 // would carry twice.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/quadsf/si_psi_rules.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -2,7 +2,7 @@
 // an AC-3 decoder. Nothing on it can be changed.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

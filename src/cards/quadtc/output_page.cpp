@@ -1,9 +1,9 @@
 #include "cards/quadtc/output_page.h"
 
 #include "cards/common/analog_outputs.h"
-#include "cards/common/input_status_line.h"
-#include "cards/common/value_fields.h"
 #include "cards/quadtc/sound_standard_dialog.h"
+#include "cards/window/input_status_line.h"
+#include "cards/window/value_fields.h"
 #include "core/project/channel_names.h"
 #include "core/project/stream_channels.h"
 #include "ui/card_combos.h"

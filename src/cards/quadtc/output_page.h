@@ -2,7 +2,7 @@
 // level and sound carriers of each, and the status that the card last reported.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 #include "ui/label.h"
 
 namespace nexo {

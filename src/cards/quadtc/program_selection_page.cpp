@@ -1,8 +1,8 @@
 #include "cards/quadtc/program_selection_page.h"
 
-#include "cards/common/input_status_line.h"
 #include "cards/quadtc/decoder_options_dialog.h"
 #include "cards/quadtc/program_rules.h"
+#include "cards/window/input_status_line.h"
 #include "core/exchange/bus_speed.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"

@@ -2,7 +2,7 @@
 // the CAM slot, chosen from what the card reports it receives; with the state of outputs and CAMs.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 #include "core/progress.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/transcoder_readings.h"

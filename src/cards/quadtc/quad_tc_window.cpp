@@ -2,11 +2,11 @@
 
 #include "cards/common/four_channel_input_page.h"
 #include "cards/common/multi_standard_input_page.h"
-#include "cards/common/ts_page_helpers.h"
 #include "cards/quadtc/hardware_page.h"
 #include "cards/quadtc/output_page.h"
 #include "cards/quadtc/program_selection_page.h"
 #include "cards/quadtc/two_tuner_input_page.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/xml/xml_transfer.h"

@@ -2,7 +2,7 @@
 // channels. Their settings travel as XML sections.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

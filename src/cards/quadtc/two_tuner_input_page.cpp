@@ -1,8 +1,8 @@
 #include "cards/quadtc/two_tuner_input_page.h"
 
-#include "cards/common/channel_lists.h"
-#include "cards/common/input_status_line.h"
-#include "cards/common/value_fields.h"
+#include "cards/window/channel_lists.h"
+#include "cards/window/input_status_line.h"
+#include "cards/window/value_fields.h"
 #include "core/project/stream_channels.h"
 #include "measurement/signal_quality_dialogs.h"
 #include "ui/card_combos.h"

@@ -2,8 +2,8 @@
 // frontends A and B, which are used only while switched on.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/id_edits.h"
+#include "cards/window/card_page.h"
+#include "cards/window/id_edits.h"
 #include "ui/label.h"
 
 namespace nexo {

@@ -3,7 +3,7 @@
 // offer.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 #include "core/project/stream_settings.h"
 
 namespace nexo {

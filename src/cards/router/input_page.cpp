@@ -1,9 +1,9 @@
 #include "cards/router/input_page.h"
 
-#include "cards/common/channel_controls.h"
-#include "cards/common/offline_routing.h"
-#include "cards/common/output_tabs.h"
 #include "cards/router/router_status.h"
+#include "cards/routing/offline_routing.h"
+#include "cards/window/channel_controls.h"
+#include "cards/window/output_tabs.h"
 #include "ui/busy_guard.h"
 #include "ui/card_combos.h"
 

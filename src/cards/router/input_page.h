@@ -2,8 +2,8 @@
 // always ASI inputs. Each can be switched off and locked onto a transport stream.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/id_edits.h"
+#include "cards/window/card_page.h"
+#include "cards/window/id_edits.h"
 #include "ui/label.h"
 
 namespace nexo {

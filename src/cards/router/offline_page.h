@@ -1,7 +1,7 @@
 // The router's offline routing, for outputs A and B and, as the hardware has them, C and D.
 #pragma once
 
-#include "cards/common/offline_routing_page.h"
+#include "cards/routing/offline_routing_page.h"
 
 namespace nexo {
 

@@ -1,7 +1,7 @@
 // The router's online routing, for outputs A and B and, as the hardware has them, C and D.
 #pragma once
 
-#include "cards/common/online_routing_page.h"
+#include "cards/routing/online_routing_page.h"
 
 namespace nexo {
 

@@ -1,9 +1,9 @@
 #include "cards/router/output_page.h"
 
-#include "cards/common/channel_controls.h"
-#include "cards/common/output_tabs.h"
-#include "cards/common/value_fields.h"
 #include "cards/router/router_status.h"
+#include "cards/window/channel_controls.h"
+#include "cards/window/output_tabs.h"
+#include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/output_channels.h"
 #include "measurement/level_adjustment.h"

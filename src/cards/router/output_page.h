@@ -2,7 +2,7 @@
 // that carry the routing result unless the hardware page has them pass an input on.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 #include "core/project/stream_settings.h"
 #include "ui/label.h"
 

@@ -1,7 +1,7 @@
 // What the router window asks of its online routing page.
 #pragma once
 
-#include "cards/common/online_routing_control.h"
+#include "cards/routing/online_routing_control.h"
 
 namespace nexo {
 

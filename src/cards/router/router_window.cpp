@@ -1,7 +1,6 @@
 #include "cards/router/router_window.h"
 
 #include "cards/common/multi_standard_input_page.h"
-#include "cards/common/routing_card_steps.h"
 #include "cards/router/hardware_page.h"
 #include "cards/router/input_page.h"
 #include "cards/router/offline_page.h"
@@ -9,6 +8,7 @@
 #include "cards/router/output_page.h"
 #include "cards/router/router_status.h"
 #include "cards/router/tsr_page.h"
+#include "cards/routing/routing_card_steps.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/mtp_mode.h"
 #include "core/exchange/tables/ts_card_tables.h"

@@ -2,8 +2,8 @@
 // each output and the routing of services and PIDs from the four inputs to the outputs.
 #pragma once
 
-#include "cards/common/card_window.h"
 #include "cards/router/router_online_control.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

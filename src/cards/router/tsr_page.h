@@ -1,7 +1,7 @@
 // The router's TSR configuration, for outputs A and B and, as the hardware has them, C and D.
 #pragma once
 
-#include "cards/common/tsr_configuration_page.h"
+#include "cards/routing/tsr_configuration_page.h"
 
 namespace nexo {
 

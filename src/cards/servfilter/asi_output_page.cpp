@@ -1,9 +1,9 @@
 #include "cards/servfilter/asi_output_page.h"
 
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/ts_status_codes.h"
-#include "cards/common/value_fields.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/stream_status.h"
+#include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "ui/label.h"
 

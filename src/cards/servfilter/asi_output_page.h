@@ -2,7 +2,7 @@
 // format, and four ASI outputs that carry either of them.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

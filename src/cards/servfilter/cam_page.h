@@ -3,8 +3,8 @@
 // its CA mode and reads its state.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/servfilter/cam_routing.h"
+#include "cards/window/card_page.h"
 
 class QRadioButton;
 class QTabWidget;

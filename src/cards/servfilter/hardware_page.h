@@ -2,8 +2,8 @@
 // window rebuilds its page set when they change.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/servfilter/hardware_config.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

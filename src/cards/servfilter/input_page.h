@@ -2,8 +2,8 @@
 // them, each with the stream identities it locks on.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/id_edits.h"
+#include "cards/window/card_page.h"
+#include "cards/window/id_edits.h"
 #include "core/project/card_stream_record.h"
 
 namespace nexo {

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "cards/common/online_output_stream.h"
-#include "cards/common/ts_page_helpers.h"
+#include "cards/routing/online_output_stream.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "cards/servfilter/online_rates.h"
 #include "cards/servfilter/online_routing.h"
 #include "core/exchange/service_texts.h"

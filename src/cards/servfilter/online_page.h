@@ -3,8 +3,8 @@
 // rates that the outputs then carry.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/servfilter/online_read.h"
+#include "cards/window/card_page.h"
 #include "ui/busy_guard.h"
 
 class QCheckBox;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "cards/common/online_output_stream.h"
+#include "cards/routing/online_output_stream.h"
 #include "cards/servfilter/online_routing.h"
 #include "core/project/card_families.h"
 #include "core/project/stream_channels.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "cards/common/live_routing.h"
+#include "cards/routing/live_routing.h"
 #include "core/project/card_record.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/live_readings.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "cards/common/live_routing.h"
+#include "cards/routing/live_routing.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo {

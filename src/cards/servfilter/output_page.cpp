@@ -1,9 +1,9 @@
 #include "cards/servfilter/output_page.h"
 
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/ts_status_codes.h"
-#include "cards/common/value_fields.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/stream_status.h"
+#include "cards/window/value_fields.h"
 #include "core/project/channel_names.h"
 #include "measurement/level_adjustment.h"
 #include "ui/card_combos.h"

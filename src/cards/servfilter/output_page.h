@@ -1,7 +1,7 @@
 // The two RF outputs of the service-filter cards with modulators: QAM on some types, COFDM on others.
 #pragma once
 
-#include "cards/common/card_page.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

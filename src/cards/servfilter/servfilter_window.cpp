@@ -1,8 +1,8 @@
 #include "cards/servfilter/servfilter_window.h"
 
 #include "cards/common/multi_standard_input_page.h"
-#include "cards/common/ts_page_helpers.h"
-#include "cards/common/ts_status_codes.h"
+#include "cards/routing/ts_page_helpers.h"
+#include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"

@@ -2,7 +2,7 @@
 // hardware, descrambled into two transport streams, sent out as RF or over four ASI outputs.
 #pragma once
 
-#include "cards/common/card_window.h"
+#include "cards/window/card_window.h"
 
 namespace nexo {
 

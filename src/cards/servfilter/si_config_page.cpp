@@ -1,7 +1,7 @@
 #include "cards/servfilter/si_config_page.h"
 
-#include "cards/common/id_list_editor.h"
-#include "cards/common/offline_routing.h"
+#include "cards/routing/id_list_editor.h"
+#include "cards/routing/offline_routing.h"
 #include "core/project/card_stream_record.h"
 #include "ui/label.h"
 

@@ -2,8 +2,8 @@
 // and stored into the stream record by their holder.
 #pragma once
 
-#include "cards/common/card_page.h"
 #include "cards/servfilter/si_config.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

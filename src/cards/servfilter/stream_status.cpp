@@ -1,6 +1,6 @@
 #include "cards/servfilter/stream_status.h"
 
-#include "cards/common/input_status_line.h"
+#include "cards/window/input_status_line.h"
 #include "ui/label.h"
 
 namespace nexo {

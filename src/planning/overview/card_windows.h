@@ -1,7 +1,7 @@
 // Which settings window belongs to which card family.
 #pragma once
 
-#include "cards/common/card_window_run.h"
+#include "cards/window/card_window_run.h"
 #include "ui/context.h"
 
 namespace nexo {

@@ -1,9 +1,9 @@
 #include "cards/qam/mtp/mtp_page.h"
 
-#include "cards/common/card_run.h"
 #include "cards/qam/mtp/mtp_file.h"
 #include "cards/qam/mtp/mtp_printout.h"
 #include "cards/qam/mtp/stream_tool.h"
+#include "cards/window/card_run.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/groups/mtp_groups.h"
 #include "core/exchange/groups/parameter_groups.h"

@@ -1,8 +1,8 @@
 // The third page of the twin-4 cards with the MTP function: the filter lists and the processed CA descriptor.
 #pragma once
 
-#include "cards/common/card_page.h"
-#include "cards/common/id_list_editor.h"
+#include "cards/routing/id_list_editor.h"
+#include "cards/window/card_page.h"
 
 namespace nexo {
 

@@ -1,0 +1,74 @@
+// The online routing page of the routing cards: reads what the card's inputs carry, shows for each output
+// what it passes and sends, lets the user change that, measures data rates and watches for news.
+#pragma once
+
+#include "cards/routing/online_output_page.h"
+#include "cards/routing/online_routing_control.h"
+#include "cards/window/card_page.h"
+#include "ui/busy_guard.h"
+
+namespace nexo {
+
+// What tells the routing cards apart here.
+struct OnlineRoutingStyle {
+    // Outputs C and D come and go with the card's hardware configuration.
+    bool outputsCAndD = true;
+    // After a read that finds PID clashes resolved by the card, its own remappings are offered.
+    bool offersDynamicRemaps = false;
+    // What storing keeps of the routing of services and PIDs that the stream no longer carries.
+    routing::AbsentEntries absentEntries = routing::AbsentEntries::Kept;
+};
+
+class OnlineRoutingSheet : public CardPage, public OnlineRoutingControl {
+    Q_OBJECT
+
+public:
+    OnlineRoutingSheet(Context& context, SlotId slot, const OnlineRoutingStyle& style);
+
+    // Marks every output's live records with the project's routing and shows them.
+    void Load() override;
+    // Takes the routing that the live records show into the project.
+    bool StoreRules() override;
+
+    void StopForRestart() override;
+    void GrantRestartAllowance(Milliseconds allowance) override;
+
+    void ReadStreamInformation();
+    // Reads the remappings that the card made by itself and offers to take them into the project.
+    void TakeOverDynamicRemaps();
+
+    // What the page's timers do; public, so that the window and tests can have it done at once.
+    enum class Tick { Requests, Rates, Poll };
+    void ServeRequests(Tick tick = Tick::Requests);
+
+    OnlineOutputPage* CurrentOutputPage() const;
+
+private:
+    void AdjustOutputTabs();
+    bool HasOutput(int output) const;
+    void StopMeasurement();
+    void CollectRateLists(OnlineOutputPage& page);
+    void RunDevicePart(Tick tick, OnlineOutputPage& page);
+    void ReadRates(OnlineOutputPage& page);
+
+    OnlineRoutingStyle style_;
+    CardStreamRecord& stream_;
+    OnlineRoutingState state_;
+    QTabWidget* outputs_;
+    std::array<OnlineOutputPage*, kStreamOutputCount> pages_;
+    QLabel* readStatus_;
+    CLabel* newInformation_;
+
+    int currentOutput_ = 0;
+    int lastTab_ = 0;
+    bool measurementOn_ = false;
+    bool rateListsChanged_ = false;
+    bool statusPollArmed_ = false;
+    bool deviceBusy_ = false;
+
+    IdleTimer* requestTimer_;
+    IdleTimer* rateTimer_;
+    IdleTimer* pollTimer_;
+};
+
+}  // namespace nexo

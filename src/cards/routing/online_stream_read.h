@@ -1,0 +1,57 @@
+// A routing card's live stream information: reading what its inputs carry, polling for news, and the
+// data-rate measurement of what an output carries. The routines that talk to the card stop at the first
+// failure, which the link has reported.
+#pragma once
+
+#include "cards/routing/live_routing.h"
+#include "core/link/device_link.h"
+#include "core/progress.h"
+
+namespace nexo::routing {
+
+struct OnlineReadState {
+    bool streamInfoRead = false;      // a read has completed
+    Milliseconds restartAllowance{};  // extra time for the next read, after the card restarted
+    PerInput<bool> noSignalReported{};
+};
+
+// Reads the services and PIDs of every input in use into all output pages of the live readings, asking to
+// retry those that don't come in time. Only a complete read matches PIDs to services, marks what is new
+// against the read before, and copies the first page into the others; the result says whether it
+// completed. The progress shows what is being read, and nothing once it ends.
+bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state);
+
+// Polls the card until every input in use has sent its services or has no signal, which is said once under
+// the caption that the card's pages give that input, or until time is up; then the allowance after a restart
+// is spent. Nothing when an exchange failed; else which inputs are done.
+std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, Progress& progress,
+                                                OnlineReadState& state,
+                                                const std::function<QString(int)>& inputCaption);
+
+// After a complete read: marks the components and PIDs that the read before didn't have, inside the services
+// that it knew too.
+void MarkNewStreamItems(LiveReadings& live);
+
+enum class PollResult { Failed, Nothing, NewInformation };
+
+// Whether the card has new service information, or an input lost its signal that wasn't reported yet.
+PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state);
+
+// The PIDs to measure for an output: all of the selected input's, and what reaches the output of the others.
+// True when a list changed; a changed list replaces the old one, and its rates are gone.
+bool CollectOutputPids(const CardStreamRecord& stream, int output, int selectedInput,
+                       const LiveServicePage& services, const LivePidPage& pids,
+                       PerInput<RateMeasurementList>& lists);
+
+// Spreads the measured rates over services, components, PIDs and inputs.
+void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveServicePage& services,
+                             LivePidPage& pids);
+
+// The four lists in one table, after telling the card that it is being worked on.
+bool WriteRateLists(DeviceLink& link, SlotId slot);
+
+enum class RateReading { FailedAtOnce, FailedLater, Done };
+// The measured rates of the four inputs, into the live lists.
+RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot);
+
+}  // namespace nexo::routing

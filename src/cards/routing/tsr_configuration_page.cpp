@@ -1,0 +1,130 @@
+#include "cards/routing/tsr_configuration_page.h"
+
+#include "cards/routing/cat_dialog.h"
+#include "cards/routing/tsr_file.h"
+#include "cards/routing/tsr_output_page.h"
+#include "cards/window/output_tabs.h"
+#include "core/project/card_stream_record.h"
+#include "platform/safe_file.h"
+#include "ui/dialog_prompter.h"
+
+namespace nexo {
+namespace {
+
+constexpr qint64 kLargestTsrFile = 1 << 20;
+
+}  // namespace
+
+TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
+                                             const TsrConfigurationStyle& style)
+    : CardPage(context, slot),
+      style_(style),
+      stream_(context.project.Stream(slot)),
+      outputs_(Named<QTabWidget>("tsrOutputs")) {
+    // A card without outputs C and D gets no pages for them.
+    for (int output = 0; output < (style.outputsCAndD ? kStreamOutputCount : kFirstExtensionChannel);
+         ++output) {
+        pages_[output] = new TsrConfigurationPage(context, slot, output, *this);
+        pages_[output]->hide();
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(outputs_);
+    RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
+}
+
+void TsrConfigurationSheet::Load() {
+    ShowOutputPages(
+        outputs_, pages_, [this](int output) { return HasOutput(output); },
+        [](TsrConfigurationPage& page) { page.ShowSiConfigPage(); });
+    ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
+}
+
+bool TsrConfigurationSheet::StoreRules() {
+    for (int output = 0; output < outputs_->count(); ++output) {
+        if (!pages_[output]->StoreSiConfigPage(false)) {
+            outputs_->setCurrentIndex(output);
+            return false;
+        }
+    }
+    context_.project.activeOutputTab = outputs_->currentIndex();
+    return true;
+}
+
+void TsrConfigurationSheet::Refresh() {
+    Store();
+    Load();
+}
+
+void TsrConfigurationSheet::ProcessingToggled(int output) {
+    pages_[output]->StoreSiConfigPage(true);
+    Load();
+}
+
+void TsrConfigurationSheet::NitChanged() {
+    pages_[0]->StoreSiConfigPage(false);
+    for (int output = 1; output < outputs_->count(); ++output)
+        pages_[output]->ShowSiConfigPage();
+}
+
+void TsrConfigurationSheet::ToggleNumberBase() {
+    Store();
+    context_.project.hexDisplay = !context_.project.hexDisplay;
+    Load();
+}
+
+void TsrConfigurationSheet::RunCatConfigDialog(int output) {
+    Karte_Router_Offline_CAT dialog(context_, slot_, output, this);
+    RunModal(dialog);
+}
+
+// The folder of the TSR file chosen last is where the next choice starts.
+std::optional<QString> TsrConfigurationSheet::ChooseTsrFile(FileRequest::Purpose purpose) {
+    const std::optional<QString> path = context_.prompter.ChooseFile(
+        {.purpose = purpose,
+         .caption = {},
+         .start =
+             context_.project.tsrFilePath.isEmpty() ? context_.folder.Root() : context_.project.tsrFilePath,
+         .filter = "TSR-Configuration (*.tsr)",
+         .suffix = "tsr"});
+    if (path)
+        context_.project.tsrFilePath = *path;
+    return path;
+}
+
+void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
+    const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Open);
+    if (!path)
+        return;
+    QString why;
+    const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile, &why);
+    if (!file) {
+        context_.prompter.ReportError(WithReason("The file could not be read:\n" + *path, why),
+                                      "Information");
+        return;
+    }
+    if (!DecodeTsrFile(*file, stream_, output)) {
+        context_.prompter.ReportError("No valid TSR-Configuration file!", "Information");
+        return;
+    }
+    Load();
+    context_.prompter.Show({"TSR-Configuration loaded successful!"});
+}
+
+void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
+    if (!Store())
+        return;
+    const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Save);
+    if (!path)
+        return;
+    if (const WriteResult written = WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
+        context_.prompter.Show({"TSR-Configuration saved successful!"});
+    else
+        context_.prompter.ReportError(written.Explain("The file could not be written:\n" + *path),
+                                      "Information");
+}
+
+bool TsrConfigurationSheet::HasOutput(int output) const {
+    return output < kFirstExtensionChannel || (style_.outputsCAndD && stream_.mode.HasOutput(output));
+}
+
+}  // namespace nexo

@@ -1,0 +1,182 @@
+#include "cards/routing/tsr_file.h"
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+
+namespace nexo {
+namespace {
+
+constexpr Byte kHeaderMark = 0x55;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// What a file carries of one output, in the order of the file.
+struct TsrOutput {
+    SiConfigRecord siConfig;
+    RepetitionRateRecord repetitionRates;
+    PerInput<ServiceFilterRecord> serviceFilter;
+    PerInput<PidFilterRecord> pidFilter;
+    PerInput<ServiceRemapRecord> serviceRemap;
+    PerInput<PidRemapRecord> pidRemap;
+    PerInput<CaSystemIdSelectRecord> caSystemIds;
+    PerInput<OperatorIdListRecord> operatorIds;
+};
+
+// An output's own input comes first: B, A, C, D for output B. So a file taken to another output passes
+// that output's input where it passed its own.
+constexpr int InputOfBlock(int output, int block) {
+    constexpr std::array<int, kStreamInputCount> kOthers = {1, 0, 2, 3};
+    return output == 0 ? block : kOthers[block];
+}
+
+template <typename Visit>
+void ForEachSection(TsrOutput& data, Visit visit) {
+    visit("[SI-Config]", std::span(&data.siConfig, 1));
+    visit("[Repetition]", std::span(&data.repetitionRates, 1));
+    visit("[Service-Filter]", std::span(data.serviceFilter));
+    visit("[PID-Filter]", std::span(data.pidFilter));
+    visit("[Service-Remap]", std::span(data.serviceRemap));
+    visit("[PID-Remap]", std::span(data.pidRemap));
+    visit("[CA_ID_Select]", std::span(data.caSystemIds));
+    visit("[OP_ID_List]", std::span(data.operatorIds));
+}
+
+std::unique_ptr<TsrOutput> TakeOutput(const CardStreamRecord& stream, int output) {
+    auto data = std::make_unique<TsrOutput>();
+    data->siConfig = stream.siConfig[output];
+    data->repetitionRates = stream.repetitionRates[output];
+    for (int block = 0; block < kStreamInputCount; ++block) {
+        const int input = InputOfBlock(output, block);
+        data->serviceFilter[block] = stream.serviceFilter[output][input];
+        data->pidFilter[block] = stream.pidFilter[output][input];
+        data->serviceRemap[block] = stream.serviceRemap[output][input];
+        data->pidRemap[block] = stream.pidRemap[output][input];
+        data->caSystemIds[block] = stream.caSystemIds[output][input];
+        data->operatorIds[block] = stream.operatorIds[output][input];
+    }
+    return data;
+}
+
+void PutOutput(const TsrOutput& data, CardStreamRecord& stream, int output) {
+    stream.siConfig[output] = data.siConfig;
+    stream.repetitionRates[output] = data.repetitionRates;
+    for (int block = 0; block < kStreamInputCount; ++block) {
+        const int input = InputOfBlock(output, block);
+        stream.serviceFilter[output][input] = data.serviceFilter[block];
+        stream.pidFilter[output][input] = data.pidFilter[block];
+        stream.serviceRemap[output][input] = data.serviceRemap[block];
+        stream.pidRemap[output][input] = data.pidRemap[block];
+        stream.caSystemIds[output][input] = data.caSystemIds[block];
+        stream.operatorIds[output][input] = data.operatorIds[block];
+    }
+}
+
+// Stands behind the heading and the line end after it.
+bool SeekFileSection(ByteReader& in, std::string_view heading) {
+    const std::string_view rest = AsChars(in.Rest());
+    const std::size_t found = rest.find(heading);
+    if (found == std::string_view::npos)
+        return false;
+    in.Skip(found + heading.size() + kLineEnd.size());
+    return in.Ok();
+}
+
+// The file names inputs A and B as its own output saw them: its own input, and the other of the two.
+void RenumberInput(Flags<TableSource>& source, TableSource field, int output) {
+    const int input = source.Field(field);
+    if (input == 1 || input == 2)
+        source.SetField(field, output + 1);
+}
+
+void RenumberInputs(SiConfigRecord& si, int output) {
+    for (Flags<TableSource>* whole : {&si.pat.source, &si.bat.source}) {
+        if (const int input = whole->Field(TableSource::Input); input == 1 || input == 2)
+            whole->SetRaw(static_cast<std::uint16_t>(output + 1));
+    }
+    for (Flags<TableSource>* eitOther : {&si.eitOtherPf.source, &si.eitOtherSchedule.source})
+        RenumberInput(*eitOther, TableSource::PriorityInput, output);
+    for (Flags<TableSource>* source :
+         {&si.cat.source, &si.sdtActual.source, &si.sdtOther.source, &si.eitActualPf.source,
+          &si.eitOtherPf.source, &si.timeSource, &si.eitActualSchedule.source, &si.eitOtherSchedule.source})
+        RenumberInput(*source, TableSource::Input, output);
+}
+
+bool IsOn(const Flags<SiSwitch>& switches, SiSwitch buffering, SiSwitch processing) {
+    return switches.Has(buffering) && switches.Has(processing);
+}
+
+void CopyNitSettings(const SiConfigRecord& from, SiConfigRecord& to) {
+    for (const SiSwitch nitSwitch : {SiSwitch::NitProcessing, SiSwitch::NitBuffering})
+        to.switches.Set(nitSwitch, from.switches.Has(nitSwitch));
+    to.nit = from.nit;
+}
+
+// A global source, or a cable NIT that the head-end makes, is the card's own business, not the file's.
+void KeepWhatIsInForce(const SiConfigRecord& before, CardStreamRecord& stream, int output) {
+    SiConfigRecord& si = stream.siConfig[output];
+    if (IsOn(before.switches, SiSwitch::SiBuffering, SiSwitch::SiProcessing) &&
+        before.sdtOther.source.Has(TableSource::Global))
+        si.sdtOther.source = before.sdtOther.source;
+    if (IsOn(before.switches, SiSwitch::EitBuffering, SiSwitch::EitProcessing)) {
+        if (before.eitOtherPf.source.Has(TableSource::Global))
+            si.eitOtherPf.source = before.eitOtherPf.source;
+        if (before.eitOtherSchedule.source.Has(TableSource::Global))
+            si.eitOtherSchedule.source = before.eitOtherSchedule.source;
+    }
+    const std::uint16_t nitSource = before.nit.source.Raw();
+    const bool cableNit = nitSource == static_cast<std::uint16_t>(TableSource::DynamicNit) ||
+                          nitSource == static_cast<std::uint16_t>(TableSource::StaticNit);
+    if (IsOn(before.switches, SiSwitch::NitBuffering, SiSwitch::NitProcessing) && cableNit) {
+        CopyNitSettings(before, si);
+        return;
+    }
+    if (output != 0) {
+        CopyNitSettings(stream.siConfig[0], si);
+        return;
+    }
+    for (int other = 1; other < kStreamOutputCount; ++other)
+        CopyNitSettings(si, stream.siConfig[other]);
+}
+
+}  // namespace
+
+Bytes EncodeTsrFile(const CardStreamRecord& stream, int output) {
+    const std::unique_ptr<TsrOutput> data = TakeOutput(stream, output);
+    ByteWriter file;
+    file.Line("[Header]").U8(output).U8(kHeaderMark);
+    ForEachSection(*data, [&](std::string_view heading, auto blocks) {
+        file.Text(kLineEnd).Line(heading);
+        for (const auto& block : blocks)
+            file.Append(BytesOf(block));
+    });
+    file.Text(kLineEnd).Text("[END]");
+    return file.Take();
+}
+
+bool DecodeTsrFile(ByteView file, CardStreamRecord& stream, int output) {
+    ByteReader in(file);
+    if (!SeekFileSection(in, "[Header]"))
+        return false;
+    in.Skip(2);  // the output written from, and a mark
+
+    const std::unique_ptr<TsrOutput> data = TakeOutput(stream, output);
+    bool whole = in.Ok();
+    ForEachSection(*data, [&](std::string_view heading, auto blocks) {
+        whole = whole && SeekFileSection(in, heading);
+        for (auto& block : blocks) {
+            if (in.Remaining() < sizeof(block))
+                whole = false;
+            if (whole)
+                in.ReadInto(block);
+        }
+    });
+    if (!whole || !in.Ok())
+        return false;
+
+    const SiConfigRecord before = stream.siConfig[output];
+    RenumberInputs(data->siConfig, output);
+    PutOutput(*data, stream, output);
+    KeepWhatIsInForce(before, stream, output);
+    return true;
+}
+
+}  // namespace nexo

@@ -1,0 +1,167 @@
+#include "cards/window/channel_controls.h"
+
+#include "cards/window/channel_lists.h"
+#include "cards/window/value_fields.h"
+#include "core/project/channel_names.h"
+#include "ui/card_combos.h"
+
+// The bindings outlive this object, so each takes a copy of it.
+
+namespace nexo {
+
+QLabel* ChannelControls::ProgramNameLabel() const {
+    return bindings_.AddLabel(MakeValueLabel("programName"), [*this] { return fields_.programName.Text(); });
+}
+
+QLineEdit* ChannelControls::SatIfFrequency() const {
+    return bindings_.AddEdit(
+        ForService(MakeEdit("inputFrequency", 4)), [*this] { return GetCardBcdText(fields_.inputFrequency); },
+        [*this](const QString& text) {
+            return StoreFrequencyField(context_.prompter, text, fields_.inputFrequency);
+        },
+        // Bytes that are no BCD digits stay until a frequency is typed.
+        [*this] { return SatIfShownInexactly(fields_.inputFrequency); });
+}
+
+QComboBox* ChannelControls::Input() const {
+    BaseUnitRecord* unit = &context_.project.baseUnits[slot_.unit];
+    QComboBox* combo = ForService(MakeCombo("input"));
+    FillInputCombo(combo, unit->unitType, context_.project.TypeOf(slot_));
+    return bindings_.AddCombo(
+        combo, [unit, *this] { return unit->SatInputOf(slot_.slot, channel_); },
+        [unit, *this](int input) { unit->SetSatInputOf(slot_.slot, channel_, input); });
+}
+
+QLineEdit* ChannelControls::InputSymbolRate() const {
+    return bindings_.AddEdit(
+        ForService(MakeEdit("inputSymbolRate", 5)),
+        [*this] { return FormatSymbolRate(fields_.inputSymbolRate); },
+        [*this](const QString& text) {
+            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
+        },
+        // A rate outside what can be entered, or no BCD digits, stays until a rate is typed.
+        [*this] { return InputSymbolRateShownInexactly(fields_.inputSymbolRate); });
+}
+
+QComboBox* ChannelControls::CodeRate() const {
+    QComboBox* combo = ForService(MakeCombo("codeRate"));
+    FillViterbiRateCombo(combo, true);
+    bindings_.Add([combo, *this] { SelectCodeRateCombo(combo, fields_.codeRate, true); },
+                  [combo, *this] {
+                      StoreCodeRate(combo, fields_.codeRate);
+                      return true;
+                  });
+    return combo;
+}
+
+QLineEdit* ChannelControls::InputFrequency() const {
+    return bindings_.AddEdit(
+        MakeEdit("inputFrequency", 5), [*this] { return FormatBcdFrequency(fields_.inputFrequency); },
+        [*this](const QString& text) {
+            return StoreBcdFrequency(context_.prompter, text, fields_.inputFrequency);
+        },
+        [*this] { return ShownInexactly(fields_.inputFrequency); });
+}
+
+QLabel* ChannelControls::OutputChannel() const {
+    return bindings_.AddLabel(MakeValueLabel("outputChannel"),
+                              [*this] { return fields_.channelName.Text(); });
+}
+
+QLineEdit* ChannelControls::OutputFrequency() const {
+    QLineEdit* edit = bindings_.AddEdit(
+        MakeEdit("outputFrequency", 6), [*this] { return FormatBcdFrequency(fields_.outputFrequency); },
+        [*this](const QString& text) {
+            return StoreBcdFrequency(context_.prompter, text, fields_.outputFrequency);
+        },
+        [*this] { return ShownInexactly(fields_.outputFrequency); });
+    edit->setEnabled(context_.settings.serviceMode);
+    bindings_.Add(
+        [edit, *this] {
+            if (fields_.channelName == kFreeChannel)
+                edit->setEnabled(true);
+        },
+        [*this] {
+            FrequencyToChannelName(context_.project, slot_, channel_, ChannelColumn::Centre);
+            return true;
+        });
+    return edit;
+}
+
+QCheckBox* ChannelControls::Active(const QString& text) const {
+    return bindings_.Bind(MakeCheckBox("active", text), fields_.flags, ChannelFlag::SwitchedOff, true);
+}
+
+QWidget* ChannelControls::Spectrum() const {
+    QRadioButton* normal = MakeRadioButton("spectrumNormal", "&norm");
+    QRadioButton* inverted = MakeRadioButton("spectrumInverted", "&inv");
+    bindings_.Add(
+        [=, *this] {
+            (fields_.flags.Has(ChannelFlag::SpectrumInverted) ? inverted : normal)->setChecked(true);
+        },
+        [=, *this] {
+            fields_.flags.Set(ChannelFlag::SpectrumInverted, inverted->isChecked());
+            return true;
+        });
+    return Panel("spectrum", Row({normal, inverted, kStretch}));
+}
+
+QComboBox* ChannelControls::OutputSymbolRate() const {
+    QComboBox* combo = MakeCombo("outputSymbolRate");
+    FillSymbolRateCombo(combo, SymbolRateSet::Fractions);
+    return bindings_.AddEditableCombo(
+        combo, [combo, *this] { SelectSymbolRate(combo, fields_.outputSymbolRate); },
+        [*this](const QString& text) {
+            return StoreOutputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
+        },
+        [*this] { return OutputSymbolRateShownInexactly(context_.project, slot_, IndexOf(channel_)); });
+}
+
+QComboBox* ChannelControls::Modulation() const {
+    QComboBox* combo = MakeCombo("modulation");
+    FillModulationCombo(combo, context_.project.TypeOf(slot_));
+    return bindings_.AddCombo(
+        combo, [*this] { return static_cast<int>(fields_.modulation.Code()); },
+        [*this](int code) {
+            fields_.modulation = {};
+            fields_.modulation.SetCode(static_cast<ModulationCode>(code));
+        });
+}
+
+void ChannelControls::ClearFlagsExcept(std::initializer_list<ChannelFlag> kept) const {
+    Flags<ChannelFlag> mask;
+    for (const ChannelFlag flag : kept)
+        mask.Set(flag);
+    mask.Set(ChannelFlag::LncPower);
+    mask.Set(ChannelFlag::SwitchedOff);
+    bindings_.Add([] {},
+                  [mask, *this]() mutable {
+                      mask.Set(ChannelFlag::SatInput,
+                               HasFourSatInputs(context_.project.baseUnits[slot_.unit].unitType));
+                      fields_.flags.SetRaw(fields_.flags.Raw() & mask.Raw());
+                      return true;
+                  });
+}
+
+void LinkChannelToFrequency(QObject* owner, const ProjectData& project, QComboBox* channel,
+                            QLineEdit* frequency) {
+    QObject::connect(channel, &QComboBox::activated, owner, [&project, channel, frequency] {
+        const int index = SelectedValue(channel).value_or(kFreeChannelIndex);
+        const std::vector<ChannelTableEntry>& table = project.channelPlan.channelTable;
+        if (index < 0 || index >= std::ssize(table)) {
+            frequency->setEnabled(true);
+            return;
+        }
+        // The user's choice of a channel is an edit of its frequency.
+        frequency->setText(table[index].FrequencyText(ChannelColumn::Centre).Text());
+        frequency->setModified(true);
+        frequency->setEnabled(false);
+    });
+}
+
+void SelectStoredChannel(QComboBox* channel, const ChannelFields& fields) {
+    const int found = channel->findText(fields.channelName.Text(), Qt::MatchFixedString);
+    channel->setCurrentIndex(found >= 0 ? found : channel->count() - 1);
+}
+
+}  // namespace nexo

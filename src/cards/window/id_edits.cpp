@@ -1,0 +1,54 @@
+#include "cards/window/id_edits.h"
+
+#include "cards/window/value_fields.h"
+
+namespace nexo {
+
+QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
+    const Entry entry{MakeEdit(name, maxLength),
+                      MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field};
+    entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
+    entries_.push_back(entry);
+    bindings_.Add([=, this] { Show(entry, *entry.field); },
+                  [=, this] {
+                      *entry.field = ParseIdText(entry, hexDisplay_);
+                      return true;
+                  });
+
+    QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
+    panel->setFocusProxy(entry.edit);
+    return panel;
+}
+
+void IdEdits::PairWith(IdEdits& other) {
+    partner_ = &other;
+    other.partner_ = this;
+}
+
+void IdEdits::ToggleIdDisplayBase() {
+    hexDisplay_ = !hexDisplay_;
+    ShowInNewBase();
+    if (partner_)
+        partner_->ShowInNewBase();
+}
+
+void IdEdits::ShowInNewBase() const {
+    for (const Entry& entry : entries_)
+        Show(entry, ParseIdText(entry, !hexDisplay_));
+}
+
+void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
+    const QString text =
+        hexDisplay_ ? FormatHex4(value) : QString::number(value).rightJustified(style_.decimalDigits, '0');
+    entry.edit->setMaxLength(
+        std::max<int>(entry.edit->maxLength(), text.size()));  // A cut text is another number.
+    entry.edit->setText(text);
+    entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
+}
+
+// A text that starts with no digit keeps the stored value.
+std::uint16_t IdEdits::ParseIdText(const Entry& entry, bool hex) {
+    return ParseId(entry.edit->text(), hex ? IdBase::Hex : IdBase::Decimal).value_or(*entry.field);
+}
+
+}  // namespace nexo
