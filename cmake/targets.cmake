@@ -11,27 +11,34 @@ function(nexo_precompile name)
     target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
 endfunction()
 
-# nexo_sources(<variable> <folder>): all sources below the folder, but for a program's main.cpp.
+# nexo_sources(<variable> <folder> [<subfolder>...]): all sources below the folder but those below the
+# subfolders named, and but a program's main.cpp.
 function(nexo_sources variable folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.qrc)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(subfolder ${ARGN})
+        list(FILTER sources EXCLUDE REGEX "/${folder}/${subfolder}/")
+    endforeach()
     set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
-# nexo_library(<folder> PRECOMPILED <name> LINK <library>...): the static library nexo_<folder>.
+# nexo_library(<folder> PRECOMPILED <name> LINK <library>... [EXCEPT <subfolder>...]): the static library
+# nexo_<folder>, with a slash in the folder's name as an underscore. The subfolders named are libraries of
+# their own.
 function(nexo_library folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "LINK")
-    nexo_sources(sources ${folder})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "LINK;EXCEPT")
+    string(REPLACE "/" "_" name nexo_${folder})
+    nexo_sources(sources ${folder} ${arg_EXCEPT})
     if(NOT sources)
-        add_library(nexo_${folder} INTERFACE)
-        target_link_libraries(nexo_${folder} INTERFACE ${arg_LINK})
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${arg_LINK})
         return()
     endif()
-    add_library(nexo_${folder} STATIC ${sources})
-    set_target_properties(nexo_${folder} PROPERTIES AUTOMOC ON)
-    target_include_directories(nexo_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(nexo_${folder} PUBLIC ${arg_LINK})
-    target_precompile_headers(nexo_${folder} REUSE_FROM ${arg_PRECOMPILED})
+    add_library(${name} STATIC ${sources})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${arg_LINK})
+    target_precompile_headers(${name} REUSE_FROM ${arg_PRECOMPILED})
 endfunction()
 
 # The program's modules lie in lib/nexo beside the bin folder, in the build tree as when installed, so that

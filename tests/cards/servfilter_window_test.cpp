@@ -4,6 +4,7 @@
 #include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/hardware_config.h"
 #include "cards/servfilter/stream_status.h"
+#include "cards/window/input_status_line.h"
 #include "core/project/card_stream_record.h"
 #include "support/card_window_fixture.h"
 

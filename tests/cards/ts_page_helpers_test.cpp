@@ -1,5 +1,6 @@
 #include "cards/routing/ts_page_helpers.h"
 
+#include "cards/window/input_status_line.h"
 #include "core/project/stream_channels.h"
 #include "support/ui_fixture.h"
 #include "ui/label.h"

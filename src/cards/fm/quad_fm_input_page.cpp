@@ -5,6 +5,7 @@
 #include "cards/fm/fm_signal_quality.h"
 #include "cards/fm/quad_fm_view.h"
 #include "cards/routing/ts_page_helpers.h"
+#include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/exchange/groups/fm_converter_groups.h"
 #include "core/project/number_text.h"

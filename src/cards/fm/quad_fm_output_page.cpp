@@ -4,6 +4,7 @@
 
 #include "cards/fm/quad_fm_view.h"
 #include "cards/routing/ts_page_helpers.h"
+#include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/number_text.h"
 #include "ui/card_combos.h"

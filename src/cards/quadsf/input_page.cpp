@@ -6,6 +6,7 @@
 #include "cards/window/card_input_lists.h"
 #include "cards/window/channel_lists.h"
 #include "cards/window/form_grid.h"
+#include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/stream_channels.h"
 #include "measurement/signal_quality_dialogs.h"

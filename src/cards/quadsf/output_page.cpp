@@ -2,6 +2,7 @@
 
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/window/channel_lists.h"
+#include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/channel_names.h"
 #include "core/project/stream_channels.h"

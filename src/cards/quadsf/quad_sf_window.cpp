@@ -7,6 +7,7 @@
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/si_psi_sheet.h"
 #include "cards/routing/ts_page_helpers.h"
+#include "cards/window/input_status_line.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
 #include "core/exchange/tables/table_transfer.h"

@@ -7,6 +7,7 @@
 #include "cards/quadtc/program_selection_page.h"
 #include "cards/quadtc/two_tuner_input_page.h"
 #include "cards/routing/ts_page_helpers.h"
+#include "cards/window/input_status_line.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/xml/xml_transfer.h"

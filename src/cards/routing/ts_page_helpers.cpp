@@ -16,7 +16,6 @@ namespace {
 constexpr CardTypeSet HasAsiInterface{156};
 
 constexpr int kLongestProgramPacketName = 20;
-constexpr Byte kDeviceErrorAbove = 15;
 
 struct HardwareFault {
     int byte;  // 0 or 1 of the pair
@@ -103,16 +102,6 @@ void StoreInputIds(CardRecord& card, CardStreamRecord& stream, int input, const 
     }
 }
 
-QString SatBandSuffix(BandCode band) {
-    switch (band) {
-    case BandCode::HorizontalHigh: return " - horz./ High";
-    case BandCode::VerticalHigh: return " - vert./ High";
-    case BandCode::HorizontalLow: return " - horz./ Low";
-    case BandCode::VerticalLow: return " - vert./ Low";
-    default: return {};
-    }
-}
-
 bool IsStorableProgramPacketName(const QString& text) {
     return !text.startsWith('?') && !text.endsWith('?') && text.size() <= kLongestProgramPacketName;
 }
@@ -182,31 +171,6 @@ QStringList ChannelBandwidths(CardTypeCode type, bool with5MHz, BandwidthTexts t
 
 void FillBandwidthCombo(QComboBox* combo, CardTypeCode type, bool with5MHz, BandwidthTexts texts) {
     Fill(combo, Numbered(ChannelBandwidths(type, with5MHz, texts)));
-}
-
-InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input,
-                                        Byte hardwareFlags) {
-    const CardStatusTexts texts = DescribeCardErrorFlags(project, slot, status, hardwareFlags, input);
-    if (status > kDeviceErrorAbove)
-        return {" (0x" + texts.errorCode + ") -> " + texts.message, true};
-    return {texts.message, status != 0};
-}
-
-void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input,
-                         Byte hardwareFlags) {
-    const InputStatusLine line = DescribeInputStatusLine(project, slot, status, input, hardwareFlags);
-    label->setText(line.text);
-    label->SetFontBold(line.bold);
-}
-
-void ShowInputStatus(std::span<CLabel* const, 2> labels, const ProjectData& project, SlotId slot) {
-    const SlotStatus& status = project.Status(slot);
-    for (int input = 0; input < 2; ++input) {
-        if (status.statusRead[input]) {
-            const Byte masked = status.channelStatus[input] & kMultiStandardStatusBits;
-            ShowInputStatusLine(labels[input], project, slot, masked, input);
-        }
-    }
 }
 
 TreeItemStyle DescribeTreeItemStyle(const TreeItemFlags& flags) {

@@ -1,6 +1,6 @@
 // Small pieces that the pages of all transport-stream card windows share: the dec/hex toggle captions, the
-// TS-ID and ON-ID of an input, the band of a SAT input, the "Program packet:" name, the hardware fault
-// report, the bandwidth list, the input status lines and the look of service and PID tree items. The rules
+// TS-ID and ON-ID of an input, the "Program packet:" name, the hardware fault
+// report, the bandwidth list, and the look of service and PID tree items. The rules
 // come first and need no widgets; the rest puts them on controls.
 #pragma once
 
@@ -30,9 +30,6 @@ void ParseStreamId(const QString& text, bool hexDisplay, Le16& id);
 void StoreInputIds(CardRecord& card, CardStreamRecord& stream, int input, const QString& tsId,
                    const QString& onId, bool hexDisplay);
 
-// What the card-input lists add to a SAT input's satellite name.
-QString SatBandSuffix(BandCode band);
-
 // A "Program packet:" item is stored unless it is a "?...?" placeholder or longer than the name field.
 bool IsStorableProgramPacketName(const QString& text);
 // A list without a selection keeps the stored name.
@@ -61,23 +58,6 @@ enum class BandwidthTexts { WithUnit, Bare };
 QStringList ChannelBandwidths(CardTypeCode type, bool with5MHz, BandwidthTexts texts);
 void FillBandwidthCombo(QComboBox* combo, CardTypeCode type, bool with5MHz,
                         BandwidthTexts texts = BandwidthTexts::WithUnit);
-
-// One input's or output's status as its page shows it: the message, after the code when it is a device
-// error. A fault shows in bold. The hardware flags matter on the cards that report them with the status.
-struct InputStatusLine {
-    QString text;
-    bool bold = false;
-};
-
-InputStatusLine DescribeInputStatusLine(const ProjectData& project, SlotId slot, Byte status, int input,
-                                        Byte hardwareFlags = 0);
-void ShowInputStatusLine(CLabel* label, const ProjectData& project, SlotId slot, Byte status, int input,
-                         Byte hardwareFlags = 0);
-
-// The status lines of inputs A and B of a multi-standard input page, for the inputs whose status has been
-// read. Only the signal and device bits count there.
-constexpr Byte kMultiStandardStatusBits = 0xF2;
-void ShowInputStatus(std::span<CLabel* const, 2> labels, const ProjectData& project, SlotId slot);
 
 // How an item of a service or PID tree looks. What the flags mean is the tree's to say.
 struct TreeItemFlags {

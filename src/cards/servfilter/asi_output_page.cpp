@@ -3,6 +3,7 @@
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/stream_status.h"
+#include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "ui/label.h"

@@ -11,6 +11,7 @@
 #include "cards/servfilter/output_page.h"
 #include "cards/servfilter/si_config_page.h"
 #include "cards/servfilter/stream_status.h"
+#include "cards/window/input_status_line.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"

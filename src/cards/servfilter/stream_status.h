@@ -1,6 +1,7 @@
 // The fields in which a service-filter card shows the status of its inputs and outputs.
 #pragma once
 
+#include "cards/window/input_status_line.h"
 #include "core/project/project_data.h"
 
 namespace nexo {

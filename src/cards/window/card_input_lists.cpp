@@ -1,7 +1,5 @@
 #include "cards/window/card_input_lists.h"
 
-#include "cards/routing/ts_page_helpers.h"
-
 namespace nexo {
 namespace {
 
@@ -16,6 +14,16 @@ bool Delivers(const std::array<int, kCardInputCount>& feeding, const SatProgramE
 }
 
 }  // namespace
+
+QString SatBandSuffix(BandCode band) {
+    switch (band) {
+    case BandCode::HorizontalHigh: return " - horz./ High";
+    case BandCode::VerticalHigh: return " - vert./ High";
+    case BandCode::HorizontalLow: return " - horz./ Low";
+    case BandCode::VerticalLow: return " - vert./ Low";
+    default: return {};
+    }
+}
 
 std::array<Choices, kCardInputCount> CardInputChoices(const BaseUnitRecord& unit,
                                                       RepeatedSharedInputs repeated) {

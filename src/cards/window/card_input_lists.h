@@ -8,6 +8,9 @@
 
 namespace nexo {
 
+// What the card-input lists add to a SAT input's satellite name.
+QString SatBandSuffix(BandCode band);
+
 constexpr int kCardInputCount = 4;
 // The value of "open" in a card-input list; the others are SAT input numbers from 1.
 constexpr int kOpenCardInput = 0;
