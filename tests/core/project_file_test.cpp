@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <random>
+
 #include "core/link/replacements.h"
 #include "core/project/card_stream_record.h"
 #include "support/fixture.h"
@@ -212,39 +214,63 @@ TEST_F(ProjectFile, LaterVersionsDifferInControllerLoginAndUnitInformation) {
     }
 }
 
-TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAlone) {
+TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAloneAndTheMessageSaysWhy) {
     project.projectData.unitCount = 1;
     FillTranscoder(project, {0, 7}, 200);
     const std::string good = Saved(true);
     const auto cutIn = [&](const char* heading) { return good.substr(0, good.find(heading) + 40); };
-    const std::pair<std::string, const char*> cases[] = {
-        {"", "\n\n!the"},
-        {"text", "\n\n!the"},
-        {"[SETUP-PC]\r\nCOM1", "\n\nthe"},
-        {Patched(good, "[Projektdaten]", 0, "6"), "\n\nthe"},
-        {Patched(good, "[Projektdaten]", 128, "\x15"), "[Projektdaten]"},
-        {Patched(good, "[Projektdaten]", 131, "\xFF"), "[Projektdaten]"},
-        {Patched(good, "[Projektdaten]", 276, "\x15"), "[Projektdaten]"},
-        {Patched(good, "[Projektdaten]", 128, "\x02"), "[2. Einheit]"},
-        {Patched(good, "3. Karte]", -4, "x"), "3. Karte]"},
-        {std::string(good).erase(good.find("8. Karte]") + 900, 10), "8. Karte]"},
-        {Patched(good, "-R_Tab]", 1, "\x7F"), "-R_Tab]"},
-        {Patched(good, "-XML_Tab]", 3, "\xFF"), "-XML_Tab]"},
-        {Patched(good, "[Netzsegmentnamen]", 0, "\x19"), "[Netzsegmentnamen]"},
-        {Patched(good, "[Netzsegmentzuordnung]", 0, "\x01\x19"), "[Netzsegmentzuordnung]"},
-        {cutIn("[Projektdaten]"), "[Projektdaten]"},
-        {cutIn("5. Karte]"), "5. Karte]"},
-        {cutIn("-XML_Tab]"), "-XML_Tab]"},
-        {cutIn("[Buscontroller]"), "[Buscontroller]"},
-        {cutIn("[SW-Informationen]"), "[SW-Informationen]"},
+    std::mt19937 random(29);
+    std::string noise(3000, '\0');
+    std::ranges::generate(noise, [&] { return static_cast<char>(random()); });
+
+    const QString notOurs = "This software version does not support\n\n!the selected configuration file!";
+    const QString unsupported = "This software version does not support\n\nthe selected configuration file!";
+    const auto damaged = [](const char* heading) {
+        return QString("The project file is damaged and was not loaded!\n\nMissing or invalid section: ") +
+               heading;
+    };
+    const QString missing = "The section is missing.";
+    const QString cut = "The file ends inside this section.";
+    const QString tooShort = "The next section begins before this one is complete.";
+    const QString invalid = "The section holds values that a project can't have.";
+    const char* const card8 = "[1. Einheit / 8. Karte]";
+    const struct {
+        std::string file;
+        QString message;
+        QString why;
+    } cases[] = {
+        {"", notOurs, "The file is empty."},
+        {"text", notOurs, "It does not begin with a section heading."},
+        {noise, notOurs, "It does not begin with a section heading."},
+        {"[SETUP-PC]\r\nCOM1", unsupported, "The file has no [Projektdaten] section."},
+        {Patched(good, "[Projektdaten]", 0, "6"), unsupported,
+         "Its format version, \"6\", is not one that this program reads."},
+        {Patched(good, "[Projektdaten]", 0, std::string(1, '\0')), unsupported,
+         "Its format version, 0x00, is not one that this program reads."},
+        {Patched(good, "[Projektdaten]", 128, "\x15"), damaged("[Projektdaten]"), invalid},
+        {Patched(good, "[Projektdaten]", 131, "\xFF"), damaged("[Projektdaten]"), invalid},
+        {Patched(good, "[Projektdaten]", 276, "\x15"), damaged("[Projektdaten]"), invalid},
+        {Patched(good, "[Projektdaten]", 128, "\x02"), damaged("[2. Einheit]"), missing},
+        {Patched(good, "3. Karte]", -4, "x"), damaged("[1. Einheit / 3. Karte]"), missing},
+        {std::string(good).erase(good.find("8. Karte]") + 900, 10), damaged(card8), tooShort},
+        {Patched(good, "-R_Tab]", 1, "\x7F"), damaged("[1. Einheit / 8. Karte-R_Tab]"), cut},
+        {Patched(good, "-XML_Tab]", 3, "\xFF"), damaged("[1. Einheit / 8. Karte-XML_Tab]"), invalid},
+        {Patched(good, "[Netzsegmentnamen]", 0, "\x19"), damaged("[Netzsegmentnamen]"), invalid},
+        {Patched(good, "[Netzsegmentzuordnung]", 0, "\x01\x19"), damaged("[Netzsegmentzuordnung]"), invalid},
+        {cutIn("[Projektdaten]"), damaged("[Projektdaten]"), cut},
+        {cutIn("5. Karte]"), damaged("[1. Einheit / 5. Karte]"), cut},
+        {cutIn("-XML_Tab]"), damaged("[1. Einheit / 8. Karte-XML_Tab]"), cut},
+        {cutIn("[Buscontroller]"), damaged("[Buscontroller]"), cut},
+        {cutIn("[SW-Informationen]"), damaged("[SW-Informationen]"), cut},
     };
     project.projectPath = "open.ksx";
     project.projectData.city.Set("Edited");
     project.MarkSaved();
-    for (const auto& [file, message] : cases) {
+    for (const auto& [file, message, why] : cases) {
+        SCOPED_TRACE(why.toStdString());
         prompter.messages.clear();
-        EXPECT_FALSE(Load(file)) << message;
-        EXPECT_EQ(prompter.Count(message), 1) << message;
+        EXPECT_FALSE(Load(file));
+        EXPECT_THAT(prompter.Shown(), ElementsAre(message + '\n' + folder.Path("other.ksx") + ": " + why));
     }
     EXPECT_FALSE(ReadProjectFile(project, folder.Path("missing.ksx"), prompter));
     EXPECT_EQ(prompter.Shown().last(),

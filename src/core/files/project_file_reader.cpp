@@ -17,6 +17,16 @@ using namespace ksx;
 
 constexpr auto kFileErrorCaption = "File Error!";
 
+// Why a section can't be taken, for the line beneath the message.
+constexpr auto kSectionMissing = "The section is missing.";
+constexpr auto kSectionCut = "The file ends inside this section.";
+constexpr auto kSectionTooShort = "The next section begins before this one is complete.";
+constexpr auto kSectionInvalid = "The section holds values that a project can't have.";
+
+const char* Reason(SectionRead read) {
+    return read.fault == SectionRead::Fault::Cut ? kSectionCut : kSectionTooShort;
+}
+
 // Projects from before the levels were read lack them for these cards.
 constexpr CardTypeSet NeedsLevelsRead{87,         88,         98,         108,        113,
                                       {120, 123}, 128,        {130, 132}, {144, 148}, {208, 216},
@@ -87,7 +97,7 @@ public:
         if (!Require(file_, kProjectHeading, project_.projectData, format_.project))
             return false;
         ConvertProjectRecord(project_.projectData);
-        if (!Check(CountsFitTheirTables(project_.projectData), kProjectHeading))
+        if (!Check(CountsFitTheirTables(project_.projectData), kProjectHeading, kSectionInvalid))
             return false;
         for (int unit = 0; unit < project_.UnitCount(); ++unit) {
             if (!ReadUnit(unit))
@@ -100,21 +110,30 @@ public:
     }
 
     std::string damagedSection;
+    QString damage;             // why, in a sentence
     QStringList unreadableXml;  // headings
     bool hasOutputSegments = false;
 
 private:
     char Version() const { return project_.projectData.formatVersion; }
 
-    bool Check(bool sound, std::string_view heading) {
-        if (!sound)
+    bool Check(bool sound, std::string_view heading, const char* why) {
+        if (!sound) {
             damagedSection = heading;
+            damage = why;
+        }
         return sound;
     }
 
     template <Record T>
+    bool Take(ByteReader& section, std::string_view heading, T& record, SectionSize size) {
+        const SectionRead read = ReadSection(section, record, size);
+        return Check(bool(read), heading, Reason(read));
+    }
+
+    template <Record T>
     bool Require(std::optional<ByteReader> section, std::string_view heading, T& record, SectionSize size) {
-        if (!Check(section && ReadSection(*section, record, size), heading))
+        if (!Check(section.has_value(), heading, kSectionMissing) || !Take(*section, heading, record, size))
             return false;
         file_ = *section;
         return true;
@@ -123,7 +142,7 @@ private:
     template <Record T>
     bool Optional(std::string_view heading, T& record, SectionSize size = sizeof(T)) {
         auto section = FindSection(file_, heading);
-        return !section || Check(ReadSection(*section, record, size), heading);
+        return !section || Take(*section, heading, record, size);
     }
 
     bool ReadUnit(int index) {
@@ -168,7 +187,8 @@ private:
             return true;
         const std::optional<std::size_t> size = ConfigTableSize(section->Rest());
         const ByteView table = section->Take(size.value_or(0));
-        return Check(size && section->Ok() && ParseTsCardTable(project_, slot, table), heading);
+        return Check(size && section->Ok(), heading, kSectionCut) &&
+               Check(ParseTsCardTable(project_, slot, table), heading, kSectionInvalid);
     }
 
     // Earlier programs saved documents that can't be parsed. That must not cost the whole project.
@@ -177,8 +197,11 @@ private:
         auto section = FindSection(file_, heading);
         if (!section)
             return true;
-        const ByteView text = section->Take(static_cast<std::uint32_t>(section->Read<Le32>()));
-        if (!Check(section->Ok() && text.size() <= kMaxXmlSize, heading))
+        const std::uint32_t length = section->Read<Le32>();
+        if (!Check(length <= kMaxXmlSize, heading, kSectionInvalid))
+            return false;
+        const ByteView text = section->Take(length);
+        if (!Check(section->Ok(), heading, kSectionCut))
             return false;
         if (!ParseXmlCardConfiguration(project_, slot, AsChars(text)))
             unreadableXml << QString::fromStdString(heading);
@@ -196,9 +219,10 @@ private:
             names->ReadInto(name);
         }
         project_.outputSegmentCount = count;
-        return Check(names->Ok() && count >= 0 && count <= kMaxOutputSegments, kSegmentNamesHeading) &&
+        return Check(count >= 0 && count <= kMaxOutputSegments, kSegmentNamesHeading, kSectionInvalid) &&
+               Check(names->Ok(), kSegmentNamesHeading, kSectionCut) &&
                Optional(kSegmentAssignmentHeading, project_.outputSegmentAssignment) &&
-               Check(SegmentsFitTheirTables(project_), kSegmentAssignmentHeading);
+               Check(SegmentsFitTheirTables(project_), kSegmentAssignmentHeading, kSectionInvalid);
     }
 
     ByteReader file_;
@@ -232,20 +256,39 @@ void TakeOver(ProjectData& project, ProjectRecords&& records, const QString& pat
     project.MarkSaved();
 }
 
+// A version character as the file has it, or its code where it isn't one that can be read as such.
+QString VersionText(char version) {
+    const auto code = static_cast<Byte>(version);
+    if (code > ' ' && code < 0x7F)
+        return QString("\"%1\"").arg(QChar(code));
+    return QString("0x%1").arg(code, 2, 16, QChar('0'));
+}
+
 std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const QString& path,
                                   Prompter& prompter) {
-    const std::optional<ByteReader> section = FindSection(ByteReader(contents), kProjectHeading);
-    const std::optional<Format> format = section ? FormatOf(ByteReader(*section).Read<char>()) : std::nullopt;
-    if (!format) {
-        prompter.Warn("This software version does not support\n\nthe selected configuration file!",
-                      kFileErrorCaption);
+    const auto refuse = [&](const QString& why) {
+        prompter.Warn(
+            WithFileReason("This software version does not support\n\nthe selected configuration file!", path,
+                           why),
+            kFileErrorCaption);
         return std::nullopt;
-    }
+    };
+    const std::optional<ByteReader> section = FindSection(ByteReader(contents), kProjectHeading);
+    if (!section)
+        return refuse(QString("The file has no %1 section.")
+                          .arg(QString::fromLatin1(kProjectHeading.data(), std::ssize(kProjectHeading))));
+    const char version = ByteReader(*section).Read<char>();
+    const std::optional<Format> format = FormatOf(version);
+    if (!format)
+        return refuse(
+            QString("Its format version, %1, is not one that this program reads.").arg(VersionText(version)));
     const auto scratch = std::make_unique<ProjectData>();
     Reader reader(*section, *format, *scratch);
     if (!reader.Read()) {
-        prompter.Warn("The project file is damaged and was not loaded!\n\nMissing or invalid section: " +
-                          QString::fromStdString(reader.damagedSection),
+        prompter.Warn(WithFileReason("The project file is damaged and was not loaded!\n\nMissing or invalid "
+                                     "section: " +
+                                         QString::fromStdString(reader.damagedSection),
+                                     path, reader.damage),
                       kFileErrorCaption);
         return std::nullopt;
     }
@@ -273,8 +316,11 @@ std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString
         return std::nullopt;
     }
     if (!AsChars(*contents).starts_with('[')) {
-        prompter.Warn("This software version does not support\n\n!the selected configuration file!",
-                      kFileErrorCaption);
+        prompter.Warn(
+            WithFileReason(
+                "This software version does not support\n\n!the selected configuration file!", path,
+                contents->empty() ? "The file is empty." : "It does not begin with a section heading."),
+            kFileErrorCaption);
         return std::nullopt;
     }
     if (!AcceptsProgramVersion(*contents, prompter))

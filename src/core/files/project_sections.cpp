@@ -59,12 +59,14 @@ std::optional<ByteReader> FindUnitSection(ByteReader from, int unit) {
     return from;
 }
 
-bool ReadSectionBytes(ByteReader& section, std::span<Byte> record, SectionSize size) {
+SectionRead ReadSectionBytes(ByteReader& section, std::span<Byte> record, SectionSize size) {
     const std::size_t length = NextSectionAt(AsChars(section.Rest()), size.size).value_or(size.size);
-    if (length < size.shortest || length > section.Remaining())
-        return false;
+    if (length < size.shortest)
+        return SectionRead::Fault::TooShort;
+    if (length > section.Remaining())
+        return SectionRead::Fault::Cut;
     std::ranges::copy(section.Take(length), record.first(length).begin());
-    return true;
+    return {};
 }
 
 }  // namespace nexo::ksx

@@ -45,11 +45,26 @@ struct SectionSize {
     std::size_t shortest;  // older programs wrote less; the next heading tells how much
 };
 
-// Fills the start of the record from a section. False when the section is too short or the file is cut.
-[[nodiscard]] bool ReadSectionBytes(ByteReader& section, std::span<Byte> record, SectionSize size);
+// Whether a section filled its record, and if not, why.
+class [[nodiscard]] SectionRead {
+public:
+    enum class Fault {
+        None,
+        TooShort,  // the next heading comes before the record is complete
+        Cut,       // the file ends first
+    };
+
+    constexpr SectionRead(Fault fault = Fault::None) : fault(fault) {}
+    constexpr explicit operator bool() const { return fault == Fault::None; }
+
+    Fault fault;
+};
+
+// Fills the start of the record from a section.
+SectionRead ReadSectionBytes(ByteReader& section, std::span<Byte> record, SectionSize size);
 
 template <Record T>
-[[nodiscard]] bool ReadSection(ByteReader& section, T& record, SectionSize size = sizeof(T)) {
+SectionRead ReadSection(ByteReader& section, T& record, SectionSize size = sizeof(T)) {
     return ReadSectionBytes(section, WritableBytesOf(record), size);
 }
 
