@@ -329,7 +329,9 @@ TEST_F(ProjectFile, UnsafeNamesAndBrokenXmlAreLeftOutAndReported) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->tvNormName, "");
     EXPECT_TRUE(project.satIfSplitters[0].satInput[1].IsOpen());
-    EXPECT_EQ(prompter.Count("[1. Einheit / 1. Karte-XML_Tab]\n../norm\n/etc/passwd"), 1);
+    EXPECT_EQ(prompter.Count("[1. Einheit / 1. Karte-XML_Tab]\n../norm\n/etc/passwd\n\n" +
+                             folder.Path("other.ksx") + ": The rest of the project was loaded."),
+              1);
 }
 
 TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheStamp) {

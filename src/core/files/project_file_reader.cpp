@@ -295,9 +295,10 @@ std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const
     TerminateTexts(*scratch);
     std::ranges::for_each(scratch->baseUnits, RepairDefaultTexts);
     if (const QStringList unused = reader.unreadableXml + DropUnsafeNames(*scratch); !unused.isEmpty())
-        prompter.Warn(
-            "These parts of the project file are invalid and were left out:\n\n" + unused.join('\n'),
-            kFileErrorCaption);
+        prompter.Warn(WithFileReason("These parts of the project file are invalid and were left out:\n\n" +
+                                         unused.join('\n') + '\n',
+                                     path, "The rest of the project was loaded."),
+                      kFileErrorCaption);
 
     TakeOver(project, std::move(*scratch), path);
     LoadedProject loaded = Describe(project);
