@@ -272,6 +272,21 @@ TEST_F(FmDialogs, OptionsStorePidsAsThirteenBits) {
     EXPECT_EQ(Fm().rdsPids[0], 0x012C);
 }
 
+// Closing unedited stores what is shown: thirteen bits of each PID, the flags without their other bits.
+TEST_F(FmDialogs, OptionsLeftUneditedStoreThirteenBitPids) {
+    Insert(128);
+    const std::span<Byte> bytes = WritableBytesOf(Card());
+    const Bytes stored = Hex("FD FF FF E1 23");  // program 2: flags, audio PID, PCR PID
+    std::ranges::copy(stored, bytes.begin() + 1092);
+    bytes[1167] = 0x20;  // its RDS PID
+    bytes[1168] = 0x00;
+    Karte_Quarnel_Optionen dialog(context, kSlot, 2);
+    EXPECT_EQ(TextOf(dialog, "audioPid"), "FFFF");
+    Click(dialog, "close");
+    EXPECT_EQ(ToBytes(BytesOf(Card()).subspan(1092, 5)), Hex("05 1F FF 01 23"));
+    EXPECT_EQ(ToBytes(BytesOf(Card()).subspan(1167, 2)), Hex("00 00"));
+}
+
 TEST_F(FmDialogs, EscapeLeavesTheOptionsAlone) {
     Insert(128);
     const CardRecord before = Card();
