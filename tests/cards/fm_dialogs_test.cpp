@@ -340,6 +340,40 @@ TEST_F(RdsDialog, ShowsTheProgramsRdsData) {
     EXPECT_FALSE(Find<QPushButton>(*dialog, "programRds").isVisible());
 }
 
+// The name holds the PS in its first eight bytes and the extension in the next eight, each ended by a NUL
+// or by the half's end.
+TEST_F(RdsDialog, ThePsAndItsExtensionAreTheTwoHalvesOfTheName) {
+    struct Case {
+        const char* name;
+        Bytes slot;
+        const char* ps;
+        const char* extension;
+    };
+    const Case kCases[] = {
+        {"a PS that holds zeros", Hex("52 4F 43 4B 00 00 00 00 45 58 54 52 41 20 20 20"), "ROCK", "EXTRA   "},
+        {"both halves full", Hex("52 41 44 49 4F 20 31 20 45 58 54 52 41 20 20 20"), "RADIO 1 ", "EXTRA   "},
+        {"an empty PS", Hex("00 00 00 00 00 00 00 00 4E 45 57 53 00 00 00 00"), "", "NEWS"},
+        {"a long extension", Hex("41 42 43 44 45 46 47 48 31 32 33 34 35 36 37 38 39 30"), "ABCDEFGH",
+         "12345678"},
+    };
+    for (const Case& c : kCases) {
+        Insert(128);
+        std::ranges::copy(c.slot, WritableBytesOf(Card()).begin() + 852 + 21 * 3);
+        Fm().rdsSources[3].Set(RdsSource::PsExtension);
+        const auto dialog = Open(3);
+        EXPECT_EQ(TextOf(*dialog, "ps"), c.ps) << c.name;
+        EXPECT_EQ(TextOf(*dialog, "psExtension"), c.extension) << c.name;
+    }
+
+    // Stored again, the PS is padded and the extension follows it.
+    Insert(128);
+    std::ranges::copy(kCases[0].slot, WritableBytesOf(Card()).begin() + 852);
+    Fm().rdsSources[0].Set(RdsSource::PsExtension);
+    Click(*Open(0), "close");
+    EXPECT_EQ(ToBytes(BytesOf(Card()).subspan(852, 21)),
+              Hex("52 4F 43 4B 20 20 20 20 45 58 54 52 41 20 20 20 00 00 00 00 00"));
+}
+
 TEST_F(RdsDialog, StoringRebuildsTheProgramsFields) {
     struct Case {
         const char* name;
