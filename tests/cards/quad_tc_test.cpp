@@ -386,6 +386,24 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
 }
 
+// Before the card is asked, the stored service is marked with its input field plus 9, as a hexadecimal digit.
+TEST_F(QuadTc, AStoredServiceIsMarkedWithItsInputField) {
+    for (const auto& [input, shown] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "[9] Stored"}, {1, "[A] Stored"}, {4, "[D] Stored"}, {7, "[10] Stored"}}) {
+        Plan(200);
+        TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+        decoder.serviceId = 777;
+        decoder.serviceName.Set("Stored");
+        decoder.flags.SetField(TcDecoderFlag::InputSelection, input);
+        QWidget& page = Open(kProgramSelection);
+        const TcDecoderOptionRecord before = decoder;  // with what an untouched card gets on opening
+        EXPECT_THAT(ItemsOf(page, "service0"), ElementsAre(shown));
+        Click(*window, "close");
+        EXPECT_TRUE(SameBytes(before, decoder)) << input;
+        window.reset();
+    }
+}
+
 TEST_F(QuadTc, AnInputThatNeverReportsServicesIsAskedUntilTheTimeIsUp) {
     sim::Card& installed = OpenRead(202, kProgramSelection);
     installed.inputs[0].ready = false;
