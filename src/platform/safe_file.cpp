@@ -163,6 +163,33 @@ std::optional<Descriptor> StepInto(int folder, const QString& step, QString& pro
     return std::nullopt;
 }
 
+// The steps from the data folder to `path`, none of which may lead out of it.
+std::optional<QStringList> StepsInside(const DataFolder& folder, const QString& path) {
+    const QStringList steps = QDir(folder.Root()).relativeFilePath(path).split('/');
+    const auto leaves = [](const QString& step) { return step.isEmpty() || step == "." || step == ".."; };
+    if (QDir::isAbsolutePath(steps.join('/')) || std::ranges::any_of(steps, leaves))
+        return std::nullopt;
+    return steps;
+}
+
+// Opens the folders of `steps` one below the other from the data folder's, making those that are missing.
+std::optional<Descriptor> OpenInside(const DataFolder& folder, const QStringList& steps, QString& problem) {
+    Descriptor current = OpenFolder(folder.Root());
+    if (!current.IsOpen()) {
+        problem = SystemReason(errno);
+        return std::nullopt;
+    }
+    for (const QString& step : steps) {
+        std::optional<Descriptor> next = StepInto(current.Get(), step, problem);
+        if (!next)
+            return std::nullopt;
+        current = std::move(*next);
+    }
+    return current;
+}
+
+constexpr auto kOutside = "The file would lie outside the data folder.";
+
 }  // namespace
 
 WriteResult WriteResult::Failed(QString reason) {
@@ -211,22 +238,24 @@ WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess ac
 }
 
 WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, ByteView contents) {
-    const QStringList steps = QDir(folder.Root()).relativeFilePath(path).split('/');
-    const auto leaves = [](const QString& step) { return step.isEmpty() || step == "." || step == ".."; };
-    if (QDir::isAbsolutePath(steps.join('/')) || std::ranges::any_of(steps, leaves))
-        return WriteResult::Failed("The file would lie outside the data folder.");
+    const std::optional<QStringList> steps = StepsInside(folder, path);
+    if (!steps)
+        return WriteResult::Failed(kOutside);
+    QString problem;
+    const std::optional<Descriptor> parent = OpenInside(folder, steps->first(steps->size() - 1), problem);
+    if (!parent)
+        return WriteResult::Failed(problem);
+    return ReplaceEntry(parent->Get(), Encoded(steps->last()), contents, FileAccess::OwnerOnly);
+}
 
-    Descriptor current = OpenFolder(folder.Root());
-    if (!current.IsOpen())
-        return FailedWith(errno);
-    for (const QString& step : steps.first(steps.size() - 1)) {
-        QString problem;
-        std::optional<Descriptor> next = StepInto(current.Get(), step, problem);
-        if (!next)
-            return WriteResult::Failed(problem);
-        current = std::move(*next);
-    }
-    return ReplaceEntry(current.Get(), Encoded(steps.last()), contents, FileAccess::OwnerOnly);
+WriteResult MakeImportedFolder(const DataFolder& folder, const QString& path) {
+    const std::optional<QStringList> steps = StepsInside(folder, path);
+    if (!steps)
+        return WriteResult::Failed(kOutside);
+    QString problem;
+    if (!OpenInside(folder, *steps, problem))
+        return WriteResult::Failed(problem);
+    return {};
 }
 
 bool SetLastWrite(const QString& path, const QDateTime& time) {

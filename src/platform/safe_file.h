@@ -56,6 +56,9 @@ WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess ac
 // is replaced, and no link on the way there is followed, so that nothing outside the folder can change.
 // Missing folders on the way are made. The file is readable by its owner only.
 WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, ByteView contents);
+// The folder at `path` and those on the way to it, made where they are missing, as WriteImportedFile makes
+// them. A folder that is there already is fine.
+WriteResult MakeImportedFolder(const DataFolder& folder, const QString& path);
 
 bool SetLastWrite(const QString& path, const QDateTime& time);
 

@@ -53,10 +53,11 @@ void Dialog::accept() {
 }
 
 void Dialog::reject() {
-    if (onEscape_ == OnEscape::Store)
-        accept();
-    else
-        QDialog::reject();
+    switch (onEscape_) {
+    case OnEscape::Discard: return QDialog::reject();
+    case OnEscape::Store: return accept();
+    case OnEscape::Ignore: return;
+    }
 }
 
 QPushButton* Dialog::AddButton(const QString& name, const QString& text, Action clicked) {

@@ -18,8 +18,8 @@ public:
     void reject() override;
 
 protected:
-    // What Escape and the close box do.
-    enum class OnEscape { Discard, Store };
+    // What Escape and the close box do. Ignore leaves closing to the close button alone.
+    enum class OnEscape { Discard, Store, Ignore };
 
     QVBoxLayout& Body() { return *body_; }
 

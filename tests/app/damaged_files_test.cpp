@@ -185,7 +185,7 @@ TEST_F(DamagedFiles, LcnTableAndSelection) {
         WriteFile("head.lcn", file);
         WriteFile("Satelliten/lcn_database.dat", file);
         const LcnFile parsed = ParseLcnFile(AsBytes(file));
-        EXPECT_EQ(LoadLcnTable(project), std::ssize(parsed.rows));
+        LoadLcnTable(project);
         EXPECT_TRUE(ParseLcnFile(AsBytes(FormatLcnFile(parsed, false))).rows == parsed.rows) << file;
         LcnProgramRows(project);
         LCN_Dlg(context).show();

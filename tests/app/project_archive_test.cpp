@@ -90,6 +90,14 @@ TEST_F(Archive, OneMadeByZipOpensWithItsOwnRasterAndDatabases) {
     EXPECT_EQ(ReadFile("Kobo_Import/Satelliten/Astra.sat"), "programs");
 }
 
+// The imported project's databases are looked for there, so the folder is made whatever the archive holds.
+TEST_F(Archive, AnImportMakesTheFolderOfTheImportedDatabases) {
+    Import({{"x/q.ksx", ProjectFile()}});
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_TRUE(QFileInfo(folder.Path("Kobo_Import/Satelliten")).isDir());
+    EXPECT_EQ(project.projectPath, folder.Path("Kobo_Import/q.ksx"));
+}
+
 TEST_F(Archive, WritesOnlyItsOwnKindsOfFileAndOnlyIntoTheImportFolder) {
     Import({{"../../q.ksx", ProjectFile()},
             {"..\\a.sat", {1}},

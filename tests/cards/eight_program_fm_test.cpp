@@ -124,15 +124,44 @@ TEST_F(EightProgramFm, ACableFrequencyOfThePlanSelectsItsChannel) {
     EXPECT_EQ(Card().inputFrequencyB, Bcd4(0x05, 0x75));
 }
 
-TEST_F(EightProgramFm, SatelliteTunersShowTheirCodeRate) {
-    const std::pair<Byte, QString> kCases[] = {{0x34, "3/4"}, {0x99, "auto"}, {0x00, "auto"}, {0x78, "7/8"}};
-    for (const auto& [stored, shown] : kCases) {
-        Insert(221);
-        Card().codeRateA = static_cast<CodeRateCode>(stored);
+// A list stores what it shows; a value that no item stands for shows none and stays until an item is chosen.
+TEST_F(EightProgramFm, TunerListsShowTheirItemOrNone) {
+    struct Case {
+        CardTypeCode type;
+        const char* list;
+        Byte stored;
+        const char* shown;
+        const char* chosen;  // then, if any
+        Byte storedAfter;
+    };
+    const Case kCases[] = {
+        {221, "codeRateA", 0x34, "3/4", nullptr, 0x34},
+        {221, "codeRateA", 0x00, "auto", nullptr, 0x00},
+        {221, "codeRateA", 0x78, "7/8", nullptr, 0x78},
+        {221, "codeRateA", 0x99, "", nullptr, 0x99},
+        {221, "codeRateA", 0x99, "", "auto", 0x00},
+        {221, "codeRateA", 0x99, "", "5/6", 0x56},
+        {132, "modulationA", 0x03, "64 QAM", nullptr, 0x03},
+        {132, "modulationA", 0x05, "256 QAM", nullptr, 0x05},
+        {132, "modulationA", 0x07, "", nullptr, 0x07},
+        {132, "modulationA", 0x13, "", nullptr, 0x13},
+        {132, "modulationA", 0x07, "", "16 QAM", 0x01},
+        {132, "modulationA", 0x05, "256 QAM", "QPSK", 0x00},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.list << " " << int(c.stored) << " " << (c.chosen ? c.chosen : ""));
+        Insert(c.type);
+        Card().programNameA.Set("Named");  // no cable defaults
+        Card().inputSymbolRateA = Bcd4(0x69, 0x00);
+        Byte& field = c.type == 132 ? WritableBytesOf(Card())[43] : WritableBytesOf(Card())[42];
+        field = c.stored;
         const auto window = Open();
-        EXPECT_EQ(TextOf(*window, "codeRateA"), shown) << int(stored);
+        EXPECT_EQ(TextOf(*window, c.list), c.shown);
+        if (c.chosen)
+            Choose(*window, c.list, c.chosen);
         Click(*window, "close");
-        EXPECT_EQ(static_cast<Byte>(Card().codeRateA), stored) << "unchanged, the stored rate stays";
+        EXPECT_EQ(field, c.storedAfter);
     }
 }
 

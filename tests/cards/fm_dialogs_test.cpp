@@ -272,6 +272,21 @@ TEST_F(FmDialogs, OptionsStorePidsAsThirteenBits) {
     EXPECT_EQ(Fm().rdsPids[0], 0x012C);
 }
 
+// Closing unedited stores what is shown: thirteen bits of each PID, the flags without their other bits.
+TEST_F(FmDialogs, OptionsLeftUneditedStoreThirteenBitPids) {
+    Insert(128);
+    const std::span<Byte> bytes = WritableBytesOf(Card());
+    const Bytes stored = Hex("FD FF FF E1 23");  // program 2: flags, audio PID, PCR PID
+    std::ranges::copy(stored, bytes.begin() + 1092);
+    bytes[1167] = 0x20;  // its RDS PID
+    bytes[1168] = 0x00;
+    Karte_Quarnel_Optionen dialog(context, kSlot, 2);
+    EXPECT_EQ(TextOf(dialog, "audioPid"), "FFFF");
+    Click(dialog, "close");
+    EXPECT_EQ(ToBytes(BytesOf(Card()).subspan(1092, 5)), Hex("05 1F FF 01 23"));
+    EXPECT_EQ(ToBytes(BytesOf(Card()).subspan(1167, 2)), Hex("00 00"));
+}
+
 TEST_F(FmDialogs, EscapeLeavesTheOptionsAlone) {
     Insert(128);
     const CardRecord before = Card();
@@ -323,6 +338,40 @@ TEST_F(RdsDialog, ShowsTheProgramsRdsData) {
     EXPECT_EQ(TextOf(*dialog, "reference"), "167");
     EXPECT_EQ(TextOf(*dialog, "piCode"), "D3A7");
     EXPECT_FALSE(Find<QPushButton>(*dialog, "programRds").isVisible());
+}
+
+// The name holds the PS in its first eight bytes and the extension in the next eight, each ended by a NUL
+// or by the half's end.
+TEST_F(RdsDialog, ThePsAndItsExtensionAreTheTwoHalvesOfTheName) {
+    struct Case {
+        const char* name;
+        Bytes slot;
+        const char* ps;
+        const char* extension;
+    };
+    const Case kCases[] = {
+        {"a PS that holds zeros", Hex("52 4F 43 4B 00 00 00 00 45 58 54 52 41 20 20 20"), "ROCK", "EXTRA   "},
+        {"both halves full", Hex("52 41 44 49 4F 20 31 20 45 58 54 52 41 20 20 20"), "RADIO 1 ", "EXTRA   "},
+        {"an empty PS", Hex("00 00 00 00 00 00 00 00 4E 45 57 53 00 00 00 00"), "", "NEWS"},
+        {"a long extension", Hex("41 42 43 44 45 46 47 48 31 32 33 34 35 36 37 38 39 30"), "ABCDEFGH",
+         "12345678"},
+    };
+    for (const Case& c : kCases) {
+        Insert(128);
+        std::ranges::copy(c.slot, WritableBytesOf(Card()).begin() + 852 + 21 * 3);
+        Fm().rdsSources[3].Set(RdsSource::PsExtension);
+        const auto dialog = Open(3);
+        EXPECT_EQ(TextOf(*dialog, "ps"), c.ps) << c.name;
+        EXPECT_EQ(TextOf(*dialog, "psExtension"), c.extension) << c.name;
+    }
+
+    // Stored again, the PS is padded and the extension follows it.
+    Insert(128);
+    std::ranges::copy(kCases[0].slot, WritableBytesOf(Card()).begin() + 852);
+    Fm().rdsSources[0].Set(RdsSource::PsExtension);
+    Click(*Open(0), "close");
+    EXPECT_EQ(ToBytes(BytesOf(Card()).subspan(852, 21)),
+              Hex("52 4F 43 4B 20 20 20 20 45 58 54 52 41 20 20 20 00 00 00 00 00"));
 }
 
 TEST_F(RdsDialog, StoringRebuildsTheProgramsFields) {

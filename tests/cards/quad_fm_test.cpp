@@ -150,6 +150,21 @@ TEST_F(QuadFm, OutputsShowAndStoreTheirRows) {
     EXPECT_EQ(fm.programs[2].flags.Raw(), 0x05);
 }
 
+// The "RDS" box stands for the whole first byte of the output's option block.
+TEST_F(QuadFm, TheRdsBoxOfAnOutputWritesItsWholeOptionByte) {
+    const std::span<Byte> bytes = WritableBytesOf(card);
+    for (const int at : {1082, 1087, 1092, 1097})
+        bytes[at] = 0x06;  // RDS off, with bits that no control shows
+    bytes[1087] = 0xFF;    // RDS on
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    On(1);
+    EXPECT_TRUE(Find<QCheckBox>(window, "rds2").isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(window, "rds1").isChecked());
+    Click(window, "close");
+    for (const auto& [at, stored] : {std::pair{1082, 0x00}, {1087, 0x01}, {1092, 0x00}, {1097, 0x00}})
+        EXPECT_EQ(bytes[at], stored) << at;
+}
+
 TEST_F(QuadFm, OutputsNameTheProgramsAsTheInputPageHasThem) {
     card.programNameB.Set("Two");
     QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();

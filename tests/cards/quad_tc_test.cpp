@@ -42,23 +42,38 @@ protected:
     TranscoderSettings& transcoder = stream.transcoder;
 };
 
+// A card read from the head-end can be looked at on every page without a word: each page comes to the
+// front, the program selection lists what the card's inputs carry, and both dialogs of an output open.
 TEST_F(QuadTc, EveryPageIsLookedAt) {
     for (const CardTypeCode type : {198, 200, 203, 204}) {
+        SCOPED_TRACE(type);
         OpenRead(type);
         auto& pages = Find<QTabWidget>(*window, "pages");
         for (int page = 0; page < pages.count(); ++page) {
             On(page);
-            if (page == kProgramSelection)
+            EXPECT_EQ(pages.currentIndex(), page);
+            EXPECT_TRUE(pages.currentWidget()->isVisible());
+            if (page == kProgramSelection) {
                 Click(*window, "readStreamInfo");
+                EXPECT_THAT(ItemsOf(*window, "service0"),
+                            ElementsAre("[A] Das Erste HD", "[A] arte HD", "[B] ZDF HD"));
+            }
             Snapshot(*window, QString("quadtc_%1_%2").arg(type).arg(page));
         }
-        const NextDialog options(
-            [&](QDialog& dialog) { Snapshot(dialog, QString("quadtc_%1_options").arg(type)); });
+        EXPECT_EQ(pages.count(), 4);
+        const QString firstOutput = type == 203 || type == 204 ? "A" : "A1";
+        const NextDialog options([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Options - Output " + firstOutput);
+            Snapshot(dialog, QString("quadtc_%1_options").arg(type));
+        });
         Click(*window, "options0");
         On(kOutput);
-        const NextDialog sound(
-            [&](QDialog& dialog) { Snapshot(dialog, QString("quadtc_%1_sound").arg(type)); });
+        const NextDialog sound([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Settings of the sound standard for output " + firstOutput);
+            Snapshot(dialog, QString("quadtc_%1_sound").arg(type));
+        });
         Click(*window, "soundStandard0");
+        EXPECT_THAT(prompter.Shown(), IsEmpty());
         window.reset();
     }
 }
@@ -384,6 +399,24 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     Click(*window, "close");
     EXPECT_EQ(decoder.serviceId, 28106);
     EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
+}
+
+// Before the card is asked, the stored service is marked with its input field plus 9, as a hexadecimal digit.
+TEST_F(QuadTc, AStoredServiceIsMarkedWithItsInputField) {
+    for (const auto& [input, shown] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "[9] Stored"}, {1, "[A] Stored"}, {4, "[D] Stored"}, {7, "[10] Stored"}}) {
+        Plan(200);
+        TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+        decoder.serviceId = 777;
+        decoder.serviceName.Set("Stored");
+        decoder.flags.SetField(TcDecoderFlag::InputSelection, input);
+        QWidget& page = Open(kProgramSelection);
+        const TcDecoderOptionRecord before = decoder;  // with what an untouched card gets on opening
+        EXPECT_THAT(ItemsOf(page, "service0"), ElementsAre(shown));
+        Click(*window, "close");
+        EXPECT_TRUE(SameBytes(before, decoder)) << input;
+        window.reset();
+    }
 }
 
 TEST_F(QuadTc, AnInputThatNeverReportsServicesIsAskedUntilTheTimeIsUp) {

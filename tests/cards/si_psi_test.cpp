@@ -263,6 +263,14 @@ protected:
     Karte_Quad_SF_Config_Sheet* sheet = nullptr;
 };
 
+TEST_F(SiPsiSheet, TheListButtonsCarryTheirMnemonics) {
+    Open(195);
+    for (const char* list : {"serviceIds", "pidRemaps"}) {
+        EXPECT_EQ(Find<QPushButton>(*host, QString(list) + "Add").text(), "&Add") << list;
+        EXPECT_EQ(Find<QPushButton>(*host, QString(list) + "Delete").text(), "&Delete") << list;
+    }
+}
+
 TEST_F(SiPsiSheet, EditsOfEachOutputReachTheRecordWhenStored) {
     stream.siConfig[1].switches.Set(SiSwitch::SiProcessing);
     activeOutputTab = 1;

@@ -30,6 +30,81 @@ protected:
     std::unique_ptr<CardStreamRecord> stream = std::make_unique<CardStreamRecord>();
 };
 
+// A file of the layout that other programs write and read: the headings at their offsets, the rest zero.
+Bytes EmptyFile(Byte output) {
+    const std::pair<std::size_t, std::string_view> kHeadings[] = {
+        {0, "[Header]\r\n"},
+        {12, "\r\n[SI-Config]\r\n"},
+        {71, "\r\n[Repetition]\r\n"},
+        {111, "\r\n[Service-Filter]\r\n"},
+        {67747, "\r\n[PID-Filter]\r\n"},
+        {69811, "\r\n[Service-Remap]\r\n"},
+        {71886, "\r\n[PID-Remap]\r\n"},
+        {75989, "\r\n[CA_ID_Select]\r\n"},
+        {76143, "\r\n[OP_ID_List]\r\n"},
+        {76423, "\r\n[END]"},
+    };
+    Bytes file(76430);
+    for (const auto& [at, heading] : kHeadings)
+        std::ranges::copy(heading, file.begin() + static_cast<std::ptrdiff_t>(at));
+    file[10] = output;
+    file[11] = 0x55;
+    return file;
+}
+
+// The count byte of each input's block in the routing sections, blocks in the file's order, for output B:
+// its own input B first, then A, C and D.
+struct CountAt {
+    std::size_t offset;
+    int input;
+};
+const CountAt kOutputBCounts[] = {
+    {137, 1},   {17041, 0}, {33945, 2}, {50849, 3},  // service filters, count at byte 6 of 16904
+    {67764, 1}, {68276, 0}, {68788, 2}, {69300, 3},  // PID filters, count at byte 1 of 512
+    {69830, 1}, {70344, 0}, {70858, 2}, {71372, 3},  // service remaps, count at byte 0 of 514
+    {71901, 1}, {72923, 0}, {73945, 2}, {74967, 3},  // PID remaps, count at byte 0 of 1022
+    {76008, 1}, {76042, 0}, {76076, 2}, {76110, 3},  // CA system IDs, count at byte 1 of 34
+    {76159, 1}, {76225, 0}, {76291, 2}, {76357, 3},  // operator IDs, count at byte 0 of 66
+};
+
+TEST_F(TsrFile, IsWrittenInItsLayout) {
+    Bytes expected = EmptyFile(1);
+    expected[27 + 28] = 0x01;  // the EIT PID of output B, 0x101
+    expected[27 + 29] = 0x01;
+    expected[87 + 2] = 101;  // its PAT repetition rate
+    for (const auto& [offset, input] : kOutputBCounts)
+        expected[offset] = LowByte(1 * 4 + input + 1);
+    EXPECT_EQ(EncodeTsrFile(*stream, 1), expected);
+}
+
+TEST_F(TsrFile, IsReadFromItsLayout) {
+    Bytes file = EmptyFile(3);
+    file[27 + 2] = 0x01;   // PAT from the file's own input, A
+    file[27 + 18] = 0x04;  // SDT other from input D
+    file[27 + 28] = 0x12;  // EIT PID
+    file[87 + 16] = 0xD0;  // EIT actual (pf) every 2000 ms
+    file[87 + 17] = 0x07;
+    for (const auto& [offset, input] : kOutputBCounts)
+        file[offset] = LowByte(0x10 + input);
+    ASSERT_TRUE(DecodeTsrFile(file, *stream, 1));
+
+    const SiConfigRecord& si = stream->siConfig[1];
+    EXPECT_EQ(si.pat.source.Raw(), 2);  // the file's own input is output B's own, B
+    EXPECT_EQ(si.sdtOther.source.Raw(), 4);
+    EXPECT_EQ(si.eitActualPf.pid, 0x12);
+    EXPECT_EQ(stream->repetitionRates[1].eitActualPf, 2000);
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(stream->serviceFilter[1][input].count, 0x10 + input);
+        EXPECT_EQ(stream->pidFilter[1][input].count, 0x10 + input);
+        EXPECT_EQ(stream->serviceRemap[1][input].count, 0x10 + input);
+        EXPECT_EQ(stream->pidRemap[1][input].count, 0x10 + input);
+        EXPECT_EQ(stream->caSystemIds[1][input].count, 0x10 + input);
+        EXPECT_EQ(stream->operatorIds[1][input].count, 0x10 + input);
+    }
+    EXPECT_EQ(stream->idOverride[1].tsId, 4001) << "not in the file";
+}
+
 TEST_F(TsrFile, AFileLoadedIntoItsOwnOutputPutsEverythingBack) {
     for (const int output : {0, 2}) {
         const Bytes file = EncodeTsrFile(*stream, output);

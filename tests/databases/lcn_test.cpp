@@ -46,11 +46,79 @@ protected:
     LcnEditor() { project.projectPath = folder.Path("head.ksx"); }
 };
 
-TEST_F(LcnEditor, OnlyRowsThatParseGoToTheController) {
-    WriteFile("head.lcn", kTable + "\r\n;a comment\r\nnot;a;row;at;all\r\n");
-    ASSERT_EQ(LoadLcnTable(project), 1);
-    EXPECT_EQ(ToBytes(BytesOf(project.lcnTable[0])), Hex("01 00 0100 0104 CA6D 0700"));
-    EXPECT_EQ(project.lcnMode, 1);
+// The bus controller's table: every line behind "[LCN-Tab]" is an entry, with what its fields give: type,
+// spare, ON-ID, TS-ID, service ID and LCN, low bytes first.
+TEST_F(LcnEditor, EveryTableLineGoesToTheControllerAsItReads) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int mode;
+        std::vector<Bytes> entries;
+    };
+    const std::string hex = "[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n";
+    const Case kCases[] = {
+        {"hexadecimal",
+         "[LCN-Mode]\r\n1\r\n" + hex + "0005;401;1;6dca;2;Program B\r\n",
+         1,
+         {Hex("02 00 0100 0104 CA6D 0500")}},
+        {"no type without a ';' behind it",
+         hex + "0005;401;1;6dca;Program B\r\n",
+         0,
+         {Hex("00 00 0100 0104 CA6D 0500")}},
+        {"decimal, with a sign",
+         "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n12;1025;1;-1;10;Radio\r\n",
+         0,
+         {Hex("0A 00 0100 0104 FFFF 0C00")}},
+        {"no format: decimal", "[LCN-Tab]\r\n7;16;2;28106;5;Five\r\n", 0, {Hex("05 00 0200 1000 CA6D 0700")}},
+        {"types as they stand",
+         hex + "1;1;1;1;0;a\r\n2;1;1;1;3;b\r\n3;1;1;1; 255;c\r\n",
+         0,
+         {Hex("00 00 0100 0100 0100 0100"), Hex("03 00 0100 0100 0100 0200"),
+          Hex("FF 00 0100 0100 0100 0300")}},
+        {"a type of more than four characters is cut",
+         hex + "1;1;1;1;00105;a\r\n",
+         0,
+         {Hex("0A 00 0100 0100 0100 0100")}},
+        {"lines that are no rows",
+         kTable + "\r\n;a comment\r\n7;1;x;3;1;Seven\r\n",
+         1,
+         {Hex("01 00 0100 0104 CA6D 0700"), Hex("00 00 0000 0000 0000 0000"),
+          Hex("00 00 0000 0000 0000 0000"), Hex("00 00 0000 0100 0000 0700")}},
+        {"the table before its format",
+         "[LCN-Mode]\r\n1\r\n[LCN-Tab]\r\n5;401;1;6dca;2;B\r\n[ID-Format]\r\nhex\r\n",
+         1,
+         {}},
+        {"no table", "[LCN-Mode]\r\n1\r\n[ID-Format]\r\nhex\r\n", 1, {}},
+        {"the mode's low four bits",
+         "[LCN-Mode]\r\nG\r\n" + hex + "1;1;1;1;1;a\r\n",
+         7,
+         {Hex("01 00 0100 0100 0100 0100")}},
+    };
+    for (const Case& c : kCases) {
+        WriteFile("head.lcn", c.file);
+        project.lcnMode = 9;
+        project.lcnTable.resize(3);
+        EXPECT_EQ(LoadLcnTable(project), std::ssize(c.entries)) << c.name;
+        std::vector<Bytes> entries;
+        for (const LcnEntryRecord& entry : project.lcnTable)
+            entries.push_back(ToBytes(BytesOf(entry)));
+        EXPECT_EQ(entries, c.entries) << c.name;
+        EXPECT_EQ(project.lcnMode, c.mode) << c.name;
+    }
+}
+
+TEST_F(LcnEditor, TheControllerTakesTheFirstThousandLines) {
+    std::string file = "[LCN-Tab]\r\n";
+    for (int line = 1; line <= kMaxLcnEntries + 5; ++line)
+        file += std::to_string(line) + ";1;1;1;1;P\r\n";
+    WriteFile("head.lcn", file);
+    ASSERT_EQ(LoadLcnTable(project), kMaxLcnEntries);
+    EXPECT_EQ(project.lcnTable.back().lcn, kMaxLcnEntries);
+
+    QFile::remove(folder.Path("head.lcn"));
+    EXPECT_EQ(LoadLcnTable(project), 0);
+    project.projectPath.clear();
+    EXPECT_EQ(LoadLcnTable(project), 0);
 }
 
 TEST_F(LcnEditor, ImportedProgramsAreNumberedSavedAndReadAgain) {

@@ -65,8 +65,8 @@ TEST_F(SatelliteEditor, RefusedValueKeepsTheEditorWhereItIs) {
     Pick(editor, "programs", 1);
     Pick(editor, "satellites", 1);
     Click(editor, "close");
-    EXPECT_FALSE(editor.close());
-    EXPECT_EQ(prompter.Count("The 1. sound carrier is invalid!"), 4);
+    EXPECT_FALSE(editor.close());  // the close box stores nothing, so it has nothing to refuse
+    EXPECT_EQ(prompter.Count("The 1. sound carrier is invalid!"), 3);
     EXPECT_EQ(Selected(editor, "programs"), "Programm1");
     EXPECT_EQ(Selected(editor, "satellites"), "Alpha");
 
@@ -78,8 +78,27 @@ TEST_F(SatelliteEditor, RefusedValueKeepsTheEditorWhereItIs) {
     }
     PressEscape(editor);
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_TRUE(editor.close());
     EXPECT_EQ(ReadFile("Satelliten/Alpha.sat"), file);
+}
+
+// Closing stores and writes the database: only "Close" does it. Escape and the close box are ignored.
+TEST_F(SatelliteEditor, OnlyTheCloseButtonCloses) {
+    const std::string file = SatFile(kAnalogLine, kDvbSLine);
+    WriteFile("Satelliten/Alpha.sat", file);
+    SAT_ProgAnalogDlg analog(context, DatabaseSource::Local);
+    SAT_ProgDigitalDlg digital(context, DatabaseSource::Local);
+    for (QDialog* editor : std::initializer_list<QDialog*>{&analog, &digital}) {
+        editor->show();
+        Type(*editor, "name", "Renamed");
+        PressEscape(*editor);
+        EXPECT_FALSE(editor->close());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(ReadFile("Satelliten/Alpha.sat"), file);
+    }
+    Click(analog, "close");
+    EXPECT_FALSE(analog.isVisible());
+    EXPECT_EQ(ReadFile("Satelliten/Alpha.sat"),
+              SatFile("A#Renamed#h#11000#7,020#7,200#A#P#P\r\n", kDvbSLine));
 }
 
 TEST_F(SatelliteEditor, DamagedDatabaseIsShownEmptyAndNeverWritten) {

@@ -107,6 +107,19 @@ TEST_F(Network, NothingIsWrittenUnlessTheKobo3CanTakeItAll) {
     }
 }
 
+// The table is sought behind its format; one that stands before it is none.
+TEST_F(Network, AKobo3IsNotProgrammedWithATableThatStandsBeforeItsFormat) {
+    sim::Controller& device = AddController(Kobo3);
+    data.nitFlags.SetRaw(0x89);
+    project.projectPath = folder.Path("Hotel.ksx");
+    WriteFile("Hotel.lcn",
+              "[LCN-Mode]\r\n1\r\n[LCN-Tab]\r\n1;401;1;28106;1;Program\r\n[ID-Format]\r\ndec\r\n");
+    Click(Open(), "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("No valid LCN-Table found!\n\nUse the button 'LCN-Editing'.",
+                                              "Kobo 3 not programmend!"));
+    EXPECT_TRUE(device.unitAddresses.empty() && device.nitHeader == Bytes(11));
+}
+
 TEST_F(Network, TheStaticOrderSurvivesReopeningAndLeavesOutCofdm) {
     AddOutput(0, 120, "News", 3060);
     AddOutput(1, 251, "Terrestrial", 4740);

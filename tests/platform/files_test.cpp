@@ -100,6 +100,9 @@ TEST(SafeFile, OnlyAnImportReplacesALinkAndNoneLeadsItOutOfTheDataFolder) {
     ASSERT_TRUE(QFile::link(outside.path(), folder.Path("Kobo_Import/Satelliten")));
     EXPECT_EQ(WriteImportedFile(folder, folder.Path("Kobo_Import/Satelliten/authorized_keys"), {}).Reason(),
               "Satelliten is a link, which an import does not follow.");
+    EXPECT_EQ(MakeImportedFolder(folder, folder.Path("Kobo_Import/Satelliten/sub")).Reason(),
+              "Satelliten is a link, which an import does not follow.");
+    EXPECT_FALSE(MakeImportedFolder(folder, folder.Path("../elsewhere")));
     EXPECT_FALSE(WriteImportedFile(folder, folder.Path("../authorized_keys"), {}));
     EXPECT_FALSE(WriteImportedFile(folder, target, {}));
     EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("mine")));
@@ -108,6 +111,9 @@ TEST(SafeFile, OnlyAnImportReplacesALinkAndNoneLeadsItOutOfTheDataFolder) {
 
     ASSERT_TRUE(WriteImportedFile(folder, folder.Path("Kobo_Import/tmp/replace_status.txt"), {}));
     EXPECT_TRUE(QFileInfo(folder.Path("Kobo_Import/tmp/replace_status.txt")).isFile());
+    for (int time = 0; time < 2; ++time)
+        EXPECT_TRUE(MakeImportedFolder(folder, folder.Path("Kobo_Import/new/deeper")));
+    EXPECT_TRUE(QFileInfo(folder.Path("Kobo_Import/new/deeper")).isDir());
 }
 
 TEST(SafeFile, RefusesFoldersAndOversizeFiles) {

@@ -96,15 +96,56 @@ TEST_F(TimeSharing, StoresAPatternSortedWhenAnotherIsChosen) {
     EXPECT_EQ(record.timeReference.busAddress, 0) << "no pattern is in use any more";
 }
 
-TEST_F(TimeSharing, LookingAtPatternsOfUnknownCardsKeepsThem) {
-    record.switchingPattern[0][0] = {7, {}, 600};
-    record.timeReference = {7, 1};
-    project.MarkSaved();
-    ModemConfigZeitPatDlg window(context);
-    EXPECT_EQ(TextOf(window, "channel1") + TextOf(window, "time1"), "unassigned10:00");
-    Choose(window, "pattern", "10. Time controlled switching");
-    Click(window, "close");
-    EXPECT_FALSE(project.IsModified());
+// An entry whose card no longer shares a channel shows as unassigned, and the next store empties it; a
+// time reference that the list lacks shows as "none", and is cleared.
+TEST_F(TimeSharing, EntriesOfCardsNoLongerOnOfferAreEmptiedByTheNextStore) {
+    struct Case {
+        const char* name;
+        void (*act)(QWidget&);
+    };
+    const Case kCases[] = {
+        {"another pattern chosen", [](QWidget& w) { Choose(w, "pattern", "10. Time controlled switching"); }},
+        {"closed", [](QWidget& w) { Click(w, "close"); }},
+        {"closed after an edit",
+         [](QWidget& w) {
+             Type(w, "time2", "8:00");
+             Click(w, "close");
+         }},
+        {"closed after choosing none", [](QWidget& w) {
+             Choose(w, "timeReference", "none");
+             Click(w, "close");
+         }}};
+    for (const Case& c : kCases) {
+        AddSharingTwin();
+        record.switchingPattern[0][0] = {7, {}, 600};  // a card that isn't there
+        record.switchingPattern[0][0].card.SetRaw(0x81);
+        record.switchingPattern[0][1] = {1, {}, 480};  // Day at 8:00
+        record.switchingPattern[0][1].card.SetRaw(0x03);
+        record.timeReference = {7, 1};
+        record.controllerType = BusControllerType::Kobo4;  // which never drops an unused time reference
+        ModemConfigZeitPatDlg window(context);
+        EXPECT_EQ(TextOf(window, "channel1") + TextOf(window, "time1"), "unassigned10:00") << c.name;
+        EXPECT_EQ(TextOf(window, "timeReference"), "none") << c.name;
+        c.act(window);
+        EXPECT_EQ(ToBytes(BytesOf(record.switchingPattern[0]).first(8)), Hex("00 00 00 00  01 03 E0 01"))
+            << c.name;
+        EXPECT_EQ(ToBytes(BytesOf(record.timeReference)), Hex("00 00")) << c.name;
+    }
+}
+
+// A time beyond the day shows as it is, and the field would store it as midnight: it stays until edited.
+TEST_F(TimeSharing, ATimeBeyondTheDayStaysUntilItsRowIsEdited) {
+    for (const bool edited : {false, true}) {
+        AddSharingTwin();
+        record.switchingPattern[0][0] = {1, {}, 1500};
+        record.switchingPattern[0][0].card.SetRaw(0x03);
+        ModemConfigZeitPatDlg window(context);
+        EXPECT_EQ(TextOf(window, "time1"), "25:00");
+        if (edited)
+            Type(window, "time1", "7:00");
+        Click(window, "close");
+        EXPECT_EQ(record.switchingPattern[0][0].minutes, edited ? 420 : 1500) << edited;
+    }
 }
 
 // Closing stores the pattern shown, edited or not, and so in the order of its times.

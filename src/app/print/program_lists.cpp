@@ -1,11 +1,11 @@
 #include "app/print/program_lists.h"
 
 #include "core/files/companion_files.h"
-#include "core/files/sections.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "core/project/output_channels.h"
 #include "core/project/slot_outputs.h"
+#include "databases/lcn/lcn_table_lines.h"
 #include "platform/code_page.h"
 #include "platform/safe_file.h"
 
@@ -113,74 +113,31 @@ ListRows ToRows(const Entries& entries, QString (*firstCell)(const ChannelListEn
     return rows;
 }
 
-// A field of the table's line form, as a C library's scanf reads it: blanks, a sign, then digits. Nothing
-// when no digit stands there.
-std::optional<int> ScanNumber(std::string_view& line, int base) {
-    std::size_t at = 0;
-    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at])))
-        ++at;
-    const bool negative = at < line.size() && line[at] == '-';
-    if (at < line.size() && (line[at] == '-' || line[at] == '+'))
-        ++at;
-    if (base == 16 && line.substr(at, 2) == "0x" && at + 2 < line.size() &&
-        std::isxdigit(static_cast<unsigned char>(line[at + 2])))
-        at += 2;
-    const std::size_t digits = at;
-    int value = 0;
-    for (; at < line.size(); ++at) {
-        const char c = line[at];
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : base == 16 && std::isxdigit(static_cast<unsigned char>(c))
-                              ? std::tolower(c) - 'a' + 10
-                              : -1;
-        if (digit < 0)
-            break;
-        value = (value * base + digit) & 0xFFFF;  // a short keeps the low 16 bits
-    }
-    if (at == digits)
-        return std::nullopt;
-    line.remove_prefix(at);
-    return negative ? -value & 0xFFFF : value;
-}
-
-bool ScanSeparator(std::string_view& line) {
-    if (!line.starts_with(';'))
-        return false;
-    line.remove_prefix(1);
-    return true;
-}
-
 }  // namespace
 
 std::vector<LcnPrintEntry> ReadLcnPrintList(ByteView file) {
-    constexpr std::size_t kLongestLine = 259;
     constexpr std::size_t kShortestEntry = 10;
     constexpr std::size_t kLongestName = 64;
     constexpr std::size_t kRoom = 1000;
-    constexpr SectionSearch kSearch{.lookAhead = true, .skipLineEnd = true};
 
-    ByteReader reader(file);
-    bool hex = false;
-    if (SeekFileSection(reader, "[ID-Format]", kSearch))
-        hex = !reader.AtEnd() && reader.U8() == 'h';
-    if (!SeekFileSection(reader, "[LCN-Tab]", kSearch))
+    const std::optional<LcnTableLines> table = ReadLcnTableLines(file);
+    if (!table)
         return {};
-
     // LCN; TS-ID; ON-ID; service ID; type; name. The three identifiers are hexadecimal in the hex form.
-    const std::array<int, 5> bases{10, hex ? 16 : 10, hex ? 16 : 10, hex ? 16 : 10, 10};
+    const int idBase = table->hexIds ? 16 : 10;
+    const std::array<int, 5> bases{10, idBase, idBase, idBase, 10};
     std::vector<LcnPrintEntry> entries;
-    while (entries.size() < kRoom) {
-        const std::optional<std::string> line = ReadTextLine(reader, kLongestLine);
-        if (!line)
+    for (const std::string& line : table->lines) {
+        if (entries.size() == kRoom)
             break;
-        if (line->size() < kShortestEntry)
+        if (line.size() < kShortestEntry)
             continue;
         // A line that stops matching keeps what it gave so far, and still is an entry.
         LcnPrintEntry& entry = entries.emplace_back();
-        std::string_view rest = *line;
+        std::string_view rest = line;
         bool matching = true;
         for (std::size_t field = 0; field < bases.size() && matching; ++field) {
-            const std::optional<int> number = ScanNumber(rest, bases[field]);
+            const std::optional<int> number = ScanShort(rest, bases[field]);
             matching = number && ScanSeparator(rest);
             if (number && field == 0)
                 entry.lcn = *number;

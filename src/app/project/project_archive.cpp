@@ -61,6 +61,18 @@ QString TargetOf(const DataFolder& folder, const ZipEntry& entry) {
     return folder.Path((steps << entry.BaseName()).join('/'));
 }
 
+// The import folder with its satellite databases, whatever the archive holds.
+bool MakeImportFolders(const DataFolder& folder, Prompter& prompter) {
+    const QString databases =
+        folder.Path(QString("%1/%2").arg(DataFolder::kImportFolder, DataFolder::kSatelliteFolder));
+    if (const WriteResult made = MakeImportedFolder(folder, databases); !made) {
+        prompter.Warn(made.Explain("The project archive could not be unpacked!\n\n" + databases),
+                      "Attention!");
+        return false;
+    }
+    return true;
+}
+
 bool Unpack(const DataFolder& folder, const std::vector<ZipEntry>& entries, Prompter& prompter) {
     for (const ZipEntry& entry : entries) {
         const QString target = TargetOf(folder, entry);
@@ -111,6 +123,8 @@ void ImportProjectArchive(Context& context, ProjectCommands& commands) {
                                        "Information!");
     }
 
+    if (!MakeImportFolders(context.folder, context.prompter))
+        return;
     std::erase_if(*entries, std::not_fn(BelongsInArchive));
     const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);
     if (projectFile == entries->rend())

@@ -195,7 +195,6 @@ void RDS_InfomationenDlg::ShowRdsSettings() {
     const RdsCodes& codes = Codes();
     const RdsName& name = IsFmCard() ? card.As<FmView>().rdsNames.at(target_.program)
                                      : card.As<TwinRdsView>().Name(target_.channel);
-    const QString stored = name.Text();
 
     trafficProgram_->setChecked(codes.flags.Has(RdsFlag::TrafficProgram));
     const int typeCode = codes.flags.Field(RdsFlag::ProgramType);
@@ -214,15 +213,17 @@ void RDS_InfomationenDlg::ShowRdsSettings() {
     piCode_->setText(FormatHex4(codes.piCode));
 
     if (!IsFmCard()) {
-        ps_->setText(stored);
+        ps_->setText(name.Text());
         EnableServiceNameInputs();
         return;
     }
-    ps_->setText(stored.left(kPsLength));
+    // The PS and its extension are the two halves of the name, each as far as it goes.
+    ps_->setText(FromCp1252(name.ViewAt(0, kPsLength)));
     const Flags<RdsSource> source = card.As<FmView>().rdsSources.at(target_.program);
     psExtensionOn_->setChecked(source.Has(RdsSource::PsExtension));
     psExtension_->setEnabled(psExtensionOn_->isChecked());
-    psExtension_->setText(psExtensionOn_->isChecked() ? stored.mid(kPsLength, kPsLength) : QString());
+    psExtension_->setText(psExtensionOn_->isChecked() ? FromCp1252(name.ViewAt(kPsLength, kPsLength))
+                                                      : QString());
     const RdsSource fromStream[] = {RdsSource::Ps, RdsSource::ProgramType, RdsSource::RadioText,
                                     RdsSource::PiCode, RdsSource::MusicSpeech};
     for (std::size_t i = 0; i < streams_.size(); ++i)

@@ -17,11 +17,9 @@ QLineEdit* MakePidEdit(const QString& name) {
     return edit;
 }
 
-// A field that was emptied keeps the PID it had; so does one that still shows it.
+// A PID has 13 bits, so every store clears the top three. A field that was emptied keeps the PID it had.
 void StorePid(const QLineEdit* edit, Be16& pid) {
-    const std::optional<std::uint16_t> typed = ParseHexWord(edit->text());
-    if (typed && edit->text() != FormatHex4(pid))
-        pid = *typed & kPidMask;
+    pid = ParseHexWord(edit->text()).value_or(pid) & kPidMask;
 }
 
 }  // namespace

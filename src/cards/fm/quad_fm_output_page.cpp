@@ -42,8 +42,7 @@ QGroupBox* Karte_Quad_FMC_Output::MakeOutputGroup(int output) {
     controls.audioHub = MakeCombo("audioHub" + number);
     FillLevelCombo(controls.audioHub, card_.cardType, true);
     SelectValue(controls.audioHub, 0);
-    controls.rds =
-        MakeCheckBox("rds" + number, "RDS", [this, output] { outputs_[output].rdsSwitched = true; });
+    controls.rds = MakeCheckBox("rds" + number, "RDS");
     controls.active = MakeCheckBox("active" + number, "active");
     controls.status = new CLabel;
     controls.status->setObjectName("outputStatus" + number);
@@ -75,7 +74,6 @@ void Karte_Quad_FMC_Output::Load() {
         SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
         controls.rds->setChecked(fm.options[output].flags.Has(FmOption::Rds));
-        controls.rdsSwitched = false;
     }
     CardPage::Load();
 }
@@ -113,12 +111,8 @@ bool Karte_Quad_FMC_Output::StoreRules() {
         const Byte hub = hubLevel ? FmProgram::TenthsToHub(*hubLevel) : shown.hub;
         row = {flags, hub, frequencies[output]};
 
-        // The box stands for the whole byte. Other bits that the card reported, which no control shows, are
-        // kept until the box is switched.
-        Flags<FmOption>& options = fm.options[output].flags;
-        const bool shownExactly = (options.Raw() & ~kOptionsRdsOnly) == 0;
-        if (shownExactly || controls.rdsSwitched)
-            options.SetRaw(controls.rds->isChecked() ? kOptionsRdsOnly : 0);
+        // The box stands for the whole byte.
+        fm.options[output].flags.SetRaw(controls.rds->isChecked() ? kOptionsRdsOnly : 0);
     }
 
     for (const Channel channel : kBothChannels) {

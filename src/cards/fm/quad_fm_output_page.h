@@ -39,7 +39,6 @@ private:
         QCheckBox* rds;
         QCheckBox* active;
         CLabel* status;
-        bool rdsSwitched = false;  // since the page was loaded
     };
 
     QGroupBox* MakeOutputGroup(int output);

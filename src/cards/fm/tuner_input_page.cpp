@@ -17,25 +17,9 @@ constexpr CardTypeSet HasCableTuners{132};
 // A new cable tuner receives 6900 kS/s in 64 QAM.
 constexpr Bcd4 kDefaultCableSymbolRate(0x69, 0x00);
 constexpr Byte kDefaultCableModulation = 3;
-constexpr int kCableModulations = 6;
 
 QString Suffix(Channel tuner) {
     return tuner == Channel::A ? "A" : "B";
-}
-
-// Binds a list that the record can't always be shown in: it is stored only once the user has chosen.
-void BindChoice(Bindings& bindings, QComboBox* combo, Action load, std::function<void(int)> store) {
-    auto shown = std::make_shared<int>(-1);
-    bindings.Add(
-        [=] {
-            load();
-            *shown = combo->currentIndex();
-        },
-        [=] {
-            if (combo->currentIndex() >= 0 && combo->currentIndex() != *shown)
-                store(combo->currentData().toInt());
-            return true;
-        });
 }
 
 }  // namespace
@@ -136,15 +120,11 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
         [=] { return PackBcd4(BcdToAscii(fields.inputSymbolRate)) != fields.inputSymbolRate; });
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
 
-    QComboBox* modulation = MakeCombo("modulation" + Suffix(tuner),
-                                      Numbered({"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"}));
-    BindChoice(
-        bindings_, modulation,
-        [=] {
-            const int stored = fields.modulation.Raw() & 7;
-            if (stored < kCableModulations)
-                modulation->setCurrentIndex(stored);
-        },
+    // The byte holds the index of the list's item; any other value shows no item, and so is kept.
+    QComboBox* modulation = bindings_.AddCombo(
+        MakeCombo("modulation" + Suffix(tuner),
+                  Numbered({"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"})),
+        [=] { return fields.modulation.Raw(); },
         [=](int chosen) { fields.modulation.SetRaw(LowByte(chosen)); });
 
     AddFormRow(form, {"Program packet:", name});
@@ -187,11 +167,10 @@ void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
             return InputSymbolRateShownInexactly(fields.inputSymbolRate, card_.FifthSymbolRateDigit(tuner));
         });
 
+    // A code that the list lacks shows no item, and so is kept.
     QComboBox* codeRate = MakeCombo("codeRate" + Suffix(tuner));
     FillViterbiRateCombo(codeRate, true);
-    BindChoice(
-        bindings_, codeRate, [=] { SelectCodeRateCombo(codeRate, fields.codeRate, true); },
-        [=](int) { StoreCodeRate(codeRate, fields.codeRate); });
+    bindings_.Bind(codeRate, fields.codeRate);
 
     AddFormRow(form, {"Program packet:", name});
     AddFormRow(form, {"SAT-IF-Freq.:", frequency, "MHz"});

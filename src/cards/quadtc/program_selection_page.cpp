@@ -245,11 +245,11 @@ void Karte_Quad_TC_ProgSelect::ShowSelection(int output) {
     if (hit != listed_.end()) {
         shown.service->setCurrentIndex(static_cast<int>(hit - listed_.begin()));
     } else if (decoder.serviceId != 0 && !HasStreamInformation()) {
-        // Before the card was asked, the stored service stands alone.
+        // Before the card was asked, the stored service stands alone, marked with its input's hexadecimal
+        // digit: input 1 is A, and an input 0 is 9.
         shown.service->clear();
-        shown.service->addItem(QString("[%1] %2")
-                                   .arg(InputLetter(std::max(storedInput, 1) - 1))
-                                   .arg(decoder.serviceName.Text()));
+        shown.service->addItem(QString("[%1] %2").arg(QString::number(storedInput + 9, 16).toUpper(),
+                                                      decoder.serviceName.Text()));
         shown.service->setCurrentIndex(0);
     } else {
         // No service yet, or the card no longer has the stored one: the first takes its place, with any

@@ -20,8 +20,8 @@ std::uint16_t ParseTypedId(QString text) {
 IdListEditor::IdListEditor(const QString& name, const IdListKind& kind, Prompter& prompter)
     : kind_(kind), prompter_(prompter), list_(MakeCombo(name)) {
     list_->setMinimumContentsLength(kind.remapPrompt ? 13 : 6);
-    QHBoxLayout* row = Row({list_, MakeButton(name + "Add", "Add", [this] { AddIdListEntry(); }),
-                            MakeButton(name + "Delete", "Delete", [this] { DeleteIdListEntry(); })});
+    QHBoxLayout* row = Row({list_, MakeButton(name + "Add", "&Add", [this] { AddIdListEntry(); }),
+                            MakeButton(name + "Delete", "&Delete", [this] { DeleteIdListEntry(); })});
     row->setContentsMargins({});
     row->setStretch(0, 1);
     setLayout(row);

@@ -97,6 +97,12 @@ public:
         return all.substr(0, all.find('\0'));
     }
     QString Text() const { return FromCp1252(View()); }
+    // The text that starts at byte `from` and ends at a NUL or after `length` bytes, where a field holds
+    // two texts side by side.
+    constexpr std::string_view ViewAt(std::size_t from, std::size_t length) const {
+        const std::string_view part = std::string_view(chars_.data(), kMaxLength).substr(from, length);
+        return part.substr(0, part.find('\0'));
+    }
     constexpr bool IsEmpty() const { return chars_[0] == '\0'; }
 
     // Both cut the text to the field. Storing the text that is already there changes no byte.

@@ -6,6 +6,7 @@
 
 #include "core/files/companion_files.h"
 #include "core/files/sections.h"
+#include "databases/lcn/lcn_table_lines.h"
 #include "platform/code_page.h"
 #include "platform/safe_file.h"
 
@@ -48,6 +49,31 @@ std::optional<LcnRow> ParseRow(const QString& line, int idBase) {
     return LcnRow{*lcn,
                   {line.section(';', hasType ? 5 : 4), hasType ? ParseType(fields[4]) : LcnType::Unknown,
                    *serviceId, *tsId, *onId}};
+}
+
+// Every table line is an entry, also one that doesn't match the line form: it keeps what its fields gave
+// until then. The type is the number before the next ';' behind the service ID, as far as its four
+// characters go; without such a ';' the line gives none.
+LcnEntryRecord ReadLcnTableEntry(std::string_view line, int idBase) {
+    constexpr std::size_t kTypeWidth = 4;
+    std::array<std::uint16_t, 4> fields{};  // LCN, TS-ID, ON-ID, service ID
+    bool matching = true;
+    for (std::size_t field = 0; field < fields.size() && matching; ++field) {
+        const std::optional<int> number = ScanShort(line, field == 0 ? 10 : idBase);
+        if (number)
+            fields[field] = static_cast<std::uint16_t>(*number);
+        matching = number && ScanSeparator(line);
+    }
+    Byte type = 0;
+    if (matching && line.find(';') != std::string_view::npos) {
+        std::string_view typeField = line.substr(0, std::min(line.find(';'), kTypeWidth));
+        type = LowByte(ScanShort(typeField, 10).value_or(0));
+    }
+    return {.type = type,
+            .onId = Le16(fields[2]),
+            .tsId = Le16(fields[1]),
+            .serviceId = Le16(fields[3]),
+            .lcn = Le16(fields[0])};
 }
 
 }  // namespace
@@ -109,16 +135,18 @@ std::optional<LcnFile> ReadLcnFile(const QString& path) {
 }
 
 int LoadLcnTable(ProjectData& project) {
-    const LcnFile file = ReadLcnFile(LcnTablePath(project.projectPath)).value_or(LcnFile{});
-    project.lcnMode = static_cast<Byte>(file.mode.value_or(LcnMode::NorDig));
+    project.lcnMode = 0;
     project.lcnTable.clear();
-    for (const auto& [lcn, program] : file.rows | std::views::take(kMaxLcnEntries)) {
-        project.lcnTable.push_back({.type = static_cast<Byte>(program.type),
-                                    .onId = Le16(program.onId),
-                                    .tsId = Le16(program.tsId),
-                                    .serviceId = Le16(program.serviceId),
-                                    .lcn = Le16(lcn)});
-    }
+    const QString path = LcnTablePath(project.projectPath);
+    const std::optional<Bytes> file = path.isEmpty() ? std::nullopt : ReadWholeFile(path);
+    if (!file)
+        return 0;
+    project.lcnMode = ReadLcnTableMode(*file);
+    const std::optional<LcnTableLines> table = ReadLcnTableLines(*file);
+    if (!table)
+        return 0;
+    for (const std::string& line : table->lines | std::views::take(kMaxLcnEntries))
+        project.lcnTable.push_back(ReadLcnTableEntry(line, table->hexIds ? 16 : 10));
     return static_cast<int>(project.lcnTable.size());
 }
 

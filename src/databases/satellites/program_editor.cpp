@@ -30,7 +30,8 @@ SatProgramEditor<Form>::SatProgramEditor(const Context& context, DatabaseSource 
         Row({Group("Satellite selection", satellites), Group(Form::kTraits.listTitle, programs)}), 1);
     form_->setMinimumWidth(form_->sizeHint().width());
     Body().addWidget(form_);
-    AddCloseButton("&Close", OnEscape::Store);
+    // Closing stores and writes the database, so only the close button closes.
+    AddCloseButton("&Close", OnEscape::Ignore);
 
     satellite_.Open(satellite_.Folder().Satellites().value(0));
     ShowSatellite();
@@ -40,13 +41,6 @@ SatProgramEditor<Form>::SatProgramEditor(const Context& context, DatabaseSource 
 template <typename Form>
 bool SatProgramEditor<Form>::Store() {
     return StoreProgram() && satellite_.Save();
-}
-
-template <typename Form>
-void SatProgramEditor<Form>::keyPressEvent(QKeyEvent* event) {
-    // Closing writes the file, which is not what Escape promises.
-    if (!event->matches(QKeySequence::Cancel))
-        Dialog::keyPressEvent(event);
 }
 
 template <typename Form>

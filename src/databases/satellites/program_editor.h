@@ -16,7 +16,6 @@ public:
 
 protected:
     bool Store() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using Program = typename Form::Program;

@@ -20,6 +20,11 @@ const ChannelListEntry* SelectedChannel(const QComboBox* combo, const PatternCha
     return index == kNoChannel ? nullptr : &list[index];
 }
 
+// A time of day that its text can't show stays as it is until its row is edited.
+bool TimeShownExactly(std::uint16_t minutes) {
+    return ParseSwitchingTime(FormatSwitchingTime(minutes)) == minutes;
+}
+
 QLabel* MakeSlotLabel(const QString& name) {
     QLabel* label = MakeValueLabel(name);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -49,10 +54,8 @@ ModemConfigZeitPatDlg::ModemConfigZeitPatDlg(Context& context, QWidget* parent)
 }
 
 QGroupBox* ModemConfigZeitPatDlg::MakeReferenceGroup() {
-    reference_ = MakeCombo("timeReference", ChannelChoices("none", timeReferenceList_), [this] {
-        referenceChosen_ = true;
-        ShowReferenceSlot();
-    });
+    reference_ = MakeCombo("timeReference", ChannelChoices("none", timeReferenceList_),
+                           [this] { ShowReferenceSlot(); });
     reference_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     referenceSlot_ = MakeSlotLabel("referenceSlot");
     for (QLineEdit* shown : {cardTime_, cardDate_}) {
@@ -147,35 +150,24 @@ void ModemConfigZeitPatDlg::OnEntryChannelSelected(EntryRow& row) {
     row.slot->setText(DescribeCardChannel(channel->busAddress, channel->card));
 }
 
-// An entry whose card the channel list lacks, or whose time the text can't show, shows as unassigned or
-// otherwise; it stays as it is until its row is edited.
-bool ModemConfigZeitPatDlg::ShownExactly(const SwitchingPatternEntry& entry) const {
-    if (entry.unit == 0)
-        return entry.card.Raw() == 0 && entry.minutes == 0;
-    return FindChannel(switchableChannelList_, entry.unit, entry.card.Raw()) &&
-           ParseSwitchingTime(FormatSwitchingTime(entry.minutes)) == entry.minutes;
-}
-
-// Stores what is shown, edited or not. A time reference that the list lacks stays until one is chosen.
+// Stores what is shown, edited or not: "none" clears the time reference, and an entry whose card is no
+// longer on offer shows as unassigned, so it is emptied.
 void ModemConfigZeitPatDlg::StoreSwitchingPattern() {
     BusControllerRecord& controller = context_.project.busController;
     const ChannelListEntry* reference = SelectedChannel(reference_, timeReferenceList_);
-    const TimeReference stored = controller.timeReference;
-    const bool referenceShown =
-        stored.busAddress == 0 || FindChannel(timeReferenceList_, stored.busAddress, stored.card);
-    if (referenceChosen_ || referenceShown)
-        controller.timeReference =
-            reference ? TimeReference{reference->busAddress, reference->card.Raw()} : TimeReference{};
+    controller.timeReference =
+        reference ? TimeReference{reference->busAddress, reference->card.Raw()} : TimeReference{};
 
     SwitchingPattern& pattern = controller.switchingPattern[patternIndex_];
     const SwitchingPattern before = pattern;
     pattern = {};
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (!rows_[i].edited && !ShownExactly(before[i]))
-            pattern[i] = before[i];
-        else if (const ChannelListEntry* channel = SelectedChannel(rows_[i].channel, switchableChannelList_))
-            pattern[i] = {channel->busAddress, channel->card,
-                          Le16(ParseSwitchingTime(rows_[i].time->text()))};
+        const ChannelListEntry* channel = SelectedChannel(rows_[i].channel, switchableChannelList_);
+        if (!channel)
+            continue;
+        const bool keepTime = !rows_[i].edited && before[i].unit != 0 && !TimeShownExactly(before[i].minutes);
+        pattern[i] = {channel->busAddress, channel->card,
+                      keepTime ? before[i].minutes : Le16(ParseSwitchingTime(rows_[i].time->text()))};
     }
     SortByTime(pattern);
     DropUnusedTimeReference(controller);

@@ -34,7 +34,6 @@ private:
     void ShowSwitchingPattern();
     void ShowSwitchingEntry(EntryRow& row, const SwitchingPatternEntry& entry);
     void OnEntryChannelSelected(EntryRow& row);
-    bool ShownExactly(const SwitchingPatternEntry& entry) const;
     void StoreSwitchingPattern();
 
     void ReadTime();
@@ -46,8 +45,6 @@ private:
     const PatternChannels timeReferenceList_;
     const PatternChannels switchableChannelList_;
     int patternIndex_ = 0;
-    // Entries whose card is no longer on offer can't be shown, so looking at a pattern must not store it.
-    bool referenceChosen_ = false;
 
     QComboBox* reference_ = nullptr;
     QLabel* referenceSlot_ = nullptr;
