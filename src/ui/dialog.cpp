@@ -68,6 +68,9 @@ QPushButton* Dialog::AddButton(const QString& name, const QString& text, Action 
 
 QPushButton* Dialog::AddCloseButton(const QString& text, OnEscape onEscape) {
     onEscape_ = onEscape;
+    // A window that only its button closes offers no close box that would do nothing.
+    if (onEscape == OnEscape::Ignore)
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
     return AddAcceptButton("close", text);
 }
 

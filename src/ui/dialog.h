@@ -18,7 +18,8 @@ public:
     void reject() override;
 
 protected:
-    // What Escape and the close box do. Ignore leaves closing to the close button alone.
+    // What Escape and the close box do. Ignore leaves closing to the close button alone, and the window shows
+    // no close box.
     enum class OnEscape { Discard, Store, Ignore };
 
     QVBoxLayout& Body() { return *body_; }

@@ -89,6 +89,7 @@ TEST_F(SatelliteEditor, OnlyTheCloseButtonCloses) {
     SAT_ProgDigitalDlg digital(context, DatabaseSource::Local);
     for (QDialog* editor : std::initializer_list<QDialog*>{&analog, &digital}) {
         editor->show();
+        EXPECT_FALSE(editor->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         Type(*editor, "name", "Renamed");
         PressEscape(*editor);
         EXPECT_FALSE(editor->close());
