@@ -146,8 +146,10 @@ TEST_F(QuadTc, ProgrammingWaitsForTheCardAndPollsWhileASwitchedOnDecoderFails) {
 }
 
 TEST_F(QuadTc, TheMultiStandardCardsRefuseActiveOutputsOutsideTheirBand) {
-    const std::pair<const char*, bool> kTexts[] = {{"47,0", true},   {"46,9", false},   {"870,0", true},
-                                                   {"870,1", false}, {"870,001", true}, {"", false}};
+    // The value as typed is checked, not as it is stored: 46,95 would be stored as 47,0.
+    const std::pair<const char*, bool> kTexts[] = {{"47,0", true},    {"46,9", false},  {"46,95", false},
+                                                   {"870,0", true},   {"870,1", false}, {"870,04", false},
+                                                   {"870,001", true}, {"", false}};
     AddCard(kSlot, 204);
     card.flagsB.Set(ChannelFlag::SwitchedOff);
     for (const auto& [text, accepted] : kTexts) {

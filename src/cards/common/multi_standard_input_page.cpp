@@ -129,6 +129,7 @@ QGroupBox* Karte_Quad_SF_M_Input::MakeInput(int index) {
         channels.emplace_back("free", -1);
         Fill(in.channel, channels);
         in.frequency = MakeEdit(NameOf("inputFrequency", index), 5);
+        in.shownFrequency = {in.frequency, FrequencyText()};
         in.symbolRate = MakeEdit(NameOf("symbolRate", index), 6);
         in.symbolRate->setEnabled(false);
         in.bandwidth = MakeCombo(NameOf("bandwidth", index));
@@ -201,7 +202,7 @@ void Karte_Quad_SF_M_Input::LoadTuner(int index) {
         }
     }
     in.channel->setCurrentIndex(item);
-    in.frequency->setText(FormatBcdFrequency(fields.inputFrequency));
+    in.shownFrequency.Show(fields.inputFrequency);
 
     if (terrestrial) {
         FillBandwidthCombo(in.bandwidth, card_.cardType, standard == kDvbT2);
@@ -304,8 +305,10 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     const QString frequency = in.frequency->text();
     if (!CheckInputFrequency(frequency, active, index))
         return false;
-    if (!StoreBcdFrequency(context_.prompter, frequency, fields.inputFrequency))
+    const std::optional<Bcd4> typed = in.shownFrequency.Take(context_.prompter, fields.inputFrequency);
+    if (!typed)
         return false;
+    fields.inputFrequency = *typed;
 
     if (standard == kDvbC) {
         fields.inputSymbolRate = {};
