@@ -45,9 +45,10 @@ void PointAt(QLineEdit* edit);
 void PointAt(QComboBox* combo);
 }  // namespace shown_text
 
-// A value shown in a control by its kind. Showing it notes whether the shown text gives the value back; where
-// it doesn't, the value is kept until the user edits the control (types in it, or chooses an item). Copies
-// share the control and what it showed.
+// A value shown in a control by its kind. Where the shown text would not give the value back, or would be
+// refused, the value is kept until the user edits the control (types in it, or chooses an item). That is
+// asked when the value is stored, so that a refusal that depends on other fields (an output with a program)
+// is judged as they stand then. Copies share the control and what it showed.
 template <typename Value, typename Control>
 class ShownValue {
 public:
@@ -68,15 +69,18 @@ public:
         State& state = *state_;
         shown_text::Show(state.control, state.kind.show(value));
         state.shown = shown_text::Text(state.control);
+        state.value = value;
         state.chosen = false;
-        state.keeps = state.kind.unset != value && state.kind.read(state.shown) != value;
     }
 
     // True while the control shows, unedited, a value that its text can't give back.
     bool Keeps() const {
         const State& state = *state_;
-        return state.keeps && !state.chosen && !shown_text::MarkedEdited(state.control) &&
-               shown_text::Text(state.control) == state.shown;
+        if (!state.value || state.kind.unset == *state.value)
+            return false;
+        const bool edited = state.chosen || shown_text::MarkedEdited(state.control) ||
+                            shown_text::Text(state.control) != state.shown;
+        return !edited && state.kind.read(state.shown) != *state.value;
     }
 
     // What the text stores. Nothing when it can't be right: the user has then been told why, and is at the
@@ -101,7 +105,7 @@ private:
         Control* control = nullptr;
         TextKind<Value> kind;
         QString shown;
-        bool keeps = false;
+        std::optional<Value> value;  // as shown
         bool chosen = false;
     };
 
