@@ -34,9 +34,10 @@ TEST(QuadSfRules, OnlyAnActiveOutputOfTheCheckingTypeIsHeldToTheBand) {
         int output;
         const char* refusedAs;
     } cases[] = {
-        {152, "46,9", true, 0, "Ouput A"}, {152, "47,0", true, 0, nullptr},
-        {152, "870,0", true, 0, nullptr},  {152, "870,1", true, 1, "Ouput B"},
-        {152, "46,9", false, 0, nullptr},  {153, "46,9", true, 0, nullptr},
+        {152, "46,9", true, 0, "Ouput A"},  {152, "47,0", true, 0, nullptr},
+        {152, "870,0", true, 0, nullptr},   {152, "870,1", true, 1, "Ouput B"},
+        {152, "46,9", false, 0, nullptr},   {153, "46,9", true, 0, nullptr},
+        {152, "46,95", true, 0, "Ouput A"}, {152, "870,04", true, 1, "Ouput B"},
     };
     for (const auto& [type, text, active, output, refusedAs] : cases) {
         const std::optional<quadsf::Refusal> refusal =

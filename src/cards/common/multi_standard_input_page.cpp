@@ -29,8 +29,8 @@ enum class BandwidthCode : Byte { MHz8 = 2, MHz7 = 3, MHz6 = 4, MHz5 = 5 };
 constexpr int kBandwidthShift = 3;
 constexpr int kBandwidthField = 0x07;
 
-constexpr double kLowestInputMHz = 47.0;
-constexpr double kHighestInputMHz = 870.0;
+constexpr int kLowestInputFrequency = 470;  // 0.1 MHz
+constexpr int kHighestInputFrequency = 8700;
 constexpr int kHighestPlpId = 255;
 
 // Storing a tuner starts from these bits of its flags, which the page doesn't show; the others are set anew.
@@ -53,11 +53,6 @@ QString NameOf(const char* what, int input) {
 long LeadingLong(const QString& text) {
     static const QRegularExpression kNumber(R"(^\s*([+-]?[0-9]{1,18}))");
     return kNumber.match(text).captured(1).toLong();
-}
-
-double LeadingMHz(const QString& text) {
-    static const QRegularExpression kNumber(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
-    return kNumber.match(text.left(6).replace(',', '.')).captured(0).toDouble();
 }
 
 QString BandwidthText(Byte high) {
@@ -334,8 +329,7 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
 bool Karte_Quad_SF_M_Input::CheckInputFrequency(const QString& text, bool active, int input) const {
     if (!frequencyCheckEnabled_ || !active || !IsTranscoder(card_.cardType))
         return true;
-    const double mhz = LeadingMHz(text);
-    if (mhz >= kLowestInputMHz && mhz <= kHighestInputMHz)
+    if (FrequencyTextWithin(text, kLowestInputFrequency, kHighestInputFrequency))
         return true;
     context_.prompter.Inform("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
                              QString::asprintf("Input %X", input + 10));
