@@ -216,6 +216,25 @@ TEST(IdText, DigitsAtTheStartCountAndWrapAsTheField) {
     }
 }
 
+// Digits are read one by one, and only as many as a field can hold: a longer number is refused, the fields
+// that read only their first characters aside.
+TEST(LongTexts, NoNumberOverflows) {
+    const QString nines(40, '9');
+    const QString texts[] = {nines, nines + ",9", "4294967296", "2147483648,5", "-2147483649"};
+    for (const QString& text : texts) {
+        EXPECT_FALSE(ParseFrequency(text)) << text.toStdString();
+        EXPECT_FALSE(ParseFrequency(text, FrequencyForm::Fm)) << text.toStdString();
+        EXPECT_FALSE(ParseSatIfFrequency(text)) << text.toStdString();
+        EXPECT_FALSE(ParseInputSymbolRate(text)) << text.toStdString();
+        EXPECT_FALSE(ParseAsiDataRate(text)) << text.toStdString();
+        EXPECT_FALSE(FrequencyTextWithin(text, 470, 8700)) << text.toStdString();
+    }
+    // Typed without a comma, an output symbol rate is its field's digits, the first being MS/s.
+    EXPECT_EQ(ParseOutputSymbolRate(nines), 9999);
+    EXPECT_FALSE(ParseOutputSymbolRate(nines + ",9"));
+    EXPECT_EQ(ParseId(nines, IdBase::Decimal), 0xFFFF);  // 10^40 - 1 wraps to it
+}
+
 // The value as typed is compared, before any rounding; only six characters count.
 TEST(FrequencyRange, IsCheckedOnTheValueAsTyped) {
     const struct {
