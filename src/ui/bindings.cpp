@@ -2,44 +2,65 @@
 
 namespace nexo {
 
+namespace shown_text {
+
+void Show(QLineEdit* edit, const QString& text) {
+    edit->setText(text);  // clears the modified mark; only typing sets it
+}
+
+void Show(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
+QString Text(const QLineEdit* edit) {
+    return edit->text();
+}
+
+QString Text(const QComboBox* combo) {
+    return combo->currentText();
+}
+
+void WatchChoices(QLineEdit*, Action) {}
+
+void WatchChoices(QComboBox* combo, Action chosen) {
+    QObject::connect(combo, &QComboBox::activated, combo, chosen);
+    if (QLineEdit* edit = combo->lineEdit())
+        QObject::connect(edit, &QLineEdit::textEdited, combo, chosen);
+}
+
+// Pages that fill in a text for the user (a channel's frequency) mark it as edited.
+bool MarkedEdited(const QLineEdit* edit) {
+    return edit->isModified();
+}
+
+bool MarkedEdited(const QComboBox*) {
+    return false;
+}
+
+void PointAt(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void PointAt(QComboBox* combo) {
+    combo->setFocus();
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->selectAll();
+}
+
+}  // namespace shown_text
+
 QLineEdit* Bindings::AddEdit(QLineEdit* edit, std::function<QString()> show,
-                             std::function<bool(const QString&)> store, ShownInexactly inexact) {
-    // setText() clears the modified mark; only typing sets it.
+                             std::function<bool(const QString&)> store) {
     Add([=] { edit->setText(show()); },
         [=] {
-            if (inexact && !edit->isModified() && inexact())
-                return true;
             if (store(edit->text()))
                 return true;
-            edit->setFocus();
-            edit->selectAll();
+            shown_text::PointAt(edit);
             return false;
         });
     return edit;
-}
-
-QComboBox* Bindings::AddEditableCombo(QComboBox* combo, Action show,
-                                      std::function<bool(const QString&)> store, ShownInexactly inexact) {
-    const auto edited = std::make_shared<bool>(false);
-    QObject::connect(combo, &QComboBox::activated, combo, [edited] { *edited = true; });
-    if (QLineEdit* edit = combo->lineEdit())
-        QObject::connect(edit, &QLineEdit::textEdited, combo, [edited] { *edited = true; });
-    Add(
-        [=] {
-            show();
-            *edited = false;
-        },
-        [=] {
-            if (inexact && !*edited && inexact())
-                return true;
-            if (store(combo->currentText()))
-                return true;
-            combo->setFocus();
-            if (QLineEdit* edit = combo->lineEdit())
-                edit->selectAll();
-            return false;
-        });
-    return combo;
 }
 
 QLabel* Bindings::AddLabel(QLabel* label, std::function<QString()> show) {

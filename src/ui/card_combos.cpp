@@ -90,9 +90,13 @@ void FillSymbolRateCombo(QComboBox* combo, SymbolRateSet set) {
     Fill(combo, choices);
 }
 
+QString ShownOutputSymbolRate(Bcd4 outputSymbolRate) {
+    return FormatOutputSymbolRate(outputSymbolRate.High() == 0 ? Bcd4::FromInt(kDefaultSymbolRate)
+                                                               : outputSymbolRate);
+}
+
 void SelectSymbolRate(QComboBox* combo, Bcd4 outputSymbolRate) {
-    const QString text = FormatOutputSymbolRate(
-        outputSymbolRate.High() == 0 ? Bcd4::FromInt(kDefaultSymbolRate) : outputSymbolRate);
+    const QString text = ShownOutputSymbolRate(outputSymbolRate);
     combo->setCurrentIndex(combo->findText(text));
     combo->setEditText(text);
 }

@@ -20,7 +20,8 @@ void FillModulationCombo(QComboBox* combo, CardTypeCode type);
 // Output symbol rates; an item's value is the rate in kBd. Other rates can be typed in.
 enum class SymbolRateSet { Fractions, Usual };
 void FillSymbolRateCombo(QComboBox* combo, SymbolRateSet set);
-// A rate that was never set shows as 6,900.
+// A rate that was never set shows as 6,900, as does one whose leading digits are 0.
+QString ShownOutputSymbolRate(Bcd4 outputSymbolRate);
 void SelectSymbolRate(QComboBox* combo, Bcd4 outputSymbolRate);
 
 // An item's value is its CodeRateCode.

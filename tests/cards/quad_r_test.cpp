@@ -403,6 +403,27 @@ TEST_F(QuadR, ANewCardIsProgrammedAsItsPagesShow) {
                             "00 00 00 69 00 00 FF 00 6B"));
 }
 
+// The page change is never refused over a value that the card holds: a rate outside 1,000 to 7,500 MS/s on
+// an output with a program is read, closed and programmed as it was, without a word.
+TEST_F(QuadR, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheWindowOpen) {
+    simCard.SetBcd(15, 8000);  // output A
+    card.programNameA.Set("Das Erste");
+    Open(kOutput);
+    Click(*window, "read");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(On(kOutput), "outputSymbolRateA"), "8,000");
+    On(kInput);
+    Close();
+    EXPECT_EQ(card.outputSymbolRateA.Word(), 0x8000);
+
+    Open(kOutput);
+    simCard.SetBcd(15, 6900);
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(simCard.Parameter(15), 0x00);
+    EXPECT_EQ(simCard.Parameter(16), 0x80);
+}
+
 TEST_F(QuadR, ChoosingAChannelFillsInItsFrequencyAndNamesTheOutputAfterIt) {
     QWidget& page = Open(kOutput);
     Choose(page, "outputChannelA", "free ");

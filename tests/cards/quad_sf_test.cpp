@@ -34,9 +34,10 @@ TEST(QuadSfRules, OnlyAnActiveOutputOfTheCheckingTypeIsHeldToTheBand) {
         int output;
         const char* refusedAs;
     } cases[] = {
-        {152, "46,9", true, 0, "Ouput A"}, {152, "47,0", true, 0, nullptr},
-        {152, "870,0", true, 0, nullptr},  {152, "870,1", true, 1, "Ouput B"},
-        {152, "46,9", false, 0, nullptr},  {153, "46,9", true, 0, nullptr},
+        {152, "46,9", true, 0, "Ouput A"},  {152, "47,0", true, 0, nullptr},
+        {152, "870,0", true, 0, nullptr},   {152, "870,1", true, 1, "Ouput B"},
+        {152, "46,9", false, 0, nullptr},   {153, "46,9", true, 0, nullptr},
+        {152, "46,95", true, 0, "Ouput A"}, {152, "870,04", true, 1, "Ouput B"},
     };
     for (const auto& [type, text, active, output, refusedAs] : cases) {
         const std::optional<quadsf::Refusal> refusal =
@@ -744,6 +745,37 @@ TEST_F(QuadSfNewCard, ShowsAndProgramsSixtyFourQamAtSixNineHundredOnEveryOutput)
     EXPECT_THAT(headEnd.log.Hex({.command = sim::command::kWriteParameters}),
                 ElementsAre("55 AA 20 01 03 DC 01 95 00 00 00 00 00 00 33 00 69 00 00 FF 00 00 00 00 00 00 "
                             "00 30 00 69 00 00 FF 00 37"));
+}
+
+// A card that holds a rate outside 1,000 to 7,500 MS/s on an output with a program: its window reads it,
+// closes and programs it without a word, until the user types another rate.
+TEST_F(QuadSfNewCard, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheWindowOpen) {
+    sim::Card& installed = AddCard(kSlot, 149);
+    installed.SetBcd(15, 8000);  // output A1
+    card.programNameA.Set("Das Erste");
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    Click(*window, "read");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(OutputPage(), "outputSymbolRateA1"), "8,000");
+    VisitEveryPageAndClose();
+    EXPECT_EQ(At(card, 44, 2), Hex("0080"));
+
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    OutputPage();
+    installed.tables.written.clear();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    // Output A1's row: the rate in kBd, big-endian, before the modulation.
+    const std::vector<Bytes> rows = TablesOf(installed, 69);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Bytes(rows[0].begin() + 17, rows[0].begin() + 19), Hex("1F40"));
+
+    Type(*window, "outputSymbolRateA1", "8,000");
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_THAT(
+        prompter.Shown(),
+        ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
 }
 
 TEST_F(QuadSfNewCard, ALookAtTheSiPsiPageOfACardWithoutServiceFilterSwitchesItsProcessingOn) {

@@ -161,8 +161,10 @@ TEST_F(QuadTc, ProgrammingWaitsForTheCardAndPollsWhileASwitchedOnDecoderFails) {
 }
 
 TEST_F(QuadTc, TheMultiStandardCardsRefuseActiveOutputsOutsideTheirBand) {
-    const std::pair<const char*, bool> kTexts[] = {{"47,0", true},   {"46,9", false},   {"870,0", true},
-                                                   {"870,1", false}, {"870,001", true}, {"", false}};
+    // The value as typed is checked, not as it is stored: 46,95 would be stored as 47,0.
+    const std::pair<const char*, bool> kTexts[] = {{"47,0", true},    {"46,9", false},  {"46,95", false},
+                                                   {"870,0", true},   {"870,1", false}, {"870,04", false},
+                                                   {"870,001", true}, {"", false}};
     AddCard(kSlot, 204);
     card.flagsB.Set(ChannelFlag::SwitchedOff);
     for (const auto& [text, accepted] : kTexts) {
@@ -210,6 +212,35 @@ TEST_F(QuadTc, EveryPageIsCollectedAndARefusalComesToTheFront) {
     EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
     EXPECT_EQ(prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
               1);
+}
+
+// The two-tuner input page refuses nothing: a rate below 1 MS/s that the card holds is read, closed and
+// programmed as it was, and the code rates and flags of both frontends are stored all the same.
+TEST_F(QuadTc, TheTwoTunerInputPageTakesEveryRateTheCardHolds) {
+    sim::Card& installed = Plan(198);
+    installed.SetBcd(11, 50);  // 00,50 MS/s on frontend A
+    Open(kInput);
+    Click(*window, "read");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(*window, "symbolRateA"), "00,50");
+    card.codeRateA = CodeRateCode::Rate3_4;
+    card.codeRateB = CodeRateCode::Rate3_4;
+    stream.inputFlags[1].SetRaw(0xFF02);
+    Click(*window, "close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(BytesOf(card)[40], 0x50);
+    EXPECT_EQ(BytesOf(card)[41], 0x00);
+    EXPECT_EQ(card.codeRateA, CodeRateCode::Auto);
+    EXPECT_EQ(card.codeRateB, CodeRateCode::Auto);
+    EXPECT_EQ(stream.inputFlags[1].Raw() & 0xFFF2, 0x0000);  // only the switch and the search mode stay
+
+    Open(kInput);
+    installed.SetBcd(11, 2750);
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(installed.Parameter(11), 0x50);
+    EXPECT_EQ(installed.Parameter(12), 0x00);
 }
 
 TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {

@@ -164,6 +164,29 @@ TEST_F(ServiceFilterPages, QamSymbolRatesAreCheckedWhileTheOutputHasAProgram) {
     }
 }
 
+// A rate that the card holds and that the page would refuse, on an output with a program, is kept without a
+// word: the window reads it, closes and programs it with the rate as it was.
+TEST_F(ServiceFilterPages, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheWindowOpen) {
+    sim::Card& installed = AddCard(kSlot, 249);
+    installed.SetBcd(15, 8000);  // output A
+    card.programNameA.Set("ARD");
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "read");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    On(kOutput);
+    EXPECT_EQ(TextOf(*window, "outputSymbolRateA"), "8,000");
+    VisitEveryPageAndClose();
+    EXPECT_EQ(card.outputSymbolRateA.Word(), 0x8000);
+
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(kOutput);
+    installed.SetBcd(15, 6900);
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(installed.Parameter(15), 0x00);
+    EXPECT_EQ(installed.Parameter(16), 0x80);
+}
+
 TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowAndStoreTheirFallbacks) {
     card.modulationA.SetRaw(0x33);  // bandwidth code 3, constellation 3
     card.outputSymbolRateA = {0xCF, 0x12};

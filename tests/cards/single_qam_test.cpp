@@ -79,5 +79,20 @@ TEST_F(SingleQam, OnlyAFreeChannelHasAnEditableFrequency) {
     EXPECT_FALSE(Find<QWidget>(Karte_D_Dlg(context, kSlot), "outputFrequency").isEnabled());
 }
 
+// A digit beyond the tenths is cut from 100 MHz on: 474,05 and 474,09 go to the card as 474,0.
+TEST_F(SingleQam, AnOutputFrequencyIsCutToItsTenths) {
+    sim::Card& installed = Plan(97);
+    for (const char* typed : {"474,05", "474,09"}) {
+        project.Card(kSlot).channelNameA.Set("free");
+        Karte_D_Dlg window(context, kSlot);
+        Type(window, "outputFrequency", typed);
+        Click(window, "program");
+        EXPECT_THAT(prompter.Shown(), testing::IsEmpty()) << typed;
+        EXPECT_EQ(installed.Parameter(17), 0x40) << typed;
+        EXPECT_EQ(installed.Parameter(18), 0x47) << typed;
+        installed.Tune(0, 1236, 4820);
+    }
+}
+
 }  // namespace
 }  // namespace nexo

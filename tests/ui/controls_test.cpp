@@ -95,18 +95,19 @@ TEST(Bindings, AnEditableListKeepsWhatItCantShowUntilEdited) {
     int stored = 12345;  // more digits than the text shows
     QWidget window;
     Bindings bindings;
+    ScriptedPrompter prompter;
     QComboBox* combo = MakeCombo("rate", Numbered({"1", "2"}));
     combo->setEditable(true);
-    bindings.AddEditableCombo(
-        combo, [&] { combo->setEditText(QString::number(stored).left(4)); },
-        [&](const QString& text) {
+    const TextKind<int> fourDigits{
+        .show = [](const int& value) { return QString::number(value).left(4); },
+        .read = [](const QString& text) -> std::optional<int> {
             bool isNumber = false;
             const int value = text.toInt(&isNumber);
-            if (isNumber)
-                stored = value;
-            return isNumber;
+            return isNumber ? std::optional(value) : std::nullopt;
         },
-        [&] { return stored > 9999; });
+        .refusal = {"No number!"},
+    };
+    bindings.Bind(combo, stored, fourDigits, prompter);
     window.setLayout(Form({{"Rate:", combo}}));
     window.show();
 
@@ -124,6 +125,7 @@ TEST(Bindings, AnEditableListKeepsWhatItCantShowUntilEdited) {
     Type(window, "rate", "x");
     EXPECT_FALSE(bindings.Store());
     EXPECT_EQ(stored, 12345);
+    EXPECT_EQ(prompter.messages.size(), 1);
     Type(window, "rate", "77");
     ASSERT_TRUE(bindings.Store());
     EXPECT_EQ(stored, 77);

@@ -135,21 +135,19 @@ void ConverterPage::AddOutputRows(QFormLayout* form, const Output& output) {
         return AddFormRow(form, {"ASI-Output:", active});
 
     const FrequencyForm notation = HasFmOutput(card_.cardType) ? FrequencyForm::Fm : FrequencyForm::Tv;
-    QLineEdit* frequency = bindings_.AddEdit(
-        MakeEdit("outputFrequency" + output.letter, 6),
-        [=] { return FormatBcdFrequency(output.frequency, notation); },
-        [=, this](const QString& text) {
+    const FieldAccess<Bcd4> field{
+        [=] { return output.frequency; },
+        [=, this](const Bcd4& value) {
             const Bcd4 before = output.frequency;
-            if (!StoreBcdFrequency(context_.prompter, text, output.frequency, notation))
-                return false;
+            output.frequency = value;
             // The channel shown follows a new frequency; an unchanged one keeps the name the page shows.
-            if (notation == FrequencyForm::Tv && output.frequency != before) {
+            if (notation == FrequencyForm::Tv && value != before) {
                 const int index = IndexOf(output.channel) + (output.second ? kFirstExtensionChannel : 0);
                 FrequencyToChannelName(context_.project, slot_, index, NamingColumn(card_, output.channel));
             }
-            return true;
-        },
-        [=] { return ShownInexactly(output.frequency, notation); });
+        }};
+    QLineEdit* frequency = bindings_.Bind(MakeEdit("outputFrequency" + output.letter, 6), field,
+                                          FrequencyText(notation), context_.prompter);
     // A channel of the plan has its frequency; the overview is the place to choose another.
     const auto enableFrequency = [=, this] {
         const QString channel = OutputAt(context_.project, slot_, output.port).channelName;

@@ -126,20 +126,10 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
             StoreProgramPacketName(shown.packet, fields.name);
             return true;
         });
-    shown.frequency = bindings_.AddEdit(
-        MakeEdit("satIfFrequency" + suffix, 4), [fields] { return GetCardBcdText(fields.frequency); },
-        [this, fields](const QString& text) {
-            return StoreFrequencyField(context_.prompter, text, fields.frequency);
-        },
-        // Nibbles that are no digits.
-        [fields] { return SatIfShownInexactly(fields.frequency); });
-    shown.symbolRate = bindings_.AddEdit(
-        MakeEdit("symbolRate" + suffix, 5), [fields] { return FormatSymbolRate(fields.symbolRate); },
-        [this, channel](const QString& text) {
-            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, channel);
-        },
-        // Nibbles that are no digits, or a rate other than 0 below 1 MS/s.
-        [fields] { return InputSymbolRateShownInexactly(fields.symbolRate); });
+    shown.frequency = bindings_.Bind(MakeEdit("satIfFrequency" + suffix, 4), fields.frequency,
+                                     SatIfFrequencyText(), context_.prompter);
+    shown.symbolRate = bindings_.Bind(MakeEdit("symbolRate" + suffix, 5), fields.symbolRate,
+                                      InputSymbolRateText(), context_.prompter);
     QComboBox* viterbi = MakeCombo("viterbiRate" + suffix);
     FillViterbiRateCombo(viterbi, true);
     viterbi->setEnabled(false);

@@ -29,8 +29,8 @@ enum class BandwidthCode : Byte { MHz8 = 2, MHz7 = 3, MHz6 = 4, MHz5 = 5 };
 constexpr int kBandwidthShift = 3;
 constexpr int kBandwidthField = 0x07;
 
-constexpr double kLowestInputMHz = 47.0;
-constexpr double kHighestInputMHz = 870.0;
+constexpr int kLowestInputFrequency = 470;  // 0.1 MHz
+constexpr int kHighestInputFrequency = 8700;
 constexpr int kHighestPlpId = 255;
 
 // Storing a tuner starts from these bits of its flags, which the page doesn't show; the others are set anew.
@@ -53,11 +53,6 @@ QString NameOf(const char* what, int input) {
 long LeadingLong(const QString& text) {
     static const QRegularExpression kNumber(R"(^\s*([+-]?[0-9]{1,18}))");
     return kNumber.match(text).captured(1).toLong();
-}
-
-double LeadingMHz(const QString& text) {
-    static const QRegularExpression kNumber(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
-    return kNumber.match(text.left(6).replace(',', '.')).captured(0).toDouble();
 }
 
 QString BandwidthText(Byte high) {
@@ -129,6 +124,7 @@ QGroupBox* Karte_Quad_SF_M_Input::MakeInput(int index) {
         channels.emplace_back("free", -1);
         Fill(in.channel, channels);
         in.frequency = MakeEdit(NameOf("inputFrequency", index), 5);
+        in.shownFrequency = {in.frequency, FrequencyText()};
         in.symbolRate = MakeEdit(NameOf("symbolRate", index), 6);
         in.symbolRate->setEnabled(false);
         in.bandwidth = MakeCombo(NameOf("bandwidth", index));
@@ -201,7 +197,7 @@ void Karte_Quad_SF_M_Input::LoadTuner(int index) {
         }
     }
     in.channel->setCurrentIndex(item);
-    in.frequency->setText(FormatBcdFrequency(fields.inputFrequency));
+    in.shownFrequency.Show(fields.inputFrequency);
 
     if (terrestrial) {
         FillBandwidthCombo(in.bandwidth, card_.cardType, standard == kDvbT2);
@@ -304,8 +300,10 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     const QString frequency = in.frequency->text();
     if (!CheckInputFrequency(frequency, active, index))
         return false;
-    if (!StoreBcdFrequency(context_.prompter, frequency, fields.inputFrequency))
+    const std::optional<Bcd4> typed = in.shownFrequency.Take(context_.prompter, fields.inputFrequency);
+    if (!typed)
         return false;
+    fields.inputFrequency = *typed;
 
     if (standard == kDvbC) {
         fields.inputSymbolRate = {};
@@ -331,8 +329,7 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
 bool Karte_Quad_SF_M_Input::CheckInputFrequency(const QString& text, bool active, int input) const {
     if (!frequencyCheckEnabled_ || !active || !IsTranscoder(card_.cardType))
         return true;
-    const double mhz = LeadingMHz(text);
-    if (mhz >= kLowestInputMHz && mhz <= kHighestInputMHz)
+    if (FrequencyTextWithin(text, kLowestInputFrequency, kHighestInputFrequency))
         return true;
     context_.prompter.Inform("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
                              QString::asprintf("Input %X", input + 10));

@@ -38,6 +38,7 @@ private:
         QComboBox* standard = nullptr;
         QComboBox* channel = nullptr;
         QLineEdit* frequency = nullptr;
+        ShownValue<Bcd4, QLineEdit> shownFrequency;
         QLineEdit* symbolRate = nullptr;
         QComboBox* bandwidth = nullptr;
         QLineEdit* modulation = nullptr;

@@ -52,7 +52,7 @@ void Karte_Quarnel_pAusgang::MakeRow(QGridLayout* grid, int program) {
     Row row{
         .service = MakeCombo("service" + number, {}, [this, program] { actions_.selectService(program); }),
         .active = MakeCheckBox("active" + number, {}),
-        .frequency = MakeEdit("frequency" + number, 6),
+        .frequency = {MakeEdit("frequency" + number, 6), FrequencyText(FrequencyForm::Fm)},
         .audioMode = MakeCombo("audioMode" + number),
         .hub = MakeCombo("hub" + number)};
     row.service->setEnabled(false);
@@ -63,14 +63,14 @@ void Karte_Quarnel_pAusgang::MakeRow(QGridLayout* grid, int program) {
     QPushButton* options =
         MakeButton("options" + number, "Options", [this, program] { OpenProgramOptions(program); });
 
-    for (QWidget* compact : std::initializer_list<QWidget*>{row.frequency, rds, options})
+    for (QWidget* compact : std::initializer_list<QWidget*>{row.frequency.control(), rds, options})
         compact->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     const int line = program + 1;
     grid->addWidget(new TextLabel(number + ":"), line, 0);
     grid->addWidget(row.service, line, 1);
     grid->addWidget(row.active, line, 2, Qt::AlignCenter);
-    grid->addLayout(::nexo::Row({row.frequency, "MHz", kStretch}), line, 3);
+    grid->addLayout(::nexo::Row({row.frequency.control(), "MHz", kStretch}), line, 3);
     grid->addWidget(row.audioMode, line, 4);
     grid->addWidget(row.hub, line, 5);
     grid->addWidget(rds, line, 6);
@@ -175,7 +175,7 @@ void Karte_Quarnel_pAusgang::ShowProgramRow(int program) {
     row.active->setChecked(!stored.flags.Has(FmProgramFlag::SwitchedOff));
     SelectValue(row.audioMode, stored.flags.Field(FmProgramFlag::AudioMode));
     SelectValue(row.hub, FmProgram::HubToTenths(stored.hub));
-    row.frequency->setText(FormatBcdFrequency(stored.outputFrequency, FrequencyForm::Fm));
+    row.frequency.Show(stored.outputFrequency);
 }
 
 // The line shown names the program and its tuner; a list without a selection keeps them.
@@ -193,7 +193,7 @@ void Karte_Quarnel_pAusgang::StoreProgramService(int program) {
 }
 
 // The whole row, as shown: the flags keep only the tuner bit. A list without a selection keeps its stored
-// value, and so does a frequency whose digits its text can't show (not BCD), until the user types in it.
+// value, and so does a frequency that its text can't show, until the user types in it.
 bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
     const Row& row = rows_[program];
     FmView& fm = card_.As<FmView>();
@@ -206,15 +206,10 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
                    SelectedValue(row.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
     flags.Set(FmProgramFlag::SwitchedOff, !row.active->isChecked());
     const Byte hub = SelectedValue(row.hub) ? FmProgram::TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
-    Bcd4 frequency = shown.outputFrequency;
-    const bool keepFrequency =
-        !row.frequency->isModified() && ShownInexactly(shown.outputFrequency, FrequencyForm::Fm);
-    if (!keepFrequency &&
-        !StoreBcdFrequency(context_.prompter, row.frequency->text(), frequency, FrequencyForm::Fm)) {
-        row.frequency->setFocus();
-        row.frequency->selectAll();
+    const std::optional<Bcd4> typed = row.frequency.Take(context_.prompter, shown.outputFrequency);
+    if (!typed)
         return false;
-    }
+    const Bcd4 frequency = *typed;
 
     stored = {flags, hub, frequency};
     if (program < kFmProgramsInParameterBlock) {

@@ -43,7 +43,7 @@ private:
     struct Row {
         QComboBox* service;
         QCheckBox* active;
-        QLineEdit* frequency;
+        ShownValue<Bcd4, QLineEdit> frequency;
         QComboBox* audioMode;
         QComboBox* hub;
     };

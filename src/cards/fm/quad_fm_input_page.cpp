@@ -43,14 +43,8 @@ Karte_Quad_FMC_Input::Karte_Quad_FMC_Input(Context& context, SlotId slot) : Card
 
     for (int input = 0; input < kQuadFmChannels; ++input) {
         const QuadFmInput fields = QuadFmInputOf(card_, input);
-        bindings_.AddEdit(
-            inputs_[input].frequency,
-            [&frequency = fields.frequency] { return FormatBcdFrequency(frequency, FrequencyForm::Fm); },
-            [this, &frequency = fields.frequency](const QString& text) {
-                return StoreBcdFrequency(context_.prompter, text, frequency, FrequencyForm::Fm);
-            },
-            // Digits that are not BCD.
-            [&frequency = fields.frequency] { return ShownInexactly(frequency, FrequencyForm::Fm); });
+        bindings_.Bind(inputs_[input].frequency, fields.frequency, FrequencyText(FrequencyForm::Fm),
+                       context_.prompter);
         bindings_.Bind(inputs_[input].attenuation, fields.attenuation);
     }
 }

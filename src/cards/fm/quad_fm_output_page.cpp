@@ -35,7 +35,8 @@ QGroupBox* Karte_Quad_FMC_Output::MakeOutputGroup(int output) {
     Output& controls = outputs_[output];
     controls.program = MakeEdit("outputProgram" + number, ProgramName::kMaxLength);
     controls.program->setEnabled(false);
-    controls.frequency = MakeEdit("outputFrequency" + number, kFrequencyLength);
+    controls.frequency = {MakeEdit("outputFrequency" + number, kFrequencyLength),
+                          FrequencyText(FrequencyForm::Fm)};
     controls.audioMode = MakeCombo("audioMode" + number);
     FillAudioModeCombo(controls.audioMode, card_.cardType);
     SelectValue(controls.audioMode, 1);  // Auto
@@ -54,7 +55,7 @@ QGroupBox* Karte_Quad_FMC_Output::MakeOutputGroup(int output) {
         Column({
             Form({
                 {"Program:", controls.program},
-                {"Output frequency:", controls.frequency, "MHz"},
+                {"Output frequency:", controls.frequency.control(), "MHz"},
                 {"Audio-Mode:", Panel("mode" + number, Row({controls.audioMode, kStretch, controls.rds}))},
                 {"Audio-Hub:", Panel("hub" + number, Row({controls.audioHub, kStretch, controls.active}))},
                 {"Status:", controls.status},
@@ -69,7 +70,7 @@ void Karte_Quad_FMC_Output::Load() {
         Output& controls = outputs_[output];
         const FmProgramFields row = FmProgramAt(card_, output);
         controls.program->setText(QuadFmShownName(card_, output).Text());
-        controls.frequency->setText(FormatBcdFrequency(row.outputFrequency, FrequencyForm::Fm));
+        controls.frequency.Show(row.outputFrequency);
         SelectValue(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
         SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
@@ -78,21 +79,16 @@ void Karte_Quad_FMC_Output::Load() {
     CardPage::Load();
 }
 
-// Every output is stored as shown. Every frequency is checked before anything is stored; one whose digits its
-// text can't show (not BCD) is kept until the user types in it.
+// Every output is stored as shown. Every frequency is checked before anything is stored; one that its text
+// can't show is kept until the user types in it.
 bool Karte_Quad_FMC_Output::StoreRules() {
     std::array<Bcd4, kQuadFmChannels> frequencies{};
     for (int output = 0; output < kQuadFmChannels; ++output) {
-        const Bcd4 stored = FmProgramAt(card_, output).outputFrequency;
-        frequencies[output] = stored;
-        QLineEdit* edit = outputs_[output].frequency;
-        if (!edit->isModified() && ShownInexactly(stored, FrequencyForm::Fm))
-            continue;
-        if (!StoreBcdFrequency(context_.prompter, edit->text(), frequencies[output], FrequencyForm::Fm)) {
-            edit->setFocus();
-            edit->selectAll();
+        const std::optional<Bcd4> typed =
+            outputs_[output].frequency.Take(context_.prompter, FmProgramAt(card_, output).outputFrequency);
+        if (!typed)
             return false;
-        }
+        frequencies[output] = *typed;
     }
 
     FmView& fm = card_.As<FmView>();

@@ -33,7 +33,7 @@ protected:
 private:
     struct Output {
         QLineEdit* program;
-        QLineEdit* frequency;
+        ShownValue<Bcd4, QLineEdit> frequency;
         QComboBox* audioMode;
         QComboBox* audioHub;
         QCheckBox* rds;

@@ -83,14 +83,8 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
     const ChannelFields fields = card_[tuner];
     QLineEdit* name = bindings_.Bind(MakeEdit("programPacket" + Suffix(tuner), 20), fields.programName);
 
-    QLineEdit* frequency = bindings_.AddEdit(
-        MakeEdit("inputFrequency" + Suffix(tuner), 5),
-        [=] { return FormatBcdFrequency(fields.inputFrequency); },
-        [this, fields](const QString& text) {
-            return StoreBcdFrequency(context_.prompter, text, fields.inputFrequency);
-        },
-        // Digits that are not BCD, or 1000 MHz and more.
-        [=] { return ShownInexactly(fields.inputFrequency); });
+    QLineEdit* frequency = bindings_.Bind(MakeEdit("inputFrequency" + Suffix(tuner), 5),
+                                          fields.inputFrequency, FrequencyText(), context_.prompter);
     // The cable tuners tune to the centre of a channel.
     QComboBox* channel = MakeCombo("channel" + Suffix(tuner));
     FillChannelCombo(channel, context_.project.channelPlan, ChannelColumn::Centre);
@@ -110,14 +104,8 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
         },
         [] { return true; });
 
-    QLineEdit* symbolRate = bindings_.AddEdit(
-        MakeEdit("symbolRate" + Suffix(tuner), 4), [=] { return BcdToAscii(fields.inputSymbolRate); },
-        [=](const QString& text) {
-            fields.inputSymbolRate = PackBcd4(text);
-            return true;
-        },
-        // Nibbles that are no digits.
-        [=] { return PackBcd4(BcdToAscii(fields.inputSymbolRate)) != fields.inputSymbolRate; });
+    QLineEdit* symbolRate = bindings_.Bind(MakeEdit("symbolRate" + Suffix(tuner), 4), fields.inputSymbolRate,
+                                           BcdDigitsText(), context_.prompter);
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
 
     // The byte holds the index of the list's item; any other value shows no item, and so is kept.
@@ -138,13 +126,8 @@ void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
     const ChannelFields fields = card_[tuner];
     QLabel* name = bindings_.AddLabel(MakeValueLabel("programName" + Suffix(tuner)),
                                       [=] { return fields.programName.Text(); });
-    QLineEdit* frequency = bindings_.AddEdit(
-        MakeEdit("satIfFrequency" + Suffix(tuner), 4), [=] { return GetCardBcdText(fields.inputFrequency); },
-        [this, fields](const QString& text) {
-            return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
-        },
-        // Digits that are not BCD.
-        [=] { return SatIfShownInexactly(fields.inputFrequency); });
+    QLineEdit* frequency = bindings_.Bind(MakeEdit("satIfFrequency" + Suffix(tuner), 4),
+                                          fields.inputFrequency, SatIfFrequencyText(), context_.prompter);
 
     BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
     QComboBox* input = MakeCombo("input" + Suffix(tuner));
@@ -153,19 +136,9 @@ void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
         input, [this, &unit, tuner] { return unit.SatInputOf(slot_.slot, tuner); },
         [this, &unit, tuner](int chosen) { unit.SetSatInputOf(slot_.slot, tuner, chosen); });
 
-    QLineEdit* symbolRate = bindings_.AddEdit(
-        MakeEdit("symbolRate" + Suffix(tuner), 6),
-        [this, fields, tuner] {
-            return FormatSymbolRate(fields.inputSymbolRate, card_.FifthSymbolRateDigit(tuner));
-        },
-        [this, tuner](const QString& text) {
-            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(tuner),
-                                        FifthDigit::Kept);
-        },
-        // Digits that are not BCD, or a rate other than 0 below 1 MS/s.
-        [this, fields, tuner] {
-            return InputSymbolRateShownInexactly(fields.inputSymbolRate, card_.FifthSymbolRateDigit(tuner));
-        });
+    QLineEdit* symbolRate =
+        bindings_.Bind(MakeEdit("symbolRate" + Suffix(tuner), 6), FiveDigitSymbolRateOf(card_, tuner),
+                       FiveDigitSymbolRateText(), context_.prompter);
 
     // A code that the list lacks shows no item, and so is kept.
     QComboBox* codeRate = MakeCombo("codeRate" + Suffix(tuner));

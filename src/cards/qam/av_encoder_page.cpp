@@ -159,15 +159,8 @@ void AvEncoderPage::AddCofdmRows(QFormLayout* form) {
 
 QGroupBox* AvEncoderPage::MakeAsiGroup() {
     OutputControlRecord& asi = stream_.output[0];
-    QLineEdit* dataRate = bindings_.AddEdit(
-        MakeEdit("asiDataRate", 7), [&asi] { return FormatDecimal(asi.dataRate, 3); },
-        [this, &asi](const QString& text) {
-            return CheckAsiOutputRate(context_.prompter, text, 0, asi.dataRate);
-        },
-        // A rate above 100 Mbit/s, which can't be entered.
-        [&asi] {
-            return ParseAsiDataRate(FormatDecimal(asi.dataRate, 3)) != static_cast<int>(asi.dataRate);
-        });
+    QLineEdit* dataRate = bindings_.Bind(MakeEdit("asiDataRate", 7), AsiRateOf(asi.dataRate), AsiRateText(0),
+                                         context_.prompter);
     return Group(
         "ASI-Output parameter",
         Form({

@@ -3,6 +3,7 @@
 #include <QRegularExpressionValidator>
 
 #include "cards/window/channel_lists.h"
+#include "cards/window/value_fields.h"
 #include "ui/card_combos.h"
 
 namespace nexo {
@@ -148,14 +149,8 @@ void TwinInputBox::AddTerrestrialRows() {
 
 void TwinInputBox::AddCableRows() {
     AddTunerRows();
-    QLineEdit* symbolRate = bindings_.AddEdit(
-        MakeEdit("inputSymbolRate", 4), [this] { return BcdToAscii(fields_.inputSymbolRate); },
-        [this](const QString& text) {
-            fields_.inputSymbolRate = PackBcd4(text);
-            return true;
-        },
-        // Nibbles that are no digits.
-        [this] { return PackBcd4(BcdToAscii(fields_.inputSymbolRate)) != fields_.inputSymbolRate; });
+    QLineEdit* symbolRate = bindings_.Bind(MakeEdit("inputSymbolRate", 4), fields_.inputSymbolRate,
+                                           BcdDigitsText(), context_.prompter);
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
     QComboBox* modulation = MakeCombo("inputModulation");
     FillModulationCombo(modulation, features_.type);

@@ -72,10 +72,8 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
         [=] {
             SelectStoredChannel(channelCombo, fields);
             SelectValue(modulation, fields.modulation.Code());
-            frequency->setText(FormatBcdFrequency(fields.outputFrequency));
             if (fields.channelName == kFreeChannel)
                 frequency->setEnabled(true);
-            SelectSymbolRate(symbolRate, fields.outputSymbolRate);
             SelectValue(rfFilter, fields.flags.Has(ChannelFlag::RfFilterOff) ? 0 : 1);
             (fields.flags.Has(ChannelFlag::SpectrumInverted) ? inverted : normal)->setChecked(true);
             active->setChecked(!fields.flags.Has(ChannelFlag::SwitchedOff));
@@ -88,20 +86,19 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
             if (channel == Channel::A)
                 byte.SetField(ModulationField::SpacingClass, fineGrid ? kFineGridClass : spacingClass_);
             fields.modulation = byte;
-            // Digits that are no decimal digits can't be shown; the card's value stays until the user
-            // changes it. A text that is no frequency is refused, and keeps what was stored.
-            if (ShownInexactly(fields.outputFrequency) && !frequency->isModified())
-                return true;
-            if (!StoreBcdFrequency(context_.prompter, frequency->text(), fields.outputFrequency))
-                return false;
-            FrequencyToChannelName(context_.project, slot_, channel, ChannelColumn::Centre);
             return true;
         });
-    symbolRateField.Add([] {},
-                        [=, this] {
-                            return StoreOutputSymbolRate(context_.prompter, symbolRate->currentText(),
-                                                         context_.project, slot_, output);
-                        });
+    // A text that is no frequency is refused, and keeps what was stored.
+    frequencyFields.Bind(frequency,
+                         FieldAccess<Bcd4>{[=] { return fields.outputFrequency; },
+                                           [=, this](const Bcd4& typed) {
+                                               fields.outputFrequency = typed;
+                                               FrequencyToChannelName(context_.project, slot_, channel,
+                                                                      ChannelColumn::Centre);
+                                           }},
+                         FrequencyText(), context_.prompter);
+    symbolRateField.Bind(symbolRate, fields.outputSymbolRate,
+                         OutputSymbolRateText(context_.project, slot_, output), context_.prompter);
     switches.Add([] {},
                  [=, this] {
                      const bool filterOn = rfFilters && SelectedValue(rfFilter).value_or(0) == 1;

@@ -109,6 +109,8 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
     c.searchMode = MakeCombo(NameOf("searchMode", channel));
     FillSearchModeCombo(c.searchMode);
     c.symbolRate = MakeEdit(NameOf("inputSymbolRate", channel), 6);
+    c.shownFrequency = {c.satFrequency, SatIfFrequencyText()};
+    c.shownSymbolRate = {c.symbolRate, InputSymbolRateText()};
     c.viterbiRate = MakeCombo(NameOf("viterbiRate", channel));
     FillViterbiRateCombo(c.viterbiRate, true);
     c.viterbiRate->setEnabled(false);
@@ -178,13 +180,13 @@ void Karte_Quad_SF_Input::LoadChannel(int channel) {
     const StreamInputFields fields = StreamInput(card_, stream_, channel);
     const Flags<InputFlag> flags = stream_.inputFlags[channel];
     SelectProgramPacket(channel, fields.name.Text());
-    c.satFrequency->setText(GetCardBcdText(fields.frequency));
+    c.shownFrequency.Show(fields.frequency);
     if (fourChannels_)
         c.input->setCurrentIndex(flags.Field(InputFlag::CardInput));
     else
         SelectInputCombo(c.input, context_.project.baseUnits[slot_.unit], slot_.slot, ChannelAt(channel));
     c.searchMode->setCurrentIndex(flags.Field(InputFlag::SearchMode));
-    c.symbolRate->setText(FormatSymbolRate(fields.symbolRate));
+    c.shownSymbolRate.Show(fields.symbolRate);
     c.viterbiRate->setCurrentIndex(0);
     c.active->setChecked(flags.Has(InputFlag::Active));
     c.lock->setChecked(flags.Has(InputFlag::Lock));
@@ -251,8 +253,9 @@ bool Karte_Quad_SF_Input::StoreChannel(int channel) {
     const ChannelControls& c = channels_[channel];
     const StreamInputFields fields = StreamInput(card_, stream_, channel);
     StoreProgramPacketName(c.packet, fields.name);
-    const bool frequencyStored =
-        StoreFrequencyField(context_.prompter, c.satFrequency->text(), fields.frequency);
+    const std::optional<Bcd4> frequency = c.shownFrequency.Take(context_.prompter, fields.frequency);
+    if (frequency)
+        fields.frequency = *frequency;
 
     Flags<InputFlag>& flags = stream_.inputFlags[channel];
     Flags<InputFlag> word;
@@ -263,14 +266,15 @@ bool Karte_Quad_SF_Input::StoreChannel(int channel) {
                                                              c.input->currentIndex());
     }
     word.SetField(InputFlag::SearchMode, std::max(c.searchMode->currentIndex(), 0));
-    const bool symbolRateStored =
-        StoreInputSymbolRate(context_.prompter, c.symbolRate->text(), context_.project, slot_, channel);
+    const std::optional<Bcd4> symbolRate = c.shownSymbolRate.Take(context_.prompter, fields.symbolRate);
+    if (symbolRate)
+        fields.symbolRate = *symbolRate;
     StoreCodeRate(c.viterbiRate, card_[channel == 0 ? Channel::A : Channel::B].codeRate);
     word.Set(InputFlag::Active, c.active->isChecked());
     if (CanLockOnIds(card_.cardType))
         word.Set(InputFlag::Lock, c.lock->isChecked());
     flags = word;
-    return frequencyStored && symbolRateStored;
+    return frequency.has_value() && symbolRate.has_value();
 }
 
 void Karte_Quad_SF_Input::ShowStatus() {

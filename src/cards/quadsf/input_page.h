@@ -41,6 +41,8 @@ private:
         QComboBox* input = nullptr;
         QComboBox* searchMode = nullptr;
         QLineEdit* symbolRate = nullptr;
+        ShownValue<Bcd4, QLineEdit> shownFrequency;
+        ShownValue<Bcd4, QLineEdit> shownSymbolRate;
         QComboBox* viterbiRate = nullptr;
         CLabel* status = nullptr;
         QCheckBox* active = nullptr;

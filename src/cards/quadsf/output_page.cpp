@@ -72,6 +72,8 @@ QGroupBox* Karte_Quad_SF_Output::MakeOutput(int index) {
                         context_.settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters)
                             ? SymbolRateSet::Usual
                             : SymbolRateSet::Fractions);
+    output.shownFrequency = {output.frequency, FrequencyText()};
+    output.shownSymbolRate = {output.symbolRate, OutputSymbolRateText(context_.project, slot_, index)};
     output.normal = MakeRadioButton(NameOf("spectrumNormal", index), "&norm");
     output.inverted = MakeRadioButton(NameOf("spectrumInverted", index), "&inv");
     output.active = MakeCheckBox(NameOf("active", index), "active");
@@ -147,11 +149,8 @@ void Karte_Quad_SF_Output::LoadOutput(int index) {
     const bool neverSet =
         IsExtensionChannel(index) ? fields.symbolRate == Bcd4{} : fields.symbolRate.High() == 0;
     SelectValue(output.modulation, neverSet ? ModulationCode::Qam64 : fields.modulation.Code());
-    if (IsExtensionChannel(index) && fields.symbolRate.High() == 0 && !neverSet)
-        output.symbolRate->setEditText(FormatOutputSymbolRate(fields.symbolRate));
-    else
-        SelectSymbolRate(output.symbolRate, fields.symbolRate);
-    output.frequency->setText(FormatBcdFrequency(fields.frequency));
+    output.shownSymbolRate.Show(fields.symbolRate);
+    output.shownFrequency.Show(fields.frequency);
     const bool editable = index == 0 || (index == 2 && !layout_.fixedRaster);
     if (editable && fields.channelName.Text() == FromCp1252(kFreeChannel))
         output.frequency->setEnabled(true);
@@ -207,8 +206,9 @@ bool Karte_Quad_SF_Output::StoreOutput(int index) {
     fields.modulation.SetRaw(Byte(static_cast<int>(code) << 4 | lowNibble));
 
     const bool frequencyStored = StoreFrequency(index);
-    const bool symbolRateStored = StoreOutputSymbolRate(context_.prompter, output.symbolRate->currentText(),
-                                                        context_.project, slot_, index);
+    const std::optional<Bcd4> symbolRate = output.shownSymbolRate.Take(context_.prompter, fields.symbolRate);
+    if (symbolRate)
+        fields.symbolRate = *symbolRate;
 
     Flags<OutputFlag>& control = stream_.output[index].flags;
     Flags<ChannelFlag>* flags = CardFlags(index);
@@ -231,7 +231,7 @@ bool Karte_Quad_SF_Output::StoreOutput(int index) {
     control.Set(OutputFlag::RfFilter, hasFilter && pair.rfFilter->currentIndex() == kRfFilterYes);
     control.Set(OutputFlag::SpectrumInverted, inverted);
     control.Set(OutputFlag::Active, active);
-    return frequencyStored && symbolRateStored;
+    return frequencyStored && symbolRate.has_value();
 }
 
 bool Karte_Quad_SF_Output::StoreFrequency(int index) {
@@ -245,13 +245,16 @@ bool Karte_Quad_SF_Output::StoreFrequency(int index) {
             return false;
         }
     }
-    // Digits that are no decimal digits can't be shown; the card's value stays until the user changes it.
-    if (ShownInexactly(fields.frequency) && !output.frequency->isModified())
+    // A frequency that its text can't show stays until the user changes it.
+    if (output.shownFrequency.Keeps())
         return true;
-    if (IsExtensionChannel(index))
+    if (IsExtensionChannel(index)) {
         fields.frequency = PackOutputFrequencyBcd(frequency, OutputFrequencyDigits::Tenths);
-    else if (!StoreBcdFrequency(context_.prompter, frequency, fields.frequency))
+    } else if (const std::optional<Bcd4> typed = output.shownFrequency.Read(context_.prompter)) {
+        fields.frequency = *typed;
+    } else {
         return false;
+    }
     FrequencyToChannelName(context_.project, slot_, index, ChannelColumn::Centre);
     return true;
 }

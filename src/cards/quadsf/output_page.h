@@ -28,6 +28,8 @@ private:
         QLineEdit* frequency = nullptr;
         QComboBox* modulation = nullptr;
         QComboBox* symbolRate = nullptr;
+        ShownValue<Bcd4, QLineEdit> shownFrequency;
+        ShownValue<Bcd4, QComboBox> shownSymbolRate;
         QRadioButton* normal = nullptr;
         QRadioButton* inverted = nullptr;
         QCheckBox* active = nullptr;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "cards/routing/ts_status_codes.h"
+#include "cards/window/value_fields.h"
 
 namespace nexo::quadsf {
 namespace {
@@ -12,8 +13,8 @@ constexpr std::array kFineGridMHz{7.0, 8.0, 8.2, 8.5, 8.7, 9.0, 9.2, 9.5, 9.7, 1
 constexpr double kFineGridWithoutSelection = 8.2;
 constexpr double kFixedRasterMHz = 8.0;
 
-constexpr double kLowestOutputMHz = 47.0;
-constexpr double kHighestOutputMHz = 870.0;
+constexpr int kLowestOutputFrequency = 470;  // 0.1 MHz
+constexpr int kHighestOutputFrequency = 8700;
 
 // Reads a number at the start of the first `length` characters, as the card's fields are that short. A
 // text without one reads as 0.
@@ -77,9 +78,7 @@ std::optional<Refusal> ValidateOutputFrequency(CardTypeCode type, const QString&
                                                int output) {
     if (!active || !ChecksOutputFrequency(type))
         return std::nullopt;
-    constexpr qsizetype kReadLength = 6;
-    const double mhz = LeadingNumber(text, kReadLength);
-    if (mhz >= kLowestOutputMHz && mhz <= kHighestOutputMHz)
+    if (FrequencyTextWithin(text, kLowestOutputFrequency, kHighestOutputFrequency))
         return std::nullopt;
     return Refusal{"The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
                    QString::asprintf("Ouput %X", output + 10)};

@@ -34,15 +34,6 @@ Choices RfLevelChoices() {
     return choices;
 }
 
-// The leading number of the first six characters, in 0.1 MHz; nothing readable is 0.
-int LeadingTenths(QString text) {
-    text = text.left(6).replace(',', '.');
-    int end = 0;
-    while (end < text.size() && (text[end].isDigit() || (text[end] == '.' && !text.left(end).contains('.'))))
-        ++end;
-    return static_cast<int>(std::floor(text.left(end).toDouble() * 10 + 0.5));
-}
-
 }  // namespace
 
 Karte_Quad_TC_Output::Karte_Quad_TC_Output(Context& context, SlotId slot)
@@ -102,11 +93,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     // Each output is checked and stored whole before the next, so a refused frequency keeps those before it.
     bindings_.Add([] {},
                   [this, output, active] { return CheckOutputFrequency(output, active->isChecked()); });
-    bindings_.AddEdit(
-        shown.frequency, [&frequency] { return FormatBcdFrequency(frequency); },
-        [this, &frequency](const QString& text) {
-            return StoreBcdFrequency(context_.prompter, text, frequency);
-        });
+    bindings_.Bind(shown.frequency, frequency, FrequencyText(), context_.prompter);
     bindings_.Add(
         [this, &shown, &channelName] {
             const int item = shown.channel->findText(channelName.Text());
@@ -248,8 +235,7 @@ bool Karte_Quad_TC_Output::CheckOutputFrequency(int output, bool active) {
         return true;
     if (!frequencyCheck_ || !active || !ChecksOutputFrequency(type_))
         return true;
-    const int tenths = LeadingTenths(outputs_[output].frequency->text());
-    if (tenths >= kLowestFrequency && tenths <= kHighestFrequency)
+    if (FrequencyTextWithin(outputs_[output].frequency->text(), kLowestFrequency, kHighestFrequency))
         return true;
     context_.prompter.Inform("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
                              QString("Ouput %1").arg(QChar('A' + output)));

@@ -31,21 +31,15 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
 
     QLabel* programName = bindings_.AddLabel(MakeValueLabel("programName" + suffix),
                                              [fields] { return fields.programName.Text(); });
-    QLineEdit* frequency = bindings_.AddEdit(
-        MakeEdit("satIfFrequency" + suffix, 4), [fields] { return GetCardBcdText(fields.inputFrequency); },
-        [this, fields](const QString& text) {
-            return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
-        });
+    QLineEdit* frequency = bindings_.Bind(MakeEdit("satIfFrequency" + suffix, 4), fields.inputFrequency,
+                                          SatIfFrequencyText(), context_.prompter);
     QComboBox* cardInput = MakeCombo("cardInput" + suffix);
     FillInputCombo(cardInput, unit.unitType, card_.cardType);
     bindings_.AddCombo(
         cardInput, [&unit, this, channel] { return unit.SatInputOf(slot_.slot, channel); },
         [&unit, this, channel](int value) { unit.SetSatInputOf(slot_.slot, channel, value); });
-    QLineEdit* symbolRate = bindings_.AddEdit(
-        MakeEdit("symbolRate" + suffix, 5), [fields] { return FormatSymbolRate(fields.inputSymbolRate); },
-        [this, input](const QString& text) {
-            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, input);
-        });
+    QLineEdit* symbolRate = bindings_.Bind(MakeEdit("symbolRate" + suffix, 5), fields.inputSymbolRate,
+                                           InputSymbolRateText(), context_.prompter);
     // The card finds the code rate itself.
     QComboBox* viterbi = MakeCombo("viterbiRate" + suffix);
     FillViterbiRateCombo(viterbi, true);

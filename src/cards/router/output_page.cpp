@@ -20,11 +20,6 @@ constexpr int kHighestAsiRate = 100000;  // kbit/s
 constexpr std::array<const char*, kStreamOutputCount> kTitles = {"Output A (RF)", "Output B (RF)",
                                                                  "Output C (ASI)", "Output D (ASI)"};
 
-// "38,000"
-QString FormatAsiRate(int kilobits) {
-    return QString::asprintf("%d,%.3d", kilobits / 1000, kilobits % 1000);
-}
-
 }  // namespace
 
 Karte_Router_Output::Karte_Router_Output(Context& context, SlotId slot)
@@ -95,9 +90,10 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
     const Flags<BypassField>& bypass = output == 2 ? stream_.mode.bypassC : stream_.mode.bypassD;
 
     QLineEdit* rate = Suffixed(MakeEdit("dataRate", 9), output);
+    const ShownValue<std::int32_t, QLineEdit> shownRate(rate, AsiRateText(output));
     QLabel* unit = new TextLabel("Mbit/s");
     bindings.Add(
-        [=, this, &record, &bypass] {
+        [=, &record, &bypass] {
             const bool bypassed = bypass.Field(BypassField::Input) != 0;
             rate->setEnabled(!bypassed);
             unit->setVisible(!bypassed);
@@ -107,11 +103,16 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
             }
             if (record.dataRate > kHighestAsiRate)
                 record.dataRate = kHighestAsiRate;
-            rate->setText(FormatAsiRate(record.dataRate));
+            shownRate.Show(record.dataRate);
         },
         [=, this, &record, &bypass] {
-            return bypass.Field(BypassField::Input) != 0 ||
-                   CheckAsiOutputRate(context_.prompter, rate->text(), output, record.dataRate);
+            // "auto" leaves the rate as it is.
+            if (bypass.Field(BypassField::Input) != 0 || rate->text() == "auto")
+                return true;
+            const std::optional<std::int32_t> typed = shownRate.Take(context_.prompter, record.dataRate);
+            if (typed)
+                record.dataRate = *typed;
+            return typed.has_value();
         });
 
     QRadioButton* continuous = Suffixed(MakeRadioButton("continuous", "Continuous"), output);

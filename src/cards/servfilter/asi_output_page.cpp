@@ -41,6 +41,7 @@ QGroupBox* Karte_ServFilter_ASI_Output::MakeStreamGroup(int stream) {
     StreamControls& controls = streams_[stream];
     const QString suffix = Letter(stream);
     controls.dataRate = MakeEdit("dataRate" + suffix, 9);
+    controls.shownRate = {controls.dataRate, AsiRateText(stream)};
     controls.continuous = MakeRadioButton("continuous" + suffix, "Continuous");
     controls.burst = MakeRadioButton("burst" + suffix, "Packet (burst)");
     controls.short188 = MakeRadioButton("packets188" + suffix, "188 Bytes");
@@ -86,7 +87,7 @@ void Karte_ServFilter_ASI_Output::Load() {
         Le32& rate = stream_.output[output].dataRate;
         if (rate > kHighestRate)
             rate = kHighestRate;
-        stream.dataRate->setText(QString::asprintf("%d,%.3d", int(rate) / 1000, int(rate) % 1000));
+        stream.shownRate.Show(rate);
     }
     CardPage::Load();
 }
@@ -111,8 +112,12 @@ bool Karte_ServFilter_ASI_Output::StoreRules() {
         flags.Set(OutputFlag::PacketBurst, stream.burst->isChecked());
         flags.Set(OutputFlag::LongPackets, stream.long204->isChecked());
         record.flags = flags;
-        if (!CheckAsiOutputRate(context_.prompter, stream.dataRate->text(), output, record.dataRate))
+        if (stream.dataRate->text() == "auto")
+            continue;  // leaves the rate as it is
+        const std::optional<std::int32_t> rate = stream.shownRate.Take(context_.prompter, record.dataRate);
+        if (!rate)
             return false;
+        record.dataRate = *rate;
     }
     return true;
 }

@@ -24,6 +24,7 @@ private:
     void ShowErrorInfo();
     struct StreamControls {
         QLineEdit* dataRate = nullptr;
+        ShownValue<std::int32_t, QLineEdit> shownRate;
         QRadioButton* continuous = nullptr;
         QRadioButton* burst = nullptr;
         QRadioButton* short188 = nullptr;

@@ -59,11 +59,8 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
         Form({{"Program packet:",
                Panel("programPacket" + suffix, Row({controls.programName, controls.asiName, kStretch}))}});
 
-    QLineEdit* satIf = controls.tuner.AddEdit(
-        MakeEdit("satIfFrequency" + suffix, 5), [fields] { return GetCardBcdText(fields.inputFrequency); },
-        [this, fields](const QString& text) {
-            return StoreFrequencyField(context_.prompter, text, fields.inputFrequency);
-        });
+    QLineEdit* satIf = controls.tuner.Bind(MakeEdit("satIfFrequency" + suffix, 5), fields.inputFrequency,
+                                           SatIfFrequencyText(), context_.prompter);
     AddTunerRow(input, "SAT-IF-Freq.:", satIf, "MHz");
 
     QComboBox* satInput = MakeCombo("input" + suffix);
@@ -77,11 +74,8 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
     FillSearchModeCombo(controls.searchMode);
     AddTunerRow(input, "Search mode:", controls.searchMode);
 
-    QLineEdit* symbolRate = controls.tuner.AddEdit(
-        MakeEdit("symbolRate" + suffix, 6), [fields] { return FormatSymbolRate(fields.inputSymbolRate); },
-        [this, input](const QString& text) {
-            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, input);
-        });
+    QLineEdit* symbolRate = controls.tuner.Bind(MakeEdit("symbolRate" + suffix, 6), fields.inputSymbolRate,
+                                                InputSymbolRateText(), context_.prompter);
     AddTunerRow(input, "Symbol rate:", symbolRate, "MS/s");
 
     // The tuners find the code rate themselves.

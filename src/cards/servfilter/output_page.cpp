@@ -95,12 +95,8 @@ QWidget* Karte_ServFilter_Output::MakeChannelControls(Channel channel, QGridLayo
         },
         [] { return true; });
 
-    controls.frequency = bindings_.AddEdit(
-        MakeEdit("outputFrequency" + suffix, kFrequencyLength),
-        [fields] { return FormatBcdFrequency(fields.outputFrequency); },
-        [this, fields](const QString& text) {
-            return StoreBcdFrequency(context_.prompter, text, fields.outputFrequency);
-        });
+    controls.frequency = bindings_.Bind(MakeEdit("outputFrequency" + suffix, kFrequencyLength),
+                                        fields.outputFrequency, FrequencyText(), context_.prompter);
     controls.frequency->setEnabled(false);
     bindings_.Add(
         [edit = controls.frequency, fields] {
@@ -156,11 +152,8 @@ void Karte_ServFilter_Output::MakeQamControls(Channel channel, QGridLayout* grid
     QComboBox* symbolRate = MakeCombo("outputSymbolRate" + suffix);
     symbolRate->setEditable(true);
     FillSymbolRateCombo(symbolRate, SymbolRateSet::Fractions);
-    bindings_.Add([symbolRate, fields] { SelectSymbolRate(symbolRate, fields.outputSymbolRate); },
-                  [this, symbolRate, channel] {
-                      return StoreOutputSymbolRate(context_.prompter, symbolRate->currentText(),
-                                                   context_.project, slot_, IndexOf(channel));
-                  });
+    bindings_.Bind(symbolRate, fields.outputSymbolRate,
+                   OutputSymbolRateText(context_.project, slot_, IndexOf(channel)), context_.prompter);
 
     // Stored only once the symbol rate is accepted.
     QRadioButton* normal = MakeRadioButton("spectrumNormal" + suffix, "&norm");

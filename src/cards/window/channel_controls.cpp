@@ -14,13 +14,8 @@ QLabel* ChannelControls::ProgramNameLabel() const {
 }
 
 QLineEdit* ChannelControls::SatIfFrequency() const {
-    return bindings_.AddEdit(
-        ForService(MakeEdit("inputFrequency", 4)), [*this] { return GetCardBcdText(fields_.inputFrequency); },
-        [*this](const QString& text) {
-            return StoreFrequencyField(context_.prompter, text, fields_.inputFrequency);
-        },
-        // Bytes that are no BCD digits stay until a frequency is typed.
-        [*this] { return SatIfShownInexactly(fields_.inputFrequency); });
+    return bindings_.Bind(ForService(MakeEdit("inputFrequency", 4)), fields_.inputFrequency,
+                          SatIfFrequencyText(), context_.prompter);
 }
 
 QComboBox* ChannelControls::Input() const {
@@ -33,14 +28,8 @@ QComboBox* ChannelControls::Input() const {
 }
 
 QLineEdit* ChannelControls::InputSymbolRate() const {
-    return bindings_.AddEdit(
-        ForService(MakeEdit("inputSymbolRate", 5)),
-        [*this] { return FormatSymbolRate(fields_.inputSymbolRate); },
-        [*this](const QString& text) {
-            return StoreInputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
-        },
-        // A rate outside what can be entered, or no BCD digits, stays until a rate is typed.
-        [*this] { return InputSymbolRateShownInexactly(fields_.inputSymbolRate); });
+    return bindings_.Bind(ForService(MakeEdit("inputSymbolRate", 5)), fields_.inputSymbolRate,
+                          InputSymbolRateText(), context_.prompter);
 }
 
 QComboBox* ChannelControls::CodeRate() const {
@@ -55,12 +44,8 @@ QComboBox* ChannelControls::CodeRate() const {
 }
 
 QLineEdit* ChannelControls::InputFrequency() const {
-    return bindings_.AddEdit(
-        MakeEdit("inputFrequency", 5), [*this] { return FormatBcdFrequency(fields_.inputFrequency); },
-        [*this](const QString& text) {
-            return StoreBcdFrequency(context_.prompter, text, fields_.inputFrequency);
-        },
-        [*this] { return ShownInexactly(fields_.inputFrequency); });
+    return bindings_.Bind(MakeEdit("inputFrequency", 5), fields_.inputFrequency, FrequencyText(),
+                          context_.prompter);
 }
 
 QLabel* ChannelControls::OutputChannel() const {
@@ -69,12 +54,8 @@ QLabel* ChannelControls::OutputChannel() const {
 }
 
 QLineEdit* ChannelControls::OutputFrequency() const {
-    QLineEdit* edit = bindings_.AddEdit(
-        MakeEdit("outputFrequency", 6), [*this] { return FormatBcdFrequency(fields_.outputFrequency); },
-        [*this](const QString& text) {
-            return StoreBcdFrequency(context_.prompter, text, fields_.outputFrequency);
-        },
-        [*this] { return ShownInexactly(fields_.outputFrequency); });
+    QLineEdit* edit = bindings_.Bind(MakeEdit("outputFrequency", 6), fields_.outputFrequency, FrequencyText(),
+                                     context_.prompter);
     edit->setEnabled(context_.settings.serviceMode);
     bindings_.Add(
         [edit, *this] {
@@ -109,12 +90,9 @@ QWidget* ChannelControls::Spectrum() const {
 QComboBox* ChannelControls::OutputSymbolRate() const {
     QComboBox* combo = MakeCombo("outputSymbolRate");
     FillSymbolRateCombo(combo, SymbolRateSet::Fractions);
-    return bindings_.AddEditableCombo(
-        combo, [combo, *this] { SelectSymbolRate(combo, fields_.outputSymbolRate); },
-        [*this](const QString& text) {
-            return StoreOutputSymbolRate(context_.prompter, text, context_.project, slot_, IndexOf(channel_));
-        },
-        [*this] { return OutputSymbolRateShownInexactly(context_.project, slot_, IndexOf(channel_)); });
+    return bindings_.Bind(combo, fields_.outputSymbolRate,
+                          OutputSymbolRateText(context_.project, slot_, IndexOf(channel_)),
+                          context_.prompter);
 }
 
 QComboBox* ChannelControls::Modulation() const {

@@ -1,8 +1,7 @@
 #include "cards/window/value_fields.h"
 
-#include <QRegularExpression>
-
 #include "core/project/card_stream_record.h"
+#include "ui/card_combos.h"
 
 namespace nexo {
 namespace {
@@ -10,74 +9,135 @@ namespace {
 constexpr CardTypeSet HasTwoOutputPairs{149, 150, 192, 195};  // A1, A2, B1, B2
 constexpr CardTypeSet HasOneOutputBlock{151};                 // A, B, A3, A4
 
-struct Range {
-    int lowest;
-    int highest;
+constexpr int kLowestProgramRate = 1000;   // kS/s, on an output with a program
+constexpr int kHighestProgramRate = 7500;  // kS/s
+constexpr int kHighestAsiRate = 100000;    // kbit/s
 
-    bool Holds(std::optional<int> value) const { return value >= lowest && value <= highest; }
+// The number that a text starts with, blanks before it aside, as the digits typed. Nothing is converted
+// here, so that no length of text can overflow.
+struct TypedNumber {
+    bool negative = false;
+    QStringView whole;     // leading zeros included
+    bool marked = false;   // a comma or point follows the whole digits
+    QStringView fraction;  // the digits after it
 };
 
-constexpr Range kFourDigits{0, 9999};
-constexpr Range kFmFrequencies{0, 19999};        // 10 kHz; the field drops the leading 1
-constexpr Range kInputSymbolRates{1000, 99999};  // kS/s
-constexpr Range kOutputSymbolRates{1000, 7500};  // kS/s
-constexpr Range kAsiRates{0, 100000};            // kbit/s
-
-// The one rounding rule: a value with one digit more than its field loses it, rounding half up.
-int DropDigit(int finer) {
-    return (finer + (finer < 0 ? -5 : 5)) / 10;
+std::optional<TypedNumber> LeadingNumber(QStringView text) {
+    text = text.sliced(LeadingPart(text, IsAsciiBlank).size());
+    TypedNumber number;
+    if (text.startsWith(u'+') || text.startsWith(u'-')) {
+        number.negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    number.whole = LeadingPart(text, IsAsciiDigit);
+    text = text.sliced(number.whole.size());
+    if (text.startsWith(u',') || text.startsWith(u'.')) {
+        number.marked = true;
+        number.fraction = LeadingPart(text.sliced(1), IsAsciiDigit);
+    }
+    if (number.whole.isEmpty() && number.fraction.isEmpty())
+        return std::nullopt;
+    return number;
 }
 
-// A decimal with `decimals` decimals, by the rounding rule. Empty is 0.
-std::optional<int> ParseRounded(const QString& text, int decimals) {
-    if (text.trimmed().isEmpty())
+// A number that the field's kind can read: not negative. An empty text is read as 0 by the callers.
+std::optional<TypedNumber> UnsignedNumber(QStringView text) {
+    std::optional<TypedNumber> number = LeadingNumber(text);
+    return number && !number->negative ? number : std::nullopt;
+}
+
+bool IsBlankText(const QString& text) {
+    return QStringView(text).trimmed().isEmpty();
+}
+
+int DigitValue(QChar digit) {
+    return digit.unicode() - u'0';
+}
+
+bool IsZero(QChar c) {
+    return c == u'0';
+}
+
+QStringView WithoutLeadingZeros(QStringView digits) {
+    return digits.sliced(LeadingPart(digits, IsZero).size());
+}
+
+bool AllZeros(QStringView digits) {
+    return std::ranges::all_of(digits, IsZero);
+}
+
+// The value of digits that have at most `most` digits after their leading zeros; nothing for more.
+std::optional<int> ValueOf(QStringView digits, qsizetype most) {
+    digits = WithoutLeadingZeros(digits);
+    if (digits.size() > most)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar digit : digits)
+        value = value * 10 + DigitValue(digit);
+    return value;
+}
+
+// The first `places` digits as so many places: ("5", 3) is 500. Further digits are cut.
+int Places(QStringView digits, qsizetype places) {
+    int value = 0;
+    for (qsizetype i = 0; i < places; ++i)
+        value = value * 10 + (i < digits.size() ? DigitValue(digits[i]) : 0);
+    return value;
+}
+
+// Whether the digit after the first `places` rounds them up.
+int RoundingAfter(QStringView digits, qsizetype places) {
+    return digits.size() > places && digits[places] >= u'5' ? 1 : 0;
+}
+
+// The first characters of a text, blanks before them aside, as the card's short fields read it.
+QStringView Head(const QString& text, qsizetype length) {
+    return QStringView(text).trimmed().left(length);
+}
+
+// Tenths of a MHz, up to 999,9 MHz.
+std::optional<int> TvTenths(const QString& text) {
+    constexpr qsizetype kCounted = 5;
+    constexpr int kHundredMegahertz = 100;
+    const QStringView head = Head(text, kCounted);
+    if (head.isEmpty())
         return 0;
-    const std::optional<int> finer = ParseDecimal(text, decimals + 1);
-    return finer ? std::optional(DropDigit(*finer)) : std::nullopt;
+    const std::optional<TypedNumber> number = UnsignedNumber(head);
+    const std::optional<int> megahertz = number ? ValueOf(number->whole, 3) : std::nullopt;
+    if (!megahertz)
+        return std::nullopt;
+    const int tenths = *megahertz * 10 + Places(number->fraction, 1);
+    return *megahertz < kHundredMegahertz ? tenths + RoundingAfter(number->fraction, 1) : tenths;
 }
 
-std::optional<int> Within(std::optional<int> value, Range range) {
-    return range.Holds(value) ? value : std::nullopt;
+// Hundredths of a MHz as the field holds them: 87,50 is 8750, 104,50 is 0450.
+std::optional<int> FmHundredths(const QString& text) {
+    constexpr qsizetype kCounted = 6;
+    constexpr int kDroppedHundred = 100;  // MHz
+    constexpr int kHighestField = 9999;
+    const QStringView head = Head(text, kCounted);
+    if (head.isEmpty())
+        return 0;
+    const std::optional<TypedNumber> number = UnsignedNumber(head);
+    if (!number)
+        return std::nullopt;
+    // From 1000 MHz on the comma was left out: each digit beyond the third belongs behind it.
+    QStringView whole = WithoutLeadingZeros(number->whole);
+    QString fraction = number->fraction.toString();
+    if (whole.size() > 3) {
+        fraction.prepend(whole.sliced(3));
+        whole = whole.first(3);
+    }
+    const int megahertz = *ValueOf(whole, 3);
+    if (megahertz < kDroppedHundred)
+        return megahertz * 100 + Places(fraction, 2);
+    const int hundredths =
+        (megahertz - kDroppedHundred) * 100 + Places(fraction, 2) + RoundingAfter(fraction, 2);
+    return hundredths <= kHighestField ? std::optional(hundredths) : std::nullopt;
 }
 
 std::optional<Bcd4> FourDigits(std::optional<int> value) {
     return value ? std::optional(Bcd4::FromInt(*value)) : std::nullopt;
-}
-
-// From 1000 MHz on, the comma was left out: each digit too many moves it one place ("10450" is 104,50).
-// Digits below kHz are cut only after the one that rounds.
-std::optional<int> ParseFmHundredths(const QString& text) {
-    constexpr int kThousandMegahertz = 1000 * 1000;  // in kHz
-    std::optional<int> kilohertz = text.trimmed().isEmpty() ? 0 : ParseDecimal(text, 3);
-    if (!kilohertz || *kilohertz < 0)
-        return std::nullopt;
-    while (*kilohertz >= kThousandMegahertz)
-        *kilohertz /= 10;
-    return Within(DropDigit(*kilohertz), kFmFrequencies);
-}
-
-// In kS/s, rounded to the field's last digit: 1 kS/s where the card keeps a fifth digit, else 10 kS/s.
-std::optional<int> InputSymbolRateOf(const QString& text, FifthDigit fifthDigit) {
-    const bool kept = fifthDigit == FifthDigit::Kept;
-    const std::optional<int> digits = ParseRounded(text, kept ? 3 : 2);
-    if (!digits)
-        return std::nullopt;
-    const int rate = *digits * (kept ? 1 : 10);
-    return rate == 0 ? rate : Within(rate, kInputSymbolRates);
-}
-
-// What the user is told when a text is refused, and over which title.
-struct Refusal {
-    QString text;
-    QString caption;
-};
-
-Refusal FrequencyRefused() {
-    return {"The entered frequency is invalid!", "Information!"};
-}
-
-Refusal InputSymbolRateRefused() {
-    return {"The entered input symbol rate is invalid!\n\nValid inputs: 1,00 to 99,99 MS/s", "Information!"};
 }
 
 QString OutputLabel(CardTypeCode type, int output) {
@@ -88,44 +148,28 @@ QString OutputLabel(CardTypeCode type, int output) {
     return output == 0 ? "A !" : "B !";
 }
 
-Refusal OutputSymbolRateRefused(CardTypeCode type, int output) {
-    return {"The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s",
-            "Error RF-Output " + OutputLabel(type, output)};
+Message FrequencyRefused() {
+    return {"The entered frequency is invalid!", "Information!"};
 }
 
-Refusal AsiRateRefused(int output) {
-    return {"The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s",
-            QString::asprintf("Output %c (ASI)", 'A' + output)};
+Message InputSymbolRateRefused() {
+    return {"The entered input symbol rate is invalid!\n\nValid inputs: 0,00 to 99,99 MS/s", "Information!"};
 }
 
-// An output's symbol rate and whether it has a program, which limits the rate.
-struct OutputRateField {
-    Bcd4& field;
-    bool hasProgram;
+// An output with a program is limited to the rates that the card can send it with.
+bool HasProgram(const ProjectData& project, SlotId slot, int output) {
+    if (output >= kFirstExtensionChannel)
+        return !project.Stream(slot).tuning[output].name.IsEmpty();
+    return !project.Card(slot)[output == 0 ? Channel::A : Channel::B].programName.IsEmpty();
+}
 
-    std::optional<int> Accepted(std::optional<int> rate) const {
-        return hasProgram ? Within(rate, kOutputSymbolRates) : rate;
+template <typename Value, typename Field>
+bool StoreTyped(Prompter& prompter, const QString& text, const TextKind<Value>& kind, Field& field) {
+    const std::optional<Value> value = kind.read(text);
+    if (!value) {
+        prompter.Show(kind.refusal);
+        return false;
     }
-};
-
-OutputRateField OutputRateOf(ProjectData& project, SlotId slot, int output) {
-    if (output >= kFirstExtensionChannel) {
-        CardStreamRecord& stream = project.Stream(slot);
-        return {stream.extensionOutput[output].symbolRate, !stream.tuning[output].name.IsEmpty()};
-    }
-    const ChannelFields half = project.Card(slot)[output == 0 ? Channel::A : Channel::B];
-    return {half.outputSymbolRate, !half.programName.IsEmpty()};
-}
-
-bool Refuse(Prompter& prompter, const Refusal& refusal) {
-    prompter.Show({refusal.text, refusal.caption});
-    return false;
-}
-
-template <typename Field, typename Value>
-bool StoreOrRefuse(Prompter& prompter, std::optional<Value> value, Field& field, const Refusal& refusal) {
-    if (!value)
-        return Refuse(prompter, refusal);
     field = *value;
     return true;
 }
@@ -133,104 +177,215 @@ bool StoreOrRefuse(Prompter& prompter, std::optional<Value> value, Field& field,
 }  // namespace
 
 std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form) {
-    if (form == FrequencyForm::Fm) {
-        const std::optional<int> hundredths = ParseFmHundredths(text);
-        return FourDigits(hundredths ? std::optional(*hundredths % (kFourDigits.highest + 1)) : std::nullopt);
-    }
-    return FourDigits(Within(ParseRounded(text, 1), kFourDigits));
+    return FourDigits(form == FrequencyForm::Fm ? FmHundredths(text) : TvTenths(text));
 }
 
 std::optional<Bcd4> ParseSatIfFrequency(const QString& text) {
-    return FourDigits(Within(ParseRounded(text, 0), kFourDigits));
+    if (IsBlankText(text))
+        return Bcd4();
+    const std::optional<TypedNumber> number = UnsignedNumber(text);
+    return FourDigits(number ? ValueOf(number->whole, 4) : std::nullopt);
 }
 
 std::optional<int> ParseInputSymbolRate(const QString& text) {
-    return InputSymbolRateOf(text, FifthDigit::Kept);
+    if (IsBlankText(text))
+        return 0;
+    const std::optional<TypedNumber> number = UnsignedNumber(text);
+    if (!number)
+        return std::nullopt;
+    const std::optional<int> megabaud = ValueOf(number->whole, 2);
+    if (number->marked || megabaud)
+        return megabaud ? std::optional(*megabaud * 1000 + Places(number->fraction, 3)) : std::nullopt;
+    // The field's own digits, the comma left out: "150" stands for 01,50 as three of four digits do.
+    constexpr qsizetype kFieldDigits = 5;
+    if (number->whole.size() > kFieldDigits)
+        return std::nullopt;
+    const QString digits =
+        number->whole.size() == 3 ? '0' + number->whole.toString() : number->whole.toString();
+    return Places(digits, 2) * 1000 + Places(QStringView(digits).sliced(2), 3);
 }
 
 std::optional<int> ParseOutputSymbolRate(const QString& text) {
-    const bool hasMark = text.contains(',') || text.contains('.');
-    const std::optional<int> rate =
-        hasMark ? ParseRounded(text, 3) : ParseRounded(text.trimmed().leftJustified(4, '0'), 0);
-    return Within(rate, kFourDigits);
+    if (IsBlankText(text))
+        return 0;
+    const std::optional<TypedNumber> number = UnsignedNumber(text);
+    if (!number)
+        return std::nullopt;
+    if (!number->marked)
+        return Places(number->whole, 4);
+    const std::optional<int> megabaud = ValueOf(number->whole, 1);
+    return megabaud ? std::optional(*megabaud * 1000 + Places(number->fraction, 3)) : std::nullopt;
 }
 
-// A text without a digit, such as "Auto", is 0, as the card reads it.
 std::optional<int> ParseAsiDataRate(const QString& text) {
-    if (std::ranges::none_of(text, [](QChar c) { return c.isDigit(); }))
+    const std::optional<TypedNumber> number = LeadingNumber(text);
+    if (!number)
         return 0;
-    return Within(ParseRounded(text, 3), kAsiRates);
+    if (number->negative)
+        return std::nullopt;
+    const std::optional<int> megabits = ValueOf(number->whole, 3);
+    const std::optional<int> rate =
+        megabits ? std::optional(*megabits * 1000 + Places(number->fraction, 3)) : std::nullopt;
+    return rate <= kHighestAsiRate ? rate : std::nullopt;
 }
 
 std::optional<std::uint16_t> ParseId(const QString& text, IdBase base) {
-    if (base == IdBase::Hex)
-        return ParseHexWord(text);
-    static const QRegularExpression kDecimal(R"(^\s*([+-]?)(\d+))");
-    const QRegularExpressionMatch match = kDecimal.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    std::uint16_t value = 0;
-    for (const QChar digit : match.capturedView(2))
-        value = static_cast<std::uint16_t>(value * 10 + digit.digitValue());
-    return match.capturedView(1) == u"-" ? static_cast<std::uint16_t>(-value) : value;
+    QStringView rest = QStringView(text).sliced(LeadingPart(text, IsAsciiBlank).size());
+    const bool negative = rest.startsWith(u'-');
+    if (negative || rest.startsWith(u'+'))
+        rest = rest.sliced(1);
+    std::optional<std::uint16_t> value;
+    if (base == IdBase::Hex) {
+        value = ParseHexWord(rest.toString());
+    } else if (const QStringView digits = LeadingPart(rest, IsAsciiDigit); !digits.isEmpty()) {
+        value = 0;
+        for (const QChar digit : digits)
+            value = static_cast<std::uint16_t>(*value * 10 + DigitValue(digit));
+    }
+    if (!value || !negative)
+        return value;
+    return static_cast<std::uint16_t>(-*value);
 }
 
-bool ShownInexactly(Bcd4 field, FrequencyForm form) {
-    return ParseFrequency(FormatBcdFrequency(field, form), form) != field;
+bool FrequencyTextWithin(const QString& text, int lowestTenths, int highestTenths) {
+    constexpr qsizetype kCounted = 6;
+    const std::optional<TypedNumber> number = LeadingNumber(QStringView(text).left(kCounted));
+    if (!number)
+        return lowestTenths <= 0 && highestTenths >= 0;
+    const bool zero = AllZeros(number->whole) && AllZeros(number->fraction);
+    if (number->negative && !zero)
+        return false;  // below every range of frequencies
+    const int tenths = *ValueOf(number->whole, kCounted) * 10 + Places(number->fraction, 1);
+    const bool finer = number->fraction.size() > 1 && !AllZeros(number->fraction.sliced(1));
+    return tenths >= lowestTenths && (tenths < highestTenths || (tenths == highestTenths && !finer));
 }
 
-bool SatIfShownInexactly(Bcd4 field) {
-    return ParseSatIfFrequency(GetCardBcdText(field)) != field;
+TextKind<Bcd4> FrequencyText(FrequencyForm form) {
+    return {
+        .show = [form](const Bcd4& field) { return FormatBcdFrequency(field, form); },
+        .read = [form](const QString& text) { return ParseFrequency(text, form); },
+        .refusal = FrequencyRefused(),
+    };
 }
 
-bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit) {
-    const std::optional<int> rate = ParseInputSymbolRate(FormatSymbolRate(field, fifthDigit));
-    return !rate || *rate / 10 != field.ToInt() || *rate % 10 != fifthDigit.value_or(0);
+TextKind<Bcd4> BcdDigitsText() {
+    return {.show = BcdToAscii, .read = [](const QString& text) { return std::optional(PackBcd4(text)); }};
 }
 
-bool OutputSymbolRateShownInexactly(ProjectData& project, SlotId slot, int output) {
-    const Bcd4 field = OutputRateOf(project, slot, output).field;
-    if (field == Bcd4())
-        return false;  // shown as the usual rate, which is stored then
-    const std::optional<int> shown = ParseOutputSymbolRate(FormatOutputSymbolRate(field));
-    return field.High() == 0 || OutputRateOf(project, slot, output).Accepted(shown) != field.ToInt();
+TextKind<Bcd4> SatIfFrequencyText() {
+    return {.show = GetCardBcdText, .read = ParseSatIfFrequency, .refusal = FrequencyRefused()};
+}
+
+TextKind<Bcd4> InputSymbolRateText() {
+    return {
+        .show = [](const Bcd4& field) { return FormatSymbolRate(field); },
+        .read =
+            [](const QString& text) {
+                const std::optional<int> rate = ParseInputSymbolRate(text);
+                return FourDigits(rate ? std::optional(*rate / 10) : std::nullopt);  // the fifth digit is cut
+            },
+        .refusal = InputSymbolRateRefused(),
+    };
+}
+
+TextKind<FiveDigitSymbolRate> FiveDigitSymbolRateText() {
+    return {
+        .show = [](const FiveDigitSymbolRate& value) { return FormatSymbolRate(value.rate, value.fifth); },
+        .read = [](const QString& text) -> std::optional<FiveDigitSymbolRate> {
+            const std::optional<int> rate = ParseInputSymbolRate(text);
+            if (!rate)
+                return std::nullopt;
+            return FiveDigitSymbolRate{Bcd4::FromInt(*rate / 10), *rate % 10};
+        },
+        .refusal = InputSymbolRateRefused(),
+    };
+}
+
+FieldAccess<FiveDigitSymbolRate> FiveDigitSymbolRateOf(CardRecord& card, Channel channel) {
+    return {
+        [&card, channel] {
+            return FiveDigitSymbolRate{card[channel].inputSymbolRate, card.FifthSymbolRateDigit(channel)};
+        },
+        [&card, channel](const FiveDigitSymbolRate& value) {
+            card[channel].inputSymbolRate = value.rate;
+            card.SetFifthSymbolRateDigit(channel, value.fifth);
+        },
+    };
+}
+
+TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output) {
+    return {
+        .show = ShownOutputSymbolRate,
+        .read =
+            [&project, slot, output](const QString& text) {
+                std::optional<int> rate = ParseOutputSymbolRate(text);
+                if (rate && HasProgram(project, slot, output) &&
+                    (*rate < kLowestProgramRate || *rate > kHighestProgramRate))
+                    rate.reset();
+                return FourDigits(rate);
+            },
+        .refusal = {"The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s",
+                    "Error RF-Output " + OutputLabel(project.TypeOf(slot), output)},
+        .unset = Bcd4(),
+    };
+}
+
+Bcd4& OutputSymbolRateField(ProjectData& project, SlotId slot, int output) {
+    if (output >= kFirstExtensionChannel)
+        return project.Stream(slot).extensionOutput[output].symbolRate;
+    return project.Card(slot)[output == 0 ? Channel::A : Channel::B].outputSymbolRate;
+}
+
+TextKind<std::int32_t> AsiRateText(int output) {
+    return {
+        .show = [](const std::int32_t& rate) { return FormatDecimal(rate, 3); },
+        .read = [](const QString& text) { return ParseAsiDataRate(text); },
+        .refusal = {"The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s",
+                    QString::asprintf("Output %c (ASI)", 'A' + output)},
+    };
+}
+
+FieldAccess<std::int32_t> AsiRateOf(Le32& rate) {
+    return {[&rate] { return std::int32_t{rate}; }, [&rate](const std::int32_t& value) { rate = value; }};
 }
 
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
-    return StoreOrRefuse(prompter, ParseFrequency(text, form), field, FrequencyRefused());
+    return StoreTyped(prompter, text, FrequencyText(form), field);
 }
 
 bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field) {
-    return StoreOrRefuse(prompter, ParseSatIfFrequency(text), field, FrequencyRefused());
+    return StoreTyped(prompter, text, SatIfFrequencyText(), field);
+}
+
+Bcd4& InputSymbolRateField(ProjectData& project, SlotId slot, int channel) {
+    if (channel >= kFirstExtensionChannel)
+        return project.Stream(slot).extensionInput[channel].symbolRate;
+    return project.Card(slot)[channel == 0 ? Channel::A : Channel::B].inputSymbolRate;
 }
 
 bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                           int channel, FifthDigit fifthDigit) {
-    const std::optional<int> rate = InputSymbolRateOf(text, fifthDigit);
-    if (!rate)
-        return Refuse(prompter, InputSymbolRateRefused());
-
-    CardRecord& card = project.Card(slot);
-    const Channel half = channel == 0 ? Channel::A : Channel::B;
-    Bcd4& field = channel < kFirstExtensionChannel ? card[half].inputSymbolRate
-                                                   : project.Stream(slot).extensionInput[channel].symbolRate;
-    field = Bcd4::FromInt(*rate / 10);
-    if (fifthDigit == FifthDigit::Kept)
-        card.SetFifthSymbolRateDigit(half, *rate % 10);
+    Bcd4& field = InputSymbolRateField(project, slot, channel);
+    if (fifthDigit == FifthDigit::Dropped)
+        return StoreTyped(prompter, text, InputSymbolRateText(), field);
+    FiveDigitSymbolRate rate;
+    if (!StoreTyped(prompter, text, FiveDigitSymbolRateText(), rate))
+        return false;
+    field = rate.rate;
+    project.Card(slot).SetFifthSymbolRateDigit(channel == 0 ? Channel::A : Channel::B, rate.fifth);
     return true;
 }
 
 bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                            int output) {
-    const OutputRateField rate = OutputRateOf(project, slot, output);
-    return StoreOrRefuse(prompter, FourDigits(rate.Accepted(ParseOutputSymbolRate(text))), rate.field,
-                         OutputSymbolRateRefused(project.TypeOf(slot), output));
+    return StoreTyped(prompter, text, OutputSymbolRateText(project, slot, output),
+                      OutputSymbolRateField(project, slot, output));
 }
 
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;
-    return StoreOrRefuse(prompter, ParseAsiDataRate(text), rate, AsiRateRefused(output));
+    return StoreTyped(prompter, text, AsiRateText(output), rate);
 }
 
 }  // namespace nexo

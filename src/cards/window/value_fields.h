@@ -1,48 +1,83 @@
 // From what the user typed to the fields of a card record.
 //
 // One parser for each kind of value (frequency, symbol rate, data rate, identifier) says what a text means,
-// or nothing when it can't be right; the parsers say nothing to the user. They all read decimals by one
-// rule: a digit beyond the field's last rounds it, half up ("85,25" in tenths is 85,3).
+// or nothing when it can't be right; the parsers say nothing to the user. Each reads its digits as the card
+// family's fields have always been read: where a text has more digits than the field, some kinds cut them
+// and some round, as said at each. They read the number that a text starts with, digit by digit, so that no
+// length of text can overflow. A text without a number, or with one that its field can't hold, is refused.
 //
-// The Store... routines write what a parser gives into its field. A text that can't be right is refused:
-// the field keeps its value, the user is told why, and the routine returns false, so that the page
-// keeps the user there until the text is corrected.
+// Each kind comes as a `TextKind` for the bindings, which keep a value that came from the card wherever its
+// text can't give it back. The Store... routines write what a parser gives into its field. A text that
+// can't be right is refused: the field keeps its value, the user is told why, and the routine returns false,
+// so that the page keeps the user there until the text is corrected.
 #pragma once
 
 #include "core/project/number_text.h"
 #include "core/project/project_data.h"
 #include "core/prompter.h"
+#include "ui/bindings.h"
 
 namespace nexo {
 
-// Frequencies, as their fields hold them. Empty is 0.
-//  Tv: tenths of a MHz below 1000 MHz.
-//  Fm: hundredths of a MHz, without the leading 1 from 100 MHz on. Typed without a comma, 1000 and more is
-//      read as if the comma had been left out: "10450" is 104,50.
+// Frequencies, as their fields hold them. An empty text is 0.
+//  Tv: tenths of a MHz below 1000 MHz. Only the first five characters count; below 100 MHz a further digit
+//      rounds, half up ("85,25" is 85,3), from 100 MHz on it is cut ("474,09" is 474,0).
+//  Fm: hundredths of a MHz, without the leading 1 from 100 MHz on. Only the first six characters count.
+//      Typed without a comma, 1000 and more is read as if the comma had been left out: "10450" is 104,50.
+//      From 100 MHz on a further digit rounds, half up, below it is cut.
 std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form = FrequencyForm::Tv);
-// A SAT-IF frequency in whole MHz.
+// A SAT-IF frequency in whole MHz, up to 9999: decimals are cut ("1420,6" is 1420).
 std::optional<Bcd4> ParseSatIfFrequency(const QString& text);
 
-// Symbol rates in kS/s, typed in MS/s.
-std::optional<int> ParseInputSymbolRate(const QString& text);  // 1000 to 99999; empty is 0
-// Installers also type the digits alone: "69" and "6900" both mean 6,900. Any rate the field can hold.
+// Symbol rates in kS/s, typed in MS/s. Decimals beyond the field's are cut. An empty text is 0.
+// Input: 0 to 99,999. Typed without a comma, up to 99 is whole MS/s; three to five digits are the field's
+// digits with the comma left out after the second of four ("150" is 1,50, "2750" is 27,50, "27505" 27,505).
+std::optional<int> ParseInputSymbolRate(const QString& text);
+// Output: 0 to 9,999. Installers also type the digits alone, the first being MS/s: "69" and "6900" both mean
+// 6,900.
 std::optional<int> ParseOutputSymbolRate(const QString& text);
 
-// A data rate in kbit/s, typed in Mbit/s: 0 to 100000. A text without a digit (such as "Auto") is 0.
+// A data rate in kbit/s, typed in Mbit/s: 0 to 100000, further decimals cut. A text that starts with no
+// number (such as "Auto") is 0, as the card reads it.
 std::optional<int> ParseAsiDataRate(const QString& text);
 
 // A TS-ID, ON-ID, service ID or PID in the base shown. The digits at the start count ("12AB" in decimal is
-// 12) and, as in the 16-bit field, the value wraps: "-1" in decimal is 65535. Nothing without a digit.
+// 12), after an optional sign; as in the 16-bit field, the value wraps: "-1" is 65535, in either base.
+// Nothing without a digit.
 enum class IdBase { Decimal, Hex };
 std::optional<std::uint16_t> ParseId(const QString& text, IdBase base);
 
-// For a binding's `inexact`: the field holds what its text, read back, would not give again (digits that
-// are not BCD, or a value that the parser would refuse).
-bool ShownInexactly(Bcd4 field, FrequencyForm form = FrequencyForm::Tv);
-bool SatIfShownInexactly(Bcd4 field);  // as GetCardBcdText shows it
-bool InputSymbolRateShownInexactly(Bcd4 field, std::optional<int> fifthDigit = {});
-// As SelectSymbolRate shows it: the usual rate for 0, and a stored rate that the store would refuse.
-bool OutputSymbolRateShownInexactly(ProjectData& project, SlotId slot, int output);
+// Whether a typed frequency lies within the range, in 0.1 MHz, read as typed: the number that the first six
+// characters start with (0 when they start with none), not rounded, so "46,95" is below 47,0.
+bool FrequencyTextWithin(const QString& text, int lowestTenths, int highestTenths);
+
+// The kinds, for the bindings.
+TextKind<Bcd4> FrequencyText(FrequencyForm form = FrequencyForm::Tv);
+// Four digits as typed, as PackBcd4 reads them; nothing is refused.
+TextKind<Bcd4> BcdDigitsText();
+TextKind<Bcd4> SatIfFrequencyText();   // as GetCardBcdText shows it: "950"
+TextKind<Bcd4> InputSymbolRateText();  // four digits: "27,50"
+
+// An input symbol rate with the fifth digit that some cards keep apart: "27,505".
+struct FiveDigitSymbolRate {
+    Bcd4 rate;
+    int fifth = 0;
+
+    bool operator==(const FiveDigitSymbolRate&) const = default;
+};
+TextKind<FiveDigitSymbolRate> FiveDigitSymbolRateText();
+FieldAccess<FiveDigitSymbolRate> FiveDigitSymbolRateOf(CardRecord& card, Channel channel);
+
+// As SelectSymbolRate shows it; a rate that was never set shows and stores the usual rate. An output with a
+// program takes 1,000 to 7,500, as its program stands when the text is read; one without, any rate that the
+// field can hold.
+TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output);
+// Of output 0 to 3.
+Bcd4& OutputSymbolRateField(ProjectData& project, SlotId slot, int output);
+
+// In Mbit/s with three decimals, of output 0 to 3.
+TextKind<std::int32_t> AsiRateText(int output);
+FieldAccess<std::int32_t> AsiRateOf(Le32& rate);
 
 // An output frequency, or the input frequency of a terrestrial or cable tuner, in MHz.
 bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field,
@@ -55,14 +90,16 @@ bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field);
 enum class FifthDigit { Dropped, Kept };
 bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                           int channel, FifthDigit fifthDigit = FifthDigit::Dropped);
+// The field of channel 0 to 3.
+Bcd4& InputSymbolRateField(ProjectData& project, SlotId slot, int channel);
 
 // In MS/s, for output 0 to 3: 1,000 to 7,500 for an output with a program, any rate that the field can
 // hold for one without.
 bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
                            int output);
 
-// In Mbit/s, stored as kbit/s. "auto" is accepted and stores nothing; any other text without a digit (such
-// as "Auto") is 0, as the card reads it.
+// In Mbit/s, stored as kbit/s. "auto" is accepted and stores nothing; any other text that starts with no
+// number (such as "Auto") is 0, as the card reads it.
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate);
 
 }  // namespace nexo

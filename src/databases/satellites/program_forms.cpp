@@ -181,24 +181,26 @@ std::optional<SatDigitalPacketRecord> DigitalPacketForm::Take() {
     return packet_;
 }
 
-// The record always holds decimal text.
+// The record always holds decimal text. A stored text that the display can't give back (not a plain
+// decimal number, in hexadecimal) stays until the user types another.
 QLineEdit* DigitalPacketForm::IdEdit(const QString& name, FixedText<6>& id) {
-    QLineEdit* edit = MakeEdit(name, id.kMaxLength);
-    return ids_.AddEdit(
-        edit,
-        [this, &id] {
-            const bool blankForm = packet_.name.IsEmpty();
-            return hexDisplay_ && !blankForm ? FormatHex4(static_cast<std::uint16_t>(LeadingInt(id.Text())))
-                                             : id.Text();
+    const TextKind<QString> kind{
+        .show =
+            [this](const QString& stored) {
+                const bool blankForm = packet_.name.IsEmpty();
+                return hexDisplay_ && !blankForm ? FormatHex4(static_cast<std::uint16_t>(LeadingInt(stored)))
+                                                 : stored;
+            },
+        .read = [this](const QString& text) -> std::optional<QString> {
+            const QString decimal = hexDisplay_ ? QString::number(ParseHexWord(text).value_or(0)) : text;
+            return FitsSatelliteFile(decimal) ? std::optional(decimal) : std::nullopt;
         },
-        [=, this, &id](const QString& text) {
-            return StoreText(edit, hexDisplay_ ? QString::number(ParseHexWord(text).value_or(0)) : text, id);
-        },
-        // In hexadecimal, a stored text that is not a plain decimal number.
-        [this, &id] {
-            return hexDisplay_ && !packet_.name.IsEmpty() &&
-                   id.Text() != QString::number(static_cast<std::uint16_t>(LeadingInt(id.Text())));
-        });
+        .refusal = {kSeparatorInText, "Wrong input!", Icon::Warning},
+    };
+    return ids_.Bind(
+        MakeEdit(name, id.kMaxLength),
+        FieldAccess<QString>{[&id] { return id.Text(); }, [&id](const QString& text) { id.Set(text); }}, kind,
+        prompter_);
 }
 
 QGroupBox* DigitalPacketForm::StreamNamesGroup() {

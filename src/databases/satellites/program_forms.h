@@ -59,13 +59,13 @@ protected:
     // Says why, and leaves the user in the edit with the given text. Always false.
     bool Refuse(QLineEdit* edit, const QString& reason, const QString& text);
 
+    Prompter& prompter_;
     Bindings bindings_;
 
 private:
     QGroupBox* AddRadioGroup(const QString& name, const QString& title, const Choices& choices,
                              const std::function<int()>& get, const std::function<void(int)>& set);
 
-    Prompter& prompter_;
     QLineEdit* frequency_ = nullptr;
 };
 

@@ -109,14 +109,16 @@ QGroupBox* ProjektdatenDlg::MakeNetworkGroup() {
     controlByTcp_ =
         BindSwitch(MakeCheckBox("controlByTcp", "Control by TCP/IP", [this] { EnableControls(); }),
                    record_.controlByTcp);
-    ipAddress_ = bindings_.AddEdit(
-        MakeIpAddressEdit("ipAddress"), [this] { return record_.ipAddress.Text(); },
-        [this](const QString& text) {
-            record_.ipAddress.Set(NormalizedIpAddress(text));
-            return true;
-        },
-        // An empty address, or one written otherwise than the edit writes it, stays until it is typed.
-        [this] { return record_.ipAddress.Text() != NormalizedIpAddress(record_.ipAddress.Text()); });
+    // An empty address, or one written otherwise than the edit writes it, stays until it is typed.
+    const TextKind<QString> address{
+        .show = [](const QString& stored) { return stored; },
+        .read = [](const QString& text) { return std::optional(NormalizedIpAddress(text)); },
+    };
+    ipAddress_ =
+        bindings_.Bind(MakeIpAddressEdit("ipAddress"),
+                       FieldAccess<QString>{[this] { return record_.ipAddress.Text(); },
+                                            [this](const QString& text) { record_.ipAddress.Set(text); }},
+                       address, context_.prompter);
     user_ = BindEdit(bindings_, "user", record_.loginUser);
     password_ = BindEdit(bindings_, "password", record_.loginPassword);
     password_->setEchoMode(QLineEdit::Password);
