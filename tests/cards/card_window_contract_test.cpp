@@ -82,23 +82,22 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
-// An input's frequency and an output's channel, where the card lets them be chosen.
+// An input's frequency, where the card lets it be chosen, else input B switched off; on the page in front,
+// as leaving it would store it.
 void EditQuadSf(CardWindow& window) {
     auto& pages = Find<QTabWidget>(window, "pages");
     const std::pair<const char*, const char*> frequencies[] = {{"satFrequencyA1", "1420"},
                                                                {"inputFrequencyA", "474,0"}};
+    bool typed = false;
     for (const auto& [name, frequency] : frequencies) {
         const auto* edit = pages.currentWidget()->findChild<QLineEdit*>(name);
-        if (edit && edit->isEnabled() && edit->isVisibleTo(&window))
+        if (edit && edit->isEnabled() && edit->isVisibleTo(&window)) {
             Type(window, name, frequency);
+            typed = true;
+        }
     }
-    pages.setCurrentIndex(1);
-    const auto& channel = Find<QComboBox>(window, "outputChannelA1");
-    if (channel.isEnabled())
-        Choose(window, "outputChannelA1", channel.itemText(30));
-    Choose(window, "modulationA1", "16 QAM");
-    Click(window, "activeA2");
-    Type(window, "outputSymbolRateA2", "5,000");
+    if (!typed)
+        Click(window, "frontendActiveB");
 }
 
 // The card record names the SAT inputs that feed card inputs In1 and In2, from 0; 255 is none.
@@ -255,13 +254,10 @@ void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
     }
 }
 
+// On the page in front: leaving it would store it.
 void EditQuadFm(CardWindow& window) {
     Type(window, "inputFrequency3", "98,40");
-    auto& pages = Find<QTabWidget>(window, "pages");
-    pages.setCurrentIndex(1);
-    Type(window, "outputFrequency2", "104,25");
-    Choose(window, "audioHub4", "- 3,5 dB");
-    Click(window, "active3");
+    Type(window, "inputFrequency1", "88,10");
 }
 
 // Outputs 1 and 2 are kept equal in the programs and in the channels, which are never switched off as a
@@ -292,8 +288,9 @@ void EditRouter(CardWindow& window) {
 }
 
 // A card with symbol rate 0 shows and stores the usual 6,900. Each output shows the sources of its SI/PSI
-// tables that its processing, switched off, allows: input A for every table, as the priority of its EIT
-// other tables too, and the CAT taken from an input.
+// tables that its processing, switched off, allows: input A for every table, and the CAT taken from an
+// input. EIT other follows the source that EIT actual shows, input A once opening has stored it, with
+// priority input A.
 void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
     for (const Channel channel : kBothChannels) {
         if (card[channel].outputSymbolRate.High() == 0)
@@ -301,15 +298,15 @@ void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
     }
     constexpr std::uint16_t kInputA = 1;
     constexpr std::uint16_t kCatFromInputA = 0x09;
-    constexpr std::uint16_t kPriorityInputA = 0x10;
+    constexpr std::uint16_t kInputAWithPriorityInputA = 0x11;
     for (SiConfigRecord& output : stream.siConfig) {
         for (SiTableRoute* route : {&output.pat, &output.sdtActual, &output.sdtOther, &output.bat,
                                     &output.eitActualPf, &output.eitActualSchedule})
             route->source.SetRaw(kInputA);
         output.cat.source.SetRaw(kCatFromInputA);
         output.timeSource.SetRaw(kInputA);
-        output.eitOtherPf.source.SetRaw(kPriorityInputA);
-        output.eitOtherSchedule.source.SetRaw(kPriorityInputA);
+        output.eitOtherPf.source.SetRaw(kInputAWithPriorityInputA);
+        output.eitOtherSchedule.source.SetRaw(kInputAWithPriorityInputA);
     }
     // The offline routing shows input A of each output that routes, and its PIDs take the mode of its
     // services.
@@ -347,10 +344,11 @@ void CompleteQuadR(CardRecord& card, CardStreamRecord& stream) {
         stream.output[IndexOf(channel)].flags.SetRaw(rfFilter ? 0x05 : 0x01);
     }
     card.modulationA.SetField(ModulationField::SpacingClass, 3);
-    // EIT other keeps the source that EIT actual had when the page was shown, 0, with priority Input A.
+    // EIT other takes the source that EIT actual shows, Input A once opening has stored it, with priority
+    // Input A.
     constexpr std::array<std::uint16_t, 22> kFromInputA{
         0x0000, 0x0001, 0x0000, 0x0009, 0x0001, 0x0000, 0x0010, 0x0001, 0x0011, 0x0001, 0x0011,
-        0x0001, 0x0011, 0x0001, 0x0012, 0x0010, 0x0012, 0x0001, 0x0001, 0x0012, 0x0010, 0x0012};
+        0x0001, 0x0011, 0x0001, 0x0012, 0x0011, 0x0012, 0x0001, 0x0001, 0x0012, 0x0011, 0x0012};
     for (int output = 0; output < 4; ++output) {
         const std::span<Byte> words = WritableBytesOf(stream.siConfig[output]);
         for (std::size_t word = 0; word < kFromInputA.size(); ++word) {

@@ -20,6 +20,11 @@ protected:
     explicit QuadR(CardTypeCode type = 193) : simCard(AddCard(kSlot, type)) {
         for (int output = 0; output < 2; ++output)
             stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+        UseEveryInput();
+    }
+
+    // Opening stores the offline routing too, which empties the filters of inputs not in use.
+    void UseEveryInput() {
         for (int input = 0; input < kStreamInputCount; ++input)
             stream.inputFlags[input].Set(InputFlag::Active);
     }
@@ -86,6 +91,7 @@ TEST_F(QuadR, EachRfOutputMustDropOneInputUnlessItInsertsItsOwnIdentifiers) {
         SCOPED_TRACE(c.why);
         prompter.messages.clear();
         Zero(stream);
+        UseEveryInput();
         card.flagsA = {};
         c.set(card, stream);
         Open();
@@ -490,6 +496,8 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
 
 TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
     stream.pidFilter[1][1].count = 2;
+    stream.pidFilter[1][1].entry[0] = 0x100;
+    stream.pidFilter[1][1].entry[1] = 0x101;
     stream.pidFilter[0][1].count = 0;
     const QString path = home.filePath("output_b.tsr");
     prompter.files = {path, path};
