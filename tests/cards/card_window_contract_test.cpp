@@ -418,6 +418,9 @@ struct Family {
     // Which pages are shown and left before closing, so that their stores run unedited. A family whose
     // rows above don't yet say what all its pages store visits its first page only.
     enum class Visit { EveryPage, FirstPage } visit = Visit::EveryPage;
+    // Pages from this one on store only while in front, and Read only shows them: programmed from one of
+    // them, a card just read gets what that page makes of it.
+    int storedOnlyInFrontAfterReading = std::numeric_limits<int>::max();
 };
 
 const Family kFamilies[] = {
@@ -433,7 +436,7 @@ const Family kFamilies[] = {
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter, false,
-     NormaliseServiceFilterStream},
+     NormaliseServiceFilterStream, Family::Visit::EveryPage, Karte_ServFilter_Sheet::kSiConfigPage},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
@@ -479,6 +482,7 @@ protected:
     CardWindowContract() {
         settings.serviceMode = true;
         sim::Card& card = AddCard(kSlot, type);
+        installed = &card;
         if (type == 81) {
             for (const int rdsGroup : {0xB2, 0xB3})  // a PI code of 0 would be refused
                 card.groups.Put(rdsGroup, Hex("D301 0000 5241444F20202020"));
@@ -490,6 +494,7 @@ protected:
         }
         if (HasSubCode(type))
             project.Card(kSlot).typeSubCode = '8';
+        asInstalled = card;
     }
 
     std::unique_ptr<CardWindow> OpenAndRead() {
@@ -515,9 +520,69 @@ protected:
         return count({}) - count(0xE6) - count(0x00);
     }
 
+    // The records of a card never programmed, with every input in use and passed whole by its own output,
+    // output A with identifiers of its own, identifiers that read otherwise in the other base; and the
+    // card as it came.
+    void StartOver() {
+        Zero(project.Card(kSlot));
+        project.cardStreams.Clear(kSlot);
+        project.Card(kSlot).cardType = type;
+        if (HasSubCode(type))
+            project.Card(kSlot).typeSubCode = '8';
+        project.hexDisplay = false;
+        CardRecord& card = project.Card(kSlot);
+        card.tsIdA = 0x1234;
+        card.onIdA = 0x0085;
+        card.tsIdB = 0x0444;
+        card.onIdB = 0x0101;
+        CardStreamRecord& stream = project.Stream(kSlot);
+        for (int k = 0; k < kStreamInputCount; ++k) {
+            stream.inputFlags[k].Set(InputFlag::Active);
+            stream.tuning[k].tsId = 0x1230 + k;
+            stream.tuning[k].onId = 0x0020 + k;
+            stream.idOverride[k].tsId = 0x0100 + k;
+            stream.idOverride[k].onId = 0x0022;
+            stream.serviceFilter[k][k].flags.Set(FilterFlag::Drop);
+        }
+        stream.idOverride[0].on = 1;
+        *installed = asInstalled;
+        link.cardAccessState = false;
+        prompter.messages.clear();
+    }
+
+    // Everything that "Program card" says and sends to the slot, from the page given, with nothing edited.
+    // Nothing when the page in front refuses to be left for it.
+    std::optional<QStringList> ProgramFrom(int page, bool read,
+                                           const std::function<void(CardWindow&)>& before = {}) {
+        StartOver();
+        const std::unique_ptr<CardWindow> window = family.make(context);
+        if (read)
+            Click(*window, "read");
+        auto& pages = Find<QTabWidget>(*window, "pages");
+        pages.setCurrentIndex(page);
+        if (pages.currentIndex() != page)
+            return std::nullopt;
+        if (before)
+            before(*window);
+        headEnd.log.Clear();
+        Click(*window, "program");
+        QStringList sent = prompter.Shown();
+        for (const sim::Request& request : headEnd.log.Find({.slot = kSlot.slot}))
+            sent << QString::fromStdString(sim::Hex(Bytes{LowByte(request.command)}) + " " +
+                                           sim::Hex(request.data));
+        return sent;
+    }
+
+    int PageCount() {
+        StartOver();
+        return Find<QTabWidget>(*family.make(context), "pages").count();
+    }
+
     const CardTypeCode type = GetParam();
     const Family& family =
         *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
+    sim::Card* installed = nullptr;
+    sim::Card asInstalled{0, {}, 0};
 };
 
 // Every page is shown and left once, so that each page's store runs without an edit, then the first page is
@@ -625,6 +690,49 @@ TEST_P(CardWindowContract, TakingAnotherTypeOverAsksForItsWindow) {
 
     EXPECT_TRUE(outcome.next && outcome.next->readCard);
     EXPECT_EQ(project.TypeOf(kSlot), installed);
+}
+
+// A card is programmed with what its window shows, whichever page is in front: as planned, and as read. A
+// page that refuses to be left, such as a frequency of a card never planned, can't be left for another.
+TEST_P(CardWindowContract, EveryPageProgramsTheSame) {
+    const int pages = PageCount();
+    for (const bool read : {false, true}) {
+        std::optional<QStringList> first;
+        for (int page = 0; page < (read ? std::min(pages, family.storedOnlyInFrontAfterReading) : pages);
+             ++page) {
+            const std::optional<QStringList> sent = ProgramFrom(page, read);
+            if (!sent)
+                continue;
+            if (!first)
+                first = sent;
+            EXPECT_EQ(*sent, *first) << (read ? "read, " : "planned, ") << "page " << page;
+        }
+        ASSERT_TRUE(first && !first->isEmpty());
+    }
+}
+
+// The number base switched on a page, wherever the page has a button for it, changes no identifier that
+// the card gets.
+TEST_P(CardWindowContract, ABaseSwitchOnAnyPageChangesNoIdentifier) {
+    const int pages = PageCount();
+    for (int page = 0; page < pages; ++page) {
+        QString button;
+        const std::optional<QStringList> unswitched = ProgramFrom(page, false, [&](CardWindow& window) {
+            for (const QPushButton* candidate :
+                 Find<QTabWidget>(window, "pages").currentWidget()->findChildren<QPushButton*>()) {
+                const QString name = candidate->objectName();
+                if ((name.endsWith("Base") || name.startsWith("decHex")) && candidate->isVisibleTo(&window) &&
+                    candidate->isEnabled()) {
+                    button = name;
+                    return;
+                }
+            }
+        });
+        if (button.isEmpty())
+            continue;
+        EXPECT_EQ(ProgramFrom(page, false, [&](CardWindow& window) { Click(window, button); }), unswitched)
+            << "page " << page << ", " << button.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, CardWindowContract, testing::ValuesIn(TypesWithAWindow()),

@@ -1,6 +1,7 @@
 #include "cards/router/router_window.h"
 #include "core/link/password_gate.h"
 #include "core/project/card_stream_record.h"
+#include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -496,6 +497,58 @@ TEST_F(Router, IdentifiersAreReadAsTheyAreTyped) {
         EXPECT_EQ(card.tsIdA, c.stored);
         EXPECT_EQ(stream.tuning[2].onId, c.stored);
     }
+}
+
+// A switch of the number base on one page leaves what the others show meaning what it meant: input A's
+// TS-ID on the input page, output A's own identifiers on the TSR page. The input record carries the input's
+// TS-ID and ON-ID, the RF output's record its own identifiers first.
+TEST_F(Router, ABaseSwitchOnOnePageChangesNoIdentifierOfAnother) {
+    struct Case {
+        int page;
+        const char* button;
+    };
+    const Case cases[] = {{kInput, "tsIdABase"}, {kTsrConfiguration, "idBase"}, {kTsrConfiguration, "pidBase"}};
+    UseEveryInput();
+    for (const bool hex : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.button << " from hex " << hex);
+            project.hexDisplay = hex;
+            card.tsIdA = 0x1234;
+            card.onIdA = 0x0085;
+            stream.idOverride[0] = {.on = 1, .tsId = 0x0100, .onId = 0x0022};
+            Open(c.page);
+            Click(*window, c.button);
+            ASSERT_NE(project.hexDisplay, hex);
+            Click(*window, "program");
+            ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+            EXPECT_EQ(card.tsIdA, 0x1234);
+            EXPECT_EQ(stream.idOverride[0].tsId, 0x0100);
+            const std::optional<Bytes> input = simCard.tables.Record(sim::table_tag::kSatelliteInput, {0x01});
+            ASSERT_TRUE(input);
+            EXPECT_EQ(Bytes(input->begin(), input->begin() + 5), Hex("01 1234 0085"));
+            const std::optional<Bytes> output = simCard.tables.Record(sim::table_tag::kQamOutput, {0x01});
+            ASSERT_TRUE(output);
+            EXPECT_EQ(Bytes(output->begin(), output->begin() + 5), Hex("01 0100 0022"));
+        }
+    }
+}
+
+// Output D comes when global processing is switched off on the hardware page. Programmed at once, without a
+// look at the output page, it keeps the rate and switches that the card had: its record carries output 4,
+// its identifiers, a zero byte, the switches (active, packets, 204 bytes) and 38000 kbit/s.
+TEST_F(Router, AnOutputThatAppearsIsProgrammedAsItsPageWouldShowIt) {
+    UseEveryInput();
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
+    stream.output[3].dataRate = 38000;
+    stream.output[3].flags.SetRaw(0x0007);
+    QWidget& hardware = Open(kHardware);
+    Click(hardware, "globalProcessing");
+    ASSERT_TRUE(stream.mode.HasOutputD());
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_EQ(simCard.tables.Record(sim::table_tag::kAsiOutput, {0x04}), Hex("04 0000 0000 00 07 00009470"));
 }
 
 TEST_F(Router, ACardThatRefusesTheAccessStateStopsWhereItStands) {
