@@ -226,31 +226,21 @@ void CompleteServiceFilter(CardRecord& card) {
     }
 }
 
-// The SI configuration of outputs A and B as it shows: without SI/PSI processing an output passes its input
-// whole, with it the card also processes and buffers the EIT. ASI outputs C and D carry a stream as it is:
-// they have neither a format nor a rate of their own.
-void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
+// The card as it comes processes no SI/PSI on outputs A and B, which the SI page shows as each output
+// passing its own input whole: a Drop-Filter without entries for its services and for its PIDs. The ASI
+// outputs C and D of type 196 carry a stream as it is, with no rate of their own.
+void ServiceFilterOutputsAsShown(CardRecord& card, CardStreamRecord& stream) {
     for (const int output : {0, 1}) {
-        Flags<SiSwitch>& switches = stream.siConfig[output].switches;
-        const bool processing = switches.Has(SiSwitch::SiProcessing);
-        const bool cat = processing && switches.Has(SiSwitch::CatConfiguration);
-        switches = {};
-        for (const SiSwitch on :
-             {SiSwitch::SiProcessing, SiSwitch::EitProcessing, SiSwitch::SiBuffering, SiSwitch::EitBuffering})
-            switches.Set(on, processing);
-        switches.Set(SiSwitch::CatConfiguration, cat);
-        if (!processing) {
-            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
-            stream.serviceFilter[output][output].count = 0;
-            stream.pidFilter[output][output].flags.Set(FilterFlag::Drop);
-        }
+        ASSERT_EQ(stream.siConfig[output].switches.Raw(), 0x0000) << "the card as it comes";
+        ASSERT_EQ(stream.serviceFilter[output][output].count, 0);
+        stream.serviceFilter[output][output].flags.SetRaw(0x01);
+        stream.pidFilter[output][output].flags.SetRaw(0x01);
     }
-    if (card.cardType != 196)
-        return;
-    for (const int output : {2, 3}) {
-        stream.output[output].flags.Clear(OutputFlag::PacketBurst);
-        stream.output[output].flags.Clear(OutputFlag::LongPackets);
-        stream.output[output].dataRate = 0;
+    if (card.cardType == 196) {
+        for (const int output : {2, 3}) {
+            ASSERT_EQ(stream.output[output].flags.Raw(), 0x0001) << "on, continuous, 188 bytes";
+            stream.output[output].dataRate = 0;
+        }
     }
 }
 
@@ -436,7 +426,7 @@ const Family kFamilies[] = {
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter, false,
-     NormaliseServiceFilterStream, Family::Visit::EveryPage, Karte_ServFilter_Sheet::kSiConfigPage},
+     ServiceFilterOutputsAsShown, Family::Visit::EveryPage, Karte_ServFilter_Sheet::kSiConfigPage},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
