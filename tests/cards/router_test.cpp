@@ -507,7 +507,8 @@ TEST_F(Router, ABaseSwitchOnOnePageChangesNoIdentifierOfAnother) {
         int page;
         const char* button;
     };
-    const Case cases[] = {{kInput, "tsIdABase"}, {kTsrConfiguration, "idBase"}, {kTsrConfiguration, "pidBase"}};
+    const Case cases[] = {
+        {kInput, "tsIdABase"}, {kTsrConfiguration, "idBase"}, {kTsrConfiguration, "pidBase"}};
     UseEveryInput();
     for (const bool hex : {false, true}) {
         for (const Case& c : cases) {
