@@ -66,7 +66,7 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     else
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
-    AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
+    AddCardPage(new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
     AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
     Pages().OpenOn(kInputPage);
