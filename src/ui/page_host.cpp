@@ -2,7 +2,7 @@
 
 namespace nexo {
 
-PageHost::PageHost(Storing storing, QWidget* parent) : QTabWidget(parent), storing_(storing) {
+PageHost::PageHost(const PagePlan& plan, QWidget* parent) : QTabWidget(parent), plan_(plan) {
     setObjectName("pages");
     connect(this, &QTabWidget::currentChanged, this, &PageHost::ChangePage);
 }
@@ -14,17 +14,26 @@ void PageHost::RemovePage(Page* page) {
     page->deleteLater();
 }
 
+void PageHost::OpenOn(int index) {
+    shown_ = nullptr;
+    setCurrentIndex(index);
+    if (plan_.opening == PagePlan::Opening::StoresEveryPage)
+        CurrentPage()->Load();
+    shown_ = CurrentPage();
+}
+
 void PageHost::LoadAll() {
     for (int i = 0; i < count(); ++i)
         PageAt(i)->Load();
 }
 
 bool PageHost::StoreAll() {
-    if (storing_ == Storing::OnLeaving)
-        return !shown_ || shown_->Store();
-
     for (int i = 0; i < count(); ++i) {
-        if (!PageAt(i)->Store()) {
+        Page& page = *PageAt(i);
+        const bool inFront = &page == currentWidget();
+        if (i >= plan_.storedInFrontOnlyFrom && !inFront)
+            continue;
+        if (!(inFront ? page.StoreInFront() : StoreBehind(page))) {
             setCurrentIndex(i);
             return false;
         }
@@ -32,12 +41,26 @@ bool PageHost::StoreAll() {
     return true;
 }
 
+// A page that refuses here has said why; the window opens all the same, as the others have stored.
+void PageHost::StoreAdded(Page& page) {
+    if (plan_.opening == PagePlan::Opening::StoresEveryPage)
+        std::ignore = page.Store();
+}
+
+// Where pages store on leaving, one behind the others shows the records as they are now: they may have
+// changed since it was left. Elsewhere it still holds its edits.
+bool PageHost::StoreBehind(Page& page) {
+    if (plan_.leaving == PagePlan::Leaving::Stores)
+        page.Load();
+    return page.Store();
+}
+
 void PageHost::ChangePage(int index) {
     Page* wanted = PageAt(index);
     if (wanted == shown_)
         return;
 
-    if (storing_ == Storing::OnLeaving && shown_ && wanted) {
+    if (plan_.leaving == PagePlan::Leaving::Stores && shown_ && wanted) {
         // Qt has switched already. Go back, so that a refusal is read over the page it is about.
         setCurrentWidget(shown_);
         if (!shown_->Store())

@@ -3,6 +3,8 @@
 
 #include <QTabWidget>
 
+#include <limits>
+
 namespace nexo {
 
 class Page : public QWidget {
@@ -15,24 +17,43 @@ public:
     virtual void Load() = 0;
     // Controls to record. False when a value was refused, after telling the user why.
     virtual bool Store() = 0;
+    // What Close and Program store of the page in front, which stays in front: mostly what leaving it stores.
+    virtual bool StoreInFront() { return Store(); }
+};
+
+// When the pages of a window store what they show. Each window declares it once, as its card's pages
+// behave.
+struct PagePlan {
+    enum class Opening {
+        ShowsEveryPage,   // each page shows the records as it is added
+        StoresEveryPage,  // each page shows the records and stores what it shows as it is added, in tab order
+    };
+    enum class Leaving {
+        KeepsEdits,  // edits stay on their pages until StoreAll()
+        Stores,      // a page stores when it is left, and shows the records again when it is entered
+    };
+    static constexpr int kNoPage = std::numeric_limits<int>::max();
+
+    Opening opening = Opening::ShowsEveryPage;
+    Leaving leaving = Leaving::KeepsEdits;
+    // StoreAll() stores every page before this one, wherever the user stands, then the page in front. A
+    // later page that is not in front stored itself when it was left.
+    int storedInFrontOnlyFrom = kNoPage;
 };
 
 class PageHost : public QTabWidget {
     Q_OBJECT
 
 public:
-    enum class Storing {
-        Collected,  // edits stay on their pages until StoreAll()
-        OnLeaving,  // a page is stored when it is left and loaded when it is entered
-    };
+    explicit PageHost(const PagePlan& plan, QWidget* parent = nullptr);
 
-    explicit PageHost(Storing storing, QWidget* parent = nullptr);
-
-    // Takes the page over and loads it. Pages may also be added while the window is open.
+    // Takes the page over and loads it, and stores it too where the plan says opening stores. Pages may
+    // also be added while the window is open.
     template <std::derived_from<Page> P>
-    P* AddPage(P* page, const QString& title, int index = -1) {
+    P* AddPage(P* page, const QString& title) {
         page->Load();
-        insertTab(index, page, title);
+        addTab(page, title);
+        StoreAdded(*page);
         return page;
     }
     void RemovePage(Page* page);
@@ -40,17 +61,24 @@ public:
     Page* PageAt(int index) const { return static_cast<Page*>(widget(index)); }
     Page* CurrentPage() const { return PageAt(currentIndex()); }
 
+    // The window opens on this page, which shows the records as the pages added after it have stored them.
+    // The page it leaves has stored already.
+    void OpenOn(int index);
+
     void LoadAll();
-    // Stores whatever may hold edits. The first page that refuses is brought to the front.
+    // Stores what the plan says, in tab order. A page that is not in front stores what it would show. The
+    // first page that refuses is brought to the front.
     bool StoreAll();
 
 signals:
     void PageEntered(int index);
 
 private:
+    void StoreAdded(Page& page);
+    bool StoreBehind(Page& page);
     void ChangePage(int index);
 
-    Storing storing_;
+    PagePlan plan_;
     Page* shown_ = nullptr;
 };
 

@@ -82,23 +82,22 @@ void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
 
-// An input's frequency and an output's channel, where the card lets them be chosen.
+// An input's frequency, where the card lets it be chosen, else input B switched off; on the page in front,
+// as leaving it would store it.
 void EditQuadSf(CardWindow& window) {
     auto& pages = Find<QTabWidget>(window, "pages");
     const std::pair<const char*, const char*> frequencies[] = {{"satFrequencyA1", "1420"},
                                                                {"inputFrequencyA", "474,0"}};
+    bool typed = false;
     for (const auto& [name, frequency] : frequencies) {
         const auto* edit = pages.currentWidget()->findChild<QLineEdit*>(name);
-        if (edit && edit->isEnabled() && edit->isVisibleTo(&window))
+        if (edit && edit->isEnabled() && edit->isVisibleTo(&window)) {
             Type(window, name, frequency);
+            typed = true;
+        }
     }
-    pages.setCurrentIndex(1);
-    const auto& channel = Find<QComboBox>(window, "outputChannelA1");
-    if (channel.isEnabled())
-        Choose(window, "outputChannelA1", channel.itemText(30));
-    Choose(window, "modulationA1", "16 QAM");
-    Click(window, "activeA2");
-    Type(window, "outputSymbolRateA2", "5,000");
+    if (!typed)
+        Click(window, "frontendActiveB");
 }
 
 // The card record names the SAT inputs that feed card inputs In1 and In2, from 0; 255 is none.
@@ -227,41 +226,28 @@ void CompleteServiceFilter(CardRecord& card) {
     }
 }
 
-// The SI configuration of outputs A and B as it shows: without SI/PSI processing an output passes its input
-// whole, with it the card also processes and buffers the EIT. ASI outputs C and D carry a stream as it is:
-// they have neither a format nor a rate of their own.
-void NormaliseServiceFilterStream(CardRecord& card, CardStreamRecord& stream) {
+// The card as it comes processes no SI/PSI on outputs A and B, which the SI page shows as each output
+// passing its own input whole: a Drop-Filter without entries for its services and for its PIDs. The ASI
+// outputs C and D of type 196 carry a stream as it is, with no rate of their own.
+void ServiceFilterOutputsAsShown(CardRecord& card, CardStreamRecord& stream) {
     for (const int output : {0, 1}) {
-        Flags<SiSwitch>& switches = stream.siConfig[output].switches;
-        const bool processing = switches.Has(SiSwitch::SiProcessing);
-        const bool cat = processing && switches.Has(SiSwitch::CatConfiguration);
-        switches = {};
-        for (const SiSwitch on :
-             {SiSwitch::SiProcessing, SiSwitch::EitProcessing, SiSwitch::SiBuffering, SiSwitch::EitBuffering})
-            switches.Set(on, processing);
-        switches.Set(SiSwitch::CatConfiguration, cat);
-        if (!processing) {
-            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
-            stream.serviceFilter[output][output].count = 0;
-            stream.pidFilter[output][output].flags.Set(FilterFlag::Drop);
-        }
+        ASSERT_EQ(stream.siConfig[output].switches.Raw(), 0x0000) << "the card as it comes";
+        ASSERT_EQ(stream.serviceFilter[output][output].count, 0);
+        stream.serviceFilter[output][output].flags.SetRaw(0x01);
+        stream.pidFilter[output][output].flags.SetRaw(0x01);
     }
-    if (card.cardType != 196)
-        return;
-    for (const int output : {2, 3}) {
-        stream.output[output].flags.Clear(OutputFlag::PacketBurst);
-        stream.output[output].flags.Clear(OutputFlag::LongPackets);
-        stream.output[output].dataRate = 0;
+    if (card.cardType == 196) {
+        for (const int output : {2, 3}) {
+            ASSERT_EQ(stream.output[output].flags.Raw(), 0x0001) << "on, continuous, 188 bytes";
+            stream.output[output].dataRate = 0;
+        }
     }
 }
 
+// On the page in front: leaving it would store it.
 void EditQuadFm(CardWindow& window) {
     Type(window, "inputFrequency3", "98,40");
-    auto& pages = Find<QTabWidget>(window, "pages");
-    pages.setCurrentIndex(1);
-    Type(window, "outputFrequency2", "104,25");
-    Choose(window, "audioHub4", "- 3,5 dB");
-    Click(window, "active3");
+    Type(window, "inputFrequency1", "88,10");
 }
 
 // Outputs 1 and 2 are kept equal in the programs and in the channels, which are never switched off as a
@@ -292,8 +278,9 @@ void EditRouter(CardWindow& window) {
 }
 
 // A card with symbol rate 0 shows and stores the usual 6,900. Each output shows the sources of its SI/PSI
-// tables that its processing, switched off, allows: input A for every table, as the priority of its EIT
-// other tables too, and the CAT taken from an input.
+// tables that its processing, switched off, allows: input A for every table, and the CAT taken from an
+// input. EIT other follows the source that EIT actual shows, input A once opening has stored it, with
+// priority input A.
 void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
     for (const Channel channel : kBothChannels) {
         if (card[channel].outputSymbolRate.High() == 0)
@@ -301,15 +288,15 @@ void CompleteRouter(CardRecord& card, CardStreamRecord& stream) {
     }
     constexpr std::uint16_t kInputA = 1;
     constexpr std::uint16_t kCatFromInputA = 0x09;
-    constexpr std::uint16_t kPriorityInputA = 0x10;
+    constexpr std::uint16_t kInputAWithPriorityInputA = 0x11;
     for (SiConfigRecord& output : stream.siConfig) {
         for (SiTableRoute* route : {&output.pat, &output.sdtActual, &output.sdtOther, &output.bat,
                                     &output.eitActualPf, &output.eitActualSchedule})
             route->source.SetRaw(kInputA);
         output.cat.source.SetRaw(kCatFromInputA);
         output.timeSource.SetRaw(kInputA);
-        output.eitOtherPf.source.SetRaw(kPriorityInputA);
-        output.eitOtherSchedule.source.SetRaw(kPriorityInputA);
+        output.eitOtherPf.source.SetRaw(kInputAWithPriorityInputA);
+        output.eitOtherSchedule.source.SetRaw(kInputAWithPriorityInputA);
     }
     // The offline routing shows input A of each output that routes, and its PIDs take the mode of its
     // services.
@@ -347,10 +334,11 @@ void CompleteQuadR(CardRecord& card, CardStreamRecord& stream) {
         stream.output[IndexOf(channel)].flags.SetRaw(rfFilter ? 0x05 : 0x01);
     }
     card.modulationA.SetField(ModulationField::SpacingClass, 3);
-    // EIT other keeps the source that EIT actual had when the page was shown, 0, with priority Input A.
+    // EIT other takes the source that EIT actual shows, Input A once opening has stored it, with priority
+    // Input A.
     constexpr std::array<std::uint16_t, 22> kFromInputA{
         0x0000, 0x0001, 0x0000, 0x0009, 0x0001, 0x0000, 0x0010, 0x0001, 0x0011, 0x0001, 0x0011,
-        0x0001, 0x0011, 0x0001, 0x0012, 0x0010, 0x0012, 0x0001, 0x0001, 0x0012, 0x0010, 0x0012};
+        0x0001, 0x0011, 0x0001, 0x0012, 0x0011, 0x0012, 0x0001, 0x0001, 0x0012, 0x0011, 0x0012};
     for (int output = 0; output < 4; ++output) {
         const std::span<Byte> words = WritableBytesOf(stream.siConfig[output]);
         for (std::size_t word = 0; word < kFromInputA.size(); ++word) {
@@ -420,6 +408,9 @@ struct Family {
     // Which pages are shown and left before closing, so that their stores run unedited. A family whose
     // rows above don't yet say what all its pages store visits its first page only.
     enum class Visit { EveryPage, FirstPage } visit = Visit::EveryPage;
+    // Pages from this one on store only while in front, and Read only shows them: programmed from one of
+    // them, a card just read gets what that page makes of it.
+    int storedOnlyInFrontAfterReading = std::numeric_limits<int>::max();
 };
 
 const Family kFamilies[] = {
@@ -435,7 +426,7 @@ const Family kFamilies[] = {
     {IsQpskPalCard, Make<Karte_QPSK_PAL>, EditConverter},
     {IsDvbtPalCard, Make<Karte_DVBT_PAL>, EditConverter},
     {IsServiceFilterCard, Make<Karte_ServFilter_Sheet>, EditServiceFilter, CompleteServiceFilter, false,
-     NormaliseServiceFilterStream},
+     ServiceFilterOutputsAsShown, Family::Visit::EveryPage, Karte_ServFilter_Sheet::kSiConfigPage},
     {IsQuadFmCard, Make<Karte_Quad_FMC_Sheet>, EditQuadFm, KeepQuadFmChannelsEqual},
     {IsQuadSfCard, Make<Karte_Quad_SF_Sheet>, EditQuadSf, CompleteQuadSf, false, MirrorQuadSfOutputs},
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
@@ -481,6 +472,7 @@ protected:
     CardWindowContract() {
         settings.serviceMode = true;
         sim::Card& card = AddCard(kSlot, type);
+        installed = &card;
         if (type == 81) {
             for (const int rdsGroup : {0xB2, 0xB3})  // a PI code of 0 would be refused
                 card.groups.Put(rdsGroup, Hex("D301 0000 5241444F20202020"));
@@ -492,6 +484,7 @@ protected:
         }
         if (HasSubCode(type))
             project.Card(kSlot).typeSubCode = '8';
+        asInstalled = card;
     }
 
     std::unique_ptr<CardWindow> OpenAndRead() {
@@ -517,9 +510,69 @@ protected:
         return count({}) - count(0xE6) - count(0x00);
     }
 
+    // The records of a card never programmed, with every input in use and passed whole by its own output,
+    // output A with identifiers of its own, identifiers that read otherwise in the other base; and the
+    // card as it came.
+    void StartOver() {
+        Zero(project.Card(kSlot));
+        project.cardStreams.Clear(kSlot);
+        project.Card(kSlot).cardType = type;
+        if (HasSubCode(type))
+            project.Card(kSlot).typeSubCode = '8';
+        project.hexDisplay = false;
+        CardRecord& card = project.Card(kSlot);
+        card.tsIdA = 0x1234;
+        card.onIdA = 0x0085;
+        card.tsIdB = 0x0444;
+        card.onIdB = 0x0101;
+        CardStreamRecord& stream = project.Stream(kSlot);
+        for (int k = 0; k < kStreamInputCount; ++k) {
+            stream.inputFlags[k].Set(InputFlag::Active);
+            stream.tuning[k].tsId = 0x1230 + k;
+            stream.tuning[k].onId = 0x0020 + k;
+            stream.idOverride[k].tsId = 0x0100 + k;
+            stream.idOverride[k].onId = 0x0022;
+            stream.serviceFilter[k][k].flags.Set(FilterFlag::Drop);
+        }
+        stream.idOverride[0].on = 1;
+        *installed = asInstalled;
+        link.cardAccessState = false;
+        prompter.messages.clear();
+    }
+
+    // Everything that "Program card" says and sends to the slot, from the page given, with nothing edited.
+    // Nothing when the page in front refuses to be left for it.
+    std::optional<QStringList> ProgramFrom(int page, bool read,
+                                           const std::function<void(CardWindow&)>& before = {}) {
+        StartOver();
+        const std::unique_ptr<CardWindow> window = family.make(context);
+        if (read)
+            Click(*window, "read");
+        auto& pages = Find<QTabWidget>(*window, "pages");
+        pages.setCurrentIndex(page);
+        if (pages.currentIndex() != page)
+            return std::nullopt;
+        if (before)
+            before(*window);
+        headEnd.log.Clear();
+        Click(*window, "program");
+        QStringList sent = prompter.Shown();
+        for (const sim::Request& request : headEnd.log.Find({.slot = kSlot.slot}))
+            sent << QString::fromStdString(sim::Hex(Bytes{LowByte(request.command)}) + " " +
+                                           sim::Hex(request.data));
+        return sent;
+    }
+
+    int PageCount() {
+        StartOver();
+        return Find<QTabWidget>(*family.make(context), "pages").count();
+    }
+
     const CardTypeCode type = GetParam();
     const Family& family =
         *std::ranges::find_if(kFamilies, [&](const Family& row) { return row.types(type); });
+    sim::Card* installed = nullptr;
+    sim::Card asInstalled{0, {}, 0};
 };
 
 // Every page is shown and left once, so that each page's store runs without an edit, then the first page is
@@ -627,6 +680,49 @@ TEST_P(CardWindowContract, TakingAnotherTypeOverAsksForItsWindow) {
 
     EXPECT_TRUE(outcome.next && outcome.next->readCard);
     EXPECT_EQ(project.TypeOf(kSlot), installed);
+}
+
+// A card is programmed with what its window shows, whichever page is in front: as planned, and as read. A
+// page that refuses to be left, such as a frequency of a card never planned, can't be left for another.
+TEST_P(CardWindowContract, EveryPageProgramsTheSame) {
+    const int pages = PageCount();
+    for (const bool read : {false, true}) {
+        std::optional<QStringList> first;
+        for (int page = 0; page < (read ? std::min(pages, family.storedOnlyInFrontAfterReading) : pages);
+             ++page) {
+            const std::optional<QStringList> sent = ProgramFrom(page, read);
+            if (!sent)
+                continue;
+            if (!first)
+                first = sent;
+            EXPECT_EQ(*sent, *first) << (read ? "read, " : "planned, ") << "page " << page;
+        }
+        ASSERT_TRUE(first && !first->isEmpty());
+    }
+}
+
+// The number base switched on a page, wherever the page has a button for it, changes no identifier that
+// the card gets.
+TEST_P(CardWindowContract, ABaseSwitchOnAnyPageChangesNoIdentifier) {
+    const int pages = PageCount();
+    for (int page = 0; page < pages; ++page) {
+        QString button;
+        const std::optional<QStringList> unswitched = ProgramFrom(page, false, [&](CardWindow& window) {
+            for (const QPushButton* candidate :
+                 Find<QTabWidget>(window, "pages").currentWidget()->findChildren<QPushButton*>()) {
+                const QString name = candidate->objectName();
+                if ((name.endsWith("Base") || name.startsWith("decHex")) && candidate->isVisibleTo(&window) &&
+                    candidate->isEnabled()) {
+                    button = name;
+                    return;
+                }
+            }
+        });
+        if (button.isEmpty())
+            continue;
+        EXPECT_EQ(ProgramFrom(page, false, [&](CardWindow& window) { Click(window, button); }), unswitched)
+            << "page " << page << ", " << button.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Type, CardWindowContract, testing::ValuesIn(TypesWithAWindow()),

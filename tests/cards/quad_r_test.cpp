@@ -4,6 +4,7 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "platform/safe_file.h"
+#include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -20,6 +21,11 @@ protected:
     explicit QuadR(CardTypeCode type = 193) : simCard(AddCard(kSlot, type)) {
         for (int output = 0; output < 2; ++output)
             stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+        UseEveryInput();
+    }
+
+    // Opening stores the offline routing too, which empties the filters of inputs not in use.
+    void UseEveryInput() {
         for (int input = 0; input < kStreamInputCount; ++input)
             stream.inputFlags[input].Set(InputFlag::Active);
     }
@@ -86,6 +92,7 @@ TEST_F(QuadR, EachRfOutputMustDropOneInputUnlessItInsertsItsOwnIdentifiers) {
         SCOPED_TRACE(c.why);
         prompter.messages.clear();
         Zero(stream);
+        UseEveryInput();
         card.flagsA = {};
         c.set(card, stream);
         Open();
@@ -101,9 +108,66 @@ TEST_F(QuadR, EachRfOutputMustDropOneInputUnlessItInsertsItsOwnIdentifiers) {
             Click(*window, "close");
             EXPECT_TRUE(window->isVisible());
         } else {
-            EXPECT_GT(headEnd.log.Count({.slot = kSlot.slot}), 0);
+            EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = kSlot.slot}), 1);
             EXPECT_THAT(prompter.Shown(), IsEmpty());
             Close();
+        }
+    }
+}
+
+// From whichever page "Program card" is clicked, with no page looked at before, the card gets what its
+// pages show. Slot 1; card bytes 26 to 29, 40 to 45, 36 to 38, 0, 833 to 835, 842 to 851.
+TEST_F(QuadR, ProgrammedFromAnyPageTheCardGetsWhatThePagesShow) {
+    struct Case {
+        const char* why;
+        bool read;
+        const char* parameters;
+    };
+    const Case cases[] = {
+        // A new card in 64 QAM whose symbol rates were never set: the output page shows and stores 6,900
+        // MS/s, and in output A's byte the spacing class 3 of outputs without frequency. The input page
+        // stores code rate auto and, for In1 and In2 fed by no SAT input, 255.
+        {"new", false,
+         "01  C1 0000 00  0000 00  33 0069  0000 FF  00  0000 00  0000 00  30 0069  0000 FF  00"},
+        // As read, but for what the pages put right: code rates 0x34 and 0x56 become auto, output A's byte
+        // takes the spacing class 3 of outputs 8 MHz apart, and bit 7 of the flags, which no page shows, is
+        // cleared.
+        {"read", true,
+         "01  C1 3612 00  5027 00  33 7568  1247 FF  00  7512 00  5027 00  30 7568  9247 FF  00"},
+    };
+    const auto streamAsPlanned = std::make_unique<CardStreamRecord>(stream);
+    for (const Case& c : cases) {
+        for (const int tab : {kInput, kOutput, kTsrConfiguration, kOnlineRouting, kOfflineRouting}) {
+            SCOPED_TRACE(testing::Message() << c.why << " from page " << tab);
+            // The card as it comes, but with code rates, a flag and a spacing class that no page shows.
+            simCard.tables = {};
+            simCard.parameters =
+                Hex("C1 3612 80 5027 34 30 7568 1247 00  00  7512 00 5027 56 30 7568 9247 00 00");
+            Zero(card);
+            card.cardType = 193;
+            card.modulationA.SetCode(ModulationCode::Qam64);
+            card.modulationB.SetCode(ModulationCode::Qam64);
+            stream = *streamAsPlanned;
+            OpenWindow<Karte_Quad_R_Sheet>();
+            if (c.read)
+                Click(*window, "read");
+            On(tab);
+            headEnd.log.Clear();
+            Click(*window, "program");
+            ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+            const std::vector<sim::Request> writes =
+                headEnd.log.Find({.command = sim::command::kWriteParameters, .slot = kSlot.slot});
+            ASSERT_EQ(writes.size(), 1u);
+            EXPECT_EQ(writes[0].data, Hex(c.parameters));
+            // The RF outputs' table records: identifiers, a zero byte, switches (active, RF filter on),
+            // frequency in kHz (471,2 and 479,2 MHz as read), symbol rate in kBd, 64 QAM, level.
+            EXPECT_EQ(simCard.tables.Record(sim::table_tag::kQamOutput, {0x01}),
+                      Hex(c.read ? "01 0000 0000 00 05 000730A0 1ADB 03 00"
+                                 : "01 0000 0000 00 05 00000000 1AF4 03 00"));
+            EXPECT_EQ(simCard.tables.Record(sim::table_tag::kQamOutput, {0x02}),
+                      Hex(c.read ? "02 0000 0000 00 05 00074FE0 1ADB 03 00"
+                                 : "02 0000 0000 00 05 00000000 1AF4 03 00"));
         }
     }
 }
@@ -511,6 +575,8 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
 
 TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
     stream.pidFilter[1][1].count = 2;
+    stream.pidFilter[1][1].entry[0] = 0x100;
+    stream.pidFilter[1][1].entry[1] = 0x101;
     stream.pidFilter[0][1].count = 0;
     const QString path = home.filePath("output_b.tsr");
     prompter.files = {path, path};

@@ -95,9 +95,9 @@ TEST_F(QuadTc, EachTypeHasItsInputPageAndFourPages) {
 TEST_F(QuadTc, ACardThatRefusesASectionMidwayLeavesTheSettingsAsTheyWere) {
     Plan(200);
     FillTranscoder(project, kSlot, 200);
+    Open();
     const CardRecord before = card;
     const auto streamBefore = std::make_unique<CardStreamRecord>(stream);
-    Open();
     headEnd.Inject(sim::Fault::Refuse).On({.command = sim::command::kXmlBlock}).From(20);
     Click(*window, "read");
 

@@ -219,6 +219,7 @@ TEST_F(QuadSfOnline, ARefusedOrFailedProgrammingGivesTheCardNoTimeToSettle) {
     Type(On(1), "outputSymbolRateA1", "9,000");
     Click(*window, "program");
     EXPECT_EQ(prompter.Count("The entered output symbol rate is invalid!"), 1);
+    Type(On(1), "outputSymbolRateA1", "6,900");  // so that the page can be left
     EXPECT_LT(timeOfRead(), Milliseconds(8000));
 
     // Failed: the card refuses its parameters.

@@ -141,6 +141,7 @@ TEST_F(OnlinePage, AReadThatFailsHalfwayLeavesTheRoutingAsItWas) {
 }
 
 TEST_F(OnlinePage, TabsFollowTheOutputsOfTheCard) {
+    stream.inputFlags[2].Set(InputFlag::Active);  // else the offline page empties its filters on opening
     Open();
     auto& outputs = Find<QTabWidget>(*online, "outputs");
     EXPECT_EQ(outputs.count(), 4);

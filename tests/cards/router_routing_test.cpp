@@ -276,11 +276,17 @@ TEST_F(OfflinePage, LeavingWarnsOfWhatAnOutputPassesTwice) {
         StoreOfflineRoute(stream, 3, input, {.pids = {0x101}});
     }
     stream.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
+    const QStringList warnings{"The Servic-ID (0x0011) is passed serveral times in output C!",
+                               "The PID (0x0101) is passed serveral times in output C!"};
+    // Opening stores the page as leaving it does.
+    prompter.answers = {Answer::Ok, Answer::Cancel};
     Open();
+    EXPECT_EQ(prompter.Shown(), warnings);
+
+    prompter.messages.clear();
     prompter.answers = {Answer::Ok, Answer::Cancel};
     Click(*window, "close");
-    EXPECT_THAT(prompter.Shown(), ElementsAre("The Servic-ID (0x0011) is passed serveral times in output C!",
-                                              "The PID (0x0101) is passed serveral times in output C!"));
+    EXPECT_EQ(prompter.Shown(), warnings);
     EXPECT_FALSE(window->isVisible());
 }
 

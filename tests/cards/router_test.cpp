@@ -1,6 +1,7 @@
 #include "cards/router/router_window.h"
 #include "core/link/password_gate.h"
 #include "core/project/card_stream_record.h"
+#include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -25,6 +26,12 @@ protected:
     QWidget& Open(int tab = kHardware) {
         OpenWindow<Karte_Router_Sheet>();
         return On(tab);
+    }
+
+    // Opening stores the offline routing too, which empties the filters of inputs not in use.
+    void UseEveryInput() {
+        for (int input = 0; input < kStreamInputCount; ++input)
+            stream.inputFlags[input].Set(InputFlag::Active);
     }
 
     // The tags of the command records that the card received, in order, each with its last byte.
@@ -74,7 +81,7 @@ TEST_F(Router, ThePortRowsFollowTheGlobalProcessingAndTheAsiMode) {
         stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs, c.twoAsiInputs);
         stream.mode.bypassC.SetField(BypassField::Input, 4);
         stream.mode.bypassD.SetField(BypassField::Input, 2);
-        stream.inputFlags[3].Set(InputFlag::Active);
+        UseEveryInput();
         QWidget& page = Open();
 
         EXPECT_EQ(
@@ -175,6 +182,7 @@ TEST_F(Router, EveryUsedOutputAOrBMustPassOneInputWhole) {
         SCOPED_TRACE(c.why);
         prompter.messages.clear();
         Zero(stream);
+        UseEveryInput();
         card.flagsA = {};
         c.set(card, stream);
         Open();
@@ -247,6 +255,7 @@ TEST_F(Router, ClosingEndsTheAccessThatReadingBegan) {
         {true, false, {{kAccessStateTag, 1}, {kAccessStateTag, 0}}},
         {true, true, {{kAccessStateTag, 1}, {kAccessStateTag, 0}}},
     };
+    UseEveryInput();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.read << c.escape);
         simCard.tables.written.clear();
@@ -293,9 +302,10 @@ TEST_F(Router, ATunerInputShowsItsProgramAndAnAsiInputEditsIt) {
 }
 
 TEST_F(Router, SwitchingAnInputOffEmptiesItsRoutesOnceTheUserAgrees) {
-    for (int input = 0; input < kStreamInputCount; ++input)
-        stream.inputFlags[input].Set(InputFlag::Active);
+    UseEveryInput();
     stream.pidFilter[3][2].count = 2;
+    stream.pidFilter[3][2].entry[0] = 0x0100;
+    stream.pidFilter[3][2].entry[1] = 0x0101;
     QWidget& page = Open(kInput);
 
     Click(page, "frontendActiveD");  // no routes: nothing asked
@@ -489,7 +499,61 @@ TEST_F(Router, IdentifiersAreReadAsTheyAreTyped) {
     }
 }
 
+// A switch of the number base on one page leaves what the others show meaning what it meant: input A's
+// TS-ID on the input page, output A's own identifiers on the TSR page. The input record carries the input's
+// TS-ID and ON-ID, the RF output's record its own identifiers first.
+TEST_F(Router, ABaseSwitchOnOnePageChangesNoIdentifierOfAnother) {
+    struct Case {
+        int page;
+        const char* button;
+    };
+    const Case cases[] = {
+        {kInput, "tsIdABase"}, {kTsrConfiguration, "idBase"}, {kTsrConfiguration, "pidBase"}};
+    UseEveryInput();
+    for (const bool hex : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.button << " from hex " << hex);
+            project.hexDisplay = hex;
+            card.tsIdA = 0x1234;
+            card.onIdA = 0x0085;
+            stream.idOverride[0] = {.on = 1, .tsId = 0x0100, .onId = 0x0022};
+            Open(c.page);
+            Click(*window, c.button);
+            ASSERT_NE(project.hexDisplay, hex);
+            Click(*window, "program");
+            ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+            EXPECT_EQ(card.tsIdA, 0x1234);
+            EXPECT_EQ(stream.idOverride[0].tsId, 0x0100);
+            const std::optional<Bytes> input = simCard.tables.Record(sim::table_tag::kSatelliteInput, {0x01});
+            ASSERT_TRUE(input);
+            EXPECT_EQ(Bytes(input->begin(), input->begin() + 5), Hex("01 1234 0085"));
+            const std::optional<Bytes> output = simCard.tables.Record(sim::table_tag::kQamOutput, {0x01});
+            ASSERT_TRUE(output);
+            EXPECT_EQ(Bytes(output->begin(), output->begin() + 5), Hex("01 0100 0022"));
+        }
+    }
+}
+
+// Output D comes when global processing is switched off on the hardware page. Programmed at once, without a
+// look at the output page, it keeps the rate and switches that the card had: its record carries output 4,
+// its identifiers, a zero byte, the switches (active, packets, 204 bytes) and 38000 kbit/s.
+TEST_F(Router, AnOutputThatAppearsIsProgrammedAsItsPageWouldShowIt) {
+    UseEveryInput();
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
+    stream.output[3].dataRate = 38000;
+    stream.output[3].flags.SetRaw(0x0007);
+    QWidget& hardware = Open(kHardware);
+    Click(hardware, "globalProcessing");
+    ASSERT_TRUE(stream.mode.HasOutputD());
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_EQ(simCard.tables.Record(sim::table_tag::kAsiOutput, {0x04}), Hex("04 0000 0000 00 07 00009470"));
+}
+
 TEST_F(Router, ACardThatRefusesTheAccessStateStopsWhereItStands) {
+    UseEveryInput();
     for (const char* button : {"read", "program"}) {
         SCOPED_TRACE(button);
         card.modulationA = {};
@@ -515,10 +579,7 @@ TEST_F(Router, ACardThatRefusesTheAccessStateStopsWhereItStands) {
 }
 
 TEST_F(Router, OutputsCAndDAreCheckedForDuplicatesWithoutTheirTabs) {
-    for (int input = 0; input < kStreamInputCount; ++input)
-        stream.inputFlags[input].Set(InputFlag::Active);
-    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
-    stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs);
+    UseEveryInput();
     for (const int input : {0, 1}) {
         stream.serviceFilter[2][input].count = 1;
         stream.serviceFilter[2][input].entry[0].serviceId = 0x0100;
@@ -527,13 +588,21 @@ TEST_F(Router, OutputsCAndDAreCheckedForDuplicatesWithoutTheirTabs) {
         stream.pidFilter[3][input].count = 1;
         stream.pidFilter[3][input].entry[0] = 0x0200;
     }
-    prompter.answers = {Answer::Ok, Answer::Ok};
-    QWidget& page = Open(kOfflineRouting);
+    const QStringList warnings{"The Servic-ID (0x0100) is passed serveral times in output C!",
+                               "The PID (0x0200) is passed serveral times in output D!"};
+    prompter.answers = {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok};
+    QWidget& hardware = Open(kHardware);
+    EXPECT_EQ(prompter.Shown(), warnings) << "the offline page stores as the window opens";
+
+    // The card's outputs C and D give way to global processing and a second ASI input; their records stay
+    // until the online page stores.
+    prompter.messages.clear();
+    Click(hardware, "globalProcessing");
+    Choose(hardware, "asiMode", "2 ASI-Inputs / No ASI-Output");
+    QWidget& page = On(kOfflineRouting);
     EXPECT_EQ(Find<QTabWidget>(page, "offlineOutputs").count(), 2);
     On(kHardware);
-
-    EXPECT_THAT(prompter.Shown(), ElementsAre("The Servic-ID (0x0100) is passed serveral times in output C!",
-                                              "The PID (0x0200) is passed serveral times in output D!"));
+    EXPECT_EQ(prompter.Shown(), warnings);
 
     // A bypassed output passes its input on as it comes.
     prompter.messages.clear();
@@ -548,8 +617,7 @@ TEST_F(Router, OutputsCAndDAreCheckedForDuplicatesWithoutTheirTabs) {
 // What the pages make of a card that was never set up, and what the card then receives, worked out from
 // the layout of its configuration table.
 TEST_F(Router, EveryPageLeftUneditedStoresWhatItShowsAndTheCardGetsIt) {
-    for (int input = 0; input < kStreamInputCount; ++input)
-        stream.inputFlags[input].Set(InputFlag::Active);
+    UseEveryInput();
     CardRecord expected = card;
     const auto expectedStream = std::make_unique<CardStreamRecord>(stream);
     Open();
@@ -587,10 +655,10 @@ TEST_F(Router, EveryPageLeftUneditedStoresWhatItShowsAndTheCardGetsIt) {
         for (SiTableRoute* route :
              {&si.eitActualPf, &si.eitOtherPf, &si.eitActualSchedule, &si.eitOtherSchedule})
             route->pid = 0x12;
-        // The priority is input A; the source follows that of EIT actual as it was when the page was shown,
-        // so input A only from the next showing on, as the card receives below.
-        si.eitOtherPf.source.SetRaw(0x10);
-        si.eitOtherSchedule.source.SetRaw(0x10);
+        // The priority is input A; the source follows that of EIT actual as the page shows it, input A
+        // once opening has stored the page.
+        si.eitOtherPf.source.SetRaw(0x11);
+        si.eitOtherSchedule.source.SetRaw(0x11);
     }
     // Output A's offline page shows input A as a Drop-Filter, for its PIDs too.
     expectedStream->pidFilter[0][0].flags.Set(FilterFlag::Drop);

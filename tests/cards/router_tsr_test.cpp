@@ -195,6 +195,8 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     SwitchOn(0, {EitBuffering});
     stream.siConfig[0].eitActualPf.pid = 0x222;
     stream.pidFilter[0][1].count = 3;
+    for (std::size_t k = 0; k < 3; ++k)
+        stream.pidFilter[0][1].entry[k] = 0x100 + k;
     const QString path = home.filePath("output_a.tsr");
     prompter.files = {path, path};
     Click(Open(0), "saveTsr");

@@ -192,6 +192,10 @@ TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {
     for (const int input : {0, 1})
         stream.inputFlags[input].Set(InputFlag::Active);
     stream.mode.options.Set(HardwareOption::CiHardware);
+    // With SI/PSI processing off, the SI page, which stores as the window opens, would have each output
+    // pass its input whole.
+    for (const int output : {0, 1})
+        stream.siConfig[output].switches.Set(SiSwitch::SiProcessing);
     QWidget& window = OpenWindow<Karte_ServFilter_Sheet>();
     auto& pages = Find<QTabWidget>(window, "pages");
     auto* online = window.findChild<Karte_ServFilter_Online*>();

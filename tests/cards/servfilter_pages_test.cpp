@@ -102,6 +102,8 @@ TEST_F(ServiceFilterPages, AnAsiInputKeepsItsTuningAndOnlyTheSwitches) {
 TEST_F(ServiceFilterPages, SwitchingAFrontendOffDeletesItsFiltersOnlyWhenConfirmed) {
     stream.inputFlags[1].Set(InputFlag::Active);
     stream.serviceFilter[2][1].count = 3;
+    for (std::size_t k = 0; k < 3; ++k)
+        stream.serviceFilter[2][1].entry[k].serviceId = 0x100 + k;
     stream.pidRemap[0][1].count = 1;
     Open(250, kInput);
 

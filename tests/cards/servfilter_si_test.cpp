@@ -162,19 +162,20 @@ TEST_F(ServiceFilterSiPage, SiPsiProcessingUnlocksTheFilterAtOnce) {
     EXPECT_TRUE(Find<QWidget>(*window, "caSystemIdA").isEnabled());
 }
 
+// Opening stored output A without processing, so passing its input whole: a Drop-Filter.
 TEST_F(ServiceFilterSiPage, ChangingTheFilterModeAsksFirst) {
     Click(*window, "siPsiProcessingA");
-    Click(*window, "passFilterA");  // already so: no question
+    Click(*window, "dropFilterA");  // already so: no question
     prompter.answers = {Answer::No};
-    Click(*window, "dropFilterA");
-    EXPECT_TRUE(Find<QRadioButton>(*window, "passFilterA").isChecked());
+    Click(*window, "passFilterA");
+    EXPECT_TRUE(Find<QRadioButton>(*window, "dropFilterA").isChecked());
     prompter.answers = {Answer::Yes};
-    Click(*window, "dropFilterA");
+    Click(*window, "passFilterA");
     EXPECT_THAT(prompter.Shown(),
-                ElementsAre("Attention, the Pass-Filter will be chanded into a Drop-Filter!\n\nContinue?",
-                            "Attention, the Pass-Filter will be chanded into a Drop-Filter!\n\nContinue?"));
+                ElementsAre("Attention, the Drop-Filter will be changed into a Pass-Filter!\n\nContinue?",
+                            "Attention, the Drop-Filter will be changed into a Pass-Filter!\n\nContinue?"));
     On(Karte_ServFilter_Sheet::kHardwarePage);
-    EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
+    EXPECT_FALSE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));
 }
 
 TEST_F(ServiceFilterSiPage, LeavingWarnsOfServicesPassedTwiceAndIsLeftAllTheSame) {

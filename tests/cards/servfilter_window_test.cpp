@@ -6,6 +6,7 @@
 #include "cards/servfilter/stream_status.h"
 #include "cards/window/input_status_line.h"
 #include "core/project/card_stream_record.h"
+#include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -266,6 +267,30 @@ TEST_F(ServiceFilterWindow, AMultiStandardInputThatIsOnGetsANameWhenThePagesAreC
     EXPECT_EQ(card.programNameB.Text(), "");
 }
 
+// Manual identifiers on the SI page are hexadecimal: leaving the page with them switches the window's base.
+// The input page's TS-ID, shown in decimal, keeps what it meant; the card's input record carries it.
+TEST_F(ServiceFilterWindow, ManualIdentifiersSwitchingToHexChangeNoInputIdentifier) {
+    sim::Card& installed = Install(249);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.siConfig[0].switches.Set(SiSwitch::SiProcessing);
+    project.hexDisplay = false;
+    card.tsIdA = 0x1234;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    EXPECT_EQ(TextOf(On(Karte_ServFilter_Sheet::kInputPage), "tsIdA"), "4660");
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Click(*window, "manualIdsA");
+    On(Karte_ServFilter_Sheet::kOutputPage);
+    ASSERT_TRUE(project.hexDisplay);
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+
+    EXPECT_EQ(card.tsIdA, 0x1234);
+    const std::optional<Bytes> input = installed.tables.Record(sim::table_tag::kSatelliteInput, {0x01});
+    ASSERT_TRUE(input);
+    EXPECT_EQ(Bytes(input->begin(), input->begin() + 3), Hex("01 1234"));
+}
+
 TEST(ServiceFilterStatus, CodesOfTheInputAndOutputLines) {
     struct Case {
         Byte state;
@@ -412,6 +437,8 @@ protected:
             On(page);
     }
 
+    void ExpectWhatTheWindowShows(const sim::Card& installed);
+
     CardStreamRecord& stream = project.Stream(kSlot);
 };
 
@@ -464,16 +491,30 @@ TEST_F(ServiceFilterAsShown, AWindowLookedAtStoresWhatItsPagesShow) {
 }
 
 // Worked out from the frame layouts: the parameter block of a card with two channels, and the one table
-// that carries everything else, record by record.
+// that carries everything else, record by record. Opening has every page store what it shows, so that a
+// card programmed right away gets what a look at every page would have stored: the SI page has emptied the
+// filter of input C on output A.
 TEST_F(ServiceFilterAsShown, ProgrammingSendsWhatTheWindowShows) {
     sim::Card& installed = headEnd.UnitAt(1).CardAt(kSlot.slot);
     ASSERT_EQ(project.AddressOf(kSlot.unit), 1);
-    OpenWindow<Karte_ServFilter_Sheet>();
-    VisitEveryPage();
-    headEnd.log.Clear();
-    Click(*window, "program");
-    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    const CardRecord cardAsPlanned = card;
+    const auto streamAsPlanned = std::make_unique<CardStreamRecord>(stream);
+    for (const bool visit : {true, false}) {
+        SCOPED_TRACE(visit ? "every page looked at" : "right after opening");
+        card = cardAsPlanned;
+        stream = *streamAsPlanned;
+        installed.tables.written.clear();
+        OpenWindow<Karte_ServFilter_Sheet>();
+        if (visit)
+            VisitEveryPage();
+        headEnd.log.Clear();
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+        ExpectWhatTheWindowShows(installed);
+    }
+}
 
+void ServiceFilterAsShown::ExpectWhatTheWindowShows(const sim::Card& installed) {
     // 55 AA, LEN 32, address 1, command 3, header sum; slot 1; card bytes 26-29, 40-45, 36-38, a 0, 833-835
     // and 842-851; the sum.
     EXPECT_THAT(headEnd.log.Hex({.command = sim::command::kWriteParameters}),

@@ -24,6 +24,10 @@ public:
         log_ << "store " + name_;
         return valid;
     }
+    bool StoreInFront() override {
+        log_ << "front " + name_;
+        return valid;
+    }
 
     bool valid = true;
 
@@ -32,11 +36,21 @@ private:
     QStringList& log_;
 };
 
+constexpr PagePlan kStoredOnLeaving{.opening = PagePlan::Opening::StoresEveryPage,
+                                    .leaving = PagePlan::Leaving::Stores,
+                                    .storedInFrontOnlyFrom = 2};
+
+std::vector<LoggingPage*> AddPages(PageHost& host, QStringList& log, const char* names = "ABCD") {
+    std::vector<LoggingPage*> pages;
+    for (const char* name = names; *name; ++name)
+        pages.push_back(host.AddPage(new LoggingPage(QString(*name), log), QString(*name)));
+    return pages;
+}
+
 TEST(PageHost, APageThatRefusesIsNotLeft) {
     QStringList log;
-    PageHost host(PageHost::Storing::OnLeaving);
-    LoggingPage* first = host.AddPage(new LoggingPage("A", log), "A");
-    host.AddPage(new LoggingPage("B", log), "B");
+    PageHost host(kStoredOnLeaving);
+    LoggingPage* first = AddPages(host, log, "AB")[0];
     log.clear();
 
     first->valid = false;
@@ -51,14 +65,61 @@ TEST(PageHost, APageThatRefusesIsNotLeft) {
 
 TEST(PageHost, CollectingStopsAtTheRefusingPageAndShowsIt) {
     QStringList log;
-    PageHost host(PageHost::Storing::Collected);
-    for (const char* name : {"A", "B", "C"})
-        host.AddPage(new LoggingPage(name, log), name)->valid = name[0] != 'B';
+    PageHost host(PagePlan{});
+    AddPages(host, log, "ABC")[1]->valid = false;
     log.clear();
 
     EXPECT_FALSE(host.StoreAll());
     EXPECT_EQ(host.currentIndex(), 1);
-    EXPECT_THAT(log, ElementsAre("store A", "store B"));
+    EXPECT_THAT(log, ElementsAre("front A", "store B"));
+}
+
+// The window opens on C with every page stored once, in tab order, and C showing what D stored.
+TEST(PageHost, OpeningShowsAndStoresEveryPageInTurn) {
+    struct Case {
+        PagePlan plan;
+        QStringList opening;
+    };
+    const Case cases[] = {
+        {kStoredOnLeaving,
+         {"load A", "store A", "load B", "store B", "load C", "store C", "load D", "store D", "load C"}},
+        {PagePlan{}, {"load A", "load B", "load C", "load D"}},
+    };
+    for (const Case& c : cases) {
+        QStringList log;
+        PageHost host(c.plan);
+        AddPages(host, log);
+        host.OpenOn(2);
+        EXPECT_EQ(host.currentIndex(), 2);
+        EXPECT_EQ(log, c.opening);
+    }
+}
+
+// Pages A and B are stored wherever the user stands, each showing the records anew where pages store on
+// leaving; C and D only while in front.
+TEST(PageHost, StoringAllTakesThePagesThatThePlanNames) {
+    struct Case {
+        PagePlan plan;
+        int front;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {kStoredOnLeaving, 0, {"front A", "load B", "store B"}},
+        {kStoredOnLeaving, 1, {"load A", "store A", "front B"}},
+        {kStoredOnLeaving, 3, {"load A", "store A", "load B", "store B", "front D"}},
+        {PagePlan{.storedInFrontOnlyFrom = 2}, 2, {"store A", "store B", "front C"}},
+        {PagePlan{}, 1, {"store A", "front B", "store C", "store D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.front);
+        QStringList log;
+        PageHost host(c.plan);
+        AddPages(host, log);
+        host.OpenOn(c.front);
+        log.clear();
+        EXPECT_TRUE(host.StoreAll());
+        EXPECT_EQ(log, c.stored);
+    }
 }
 
 TEST(Bindings, OnlyEditsChangeTheRecord) {

@@ -10,9 +10,17 @@
 #include "core/exchange/groups/level_groups.h"
 
 namespace nexo {
+namespace {
+
+// Both pages show and store once as the window opens, and whenever they are left; Close and Program store
+// both.
+constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
+                          .leaving = PagePlan::Leaving::Stores};
+
+}  // namespace
 
 Karte_Quad_FMC_Sheet::Karte_Quad_FMC_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {}, parent),
+    : CardWindow(context, slot, {.pages = kPages}, parent),
       inputs_(AddPage(new Karte_Quad_FMC_Input(context, slot), "Input parameter")),
       outputs_(AddPage(new Karte_Quad_FMC_Output(context, slot, OutputTools()), "Output parameter")) {
     AddResetButton();
@@ -21,6 +29,7 @@ Karte_Quad_FMC_Sheet::Karte_Quad_FMC_Sheet(Context& context, SlotId slot, QWidge
         if (Pages().PageAt(page) == outputs_)
             outputs_->ShowPrograms(inputs_->ProgramNames());
     });
+    Pages().OpenOn(0);
 }
 
 // They work on the record as last stored, and edit it only: the window programs the card.

@@ -20,10 +20,16 @@ constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = false,
                                   .switchedOffOutputsExempt = false,
                                   .dropFilterCaption = "Error by the SID/PID-Filter configuration!"};
 
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
+// input, output and TSR pages wherever the user stands; a routing page only while it is in front.
+constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
+                          .leaving = PagePlan::Leaving::Stores,
+                          .storedInFrontOnlyFrom = Karte_Quad_R_Sheet::kOnlineRouting};
+
 }  // namespace
 
 Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent) {
+    : CardWindow(context, slot, {.pages = kPages}, parent) {
     context.project.activeOutputTab = 0;
     AddPage(new Karte_Quad_R_Input(context, slot), "Input parameter");
     AddPage(new Karte_Quad_R_Output(context, slot), "Output parameter");
@@ -32,7 +38,7 @@ Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* p
     AddPage(new Karte_Quad_R_Offline_Sheet(context, slot), "Offline-Routing");
     AddButton("reset", "Reset &card", [this] { RestartQuadRCard(); });
     AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
-    Pages().setCurrentIndex(kInput);
+    Pages().OpenOn(kInput);
 }
 
 bool Karte_Quad_R_Sheet::Read(CardRun& run) {

@@ -90,21 +90,14 @@ void Karte_Quad_SF_Online::FillAllServiceSelectionTrees() {
 }
 
 bool Karte_Quad_SF_Online::StoreRules() {
-    if (shown_) {
-        pollArmed_ = false;
-        StoreAllOnlineRouting();
-    }
+    pollArmed_ = false;
+    StoreAllOnlineRouting();
     return true;
 }
 
-void Karte_Quad_SF_Online::Enter() {
-    shown_ = true;
-    Load();
-}
-
-void Karte_Quad_SF_Online::Leave() {
-    Store();
-    shown_ = false;
+bool Karte_Quad_SF_Online::StoreInFront() {
+    StoreAllOnlineRouting();
+    return true;
 }
 
 void Karte_Quad_SF_Online::StoreAllOnlineRouting() {

@@ -21,12 +21,10 @@ public:
 
     // Marks the live information of the four channels with the stored routing and shows it.
     void Load() override;
-    // Takes the routing that the live information shows into the stream record, while the page is shown:
-    // a page that is not shown stored its routing when it was left. Never refuses.
+    // Takes the routing that the live information shows into the stream record. Never refuses.
     bool StoreRules() override;
-    // The window shows the page, or another one.
-    void Enter();
-    void Leave();
+    // Close and Program, while the page is in front, take in only the routing.
+    bool StoreInFront() override;
 
     // The card has just been programmed or restarted: the next read waits for it.
     void GrantRestartAllowance();
@@ -65,7 +63,6 @@ private:
     bool listsToSend_ = false;
     bool pollArmed_ = false;
     bool deviceBusy_ = false;
-    bool shown_ = false;
 
     IdleTimer* requestTimer_;
     IdleTimer* rateTimer_;

@@ -27,10 +27,17 @@ constexpr CardTypeSet HasLogbookButton{{149, 156}};
 constexpr int kSignalChecks = 8;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
+// input, output and SI/PSI pages wherever the user stands; the online page only while it is in front.
+constexpr int kOnlinePage = 3;
+constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
+                          .leaving = PagePlan::Leaving::Stores,
+                          .storedInFrontOnlyFrom = kOnlinePage};
+
 }  // namespace
 
 Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {}, parent) {
+    : CardWindow(context, slot, {.pages = kPages}, parent) {
     // What the card last received belongs to the last look at it, not to this one.
     for (ReceivedIdsRecord& ids : context.project.Stream(slot).receivedIds) {
         ids.tsId = 0;
@@ -38,10 +45,9 @@ Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget*
     }
     AddInputPage();
     outputPage_ = AddPage(new Karte_Quad_SF_Output(context, slot), "Output parameter");
-    siPsiPage_ =
-        AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
+    AddPage(new Karte_Quad_SF_Config_Sheet(context, slot, activeOutputTab_), "SI-/PSI-Configuration");
     AddOnlinePage();
-    FollowPageChanges();
+    Pages().OpenOn(0);
     if (RestartsByTable(card_.cardType))
         AddButton("reset", "Reset &card", [this] { RestartQuadSfCard(); });
     else
@@ -64,29 +70,6 @@ void Karte_Quad_SF_Sheet::AddInputPage() {
 void Karte_Quad_SF_Sheet::AddOnlinePage() {
     if (quadsf::HasOnlineRouting(card_.cardType))
         onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing");
-}
-
-// The SI/PSI and online pages edit the same filters. Each takes over the records when it is entered and
-// stores into them when it is left; the SI/PSI page then shows what the online page stored, so that
-// collecting it before programming keeps the online routing.
-void Karte_Quad_SF_Sheet::FollowPageChanges() {
-    connect(&Pages(), &PageHost::PageEntered, this,
-            [this, shown = static_cast<QWidget*>(nullptr)](int index) mutable {
-                QWidget* entered = Pages().widget(index);
-                if (entered == shown)
-                    return;
-                if (shown == siPsiPage_)
-                    siPsiPage_->Store();
-                if (onlinePage_ && shown == onlinePage_) {
-                    onlinePage_->Leave();
-                    siPsiPage_->Load();
-                }
-                if (entered == siPsiPage_)
-                    siPsiPage_->Load();
-                if (onlinePage_ && entered == onlinePage_)
-                    onlinePage_->Enter();
-                shown = entered;
-            });
 }
 
 void Karte_Quad_SF_Sheet::ShowStatus() {

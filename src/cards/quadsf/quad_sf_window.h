@@ -34,9 +34,7 @@ private:
     // After programming: until every used input has a signal, for at most 12 s.
     bool AwaitInputSignals(CardRun& run);
     void AddOnlinePage();
-    void FollowPageChanges();
 
-    Karte_Quad_SF_Config_Sheet* siPsiPage_ = nullptr;
     Karte_Quad_SF_Online* onlinePage_ = nullptr;
 
     Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;

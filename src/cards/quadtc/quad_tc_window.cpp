@@ -27,10 +27,15 @@ constexpr double kSecondSoundCarrier = 5.7421875;  // MHz
 constexpr int kFirstCarrierLevel = -130;           // 0.1 dB
 constexpr int kSecondCarrierLevel = -200;
 
+// Every page shows and stores once as the window opens, and whenever it is left; Close and Program store
+// every page.
+constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
+                          .leaving = PagePlan::Leaving::Stores};
+
 }  // namespace
 
 Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent) {
+    : CardWindow(context, slot, {.pages = kPages}, parent) {
     SetSoundDefaults();
     // What the stream model keeps first in each output's word means nothing to these cards.
     for (OutputIdOverrideRecord& output : context.project.Stream(slot).idOverride)
@@ -39,26 +44,16 @@ Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget*
     hardwarePage_ = AddPage(new Karte_Quad_TC_Hardware(context, slot), "Hardware information");
     CardPage* input = AddPage(MakeInputPage(), "Input parameter");
     outputPage_ = AddPage(new Karte_Quad_TC_Output(context, slot), "Output parameter");
-    outputPage_->SetFrequencyCheckEnabled(IsMultiStandardTcCard(card_.cardType));
     programPage_ = AddPage(new Karte_Quad_TC_ProgSelect(context, slot, ProgressBar()), "Program selection");
     connect(programPage_, &Karte_Quad_TC_ProgSelect::HardwareRead, this, [this] { hardwarePage_->Load(); });
-    Pages().setCurrentWidget(input);
+    Pages().OpenOn(Pages().indexOf(input));
+    // From now on, not yet while the window opens, the multi-standard cards check their frequencies.
+    outputPage_->SetFrequencyCheckEnabled(IsMultiStandardTcCard(card_.cardType));
+    if (multiStandardPage_)
+        multiStandardPage_->SetFrequencyCheckEnabled(true);
 
     AddButton("reset", "Reset &card", [this] { ResetCard(); });
     AddButton("refresh", "&Refresh status", [this] { RefreshCardStatus(); });
-}
-
-// Every page takes its values into the records, in their order, also those not shown since they were
-// loaded: each may also put right what the card reported. The first that refuses comes to the front.
-bool Karte_Quad_TC_Sheet::UpdateCardFromPages() {
-    for (int index = 0; index < Pages().count(); ++index) {
-        if (Page* page = Pages().PageAt(index); !page->Store()) {
-            if (Pages().CurrentPage() != page)
-                Pages().setCurrentWidget(page);
-            return false;
-        }
-    }
-    return true;
 }
 
 // An output whose first sound carrier was never set gets the usual A2 carriers.
@@ -77,7 +72,6 @@ CardPage* Karte_Quad_TC_Sheet::MakeInputPage() {
         return new Karte_Quad_TC_Input_4(context_, slot_);
     if (IsMultiStandardTcCard(card_.cardType)) {
         multiStandardPage_ = new Karte_Quad_SF_M_Input(context_, slot_);
-        multiStandardPage_->SetFrequencyCheckEnabled(true);
         connect(multiStandardPage_, &Karte_Quad_SF_M_Input::StatusRefreshRequest, this,
                 [this] { ShowStatus(); });
         return multiStandardPage_;

@@ -24,7 +24,6 @@ protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
     void ShowStatus() override;
-    bool UpdateCardFromPages() override;
 
 private:
     void SetSoundDefaults();

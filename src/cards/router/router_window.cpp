@@ -27,6 +27,12 @@ constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = true,
                                   .switchedOffOutputsExempt = true,
                                   .dropFilterCaption = "Error by the SID/PID-Filterconfiguration!"};
 
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
+// hardware, input, output and TSR pages wherever the user stands; a routing page only while it is in front.
+constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
+                          .leaving = PagePlan::Leaving::Stores,
+                          .storedInFrontOnlyFrom = Karte_Router_Sheet::kOnlineRouting};
+
 // A card that can't be told stops the run where it stands, with the status line and the bar as they are.
 bool SetAccessState(CardRun& run) {
     return WriteMtpGroup79(run.link, run.slot, MtpMode::On) || run.Halt();
@@ -35,20 +41,20 @@ bool SetAccessState(CardRun& run) {
 }  // namespace
 
 Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving, .passwordGate = true}, parent),
-      hardwarePage_(AddPage(new Karte_Router_Hardware_Page(context, slot), "Hardware configuration")) {
+    : CardWindow(context, slot, {.pages = kPages, .passwordGate = true}, parent) {
+    // The per-output tabs of the TSR and routing pages open on output A.
+    context.project.activeOutputTab = 0;
+    hardwarePage_ = AddPage(new Karte_Router_Hardware_Page(context, slot), "Hardware configuration");
     AddInputPage();
     AddPage(new Karte_Router_Output(context, slot), "Output parameter");
     AddPage(new Karte_Router_MTP_Config_Sheet(context, slot), "TSR-Configuration");
-    // The online routing page comes in before this one.
-    offlinePage_ = AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing");
     AddOnlinePage(new Karte_Router_Online(context, slot));
-    context.project.activeOutputTab = 0;
+    AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing");
     AddButton("reset", "Reset &card", [this] { RestartRouterCard(); });
     AddButton("logbook", "Logbook", [this] { OpenCardLogbook(); });
     connect(hardwarePage_, &Karte_Router_Hardware_Page::RebuildRequested, this,
             [this] { RebuildOnPage(kHardware); });
-    Pages().setCurrentIndex(kInput);
+    Pages().OpenOn(kInput);
 }
 
 // A card that reported multi-standard tuners gets their page in place of the satellite and ASI one.
@@ -117,23 +123,12 @@ bool Karte_Router_Sheet::Program(CardRun& run) {
     return programmed;
 }
 
-// The pages of the card's settings store what they show every time, the routing pages only while in front
-// (left, they have stored themselves). Stored pages first, so that the rule sees what the user has just
-// entered.
+// The pages first, so that the rule sees what the user has just entered.
 bool Karte_Router_Sheet::UpdateCardFromPages() {
     const int activeOutputTab = context_.project.activeOutputTab;
-    const bool stored = StoreSettingsPages();
+    const bool stored = CardWindow::UpdateCardFromPages();
     context_.project.activeOutputTab = activeOutputTab;
     return stored && CheckDropFilters(context_, slot_, kRules);
-}
-
-bool Karte_Router_Sheet::StoreSettingsPages() {
-    for (const int index : {kHardware, kInput, kOutput, kTsrConfiguration}) {
-        if (!Pages().PageAt(index)->Store())
-            return false;
-    }
-    const int current = Pages().currentIndex();
-    return current < kOnlineRouting || Pages().CurrentPage()->Store();
 }
 
 bool Karte_Router_Sheet::Store() {

@@ -21,11 +21,11 @@ public:
 
     Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent = nullptr);
 
-    // The online routing page takes its place between the TSR configuration and the offline routing.
+    // The online routing page comes between the TSR configuration and the offline routing.
     template <std::derived_from<CardPage> P>
     requires std::derived_from<P, RouterOnlineControl> P* AddOnlinePage(P* page) {
         online_ = page;
-        return Pages().AddPage(page, "Online routing", Pages().indexOf(offlinePage_));
+        return AddPage(page, "Online routing");
     }
 
     void reject() override;
@@ -39,14 +39,12 @@ protected:
 
 private:
     void AddInputPage();
-    bool StoreSettingsPages();
     void RestartRouterCard();
     void CheckSignalQuality(int input);
     void OpenCardLogbook();
     void GrantRestartAllowance();
 
-    Karte_Router_Hardware_Page* hardwarePage_;
-    Page* offlinePage_ = nullptr;
+    Karte_Router_Hardware_Page* hardwarePage_ = nullptr;
     Karte_Quad_SF_M_Input* multiStandardPage_ = nullptr;
     RouterOnlineControl* online_ = nullptr;
 };

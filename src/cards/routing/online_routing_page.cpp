@@ -124,6 +124,11 @@ bool OnlineRoutingSheet::StoreRules() {
     return true;
 }
 
+bool OnlineRoutingSheet::StoreInFront() {
+    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
+    return true;
+}
+
 void OnlineRoutingSheet::StopForRestart() {
     OnlineOutputPage* page = CurrentOutputPage();
     page->SetMeasureRates(false);

@@ -29,6 +29,8 @@ public:
     void Load() override;
     // Takes the routing that the live records show into the project.
     bool StoreRules() override;
+    // Close and Program, while the page is in front, take in only the routing, and leave the page as it is.
+    bool StoreInFront() override;
 
     void StopForRestart() override;
     void GrantRestartAllowance(Milliseconds allowance) override;

@@ -43,8 +43,10 @@ public:
 
     void Load() override;
 
-    // The routing chosen on both outputs into the card's filters.
+    // The routing chosen on both outputs into the card's filters. Close and Program store only this while
+    // the page is in front.
     bool StoreOnlineRoutingAllOutputs();
+    bool StoreInFront() override { return StoreOnlineRoutingAllOutputs(); }
 
     // After the card was programmed or restarted its next read allows it more time.
     void AllowRestartTime();

@@ -32,10 +32,17 @@ constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
+// hardware, input and output pages wherever the user stands; the SI configuration, online and CAM pages only
+// while in front.
+constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
+                          .leaving = PagePlan::Leaving::Stores,
+                          .storedInFrontOnlyFrom = Karte_ServFilter_Sheet::kSiConfigPage};
+
 }  // namespace
 
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.storing = PageHost::Storing::OnLeaving}, parent),
+    : CardWindow(context, slot, {.pages = kPages}, parent),
       hardware_(new Karte_ServFilter_Hardware(context, slot)),
       online_(new Karte_ServFilter_Online(context, slot, context.project.activeOutputTab)) {
     context.project.activeOutputTab = 0;
@@ -60,10 +67,10 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     else
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
-    AddCardPage(siConfig_ = new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
+    AddCardPage(new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
     AddCardPage(online_, "Online-Routing");
     AdjustCamPage();
-    Pages().setCurrentWidget(input_);
+    Pages().OpenOn(kInputPage);
 
     connect(hardware_, &Karte_ServFilter_Hardware::InputTypeChanged, this,
             [this] { RebuildOnPage(kHardwarePage); });
@@ -135,29 +142,17 @@ void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
         Changes::Nothing);
 }
 
-// The hardware, input and output pages are stored whichever page is in front; the others have stored
-// themselves when they were left, so only the one in front is stored here. The online and CAM pages store
-// their routing, and stay as they are otherwise.
 bool Karte_ServFilter_Sheet::UpdateCardFromPages() {
-    Page* const current = Pages().CurrentPage();
-    for (CardPage* page : {static_cast<CardPage*>(hardware_), input_, output_}) {
-        if (page && !page->Store())
-            return false;
-    }
-    if (current == siConfig_ && !siConfig_->Store())
-        return false;
-    if (current == online_ && !online_->StoreOnlineRoutingAllOutputs())
+    if (!CardWindow::UpdateCardFromPages())
         return false;
     // A multi-standard input that is switched on gets a name when it has none.
     if (UsesMultiStandardInput())
         NameUnnamedOutputs(context_.project, slot_);
     // The CAM lists follow the routing just stored.
-    if (cam_ && current == online_) {
+    if (cam_ && Pages().CurrentPage() == online_) {
         cam_->Load();
         return cam_->Store();
     }
-    if (cam_ && current == cam_)
-        return cam_->StoreCamRouting();
     return true;
 }
 

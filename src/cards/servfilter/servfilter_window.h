@@ -49,7 +49,6 @@ private:
     CardPage* input_ = nullptr;
     Karte_Quad_SF_M_Input* multiStandardInput_ = nullptr;
     CardPage* output_ = nullptr;
-    CardPage* siConfig_ = nullptr;
     Karte_ServFilter_Online* online_;
     Karte_ServFilter_CAM_Sheet* cam_ = nullptr;
 };

@@ -14,7 +14,7 @@ CardWindow::CardWindow(Context& context, SlotId slot, const CardWindowTraits& tr
       slot_(slot),
       card_(context.project.Card(slot)),
       traits_(traits),
-      pages_(new PageHost(traits.storing)),
+      pages_(new PageHost(traits.pages)),
       cardType_(MakeHeading({})),
       version_(MakeValueLabel("version")),
       progress_(new ProgressLine),
@@ -33,7 +33,7 @@ CardWindow::CardWindow(Context& context, SlotId slot, const CardWindowTraits& tr
 
 CardWindowOutcome CardWindow::Run(const CardWindowStart& start) {
     if (start.page)
-        pages_->setCurrentIndex(std::min(*start.page, pages_->count() - 1));
+        pages_->OpenOn(std::min(*start.page, pages_->count() - 1));
     if (start.readCard && readButton_->isEnabled())
         QTimer::singleShot(0, this, &CardWindow::ReadCardFromDevice);  // once the window is on the screen
     RunModal(*this);

@@ -11,7 +11,7 @@
 namespace nexo {
 
 struct CardWindowTraits {
-    PageHost::Storing storing = PageHost::Storing::Collected;
+    PagePlan pages;             // when the pages store what they show
     bool passwordGate = false;  // Program asks for the project's programming password
 };
 

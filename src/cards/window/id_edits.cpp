@@ -5,13 +5,12 @@
 namespace nexo {
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
-    const Entry entry{MakeEdit(name, maxLength),
-                      MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field};
+    Entry& entry = entries_.emplace_back(Entry{
+        MakeEdit(name, maxLength), MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field});
     entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
-    entries_.push_back(entry);
-    bindings_.Add([=, this] { Show(entry, *entry.field); },
-                  [=, this] {
-                      *entry.field = ParseIdText(entry, hexDisplay_);
+    bindings_.Add([&entry, this] { Show(entry, *entry.field); },
+                  [&entry] {
+                      *entry.field = ParseIdText(entry);
                       return true;
                   });
 
@@ -32,12 +31,13 @@ void IdEdits::ToggleIdDisplayBase() {
         partner_->ShowInNewBase();
 }
 
-void IdEdits::ShowInNewBase() const {
-    for (const Entry& entry : entries_)
-        Show(entry, ParseIdText(entry, !hexDisplay_));
+void IdEdits::ShowInNewBase() {
+    for (Entry& entry : entries_)
+        Show(entry, ParseIdText(entry));
 }
 
-void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
+void IdEdits::Show(Entry& entry, std::uint16_t value) const {
+    entry.shownInHex = hexDisplay_;
     const QString text =
         hexDisplay_ ? FormatHex4(value) : QString::number(value).rightJustified(style_.decimalDigits, '0');
     entry.edit->setMaxLength(
@@ -47,8 +47,9 @@ void IdEdits::Show(const Entry& entry, std::uint16_t value) const {
 }
 
 // A text that starts with no digit keeps the stored value.
-std::uint16_t IdEdits::ParseIdText(const Entry& entry, bool hex) {
-    return ParseId(entry.edit->text(), hex ? IdBase::Hex : IdBase::Decimal).value_or(*entry.field);
+std::uint16_t IdEdits::ParseIdText(const Entry& entry) {
+    return ParseId(entry.edit->text(), entry.shownInHex ? IdBase::Hex : IdBase::Decimal)
+        .value_or(*entry.field);
 }
 
 }  // namespace nexo

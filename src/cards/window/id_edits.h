@@ -2,6 +2,8 @@
 // other windows, between decimal and hexadecimal.
 #pragma once
 
+#include <deque>
+
 #include "ui/bindings.h"
 
 namespace nexo {
@@ -18,7 +20,8 @@ public:
         : hexDisplay_(hexDisplay), bindings_(bindings), style_(style) {}
 
     // The edit `name` and the button `name` + "Base". A text that does not start with a digit keeps the
-    // stored value.
+    // stored value. A text is read in the base it was shown in, which a switch on another page leaves as
+    // it is until this page is shown again.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
     // For two pages of one window: the buttons of each then switch the edits of both.
@@ -29,18 +32,19 @@ private:
         QLineEdit* edit;
         QPushButton* base;
         Le16* field;
+        bool shownInHex = false;
     };
 
     void ToggleIdDisplayBase();
-    void ShowInNewBase() const;
-    void Show(const Entry& entry, std::uint16_t value) const;
-    static std::uint16_t ParseIdText(const Entry& entry, bool hex);
+    void ShowInNewBase();
+    void Show(Entry& entry, std::uint16_t value) const;
+    static std::uint16_t ParseIdText(const Entry& entry);
 
     bool& hexDisplay_;
     Bindings& bindings_;
     IdStyle style_;
-    std::vector<Entry> entries_;
-    const IdEdits* partner_ = nullptr;
+    std::deque<Entry> entries_;  // where the bindings find them
+    IdEdits* partner_ = nullptr;
 };
 
 }  // namespace nexo
