@@ -1,4 +1,4 @@
-#include "cards/common/id_edits.h"
+#include "cards/window/id_edits.h"
 
 #include <gmock/gmock.h>
 
