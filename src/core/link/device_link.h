@@ -58,6 +58,8 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
+    // After a time-out, whatever arrives before this is taken for the late reply and dropped.
+    Milliseconds lineQuietUntil{};
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;
