@@ -77,8 +77,9 @@ public:
 
     bool singleStepMode = false;
     bool traceLogEnabled = false;
-    QString xmlTestFile;    // the one chosen last
-    QStringList traceSent;  // the last ten exchanges, oldest first
+    bool traceFileRefused = false;  // debug.txt could not be written, and the user was told
+    QString xmlTestFile;            // the one chosen last
+    QStringList traceSent;          // the last ten exchanges, oldest first
     QStringList traceReceived;
 
     // Remote programming opens and closes the line; AT commands and device frames share it.
