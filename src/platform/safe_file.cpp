@@ -297,6 +297,21 @@ WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, Byt
     return ReplaceEntry(current.Get(), Encoded(steps.last()), contents, FileAccess::OwnerOnly);
 }
 
+WriteResult RenameInFolder(const QString& path, const QString& newName) {
+    if (!IsPlainFileName(newName))
+        return WriteResult::Failed("The name would lead out of the folder.");
+    const QFileInfo file(path);
+    const Descriptor folder = OpenFolder(file.absolutePath());
+    if (!folder.IsOpen())
+        return FailedWith(errno);
+    if (::renameat(folder.Get(), Encoded(file.fileName()).c_str(), folder.Get(), Encoded(newName).c_str()) !=
+        0)
+        return FailedWith(errno);
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL)
+        return FailedWith(errno);
+    return {};
+}
+
 bool SetLastWrite(const QString& path, const QDateTime& time) {
     QFile file(path);
     return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&

@@ -76,6 +76,10 @@ WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess ac
 // Missing folders on the way are made. The file is readable by its owner only.
 WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, ByteView contents);
 
+// Gives a file another name in its folder, e.g. one that differs only in case, and syncs the folder, so that
+// a power cut leaves one of the two names.
+WriteResult RenameInFolder(const QString& path, const QString& newName);
+
 bool SetLastWrite(const QString& path, const QDateTime& time);
 
 }  // namespace nexo

@@ -161,6 +161,19 @@ TEST(SafeFile, OpensOnlyPlainFilesAndNeverWaits) {
     EXPECT_EQ(OpenPlainFile(folder.filePath("missing"), OpenFor::Reading).why, "No such file or directory");
 }
 
+TEST(SafeFile, RenamesWithinItsFolderOnly) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Astra.sat");
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("db")));
+    ASSERT_TRUE(RenameInFolder(path, "ASTRA.sat"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"ASTRA.sat"});
+    EXPECT_EQ(ReadWholeFile(folder.filePath("ASTRA.sat")), ToBytes(AsBytes("db")));
+
+    EXPECT_EQ(RenameInFolder(folder.filePath("ASTRA.sat"), "../out.sat").Reason(),
+              "The name would lead out of the folder.");
+    EXPECT_EQ(RenameInFolder(path, "other.sat").Reason(), "No such file or directory");
+}
+
 TEST(DataFolder, FindsFilesIgnoringCase) {
     const QTemporaryDir root;
     QDir(root.path()).mkdir("SATELLITEN");
