@@ -234,6 +234,77 @@ TEST_F(Link, WithLateRepliesOverUsbAReadAsksOrHasTheCardsOwnBytes) {
     }
 }
 
+// Whole-card reads on a line where replies come late, and the user answers Yes twice to "does not reply!":
+// each ends either in Done with every byte the card's, or in that question answered No. Printed are the
+// counts.
+class LateReplyMatrix : public Link, public testing::WithParamInterface<Transport> {
+protected:
+    struct Outcomes {
+        int done = 0;
+        int doneWithOtherBytes = 0;
+        int doesNotReply = 0;
+        int other = 0;
+    };
+
+    Outcomes ReadEachLate(const std::function<void(int delayMs)>& injectLate) {
+        Outcomes outcomes;
+        for (const CardTypeCode type : {112, 128, 118, 209, 149}) {
+            AddCard(kSlot, type);
+            headEnd.ClearFaults();
+            EXPECT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
+            const CardRecord card = project.Card(kSlot);
+            for (const int delayMs : {3300, 3550, 4050, 4550, 5050}) {
+                SCOPED_TRACE(testing::Message() << "type " << int{type} << ", " << delayMs << " ms");
+                clock.Advance(30s);
+                headEnd.ClearFaults();
+                injectLate(delayMs);
+                prompter.messages.clear();
+                prompter.answers = {Answer::Yes, Answer::Yes};
+                project.Card(kSlot) = {};
+                project.Card(kSlot).cardType = type;
+
+                const CardReadResult result = ReadWholeCard(link, kSlot, progress, settings);
+                const bool same = SameBytes(project.Card(kSlot), card);
+                if (result == CardReadResult::Done)
+                    ++(same ? outcomes.done : outcomes.doneWithOtherBytes);
+                else if (prompter.Count("does not reply!") == 3)
+                    ++outcomes.doesNotReply;
+                else
+                    ++outcomes.other;
+            }
+        }
+        return outcomes;
+    }
+
+    static void Print(const char* what, const Outcomes& outcomes) {
+        std::cout << what << ": " << outcomes.done << " Done with the card's bytes, "
+                  << outcomes.doneWithOtherBytes << " Done with other bytes, " << outcomes.doesNotReply
+                  << " \"does not reply\", " << outcomes.other << " other\n";
+    }
+};
+
+TEST_P(LateReplyMatrix, EndsInDoneOnlyWithTheCardsBytes) {
+    Use(GetParam());
+    const Outcomes everyReply =
+        ReadEachLate([&](int delayMs) { headEnd.Inject(Fault::LateReply).DelayMs(delayMs).Always(); });
+    const Outcomes groupReplies = ReadEachLate([&](int delayMs) {
+        headEnd.Inject(Fault::LateReply)
+            .DelayMs(delayMs)
+            .On({.command = sim::command::kParameterGroup})
+            .Always();
+    });
+    Print("every reply late", everyReply);
+    Print("group replies late", groupReplies);
+    for (const Outcomes& outcomes : {everyReply, groupReplies}) {
+        EXPECT_EQ(outcomes.doneWithOtherBytes, 0);
+        EXPECT_EQ(outcomes.other, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LateReplyMatrix,
+                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
+                         [](const auto& info) { return kTransportNames[static_cast<int>(info.param)]; });
+
 TEST_F(Link, OnlyAReplyOfTheRequestsAddressCommandAndGroupAnswersIt) {
     struct Case {
         const char* request;
