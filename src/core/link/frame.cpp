@@ -37,8 +37,7 @@ bool IsOtherGroup(ByteView reply, ByteView request) {
     if (request[kCommandAt] != kGroupCommand || reply.size() <= kGroupCodeAt + 1 ||
         request.size() <= kGroupCodeAt + 1)
         return false;
-    const bool busy = reply[kGroupCountAt] == 1 && reply[kGroupCodeAt] == 0xFF;
-    return !busy && reply[kGroupCodeAt] != request[kGroupCodeAt];
+    return reply[kGroupCodeAt] != kNotYetGroup && reply[kGroupCodeAt] != request[kGroupCodeAt];
 }
 
 }  // namespace

@@ -319,10 +319,12 @@ TEST_F(Link, OnlyAReplyOfTheRequestsAddressCommandAndGroupAnswersIt) {
              Case{"55 AA 03 00 10 ED", "AA 55 05 07 10 00 07 DD",
                   false},  // the only device, at its own address
              Case{"55 AA 03 00 10 ED", "AA 55 05 07 11 00 07 DC", true},
-             // Groups: the same code, another, the busy card's FF, and a reply too short to carry a code.
+             // Groups: the same code, another, the FF of a busy card and of one with nothing to tell yet, and
+             // a reply too short to carry a code.
              Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 09 01 E7 00 01 03 10 AB CD 83", false},
              Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 09 01 E7 00 01 03 11 AB CD 82", true},
              Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 07 01 E7 00 01 01 FF 10", false},
+             Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 08 01 E7 00 01 02 FF 00 0E", false},
              Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 05 01 E7 00 01 12", false},
              // A new bus address 7 for the device at 3: from the old address or the new one, but no other.
              Case{"55 AA 05 03 11 E7 07 F9", "AA 55 04 03 11 00 E8", false},
