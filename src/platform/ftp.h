@@ -95,7 +95,7 @@ private:
     class StallWatch;
 
     bool Perform(Request& request);
-    // `gained` is what the operation that the request is part of has received before it.
+    // `gained` is what the operation to which the request belongs has received before it.
     bool Perform(Request& request, StallWatch& watch, qint64 gained);
     bool LookUp(FtpFile& file, Request& request, StallWatch& watch, qint64 gained);
     void Configure(Request& request);
