@@ -11,7 +11,9 @@ constexpr std::size_t kLncSize = 5;
 Reply Device::Answer(const Request& request) {
     switch (request.command) {
     case command::kReadAddress: return Reply::Data(Packer().Byte(address).Done());
-    case command::kWriteAddress: address = At(request.data, 0); return {};
+    case command::kWriteAddress:
+        address = At(request.data, 0);
+        return answersFromNewAddress ? Reply{.from = address} : Reply{};
     case command::kIdentify: return Reply::Data(Packer().Word(idCode).Done());
     case command::kReadVersion: return Reply::Data(Packer().Byte(firmware.major).Byte(firmware.minor).Done());
     default: return AnswerOwnCommand(request);

@@ -27,6 +27,8 @@ public:
     Version firmware;
     int baudRate = 19200;
     bool powered = true;
+    // Devices differ in which address their answer to a new bus address carries: the old one or the new one.
+    bool answersFromNewAddress = false;
 
 protected:
     Device(int address, int idCode, Version firmware)

@@ -27,6 +27,13 @@ Chunks AfterStray(Request stray, Reply reply, const Bytes& frame, int gapMs) {
     return {{.bytes = EncodeReply(stray, reply)}, {.delayMs = gapMs, .bytes = frame, .newFrame = true}};
 }
 
+// The answer to a group that was asked before: slot and count as in the reply, the code and data not.
+Chunks AfterOtherGroup(const Request& request, Reply reply, const Bytes& frame, int gapMs) {
+    for (std::size_t i = 2; i < reply.data.size(); ++i)
+        reply.data[i] = static_cast<std::uint8_t>(i == 2 ? reply.data[i] + 1 : ~reply.data[i]);
+    return {{.bytes = EncodeReply(request, reply)}, {.delayMs = gapMs, .bytes = frame, .newFrame = true}};
+}
+
 }  // namespace
 
 Rule& Rule::On(Match match) {
@@ -76,6 +83,7 @@ Chunks Spoil(Fault fault, const Request& request, Reply reply, std::optional<int
     case Fault::ForeignReply:
         stray.address = (request.address + 1) & 0xFF;
         return AfterStray(stray, reply, frame, delayMs.value_or(20));
+    case Fault::OtherGroup: return AfterOtherGroup(request, reply, frame, delayMs.value_or(20));
     case Fault::LostReply: return {};
     case Fault::SplitReply: return Split(frame, delayMs.value_or(20));
     case Fault::LateReply: return {{delayMs.value_or(8000), frame}};

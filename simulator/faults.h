@@ -35,6 +35,7 @@ enum class Fault {
     LateReply,      // After 8 s or the rule's DelayMs().
     StrayReply,     // A reply to another command, with other data, comes 20 ms or the rule's DelayMs() first.
     ForeignReply,   // The same from the device at the next address, to the same command.
+    OtherGroup,     // The same to a parameter group of the next code, from the same device and card.
     BadSum,         // The frame sum is wrong.
     BadCrc,         // The last data byte, the CRC of a table or XML block, is wrong; the frame sum is right.
     OversizeLength,  // Padded with zeros to a length byte of 200.

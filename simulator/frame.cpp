@@ -81,7 +81,7 @@ Reply Reply::Group(const Request& request, const Bytes& data) {
 Bytes EncodeReply(const Request& request, const Reply& reply) {
     Packer frame;
     frame.Add(kReplySync).Byte(LengthByte(reply.data.size()));
-    frame.Byte(request.address).Byte(request.command).Byte(reply.status);
+    frame.Byte(reply.from.value_or(request.address)).Byte(request.command).Byte(reply.status);
     return Close(frame, reply.data);
 }
 

@@ -98,7 +98,8 @@ struct Request {
 
 struct Reply {
     int status = status::kOk;
-    Bytes data;  // From frame byte 6 up to the sum.
+    Bytes data;               // From frame byte 6 up to the sum.
+    std::optional<int> from;  // The address that the reply carries, when it is not the request's.
 
     static Reply Data(Bytes data) { return {status::kOk, std::move(data)}; }
     static Reply Status(int status) { return {status, {}}; }

@@ -33,6 +33,11 @@ std::optional<LoginData> ReadTransmitFile(const QString& path, QString& why) {
 }  // namespace
 
 void ApplySettings(Context& context, const CommandLine& commandLine) {
+    if (const QString why = context.folder.SettingsProblem(); !why.isEmpty()) {
+        context.prompter.Warn(WithFileReason("The settings of nexo.ini can not be read and are not used!",
+                                             context.folder.Path(DataFolder::kPlatformSettings), why),
+                              "File Error!");
+    }
     Settings& settings = context.settings;
     ReadPcSettings(context.folder, settings);
     ReadCardsConfig(context.folder, settings);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/safe_file.h"
+
 namespace nexo {
 namespace {
 
@@ -35,8 +37,16 @@ QString DataFolder::Path(const QString& relative) const {
 }
 
 QString DataFolder::Setting(const QString& key, const QString& fallback) const {
-    const QVariant value = QSettings(Path("nexo.ini"), QSettings::IniFormat).value(key, fallback);
+    if (!SettingsProblem().isEmpty())
+        return fallback;
+    const QVariant value = QSettings(Path(kPlatformSettings), QSettings::IniFormat).value(key, fallback);
     return value.toStringList().join(',');  // QSettings splits a value at its commas.
+}
+
+// QSettings opens the file by its name, and would wait for ever on a pipe.
+QString DataFolder::SettingsProblem() const {
+    QString why;
+    return MayReadByName(Path(kPlatformSettings), &why) ? QString() : why;
 }
 
 QString PathIgnoringCase(const QString& folder, const QString& relative) {

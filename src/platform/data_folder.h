@@ -21,8 +21,13 @@ public:
     // The path of a file or folder below the root, e.g. Path("Kobo_Import/tmp"). See PathIgnoringCase.
     QString Path(const QString& relative) const;
 
-    // A value of nexo.ini, which holds what only this platform needs, e.g. Setting("update/host").
+    static constexpr auto kPlatformSettings = "nexo.ini";
+
+    // A value of nexo.ini, which holds what only this platform needs, e.g. Setting("update/host"). The
+    // fallback while nexo.ini is something else than a plain file.
     QString Setting(const QString& key, const QString& fallback = {}) const;
+    // Why nexo.ini cannot be read; empty when it can, or is missing.
+    QString SettingsProblem() const;
 
 private:
     QString root_;

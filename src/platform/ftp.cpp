@@ -102,29 +102,6 @@ std::vector<FtpFile> MatchingFiles(ByteView listing, const QString& pattern) {
     return files;
 }
 
-// Tells when a request has received less than the slowest rate over the last window. Each request is
-// watched on its own, so a listing makes progress with every file that it looks up.
-class StallWatch {
-public:
-    explicit StallWatch(Milliseconds window) : window_(window), lastProgress_(Clock::now()) {}
-
-    bool Stalled(qint64 received) {
-        const Clock::time_point now = Clock::now();
-        if (received - receivedAtLastProgress_ >= kFtpSlowestRate * window_.count() / 1000) {
-            lastProgress_ = now;
-            receivedAtLastProgress_ = received;
-        }
-        return now - lastProgress_ >= window_;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    Milliseconds window_;
-    Clock::time_point lastProgress_;
-    qint64 receivedAtLastProgress_ = 0;
-};
-
 bool IsRefusal(CURLcode code) {
     switch (code) {
     case CURLE_REMOTE_ACCESS_DENIED:
@@ -163,6 +140,28 @@ FtpError GivenUpError(FtpError::Kind kind, Milliseconds stallWindow) {
 }
 
 }  // namespace
+
+// Tells when a call has received less than the slowest rate over the last window.
+class FtpClient::StallWatch {
+public:
+    explicit StallWatch(Milliseconds window) : window_(window), lastProgress_(Clock::now()) {}
+
+    bool Stalled(qint64 received) {
+        const Clock::time_point now = Clock::now();
+        if (received - receivedAtLastProgress_ >= kFtpSlowestRate * window_.count() / 1000) {
+            lastProgress_ = now;
+            receivedAtLastProgress_ = received;
+        }
+        return now - lastProgress_ >= window_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Milliseconds window_;
+    Clock::time_point lastProgress_;
+    qint64 receivedAtLastProgress_ = 0;
+};
 
 // libcurl's multi interface, so that a transfer can be woken and given up at once. Its connections outlive a
 // request, so that one login serves them all.
@@ -223,6 +222,12 @@ struct FtpClient::Request {
         return count;
     }
 
+    // The server's replies on the control connection, and what libcurl tells of the file from them.
+    static std::size_t Hear(char*, std::size_t, std::size_t count, void* context) {
+        static_cast<Request*>(context)->replyBytes += static_cast<qint64>(count);
+        return count;
+    }
+
     static int Count(void* context, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
         auto& request = *static_cast<Request*>(context);
         request.total = total;
@@ -239,6 +244,7 @@ struct FtpClient::Request {
     bool tooLarge = false;
     std::atomic<qint64> done = 0;
     std::atomic<qint64> total = 0;
+    std::atomic<qint64> replyBytes = 0;
     std::atomic<bool> stop = false;
 };
 
@@ -256,22 +262,37 @@ bool FtpClient::Connect() {
 
 std::optional<std::vector<FtpFile>> FtpClient::List(const QString& pattern, int maxCount,
                                                     const OnProgress& onProgress) {
+    const auto failed = [&] {
+        if (error_.kind == FtpError::Kind::Stalled) {
+            const auto seconds = std::chrono::ceil<std::chrono::seconds>(options_.stallWindow).count();
+            error_.text = QString(
+                              "The FTP-Server %1 sent less than 1 KB/s for %2 s while listing %3 in '%4': "
+                              "the listing was given up.")
+                              .arg(settings_.server, QString::number(seconds), pattern, settings_.directory);
+        }
+        return std::nullopt;
+    };
     // Long listings differ from server to server, so this asks for names, and then about each file.
+    StallWatch watch(options_.stallWindow);
     Request request{.purpose = Request::Purpose::List, .maxSize = kLargestListing};
     // Some servers call an empty directory a missing file.
-    if (!Perform(request) && error_.kind != FtpError::Kind::NoSuchFile)
-        return std::nullopt;
+    if (!Perform(request, watch, 0) && error_.kind != FtpError::Kind::NoSuchFile)
+        return failed();
 
+    qint64 gained = std::ssize(request.contents);
     std::vector<FtpFile> matches = MatchingFiles(request.contents, pattern);
     const qint64 total = std::min<qint64>(std::ssize(matches), maxCount);
     std::vector<FtpFile> files;
     for (FtpFile& file : matches) {
         if (std::ssize(files) == total)
             break;
-        if (Refresh(file))
+        Request lookUp{.fileName = file.listedName};
+        if (LookUp(file, lookUp, watch, gained)) {
             files.push_back(file);
-        else if (error_.kind != FtpError::Kind::NoSuchFile)
-            return std::nullopt;
+            gained += lookUp.replyBytes;
+        } else if (error_.kind != FtpError::Kind::NoSuchFile) {
+            return failed();
+        }
         if (onProgress)
             onProgress(std::ssize(files), total);
     }
@@ -281,7 +302,12 @@ std::optional<std::vector<FtpFile>> FtpClient::List(const QString& pattern, int 
 
 bool FtpClient::Refresh(FtpFile& file) {
     Request request{.fileName = file.listedName};
-    if (!Perform(request))
+    StallWatch watch(options_.stallWindow);
+    return LookUp(file, request, watch, 0);
+}
+
+bool FtpClient::LookUp(FtpFile& file, Request& request, StallWatch& watch, qint64 gained) {
+    if (!Perform(request, watch, gained))
         return false;
 
     curl_off_t size = -1;
@@ -330,12 +356,19 @@ void FtpClient::Configure(Request& request) {
     set(CURLOPT_DIRLISTONLY, long{request.purpose == Request::Purpose::List});
     set(CURLOPT_WRITEFUNCTION, &Request::Receive);
     set(CURLOPT_WRITEDATA, &request);
+    set(CURLOPT_HEADERFUNCTION, &Request::Hear);
+    set(CURLOPT_HEADERDATA, &request);
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, &Request::Count);
     set(CURLOPT_XFERINFODATA, &request);
 }
 
 bool FtpClient::Perform(Request& request) {
+    StallWatch watch(options_.stallWindow);
+    return Perform(request, watch, 0);
+}
+
+bool FtpClient::Perform(Request& request, StallWatch& watch, qint64 gained) {
     error_ = {};
     if (!curl_->IsValid() || DirectoryUrl(settings_).isEmpty()) {
         error_ = {FtpError::Kind::Connection,
@@ -347,7 +380,6 @@ bool FtpClient::Perform(Request& request) {
     Configure(request);
     // libcurl blocks in places even when asked not to, so it gets a thread of its own.
     std::future<CURLcode> result = std::async(std::launch::async, [&] { return curl_->Run(request.stop); });
-    StallWatch watch(options_.stallWindow);
     std::optional<FtpError::Kind> givenUp;
     do {
         if (request.onProgress)
@@ -357,7 +389,7 @@ bool FtpClient::Perform(Request& request) {
             continue;
         if (options_.givenUp && options_.givenUp())
             givenUp = FtpError::Kind::Cancelled;
-        else if (watch.Stalled(request.done))
+        else if (watch.Stalled(gained + request.done))
             givenUp = FtpError::Kind::Stalled;
         if (givenUp) {
             request.stop = true;

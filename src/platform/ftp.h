@@ -22,7 +22,9 @@ struct FtpSettings {
     QString password;
 };
 
-// A request that receives less than this, on average over the stall window, is given up.
+// A call that receives less than this, on average over the stall window, is given up. A listing counts as one
+// call with the look-ups it makes; what counts there is the listing and what the server tells about the files
+// it finds, not its refusals.
 constexpr qint64 kFtpSlowestRate = 1024;  // bytes a second
 
 struct FtpOptions {
@@ -73,7 +75,7 @@ public:
     [[nodiscard]] bool Connect();
 
     // The first files that match a pattern such as "*.sat", ignoring case, in the server's order. Names that
-    // could lead out of a folder are left out.
+    // could lead out of a folder are left out, and so are names that the server then says nothing about.
     std::optional<std::vector<FtpFile>> List(const QString& pattern, int maxCount,
                                              const OnProgress& onProgress = {});
 
@@ -90,8 +92,12 @@ public:
 private:
     struct Request;
     class Handles;
+    class StallWatch;
 
     bool Perform(Request& request);
+    // `gained` is what the operation to which the request belongs has received before it.
+    bool Perform(Request& request, StallWatch& watch, qint64 gained);
+    bool LookUp(FtpFile& file, Request& request, StallWatch& watch, qint64 gained);
     void Configure(Request& request);
 
     FtpSettings settings_;

@@ -44,6 +44,7 @@ public:
 
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
     // The error of the close itself: a delayed write error shows up here.
     int Close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
 
@@ -190,7 +191,76 @@ std::optional<Descriptor> OpenInside(const DataFolder& folder, const QStringList
 
 constexpr auto kOutside = "The file would lie outside the data folder.";
 
+constexpr auto kNotAFile = "This is not a file.";
+
+int OpenFlags(OpenFor purpose) {
+    switch (purpose) {
+    case OpenFor::Reading: return O_RDONLY;
+    case OpenFor::Appending: return O_WRONLY | O_APPEND | O_CREAT;
+    case OpenFor::Rewriting: return O_WRONLY | O_TRUNC | O_CREAT;
+    }
+    return O_RDONLY;
+}
+
+QIODevice::OpenMode QtMode(OpenFor purpose) {
+    switch (purpose) {
+    case OpenFor::Reading: return QIODevice::ReadOnly;
+    case OpenFor::Appending: return QIODevice::WriteOnly | QIODevice::Append;
+    case OpenFor::Rewriting: return QIODevice::WriteOnly | QIODevice::Truncate;
+    }
+    return QIODevice::ReadOnly;
+}
+
+// What stands at the name is looked at before it is opened, since opening some devices does something; and
+// the open neither waits nor makes a terminal ours, and is looked at again, in case the name was changed.
+Descriptor OpenPlain(const std::string& path, OpenFor purpose, QString& why) {
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        why = kNotAFile;
+        return {};
+    }
+    Descriptor file(::open(path.c_str(), OpenFlags(purpose) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kAnyoneMay));
+    if (!file.IsOpen()) {
+        why = errno == ENXIO ? kNotAFile : SystemReason(errno);
+        return {};
+    }
+    if (::fstat(file.Get(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        why = kNotAFile;
+        return {};
+    }
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        why = SystemReason(errno);
+        return {};
+    }
+    return file;
+}
+
 }  // namespace
+
+OpenedFile OpenPlainFile(const QString& path, OpenFor purpose) {
+    OpenedFile opened;
+    Descriptor descriptor = OpenPlain(Encoded(path), purpose, opened.why);
+    if (!descriptor.IsOpen())
+        return opened;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(descriptor.Get(), QtMode(purpose), QFileDevice::AutoCloseHandle)) {
+        opened.why = file->errorString();
+        return opened;
+    }
+    std::ignore = descriptor.Release();
+    opened.file = std::move(file);
+    return opened;
+}
+
+bool MayReadByName(const QString& path, QString* why) {
+    if (!QFileInfo::exists(path))
+        return true;
+    OpenedFile opened = OpenPlainFile(path, OpenFor::Reading);
+    if (!opened.file && why)
+        *why = opened.why;
+    return opened.file != nullptr;
+}
 
 WriteResult WriteResult::Failed(QString reason) {
     WriteResult result;
@@ -205,12 +275,10 @@ std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString*
             *why = reason;
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())  // opening a pipe or a device could wait for ever
-        return failed("This is not a file.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(file.errorString());
+    const OpenedFile opened = OpenPlainFile(path, OpenFor::Reading);
+    if (!opened.file)
+        return failed(opened.why);
+    QFile& file = *opened.file;
     if (file.size() > maxSize)
         return failed(QString("The file is larger than %1 bytes.").arg(maxSize));
 
@@ -255,6 +323,21 @@ WriteResult MakeImportedFolder(const DataFolder& folder, const QString& path) {
     QString problem;
     if (!OpenInside(folder, *steps, problem))
         return WriteResult::Failed(problem);
+    return {};
+}
+
+WriteResult RenameInFolder(const QString& path, const QString& newName) {
+    if (!IsPlainFileName(newName))
+        return WriteResult::Failed("The name would lead out of the folder.");
+    const QFileInfo file(path);
+    const Descriptor folder = OpenFolder(file.absolutePath());
+    if (!folder.IsOpen())
+        return FailedWith(errno);
+    if (::renameat(folder.Get(), Encoded(file.fileName()).c_str(), folder.Get(), Encoded(newName).c_str()) !=
+        0)
+        return FailedWith(errno);
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL)
+        return FailedWith(errno);
     return {};
 }
 

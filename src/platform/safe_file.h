@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include "platform/bytes.h"
@@ -14,8 +16,25 @@ namespace nexo {
 
 constexpr qint64 kLargestFile = 64 << 20;
 
-// Nothing when the file is missing, unreadable or larger than maxSize; then `why`, if given, gets the
-// system's reason.
+enum class OpenFor {
+    Reading,
+    Appending,  // the file is made when it is missing
+    Rewriting,  // emptied first; made when it is missing
+};
+
+// A file that is open, or why not. Only a plain file is opened: a pipe, a device or a socket at the name is
+// refused at once, since opening one can wait for ever for its other end.
+struct OpenedFile {
+    std::unique_ptr<QFile> file;
+    QString why;  // without a file: the system's reason, or "This is not a file."
+};
+OpenedFile OpenPlainFile(const QString& path, OpenFor purpose);
+// Whether a plain file can be read at the path, for readers that open it by its name themselves. Missing
+// files are fine.
+[[nodiscard]] bool MayReadByName(const QString& path, QString* why = nullptr);
+
+// Nothing when the file is missing, unreadable, not a plain file or larger than maxSize; then `why`, if
+// given, gets the system's reason.
 std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile,
                                    QString* why = nullptr);
 
@@ -59,6 +78,10 @@ WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, Byt
 // The folder at `path` and those on the way to it, made where they are missing, as WriteImportedFile makes
 // them. A folder that is there already is fine.
 WriteResult MakeImportedFolder(const DataFolder& folder, const QString& path);
+
+// Gives a file another name in its folder, e.g. one that differs only in case, and syncs the folder, so that
+// a power cut leaves one of the two names.
+WriteResult RenameInFolder(const QString& path, const QString& newName);
 
 bool SetLastWrite(const QString& path, const QDateTime& time);
 

@@ -123,8 +123,9 @@ TEST_F(SlowServer, IsGivenUpWhenItSendsLessThanAKilobyteASecond) {
     DatabaseServer listing(prompter, progress, server.Login("many"), {.stallWindow = 1s});
     EXPECT_FALSE(listing.ListDatabases());
     EXPECT_THAT(prompter.Shown(),
-                ElementsAre("The satellite databases could not be listed!\n\n"
-                            "The FTP-Server sent less than 1 KB/s for 1 s: the transfer was "
+                ElementsAre("The satellite databases could not be listed!\n\nThe FTP-Server " +
+                            server.Login("many").server +
+                            " sent less than 1 KB/s for 1 s while listing *.sat in 'many': the listing was "
                             "given up."));
 }
 

@@ -221,6 +221,23 @@ TEST_F(Hardware, ADeviceGetsAFreeAddressOnly) {
     EXPECT_TRUE(ReadBusAddress(link, BusDevice::At(5)).Ok());
 }
 
+// Devices differ in which address they answer a new bus address from.
+TEST_F(Hardware, ADeviceMayAnswerItsNewAddressFromTheOldOneOrTheNewOne) {
+    sim::BaseUnit& device = AddUnit();
+    BusadressenDlg window(context, BusDeviceKind::BaseUnit);
+    for (const auto& [fromNew, from, to] : {std::tuple{false, "1", "5"}, {true, "5", "9"}}) {
+        device.answersFromNewAddress = fromNew;
+        Type(window, "oldAddress", from);
+        Type(window, "newAddress", to);
+        Click(window, "program");
+    }
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The bus address '1' has been changed to '5' !",
+                                              "The bus address '5' has been changed to '9' !"));
+    EXPECT_THAT(headEnd.log.Hex({.command = 0x11}),
+                ElementsAre("55 AA 05 01 11 E9 05 FB", "55 AA 05 05 11 E5 09 F7"));
+    EXPECT_EQ(device.address, 9);
+}
+
 TEST_F(Hardware, AddressesAreStoredAllOrNoneAndMaySwap) {
     AddController(BusControllerType::Kobo3);
     AddUnit();

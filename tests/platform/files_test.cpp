@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 
 #include "platform/code_page.h"
 #include "platform/data_folder.h"
@@ -121,6 +125,59 @@ TEST(SafeFile, RefusesFoldersAndOversizeFiles) {
     ASSERT_TRUE(WriteWholeFile(folder.filePath("big"), Bytes(11)));
     EXPECT_FALSE(ReadWholeFile(folder.filePath("big"), 10));
     EXPECT_FALSE(ReadWholeFile(folder.path()));
+}
+
+// A pipe, a device and a socket: opening any of them for reading or writing must not wait for another end.
+TEST(SafeFile, OpensOnlyPlainFilesAndNeverWaits) {
+    const QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = folder.filePath("device");
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    const QString socketPath = folder.filePath("socket");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    for (const QString& path : {pipe, device, socketPath}) {
+        SCOPED_TRACE(path.toStdString());
+        for (const OpenFor purpose : {OpenFor::Reading, OpenFor::Appending, OpenFor::Rewriting}) {
+            const OpenedFile opened = OpenPlainFile(path, purpose);
+            EXPECT_FALSE(opened.file);
+            EXPECT_EQ(opened.why, "This is not a file.");
+        }
+        QString why;
+        EXPECT_FALSE(ReadWholeFile(path, kLargestFile, &why));
+        EXPECT_EQ(why, "This is not a file.");
+        EXPECT_FALSE(MayReadByName(path));
+    }
+    ::close(socket);
+
+    const QString plain = folder.filePath("plain");
+    EXPECT_TRUE(MayReadByName(plain));
+    for (const auto& [purpose, expected] :
+         {std::pair{OpenFor::Appending, "ab"}, {OpenFor::Appending, "abab"}, {OpenFor::Rewriting, "ab"}}) {
+        const OpenedFile opened = OpenPlainFile(plain, purpose);
+        ASSERT_TRUE(opened.file) << opened.why.toStdString();
+        EXPECT_EQ(opened.file->write("ab"), 2);
+        opened.file->close();
+        EXPECT_EQ(ReadWholeFile(plain), ToBytes(AsBytes(expected)));
+    }
+    EXPECT_EQ(OpenPlainFile(folder.filePath("missing"), OpenFor::Reading).why, "No such file or directory");
+}
+
+TEST(SafeFile, RenamesWithinItsFolderOnly) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Astra.sat");
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("db")));
+    ASSERT_TRUE(RenameInFolder(path, "ASTRA.sat"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"ASTRA.sat"});
+    EXPECT_EQ(ReadWholeFile(folder.filePath("ASTRA.sat")), ToBytes(AsBytes("db")));
+
+    EXPECT_EQ(RenameInFolder(folder.filePath("ASTRA.sat"), "../out.sat").Reason(),
+              "The name would lead out of the folder.");
+    EXPECT_EQ(RenameInFolder(path, "other.sat").Reason(), "No such file or directory");
 }
 
 TEST(DataFolder, FindsFilesIgnoringCase) {

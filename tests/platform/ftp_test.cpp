@@ -110,6 +110,49 @@ TEST(Ftp, GivesUpWhatMakesLessThanAKilobyteASecondOverTheStallWindow) {
     EXPECT_LT(time, 3s);
 }
 
+// The listing itself comes at once; what the server then says about its names is all refusals.
+TEST(Ftp, AListingIsGivenUpWithItsLookUpsAsOneCall) {
+    const FtpServer server({.deniedNames = 500, .lookUpDelayMs = 20});
+    server.Put("SAT/real.sat", "x");
+    FtpClient client(server.Login("SAT"), {.stallWindow = 3s});
+    ASSERT_TRUE(client.Connect());
+    const auto [time, kind] = Timed(client, [&] { EXPECT_FALSE(client.List("*.sat", 1000)); });
+    EXPECT_EQ(kind, Kind::Stalled);
+    EXPECT_EQ(client.Error().text, "The FTP-Server " + server.Login("SAT").server +
+                                       " sent less than 1 KB/s for 3 s while listing *.sat in 'SAT': the "
+                                       "listing was given up.");
+    EXPECT_GE(time, 3s);
+    EXPECT_LT(time, 4500ms);
+}
+
+// Each file that the server tells about counts, so a listing that keeps finding files goes on.
+TEST(Ftp, KeepsAListingThatKeepsFindingFiles) {
+    const FtpServer server({.lookUpDelayMs = 20});
+    for (int i = 0; i < 60; ++i)
+        server.Put(QString("SAT/%1.sat").arg(i), "x");
+    FtpClient client(server.Login("SAT"), {.stallWindow = 1s});
+    ASSERT_TRUE(client.Connect());
+    std::optional<std::vector<FtpFile>> files;
+    const auto [time, kind] = Timed(client, [&] { files = client.List("*.sat", 1000); });
+    EXPECT_EQ(kind, Kind::None) << client.Error().text.toStdString();
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->size(), 60u);
+    EXPECT_GT(time, 1500ms);
+}
+
+TEST(Ftp, AListingIsCancelledAtOnce) {
+    const FtpServer server({.deniedNames = 500, .lookUpDelayMs = 20});
+    std::optional<std::chrono::steady_clock::time_point> cancelledAt;
+    QTimer::singleShot(500ms, [&] { cancelledAt = std::chrono::steady_clock::now(); });
+    FtpClient client(server.Login("SAT"), {.givenUp = [&] { return cancelledAt.has_value(); }});
+    server.Put("SAT/real.sat", "x");
+    ASSERT_TRUE(client.Connect());
+    EXPECT_FALSE(client.List("*.sat", 1000));
+    EXPECT_EQ(client.Error().kind, Kind::Cancelled);
+    ASSERT_TRUE(cancelledAt);
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - *cancelledAt), 500ms);
+}
+
 TEST(Ftp, GivesUpAServerThatTricklesItsReplies) {
     QTcpServer trickling;
     ASSERT_TRUE(trickling.listen(QHostAddress::LocalHost));

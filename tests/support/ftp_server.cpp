@@ -17,8 +17,10 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, cut_file, listed_name, trickle_rate = sys.argv[1:]
+root, cut_file, listed_name, trickle_rate, denied_names, look_up_delay = sys.argv[1:]
 trickle_rate = int(trickle_rate)
+denied_names = ['denied%03d.sat' % i for i in range(int(denied_names))]
+look_up_delay = int(look_up_delay) / 1000
 
 class Files(AbstractedFS):
     def open(self, path, mode):
@@ -30,7 +32,7 @@ class Files(AbstractedFS):
         return half
 
     def listdir(self, path):
-        return super().listdir(path) + ([listed_name] if listed_name else [])
+        return super().listdir(path) + ([listed_name] if listed_name else []) + denied_names
 
 # Sends evenly, in ten pieces a second.
 class Trickle(ThrottledDTPHandler):
@@ -55,6 +57,19 @@ class Handler(FTPHandler):
     if trickle_rate:
         dtp_handler = Trickle
 
+    # Names that are not there are refused, as pyftpdlib does it, only later.
+    def answer_later(self, answer, path):
+        if look_up_delay:
+            self.ioloop.call_later(look_up_delay, answer, path, _errback=self.handle_error)
+        else:
+            answer(path)
+
+    def ftp_MDTM(self, path):
+        self.answer_later(super().ftp_MDTM, path)
+
+    def ftp_SIZE(self, path):
+        self.answer_later(super().ftp_SIZE, path)
+
 logging.basicConfig(level=logging.ERROR)
 Handler.authorizer.add_anonymous(root)
 server = FTPServer(('127.0.0.1', 0), Handler)
@@ -68,8 +83,10 @@ os._exit(0)
 
 FtpServer::FtpServer(const Faults& faults) {
     qputenv("no_proxy", "127.0.0.1");
-    process_.start("/usr/bin/python3", {"-c", kScript, root_.path(), faults.cutFile, faults.listedName,
-                                        QString::number(faults.trickleRate)});
+    process_.start(
+        "/usr/bin/python3",
+        {"-c", kScript, root_.path(), faults.cutFile, faults.listedName, QString::number(faults.trickleRate),
+         QString::number(faults.deniedNames), QString::number(faults.lookUpDelayMs)});
     while (!process_.canReadLine()) {
         if (!process_.waitForReadyRead())
             throw std::runtime_error("No FTP server: " + process_.readAllStandardError().toStdString());

@@ -11,9 +11,11 @@ namespace nexo {
 class FtpServer {
 public:
     struct Faults {
-        QString cutFile;      // its transfer breaks off half-way
-        QString listedName;   // added to every listing; it may lead to a file elsewhere
-        int trickleRate = 0;  // bytes a second on every data connection; 0 for no limit
+        QString cutFile;        // its transfer breaks off half-way
+        QString listedName;     // added to every listing; it may lead to a file elsewhere
+        int trickleRate = 0;    // bytes a second on every data connection; 0 for no limit
+        int deniedNames = 0;    // listed as "denied000.sat" and on, and refused when asked about
+        int lookUpDelayMs = 0;  // before each answer about a file's time or size
     };
 
     FtpServer() : FtpServer(Faults{}) {}

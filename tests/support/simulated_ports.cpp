@@ -1,7 +1,6 @@
 #include "support/simulated_ports.h"
 
 namespace nexo {
-namespace {
 
 // An endpoint, and the pieces of its replies that are still on their way.
 class Wire {
@@ -27,6 +26,14 @@ public:
         return true;
     }
 
+    // A port that is opened again finds the bus as it is: what arrived while it was closed is lost, and what
+    // is still on its way comes.
+    void Reopen() {
+        dropsAt_.reset();
+        while (!underway_.empty() && underway_.begin()->first <= clock_.Now())
+            underway_.erase(underway_.begin());
+    }
+
     std::optional<Bytes> NextPiece() {
         if (underway_.empty() || underway_.begin()->first > clock_.Now())
             return std::nullopt;
@@ -40,22 +47,24 @@ private:
     std::optional<Milliseconds> dropsAt_;
 };
 
+namespace {
+
 template <typename Line>
 class StreamLine : public Line {
 public:
-    explicit StreamLine(Wire wire) : wire_(std::move(wire)) {}
+    explicit StreamLine(std::shared_ptr<Wire> wire) : wire_(std::move(wire)) {}
 
-    bool IsOpen() override { return wire_.IsOpen(); }
-    bool Write(ByteView bytes) override { return wire_.Write(bytes); }
+    bool IsOpen() override { return wire_->IsOpen(); }
+    bool Write(ByteView bytes) override { return wire_->Write(bytes); }
     Bytes Read() override {
         Bytes arrived;
-        while (const std::optional<Bytes> piece = wire_.NextPiece())
+        while (const std::optional<Bytes> piece = wire_->NextPiece())
             arrived.insert(arrived.end(), piece->begin(), piece->end());
         return arrived;
     }
 
 protected:
-    Wire wire_;
+    std::shared_ptr<Wire> wire_;
 };
 
 class SimulatedSerialLine : public StreamLine<SerialLine> {
@@ -63,7 +72,7 @@ public:
     using StreamLine::StreamLine;
 
     bool SetBaudRate(int baudRate) override {
-        if (auto* bus = dynamic_cast<sim::SerialEndpoint*>(wire_.Endpoint()))
+        if (auto* bus = dynamic_cast<sim::SerialEndpoint*>(wire_->Endpoint()))
             bus->baudRate = baudRate;
         return IsOpen();
     }
@@ -102,10 +111,16 @@ OpenedSerialLine SimulatedPorts::OpenSerial(const QString& portName) {
     if (!serialPresent)
         return {.problem = "There is no such device."};
     opened << portName;
-    std::unique_ptr<sim::Endpoint> endpoint = serialDevices.contains(portName)
-                                                  ? serialDevices[portName]()
-                                                  : std::make_unique<sim::SerialEndpoint>(headEnd_);
-    return {.line = std::make_unique<SimulatedSerialLine>(Wire(std::move(endpoint), clock_))};
+    if (serialDevices.contains(portName))
+        return {.line = std::make_unique<SimulatedSerialLine>(
+                    std::make_shared<Wire>(serialDevices[portName](), clock_))};
+    // The bus to the head-end outlives the port: a reply that is late for a closed port reaches it again.
+    std::shared_ptr<Wire>& bus = buses_[portName];
+    if (bus)
+        bus->Reopen();
+    else
+        bus = std::make_shared<Wire>(std::make_unique<sim::SerialEndpoint>(headEnd_), clock_);
+    return {.line = std::make_unique<SimulatedSerialLine>(bus)};
 }
 
 std::unique_ptr<ReportLine> SimulatedPorts::OpenUsb() {
@@ -119,7 +134,7 @@ std::unique_ptr<ReportLine> SimulatedPorts::OpenUsb() {
 std::unique_ptr<TcpLine> SimulatedPorts::Connect(const QString& address, int port) {
     opened << QString("%1:%2").arg(address).arg(port);
     auto endpoint = networkPresent ? std::make_unique<sim::NetworkEndpoint>(headEnd_) : nullptr;
-    return std::make_unique<SimulatedTcpLine>(Wire(std::move(endpoint), clock_));
+    return std::make_unique<SimulatedTcpLine>(std::make_shared<Wire>(std::move(endpoint), clock_));
 }
 
 }  // namespace nexo

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "platform/clock.h"
 #include "platform/lines.h"
 #include "simulator/endpoint.h"
 
 namespace nexo {
+
+class Wire;
 
 class SimulatedPorts : public Ports {
 public:
@@ -31,6 +34,7 @@ public:
 private:
     sim::HeadEnd& headEnd_;
     const Clock& clock_;
+    std::map<QString, std::shared_ptr<Wire>> buses_;
 };
 
 }  // namespace nexo

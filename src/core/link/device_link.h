@@ -58,6 +58,8 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
+    // After a time-out, whatever arrives before this is taken for the late reply and dropped.
+    Milliseconds lineQuietUntil{};
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;
@@ -75,8 +77,9 @@ public:
 
     bool singleStepMode = false;
     bool traceLogEnabled = false;
-    QString xmlTestFile;    // the one chosen last
-    QStringList traceSent;  // the last ten exchanges, oldest first
+    bool traceFileRefused = false;  // debug.txt could not be written, and the user was told
+    QString xmlTestFile;            // the one chosen last
+    QStringList traceSent;          // the last ten exchanges, oldest first
     QStringList traceReceived;
 
     // Remote programming opens and closes the line; AT commands and device frames share it.

@@ -25,6 +25,21 @@ Bytes BuildHeader(Byte length, Byte address, Byte command) {
     return frame;
 }
 
+bool IsFromAddressed(ByteView reply, ByteView request) {
+    const Byte address = request[kAddressAt];
+    const bool newAddress = request[kCommandAt] == kWriteAddressCommand && request.size() > kDataAt + 1 &&
+                            reply[kAddressAt] == request[kDataAt];
+    return address == kOnlyDeviceAddress || reply[kAddressAt] == address || newAddress;
+}
+
+// Frames that end before the group code carry none; the sum question or the data's length judge them.
+bool IsOtherGroup(ByteView reply, ByteView request) {
+    if (request[kCommandAt] != kGroupCommand || reply.size() <= kGroupCodeAt + 1 ||
+        request.size() <= kGroupCodeAt + 1)
+        return false;
+    return reply[kGroupCodeAt] != kNotYetGroup && reply[kGroupCodeAt] != request[kGroupCodeAt];
+}
+
 }  // namespace
 
 std::size_t BodySize(Byte length) {
@@ -54,9 +69,8 @@ bool HasValidSum(ByteView frame) {
 bool IsStrayReply(ByteView reply, ByteView request) {
     if (!HasValidSum(reply) || reply.size() <= kCommandAt || request.size() <= kCommandAt)
         return false;
-    const Byte address = request[kAddressAt];
-    return reply[kCommandAt] != request[kCommandAt] ||
-           (address != kOnlyDeviceAddress && reply[kAddressAt] != address);
+    return reply[kCommandAt] != request[kCommandAt] || !IsFromAddressed(reply, request) ||
+           IsOtherGroup(reply, request);
 }
 
 ByteView DataOf(ByteView frame) {

@@ -18,6 +18,16 @@ constexpr std::size_t kCommandAt = 4;
 constexpr std::size_t kStatusAt = 5;
 constexpr std::size_t kDataAt = 6;
 
+// Parameter groups: after the slot number come the group's count and its code, in request and reply alike.
+constexpr Byte kGroupCommand = 0xE7;
+constexpr std::size_t kGroupCountAt = 7;
+constexpr std::size_t kGroupCodeAt = 8;
+// A card answers any group with this code while it is busy (the code alone) or has no information yet.
+constexpr Byte kNotYetGroup = 0xFF;
+
+// The command that gives a device a new bus address, which it takes at once.
+constexpr Byte kWriteAddressCommand = 0x11;
+
 // No device announces more; a larger LEN is read as this.
 constexpr Byte kLongestReply = 147;
 
@@ -34,8 +44,11 @@ Bytes BuildBareRequest(Byte address, Byte command);
 Bytes BuildRequest(Byte address, Byte command, ByteView data);
 
 bool HasValidSum(ByteView frame);
-// Whether a reply whose sum is right came from another exchange: its CMD, or its ADDR, is not the request's.
-// A device that is asked at address 0, as the only one on the bus, may answer with its own address.
+// Whether a reply whose sum is right came from another exchange: its CMD, its ADDR, or the code of the
+// parameter group that it carries is not the request's. A device that is asked at address 0, as the only one
+// on the bus, may answer with its own address; one that is given a new address may answer from that one. A
+// card answers a group with the code FF while it is busy or has nothing to tell yet, which is its answer all
+// the same.
 bool IsStrayReply(ByteView reply, ByteView request);
 // A frame's data, without CHK.
 ByteView DataOf(ByteView frame);

@@ -1,9 +1,8 @@
 #include "core/link/trace.h"
 
-#include <QFile>
-
 #include "core/link/frame.h"
 #include "platform/code_page.h"
+#include "platform/safe_file.h"
 
 namespace nexo {
 namespace {
@@ -22,12 +21,24 @@ bool IsSecret(ByteView frame, std::size_t index) {
     return index == frame.size() - 1 || IsCodeOrPin(index - frame::kDataAt);
 }
 
-void AppendToTraceFile(const DataFolder& folder, const QString& text) {
-    QFile file(folder.Path("debug.txt"));
-    if (!file.open(file.size() > kLargestTraceFile ? QIODevice::WriteOnly : QIODevice::Append))
-        return;
+// Why nothing could be written; empty when it was.
+QString AppendToTraceFile(const QString& path, const QString& text) {
+    OpenedFile opened = OpenPlainFile(path, OpenFor::Appending);
+    if (opened.file && opened.file->size() > kLargestTraceFile)
+        opened = OpenPlainFile(path, OpenFor::Rewriting);
+    if (!opened.file)
+        return opened.why;
     const std::string bytes = ToCp1252(text);
-    file.write(bytes.data(), std::ssize(bytes));
+    if (opened.file->write(bytes.data(), std::ssize(bytes)) != std::ssize(bytes) || !opened.file->flush())
+        return opened.file->errorString();
+    return {};
+}
+
+// Once, until the file can be written again: the trace goes on in the lists meanwhile.
+void Report(DeviceLink& link, const QString& path, const QString& why) {
+    if (std::exchange(link.traceFileRefused, !why.isEmpty()) || why.isEmpty())
+        return;
+    link.prompter.Warn(WithFileReason("The trace file can not be written!", path, why), "File Error!");
 }
 
 }  // namespace
@@ -48,7 +59,8 @@ void Trace(DeviceLink& link, const QString& sent, const QString& received) {
     if (!link.traceLogEnabled)
         return;
     AddToTraceLists(link, sent, received);
-    AppendToTraceFile(link.folder, sent + "\r\n" + received + "\r\n\r\n");
+    const QString path = link.folder.Path("debug.txt");
+    Report(link, path, AppendToTraceFile(path, sent + "\r\n" + received + "\r\n\r\n"));
 }
 
 QString FormatFrame(ByteView frame, FrameSecrets secrets) {

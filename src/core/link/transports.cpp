@@ -17,7 +17,6 @@ constexpr Milliseconds kModemBodyAllowance = 2000ms;
 constexpr Milliseconds kNetworkTimeout = 3100ms;
 
 // Over USB this parameter group keeps its usual time-out even during a scan.
-constexpr std::size_t kGroupCodeAt = 8;
 constexpr Byte kSlowGroup = 0xC3;
 
 // Commands that write have odd numbers.
@@ -55,6 +54,30 @@ bool AwaitSync(LineInput& input, const ReplyLimits& limits, Milliseconds deadlin
     return false;
 }
 
+// A device that did not answer in time may answer yet, and its reply would look like one to the same request
+// sent again. So after a time-out the line is given as long again as the reply had: what it delivers until
+// then is read and dropped before the next request goes out.
+Transferred NotingTimeOut(DeviceLink& link, Transferred transferred, Milliseconds replyTime) {
+    if (transferred.result.Is(CommandResult::NoReply) || transferred.result.Is(CommandResult::Fragmentary))
+        link.lineQuietUntil = std::max(link.lineQuietUntil, link.clock.Now() + replyTime);
+    return transferred;
+}
+
+// The held 'Q' ends the quiet time, where it ends the wait for a reply too.
+void AwaitQuietLine(DeviceLink& link, LineInput& input, GiveUpKey key = GiveUpKey::Ignored) {
+    input.DropUntil(link.lineQuietUntil, key);
+}
+
+void AwaitQuietReports(DeviceLink& link, ReportLine& line) {
+    link.clock.WaitUntil(
+        [&] {
+            while (line.ReadReport()) {
+            }
+            return !line.IsOpen();
+        },
+        link.lineQuietUntil - link.clock.Now());
+}
+
 // A frame that ends before its status byte would otherwise pass as a successful one.
 Transferred Completed(Bytes reply) {
     const bool whole = reply.size() == frame::kHeadSize + reply[frame::kLengthAt];
@@ -87,9 +110,12 @@ Transferred FirstAnswer(ByteView request, const Timed& time, Milliseconds deadli
     }
 }
 
-Transferred ReadReply(LineInput& input, ByteView request, const ReplyLimits& limits) {
+Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, const ReplyLimits& limits) {
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
-    return FirstAnswer(request, input, syncDeadline, [&] { return ReadFrame(input, limits, syncDeadline); });
+    Transferred transferred =
+        FirstAnswer(request, input, syncDeadline, [&] { return ReadFrame(input, limits, syncDeadline); });
+    const bool bodyLate = transferred.result.Is(CommandResult::Fragmentary);
+    return NotingTimeOut(link, std::move(transferred), bodyLate ? limits.body : limits.stage);
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
@@ -100,12 +126,15 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
         link.serialLine = std::move(line);
     }
     LineInput input(link.serialLine, link.clock);
-    if (!link.serialLine->SetBaudRate(link.baudRate) || !input.Send(request))
+    if (!link.serialLine->SetBaudRate(link.baudRate))
+        return {CommandResult::PortError};
+    AwaitQuietLine(link, input, GiveUpKey::Watched);
+    if (!input.Send(request))
         return {CommandResult::PortError};
 
     const bool shortWait = std::exchange(link.shortReplyWaitOnce, false);
     const Milliseconds timeout = shortWait ? kShortTimeout : ReplyTimeout(request, link.busScanMode);
-    return ReadReply(input, request, {timeout, timeout, GiveUpKey::Watched});
+    return ReadReply(link, input, request, {timeout, timeout, GiveUpKey::Watched});
 }
 
 bool WriteReports(ReportLine& line, ByteView request) {
@@ -175,24 +204,31 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
     const std::shared_ptr<ReportLine> line = link.usbLine;
+    AwaitQuietReports(link, *line);
     while (line->ReadReport()) {
     }
     if (!WriteReports(*line, request))
         return {CommandResult::NoReply};
 
-    const bool slowGroup = request.size() > kGroupCodeAt && request[kGroupCodeAt] == kSlowGroup;
-    const Milliseconds deadline = link.clock.Now() + ReplyTimeout(request, link.busScanMode && !slowGroup);
-    return FirstAnswer(request, link.clock, deadline,
-                       [&] { return ReadReports(*line, link.clock, deadline); });
+    const bool slowGroup = request.size() > frame::kGroupCodeAt && request[frame::kGroupCodeAt] == kSlowGroup;
+    const Milliseconds timeout = ReplyTimeout(request, link.busScanMode && !slowGroup);
+    const Milliseconds deadline = link.clock.Now() + timeout;
+    return NotingTimeOut(
+        link,
+        FirstAnswer(request, link.clock, deadline, [&] { return ReadReports(*line, link.clock, deadline); }),
+        timeout);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request) {
     LineInput input(link.modemLine, link.clock);
-    if (!link.modemLine || !input.Send(request))
+    if (!link.modemLine)
+        return {CommandResult::NoReply};
+    AwaitQuietLine(link, input);
+    if (!input.Send(request))
         return {CommandResult::NoReply};
 
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode);
-    return ReadReply(input, request, {timeout, timeout + kModemBodyAllowance});
+    return ReadReply(link, input, request, {timeout, timeout + kModemBodyAllowance});
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request) {
@@ -201,13 +237,17 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request) {
             return {login};
     }
     LineInput input(link.kobo4Socket, link.clock);
-    if (!link.kobo4Socket || !input.Send(request))
+    if (!link.kobo4Socket)
+        return {CommandResult::NoReply};
+    AwaitQuietLine(link, input);
+    if (!input.Send(request))
         return {CommandResult::NoReply};
 
     const Milliseconds deadline = input.Now() + kNetworkTimeout;
     if (IsEchoed(input, request, deadline))
         return {CommandResult::Echoed, ToBytes(request)};
-    return ReadReply(input, request, {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline});
+    return ReadReply(link, input, request,
+                     {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline});
 }
 
 bool CheckInterfacePresent(DeviceLink& link) {

@@ -1,5 +1,7 @@
 #include "databases/satellites/open_satellite.h"
 
+#include "platform/safe_file.h"
+
 namespace nexo {
 
 void OpenSatellite::Open(const QString& name) {
@@ -41,8 +43,8 @@ bool OpenSatellite::Rename(const QString& prompt) {
         path = folder_.Path() + '/' + *name + SatelliteFolder::kSuffix;
         if (!Write(oldPath))
             return false;
-        if (!QFile::rename(oldPath, path)) {
-            prompter_.Warn("Unable to rename file!\n\n" + oldPath, kFileErrorCaption);
+        if (const WriteResult renamed = RenameInFolder(oldPath, QFileInfo(path).fileName()); !renamed) {
+            prompter_.Warn(renamed.Explain("Unable to rename file!\n\n" + oldPath), kFileErrorCaption);
             return false;
         }
     } else {

@@ -1,7 +1,5 @@
 #include "remote/controller/reference_time.h"
 
-#include <QFile>
-
 #include "core/exchange/groups/parameter_groups.h"
 #include "core/project/live_readings.h"
 #include "core/project/number_text.h"
@@ -45,8 +43,11 @@ bool AppendTimeTestLine(Prompter& prompter, const QString& path, const QDateTime
                         const ReferenceTime& card) {
     const QByteArray line =
         QString("PC: %1 -> Karte: %2\r\n").arg(pcTime.toString("HH:mm dd.MM.yyyy"), card.time).toLatin1();
-    QFile file(path);
-    const bool appended = file.open(QIODevice::Append) && file.write(line) == line.size() && file.flush();
+    const OpenedFile opened = OpenPlainFile(path, OpenFor::Appending);
+    if (!opened.file)
+        return Reported(prompter, path, WriteResult::Failed(opened.why));
+    QFile& file = *opened.file;
+    const bool appended = file.write(line) == line.size() && file.flush();
     return Reported(prompter, path, appended ? WriteResult() : WriteResult::Failed(file.errorString()));
 }
 

@@ -124,6 +124,78 @@ TEST_P(AnyTransport, AReplyAfterTheTimeOutIsDroppedAndTheNextCommandWaitsForItsO
     EXPECT_EQ(prompter.Count("Retry?"), 1);
 }
 
+// The reply time of a read, by Transport.
+constexpr std::array kReadReplyTime = {3000ms, 3000ms, 3000ms, 3100ms};
+
+class LateReplies : public AnyTransport {
+protected:
+    // The card's own bytes, as a read on a quiet line gets them.
+    CardRecord ReadAsItIs() {
+        EXPECT_EQ(Read(), Success);
+        const CardRecord card = project.Card(kSlot);
+        project.Card(kSlot) = {};
+        project.Card(kSlot).cardType = kTwinQam;
+        headEnd.log.Clear();
+        return card;
+    }
+
+    // The first `count` reads are answered so long after their time-out that the one sent next, after the
+    // pause, would be waiting, and with bytes that the card does not hold.
+    void AnswerLateWithOtherBytes(int count) {
+        const Milliseconds delay = kReadReplyTime[static_cast<int>(GetParam())] + 1500ms;
+        const sim::Match reads{.command = sim::command::kReadParameters};
+        headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>(delay.count())).On(reads).Times(count);
+        headEnd
+            .Script(reads,
+                    [this](const sim::Request& request) {
+                        std::optional<sim::Reply> reply = headEnd.Answer(request);
+                        reply->data.at(2) ^= 0xFF;
+                        return reply;
+                    })
+            .Times(count);
+    }
+};
+
+TEST_P(LateReplies, AreNotTakenByTheSendThatRepeatsTheRead) {
+    Use(GetParam());
+    const CardRecord card = ReadAsItIs();
+    AnswerLateWithOtherBytes(3);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_EQ(Read(), Success);
+    EXPECT_EQ(headEnd.log.Count(), 4);
+    EXPECT_EQ(prompter.Count("does not reply!"), 1);
+    EXPECT_THAT(Differences(BytesOf(card), BytesOf(project.Card(kSlot))), testing::IsEmpty());
+}
+
+TEST_P(LateReplies, AreNotTakenByTheNextRequest) {
+    Use(GetParam());
+    const CardRecord card = ReadAsItIs();
+    AnswerLateWithOtherBytes(3);
+    prompter.answers = {Answer::No};
+    ASSERT_EQ(Read(), NoReply);
+
+    EXPECT_EQ(Read(), Success);
+    EXPECT_THAT(Differences(BytesOf(card), BytesOf(project.Card(kSlot))), testing::IsEmpty());
+}
+
+// A card answers a group that was asked before, then the one asked now.
+TEST_P(LateReplies, OfAnotherGroupAreDropped) {
+    Use(GetParam());
+    headEnd.ScriptGroup(0x10, {0x9F, 0xFF});
+    headEnd.Inject(Fault::OtherGroup).On({.group = 0x10});
+
+    const Received<GroupReply> group = SendParameterGroup(link, kSlot, 0x10);
+    ASSERT_TRUE(group.Ok());
+    EXPECT_EQ(group.value.code, 0x10);
+    EXPECT_THAT(group.value.data, ElementsAre(0x9F, 0xFF));
+    EXPECT_EQ(headEnd.log.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LateReplies,
+                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
+                         [](const auto& info) { return kTransportNames[static_cast<int>(info.param)]; });
+
 TEST_P(AnyTransport, CarriesTheLongestFramesBothWays) {
     Use(GetParam());
     Bytes block(141);
@@ -162,7 +234,78 @@ TEST_F(Link, WithLateRepliesOverUsbAReadAsksOrHasTheCardsOwnBytes) {
     }
 }
 
-TEST_F(Link, OnlyAReplyOfTheRequestsAddressAndCommandAnswersIt) {
+// Whole-card reads on a line where replies come late, and the user answers Yes twice to "does not reply!":
+// each ends either in Done with every byte the card's, or in that question answered No. Printed are the
+// counts.
+class LateReplyMatrix : public Link, public testing::WithParamInterface<Transport> {
+protected:
+    struct Outcomes {
+        int done = 0;
+        int doneWithOtherBytes = 0;
+        int doesNotReply = 0;
+        int other = 0;
+    };
+
+    Outcomes ReadEachLate(const std::function<void(int delayMs)>& injectLate) {
+        Outcomes outcomes;
+        for (const CardTypeCode type : {112, 128, 118, 209, 149}) {
+            AddCard(kSlot, type);
+            headEnd.ClearFaults();
+            EXPECT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
+            const CardRecord card = project.Card(kSlot);
+            for (const int delayMs : {3300, 3550, 4050, 4550, 5050}) {
+                SCOPED_TRACE(testing::Message() << "type " << int{type} << ", " << delayMs << " ms");
+                clock.Advance(30s);
+                headEnd.ClearFaults();
+                injectLate(delayMs);
+                prompter.messages.clear();
+                prompter.answers = {Answer::Yes, Answer::Yes};
+                project.Card(kSlot) = {};
+                project.Card(kSlot).cardType = type;
+
+                const CardReadResult result = ReadWholeCard(link, kSlot, progress, settings);
+                const bool same = SameBytes(project.Card(kSlot), card);
+                if (result == CardReadResult::Done)
+                    ++(same ? outcomes.done : outcomes.doneWithOtherBytes);
+                else if (prompter.Count("does not reply!") == 3)
+                    ++outcomes.doesNotReply;
+                else
+                    ++outcomes.other;
+            }
+        }
+        return outcomes;
+    }
+
+    static void Print(const char* what, const Outcomes& outcomes) {
+        std::cout << what << ": " << outcomes.done << " Done with the card's bytes, "
+                  << outcomes.doneWithOtherBytes << " Done with other bytes, " << outcomes.doesNotReply
+                  << " \"does not reply\", " << outcomes.other << " other\n";
+    }
+};
+
+TEST_P(LateReplyMatrix, EndsInDoneOnlyWithTheCardsBytes) {
+    Use(GetParam());
+    const Outcomes everyReply =
+        ReadEachLate([&](int delayMs) { headEnd.Inject(Fault::LateReply).DelayMs(delayMs).Always(); });
+    const Outcomes groupReplies = ReadEachLate([&](int delayMs) {
+        headEnd.Inject(Fault::LateReply)
+            .DelayMs(delayMs)
+            .On({.command = sim::command::kParameterGroup})
+            .Always();
+    });
+    Print("every reply late", everyReply);
+    Print("group replies late", groupReplies);
+    for (const Outcomes& outcomes : {everyReply, groupReplies}) {
+        EXPECT_EQ(outcomes.doneWithOtherBytes, 0);
+        EXPECT_EQ(outcomes.other, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LateReplyMatrix,
+                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
+                         [](const auto& info) { return kTransportNames[static_cast<int>(info.param)]; });
+
+TEST_F(Link, OnlyAReplyOfTheRequestsAddressCommandAndGroupAnswersIt) {
     struct Case {
         const char* request;
         const char* reply;
@@ -176,6 +319,18 @@ TEST_F(Link, OnlyAReplyOfTheRequestsAddressAndCommandAnswersIt) {
              Case{"55 AA 03 00 10 ED", "AA 55 05 07 10 00 07 DD",
                   false},  // the only device, at its own address
              Case{"55 AA 03 00 10 ED", "AA 55 05 07 11 00 07 DC", true},
+             // Groups: the same code, another, the FF of a busy card and of one with nothing to tell yet, and
+             // a reply too short to carry a code.
+             Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 09 01 E7 00 01 03 10 AB CD 83", false},
+             Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 09 01 E7 00 01 03 11 AB CD 82", true},
+             Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 07 01 E7 00 01 01 FF 10", false},
+             Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 08 01 E7 00 01 02 FF 00 0E", false},
+             Case{"55 AA 07 01 E7 11 01 01 10 EE", "AA 55 05 01 E7 00 01 12", false},
+             // A new bus address 7 for the device at 3: from the old address or the new one, but no other.
+             Case{"55 AA 05 03 11 E7 07 F9", "AA 55 04 03 11 00 E8", false},
+             Case{"55 AA 05 03 11 E7 07 F9", "AA 55 04 07 11 00 E4", false},
+             Case{"55 AA 05 03 11 E7 07 F9", "AA 55 04 05 11 00 E6", true},
+             Case{"55 AA 03 03 10 EA", "AA 55 05 07 10 00 07 DD", true},
          }) {
         SCOPED_TRACE(each.reply);
         EXPECT_EQ(frame::IsStrayReply(Hex(each.reply), Hex(each.request)), each.stray);
@@ -192,8 +347,10 @@ TEST_F(Link, ASilentDeviceGetsThreeSendsThenOneForEachYes) {
     });
     prompter.answers = {Answer::Yes, Answer::No};
 
+    // After each time-out the line is given the reply time again before the next send, which is longer than
+    // the pauses of 1200 ms and 500 ms between the sends, and than none before the one for the Yes.
     EXPECT_EQ(Read(), NoReply);
-    EXPECT_THAT(sends, ElementsAre(0ms, 3000ms + 1200ms, 7200ms + 500ms, 10700ms));
+    EXPECT_THAT(sends, ElementsAre(0ms, 3000ms + 3000ms, 9000ms + 3000ms, 15000ms + 3000ms));
     EXPECT_THAT(LastShown(), HasSubstr("Device with bus address 1 does not reply!"));
 }
 
@@ -243,10 +400,13 @@ TEST_F(Link, ScansAndKnownUnitsWaitBrieflyAndKeysCutWaitsShort) {
     EXPECT_EQ(TimeOf([&] { Read(); }), 3 * 500ms + 1700ms);
     EXPECT_TRUE(prompter.messages.empty());
 
+    // Each command waits out the quiet time that the last time-out of the one before left, and after its own
+    // time-outs the line is quiet for as long again as the reply could take.
     link.busScanMode = false;
     project.baseUnitInfo[0].version.firmware = 0x21;
-    EXPECT_EQ(TimeOf([&] { EXPECT_FALSE(IdentifyBaseUnit(link, kSlot)); }), 800ms + 2 * 3000ms + 1700ms);
-    EXPECT_EQ(TimeOf([&] { std::ignore = WriteCardParameters(link, kSlot); }), 3 * 5000ms + 1700ms);
+    EXPECT_EQ(TimeOf([&] { EXPECT_FALSE(IdentifyBaseUnit(link, kSlot)); }),
+              500ms + (800ms + 1200ms) + 2 * 3000ms + 3000ms);
+    EXPECT_EQ(TimeOf([&] { std::ignore = WriteCardParameters(link, kSlot); }), 3000ms + 5 * 5000ms);
 
     clock.heldKeys = {.skipWait = true, .giveUp = true};
     EXPECT_EQ(TimeOf([&] { EXPECT_EQ(Read(), NoReply); }), 0ms);
