@@ -811,6 +811,19 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
         {"Twin-4", 117, Make<Karte_D_Twin4_Sheet>,
          "75 3612 8C 5027 34 30 0069 6050 01 00  7512 8C 5027 78 30 0069 4051 02 00",
          "03  75 3612 00  5027 34 30 0069  6050 01  00  7512 18  5027 78 30 0069  4051 02 00"},
+        // The four-channel FM card carries in these places: inputs 1 and 2 (27, 28 and 40, 41), their
+        // attenuations (42 and 44), output 1's mode and hub (34, 35) and frequency (36, 37); inputs 3 and 4
+        // (833, 834 and 842, 843), their attenuations (844, 846), output 2's mode and hub (840, 841) and
+        // frequency (848, 849). Nothing set shows 100,00 MHz everywhere, which stores 00,00; a hub byte of
+        // 0 selects no level and is kept.
+        {"Quad-FM", 162, Make<Karte_Quad_FMC_Sheet>, nullptr,
+         "03  A2 0000 00  0000 00 00 00 00  0000 00  00  0000 00  0000 00 00 00 00  0000 00 00"},
+        // Inputs at 87,50, 101,05, 108,00 and 88,10 MHz, attenuated 2,5, 5,0, 31,5 and 0 dB; output 1 at
+        // 104,50 MHz in Auto, switched off, at 0 dB; output 2 at 95,30 MHz in Auto at +9 dB. Leaving the
+        // output page clears bit 4 of both channels' flags; channel A's bit 3 is the base unit's LNC power.
+        {"Quad-FM", 162, Make<Karte_Quad_FMC_Sheet>,
+         "A2 5087 18 0501 05 0A 81 28 5004 00 00  0008 18 1088 3F 00 01 3A 3095 00 00",
+         "03  A2 5087 00  0501 05 0A 81 28  5004 00  00  0008 08  1088 3F 00 01 3A  3095 00 00"},
     };
     for (const Case& c : cases) {
         for (int page = 0;; ++page) {
