@@ -773,6 +773,82 @@ protected:
     }
 };
 
+// A card programmed from whichever of its pages is in front, with nothing edited: as planned (a record with
+// nothing but its type), and as read from a card that reports the block given, including settings that no
+// page shows. The parameter frame is the slot, then card bytes 26 to 29, 40 to 45, 36 to 38, a zero byte
+// and, on cards with a second channel, 833 to 835 and 842 to 851.
+TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
+    struct Case {
+        const char* family;
+        CardTypeCode type;
+        std::unique_ptr<CardWindow> (*make)(Context&);
+        const char* reported;  // the card's parameter block; none for a card only planned
+        const char* frame;
+    };
+    const Case cases[] = {
+        // Nothing set: SAT-IF 0, 00,00 MS/s, code rate auto, QPSK, on, input 1; the output symbol rate,
+        // never set, shows and stores 6,900.
+        {"single QAM", 97, Make<Karte_D_Dlg>, nullptr, "03  61 0000 00  0000 00 00 0069  0000 00  00"},
+        // SAT-IF 1236, 27,50 MS/s, 64 QAM, 6,900 MS/s, 506,0 MHz on input 3. The flags lose bit 7 and the
+        // input bits of other base units; bit 3, the LNC power, follows the base unit's, which is off. A
+        // code rate that the list lacks shows and stores auto.
+        {"single QAM", 97, Make<Karte_D_Dlg>, "61 3612 8B 5027 99 30 0069 6050 02 00",
+         "03  61 3612 00  5027 00 30 0069  6050 02  00"},
+        // Channel A's modulation byte carries the grid class 3 (8,00 MHz, channel B without frequency), and
+        // channel B's frequency is A's plus 8,0 MHz: 008,0.
+        {"twin QAM", 113, Make<Karte_D_TWIN_Sheet>, nullptr,
+         "03  71 0000 00  0000 00 03 0069  0000 00  00  0000 00  0000 00 00 0069  8000 00 00"},
+        // Outputs 8,0 MHz apart: grid class 3 in A's modulation byte, B's frequency A's plus 8,0. The
+        // adaptive symbol rate (bit 3), not offered, is cleared on both. Of the flags, bits 2 and 7 are
+        // cleared; channel B keeps bit 3, while channel A's is the base unit's LNC power, off.
+        {"twin QAM", 113, Make<Karte_D_TWIN_Sheet>,
+         "71 3612 8C 5027 34 38 0069 6050 01 00  7512 8C 5027 56 38 0069 4051 02 00",
+         "03  71 3612 00  5027 34 33 0069  6050 01  00  7512 08  5027 56 30 0069  4051 02 00"},
+        // Channel B is an input only: its hidden "active" box stores it switched off, and its output
+        // fields, which no page shows, keep what the record holds.
+        {"Twin-4", 117, Make<Karte_D_Twin4_Sheet>, nullptr,
+         "03  75 0000 00  0000 00 00 0069  0000 00  00  0000 10  0000 00 00 0000  0000 00 00"},
+        {"Twin-4", 117, Make<Karte_D_Twin4_Sheet>,
+         "75 3612 8C 5027 34 30 0069 6050 01 00  7512 8C 5027 78 30 0069 4051 02 00",
+         "03  75 3612 00  5027 34 30 0069  6050 01  00  7512 18  5027 78 30 0069  4051 02 00"},
+        // The four-channel FM card carries in these places: inputs 1 and 2 (27, 28 and 40, 41), their
+        // attenuations (42 and 44), output 1's mode and hub (34, 35) and frequency (36, 37); inputs 3 and 4
+        // (833, 834 and 842, 843), their attenuations (844, 846), output 2's mode and hub (840, 841) and
+        // frequency (848, 849). Nothing set shows 100,00 MHz everywhere, which stores 00,00; a hub byte of
+        // 0 selects no level and is kept.
+        {"Quad-FM", 162, Make<Karte_Quad_FMC_Sheet>, nullptr,
+         "03  A2 0000 00  0000 00 00 00 00  0000 00  00  0000 00  0000 00 00 00 00  0000 00 00"},
+        // Inputs at 87,50, 101,05, 108,00 and 88,10 MHz, attenuated 2,5, 5,0, 31,5 and 0 dB; output 1 at
+        // 104,50 MHz in Auto, switched off, at 0 dB; output 2 at 95,30 MHz in Auto at +9 dB. Leaving the
+        // output page clears bit 4 of both channels' flags; channel A's bit 3 is the base unit's LNC power.
+        {"Quad-FM", 162, Make<Karte_Quad_FMC_Sheet>,
+         "A2 5087 18 0501 05 0A 81 28 5004 00 00  0008 18 1088 3F 00 01 3A 3095 00 00",
+         "03  A2 5087 00  0501 05 0A 81 28  5004 00  00  0008 08  1088 3F 00 01 3A  3095 00 00"},
+    };
+    for (const Case& c : cases) {
+        for (int page = 0;; ++page) {
+            SCOPED_TRACE(testing::Message()
+                         << c.family << (c.reported ? ", read" : ", planned") << ", page " << page);
+            Record(c.type);
+            if (c.reported)
+                std::ranges::copy(Hex(c.reported), installed->parameters.begin());
+            prompter.messages.clear();
+            const std::unique_ptr<CardWindow> window = c.make(context);
+            if (c.reported)
+                Click(*window, "read");
+            auto& pages = Find<QTabWidget>(*window, "pages");
+            if (page >= pages.count())
+                break;
+            pages.setCurrentIndex(page);
+            ASSERT_EQ(pages.currentIndex(), page);
+            headEnd.log.Clear();
+            Click(*window, "program");
+            ASSERT_THAT(prompter.Shown(), IsEmpty());
+            EXPECT_EQ(sim::Hex(ParameterFrame()), sim::Hex(Hex(c.frame)));
+        }
+    }
+}
+
 // Two programs, the second on tuner B. Program 1 gets "10450" (104,50 MHz) and Mono; program 2 is switched
 // off at -2,5 dB.
 TEST_F(ProgrammedBytes, AnEightProgramFmCard) {
