@@ -155,5 +155,47 @@ TEST_F(UneditedCardBytes, AnEightProgramFmCard) {
     }
 }
 
+// Type 200: four inputs, four outputs. The parameter frame is the slot, then card bytes 26 to 29, 40 to
+// 45, 36 to 38, a zero, 833 to 835 and 842 to 851. The input page stores code rate 0 (auto) for inputs A1
+// and A2 whatever the card held, and In1 and In2 as their SAT inputs less one (0xFF for "open"); the output
+// page rewrites flag bytes 29 and 835 as the switch of outputs A1 and A2 alone (bit 4 for off).
+TEST_F(UneditedCardBytes, AQuadTcCard) {
+    struct Case {
+        const char* reported;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {nullptr, "03  C8 0000 00  0000 00 00 00 00  0000 FF  00  0000 00  0000 00 00 00 00  0000 FF 00"},
+        // A1 at 1236 MHz and 27,50 MS/s, 3/4, on SAT input 5; output A1 at 471,2 MHz switched off, with
+        // bits 7, 3 and 2 set beside it; A2 at 1750 MHz, 22,00 MS/s, 5/6, on SAT input 2; output A2 on at
+        // 479,2 MHz with bit 6 set. Bytes 43 to 45, 845 to 847 and 851 are no page's. The card's settings
+        // name no SAT input for In1 and In2, so both show "open" and store 0xFF whatever bytes 38 and 850
+        // held.
+        {"C8 3612 9C 5027 34 AA 55 12 1247 04 00  5017 40 0022 56 33 44 55 9247 01 77",
+         "03  C8 3612 10  5027 00 AA 55 12  1247 FF  00  5017 00  0022 00 33 44 55  9247 FF 77"},
+    };
+    for (const Case& c : cases) {
+        for (int page = 0;; ++page) {
+            SCOPED_TRACE(testing::Message() << (c.reported ? "read" : "planned") << ", page " << page);
+            sim::Card& installed = Plan(200);
+            if (c.reported)
+                std::ranges::copy(Hex(c.reported), installed.parameters.begin());
+            prompter.messages.clear();
+            const auto window = std::make_unique<Karte_Quad_TC_Sheet>(context, kSlot);
+            if (c.reported)
+                Click(*window, "read");
+            auto& pages = Find<QTabWidget>(*window, "pages");
+            if (page >= pages.count())
+                break;
+            pages.setCurrentIndex(page);
+            ASSERT_EQ(pages.currentIndex(), page);
+            headEnd.log.Clear();
+            Click(*window, "program");
+            EXPECT_THAT(prompter.Shown(), IsEmpty());
+            EXPECT_EQ(ParameterFrame(), sim::Hex(Hex(c.frame)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nexo
