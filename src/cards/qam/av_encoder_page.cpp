@@ -18,6 +18,16 @@ constexpr int kDefaultAsiRate = 10000;
 constexpr int kAudioHubRange = 16;  // dB either way
 constexpr Byte kHardwareFault = 0x01;
 
+// The encoder's audio flags and the ASI output's word are written whole from the page: a bit that the card
+// reported and that no control shows does not go back to it.
+template <typename Flag>
+void KeepOnly(Flags<Flag>& flags, std::initializer_list<Flag> shown) {
+    Flags<Flag> kept;
+    for (const Flag flag : shown)
+        kept.Set(flag, flags.Has(flag));
+    flags = kept;
+}
+
 Choice BitRateChoice(int rate) {
     return {QString("%1 kbps").arg(rate), rate};
 }
@@ -65,6 +75,8 @@ void AvEncoderPage::Load() {
 }
 
 bool AvEncoderPage::StoreRules() {
+    KeepOnly(encoder_.flags, {EncoderFlag::Stereo, EncoderFlag::ScaleToSd});
+    KeepOnly(stream_.output[0].flags, {OutputFlag::Active, OutputFlag::PacketBurst, OutputFlag::LongPackets});
     DeriveCardFields();
     return true;
 }
