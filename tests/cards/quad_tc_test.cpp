@@ -202,15 +202,67 @@ TEST_F(QuadTc, ARefusedSecondOutputKeepsTheFirst) {
     EXPECT_NE(card.outputFrequencyB.ToInt(), 9000);
 }
 
-TEST_F(QuadTc, EveryPageIsCollectedAndARefusalComesToTheFront) {
-    AddCard(kSlot, 204);
-    card.outputFrequencyA = Bcd4::FromInt(9000);
-    card.flagsB.Set(ChannelFlag::SwitchedOff);
+// The band holds for what the user types, not for what the card reported: a card that holds 900,0 MHz on
+// its active output A is looked at, closed and programmed from any page without a word, and gets its
+// frequency back. Typed, the same text is refused.
+TEST_F(QuadTc, AnOutputFrequencyThatTheCardReportedOutsideTheBandIsSentBack) {
+    for (const CardTypeCode type : {204, 205}) {
+        SCOPED_TRACE(type);
+        sim::Card& installed = Plan(type);
+        installed.SetBcd(17, 9000);  // output A
+        Open(kInput);
+        Click(*window, "read");
+        ASSERT_TRUE(Find<QCheckBox>(*window, "active0").isChecked());
+        VisitEveryPageAndClose();
+
+        for (const int page : {kHardware, kInput, kOutput, kProgramSelection}) {
+            Open(page);
+            installed.SetBcd(17, 4740);
+            Click(*window, "program");
+            EXPECT_THAT(prompter.Shown(), IsEmpty()) << page;
+            EXPECT_EQ(installed.Parameter(17), 0x00) << page;
+            EXPECT_EQ(installed.Parameter(18), 0x90) << page;
+            window.reset();
+        }
+
+        Open(kOutput);
+        Type(*window, "outputFrequency0", "900,0");
+        Click(*window, "close");
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(
+            prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"), 1);
+        prompter.messages.clear();
+        window.reset();
+    }
+}
+
+// So for the input frequency of the multi-standard tuners: 30,0 MHz that the card reported on its active
+// input A goes back to it from any page; typed, it is refused.
+TEST_F(QuadTc, AnInputFrequencyThatTheCardReportedOutsideTheBandIsSentBack) {
+    sim::Card& installed = Plan(204);
+    installed.SetBcd(8, 300);  // input A
     Open(kInput);
+    Click(*window, "read");
+    ASSERT_TRUE(Find<QCheckBox>(*window, "frontendActiveA").isChecked());
+    ASSERT_EQ(TextOf(*window, "inputFrequencyA"), "030,0");
+    VisitEveryPageAndClose();
+
+    for (const int page : {kHardware, kInput, kOutput, kProgramSelection}) {
+        Open(page);
+        installed.SetBcd(8, 4740);
+        Click(*window, "program");
+        EXPECT_THAT(prompter.Shown(), IsEmpty()) << page;
+        EXPECT_EQ(installed.Parameter(8), 0x00) << page;
+        EXPECT_EQ(installed.Parameter(9), 0x03) << page;
+        window.reset();
+    }
+
+    Open(kInput);
+    Choose(*window, "channelA", "free");
+    Type(*window, "inputFrequencyA", "030,0");
     Click(*window, "close");
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
-    EXPECT_EQ(prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
+    EXPECT_EQ(prompter.Count("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
               1);
 }
 
