@@ -88,6 +88,38 @@ TEST_F(Twin, DerivingKeepsOtherEditsAndAlsoHappensWhenTheFrequencyWasNeverLeft) 
     EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
 }
 
+// The code rate list shows the card's byte, or no item where it has none; the byte then goes back to the
+// card until the user chooses a rate.
+TEST_F(Twin, ACodeRateThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+    const struct {
+        Byte reported;
+        const char* shown;
+    } cases[] = {{0x45, ""}, {0x80, ""}, {0x34, "3/4"}, {0x00, "auto"}};
+    for (const auto& [reported, shown] : cases) {
+        SCOPED_TRACE(int(reported));
+        sim::Card& installed = Plan(120);
+        installed.Parameter(13) = reported;  // channel A
+        Open();
+        Click(*window, "read");
+        EXPECT_EQ(TextOf(*window, "codeRate"), shown);
+        VisitEveryPageAndClose();
+        EXPECT_EQ(static_cast<Byte>(card.codeRateA), reported);
+
+        Open();
+        installed.Parameter(13) = 0x12;
+        Click(*window, "program");
+        EXPECT_EQ(installed.Parameter(13), reported);
+        window.reset();
+    }
+
+    settings.serviceMode = true;
+    sim::Card& installed = Plan(120);
+    card.codeRateA = static_cast<CodeRateCode>(0x45);
+    Choose(Open(), "codeRate", "auto");
+    Click(*window, "program");
+    EXPECT_EQ(installed.Parameter(13), 0x00);
+}
+
 TEST_F(Twin, ATerrestrialCardIsTunedByChannelAndKeepsItsTypedName) {
     sim::Card& installed = Plan(144);
     settings.cardSetupFlags.Set(CardSetupFlag::AdaptiveSymbolRate);
