@@ -88,20 +88,27 @@ TEST_F(Twin, DerivingKeepsOtherEditsAndAlsoHappensWhenTheFrequencyWasNeverLeft) 
     EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
 }
 
-// The code rate list shows the card's byte, or no item where it has none; the byte then goes back to the
-// card until the user chooses a rate.
+// The code rate and search mode lists show the card's byte, or no item where they have none; the byte then
+// goes back to the card until the user chooses.
 TEST_F(Twin, ACodeRateThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
     const struct {
+        CardTypeCode type;
+        const char* list;
         Byte reported;
         const char* shown;
-    } cases[] = {{0x45, ""}, {0x80, ""}, {0x34, "3/4"}, {0x00, "auto"}};
-    for (const auto& [reported, shown] : cases) {
-        SCOPED_TRACE(int(reported));
-        sim::Card& installed = Plan(120);
+    } cases[] = {
+        {120, "codeRate", 0x45, ""},        {120, "codeRate", 0x80, ""},
+        {120, "codeRate", 0x34, "3/4"},     {120, "codeRate", 0x00, "auto"},
+        {245, "searchMode", 0x45, ""},      {245, "searchMode", 0x80, "auto"},
+        {245, "searchMode", 0x00, "DVB-S"}, {245, "searchMode", 0xFF, "DVB-S2"},
+    };
+    for (const auto& [type, list, reported, shown] : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(list).arg(reported).toStdString());
+        sim::Card& installed = Plan(type);
         installed.Parameter(13) = reported;  // channel A
         Open();
         Click(*window, "read");
-        EXPECT_EQ(TextOf(*window, "codeRate"), shown);
+        EXPECT_EQ(TextOf(*window, list), shown);
         VisitEveryPageAndClose();
         EXPECT_EQ(static_cast<Byte>(card.codeRateA), reported);
 
@@ -113,11 +120,20 @@ TEST_F(Twin, ACodeRateThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
     }
 
     settings.serviceMode = true;
-    sim::Card& installed = Plan(120);
-    card.codeRateA = static_cast<CodeRateCode>(0x45);
-    Choose(Open(), "codeRate", "auto");
-    Click(*window, "program");
-    EXPECT_EQ(installed.Parameter(13), 0x00);
+    const struct {
+        CardTypeCode type;
+        const char* list;
+        const char* chosen;
+        Byte sent;
+    } choices[] = {{120, "codeRate", "auto", 0x00}, {245, "searchMode", "auto", 0x80}};
+    for (const auto& [type, list, chosen, sent] : choices) {
+        sim::Card& installed = Plan(type);
+        card.codeRateA = static_cast<CodeRateCode>(0x45);
+        Choose(Open(), list, chosen);
+        Click(*window, "program");
+        EXPECT_EQ(installed.Parameter(13), sent) << list;
+        window.reset();
+    }
 }
 
 TEST_F(Twin, ATerrestrialCardIsTunedByChannelAndKeepsItsTypedName) {
