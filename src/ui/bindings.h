@@ -24,9 +24,27 @@ struct TextKind {
     std::function<std::optional<Value>(const QString&)> read;
     // What the user is told when a text is refused.
     Message refusal;
+    // A further rule on what is typed, judged as the other fields stand when the text is read (a band that
+    // holds while an output is on): what the user is told of a text that it refuses, or nothing.
+    std::function<std::optional<Message>(const QString&)> check;
     // What a field holds that was never set, where the kind has such a value: it shows a default, which is
     // then stored like any other text.
     std::optional<Value> unset;
+
+    // What a text stores under every rule of the kind, or nothing; `refused` then tells why.
+    std::optional<Value> Accept(const QString& text, Message* refused = nullptr) const {
+        if (check) {
+            if (std::optional<Message> message = check(text)) {
+                if (refused)
+                    *refused = std::move(*message);
+                return std::nullopt;
+            }
+        }
+        std::optional<Value> value = read(text);
+        if (!value && refused)
+            *refused = refusal;
+        return value;
+    }
 };
 
 namespace shown_text {
@@ -80,16 +98,17 @@ public:
             return false;
         const bool edited = state.chosen || shown_text::MarkedEdited(state.control) ||
                             shown_text::Text(state.control) != state.shown;
-        return !edited && state.kind.read(state.shown) != *state.value;
+        return !edited && state.kind.Accept(state.shown) != *state.value;
     }
 
     // What the text stores. Nothing when it can't be right: the user has then been told why, and is at the
     // control to correct it.
     std::optional<Value> Read(Prompter& prompter) const {
         const State& state = *state_;
-        std::optional<Value> value = state.kind.read(shown_text::Text(state.control));
+        Message refused;
+        std::optional<Value> value = state.kind.Accept(shown_text::Text(state.control), &refused);
         if (!value) {
-            prompter.Show(state.kind.refusal);
+            prompter.Show(refused);
             shown_text::PointAt(state.control);
         }
         return value;

@@ -109,12 +109,6 @@ void FillViterbiRateCombo(QComboBox* combo, bool withAuto) {
     Fill(combo, choices);
 }
 
-void SelectCodeRateCombo(QComboBox* combo, CodeRateCode codeRate, bool selectFirst) {
-    const int before = combo->currentIndex();
-    if (!SelectValue(combo, codeRate))
-        combo->setCurrentIndex(selectFirst ? 0 : before);
-}
-
 void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate) {
     codeRate = SelectedValue<CodeRateCode>(combo).value_or(codeRate);
 }

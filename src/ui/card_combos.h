@@ -26,8 +26,6 @@ void SelectSymbolRate(QComboBox* combo, Bcd4 outputSymbolRate);
 
 // An item's value is its CodeRateCode.
 void FillViterbiRateCombo(QComboBox* combo, bool withAuto);
-// A rate that the list lacks selects the first item, or with `selectFirst` off leaves the selection.
-void SelectCodeRateCombo(QComboBox* combo, CodeRateCode codeRate, bool selectFirst);
 // A list without a selection keeps the stored value.
 void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate);
 

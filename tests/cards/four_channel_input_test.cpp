@@ -85,6 +85,35 @@ TEST_F(FourChannelInput, APacketTakesItsCardInputAndTuning) {
     EXPECT_EQ(card.inputSelectA, 0);  // In1 is on SAT input 1
 }
 
+// The identifiers of a packet are shown in the base that holds when it is chosen, and read in it, even
+// where the base was switched while the page stood as it was shown.
+TEST_F(FourChannelInput, APacketsIdentifiersAreReadInTheBaseTheyAreShownIn) {
+    AddPacket(2, "Hotbird 12111 V", SatProgramKind::DvbS2, 6900);
+    const struct {
+        bool hexAtOpening;
+        const char* tsIdShown;
+        const char* onIdShown;
+    } cases[] = {{false, "1234", "0085"}, {true, "4660", "0133"}};
+    for (const auto& [hexAtOpening, tsIdShown, onIdShown] : cases) {
+        SCOPED_TRACE(hexAtOpening);
+        project.hexDisplay = hexAtOpening;
+        stream.tuning[3].source.SetRaw(3);  // In4 on Hotbird
+        stream.tuning[2].tsId = 0;
+        stream.tuning[2].onId = 0;
+        QWidget& page = Open();
+        project.hexDisplay = !hexAtOpening;  // switched elsewhere
+        Choose(page, "programPacketB1", "Hotbird 12111 V");
+        EXPECT_EQ(TextOf(page, "tsIdB1"), tsIdShown);
+        EXPECT_EQ(TextOf(page, "onIdB1"), onIdShown);
+        EXPECT_EQ(TextOf(page, "tsIdB1Base"), hexAtOpening ? "dec." : "hex.");
+        Click(*window, "close");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(stream.tuning[2].tsId, 4660);
+        EXPECT_EQ(stream.tuning[2].onId, 133);
+        window.reset();
+    }
+}
+
 TEST_F(FourChannelInput, AnUnknownPacketIsMarkedOnceAndKept) {
     stream.tuning[3].name.Set("Gone");
     Open();

@@ -239,6 +239,28 @@ TEST_F(QuadSf, AnOutputFrequencyOutsideTheBandKeepsTheWindowOpenAndSendsNothing)
     EXPECT_TRUE(window->isVisible());
 }
 
+// Only what is typed is held to the band: a card that reported 30,0 MHz on its active output A is looked
+// at, closed and programmed from any page without a word, and gets its frequency back.
+TEST_F(QuadSf, AnOutputFrequencyThatTheCardReportedOutsideTheBandIsSentBack) {
+    sim::Card& installed = AddCard(kSlot, 152);
+    installed.SetBcd(17, 300);  // output A
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    Click(*window, "read");
+    ASSERT_TRUE(Find<QCheckBox>(*window, "activeA1").isChecked());
+    VisitEveryPageAndClose();
+
+    const int pages = Find<QTabWidget>(*window, "pages").count();
+    for (int page = 0; page < pages; ++page) {
+        OpenWindow<Karte_Quad_SF_Sheet>();
+        On(page);
+        installed.SetBcd(17, 4740);
+        Click(*window, "program");
+        EXPECT_THAT(prompter.Shown(), IsEmpty()) << page;
+        EXPECT_EQ(installed.Parameter(17), 0x00) << page;
+        EXPECT_EQ(installed.Parameter(18), 0x03) << page;
+    }
+}
+
 TEST_F(QuadSf, TheStatusLinesTellWhatTheCardReported) {
     sim::Card& installed = AddCard(kSlot, 192);
     installed.inputs[1].signal = false;

@@ -202,16 +202,55 @@ TEST_F(QuadTc, ARefusedSecondOutputKeepsTheFirst) {
     EXPECT_NE(card.outputFrequencyB.ToInt(), 9000);
 }
 
-TEST_F(QuadTc, EveryPageIsCollectedAndARefusalComesToTheFront) {
-    AddCard(kSlot, 204);
-    card.outputFrequencyA = Bcd4::FromInt(9000);
-    card.flagsB.Set(ChannelFlag::SwitchedOff);
-    Open(kInput);
-    Click(*window, "close");
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
-    EXPECT_EQ(prompter.Count("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"),
-              1);
+// The band holds for what the user types, not for what the card reported: a card that holds a frequency
+// outside 47 to 870 MHz on an active output or multi-standard input is looked at, closed and programmed
+// from any page without a word, and gets its frequency back. Typed, the same text is refused.
+TEST_F(QuadTc, AFrequencyThatTheCardReportedOutsideTheBandIsSentBack) {
+    const struct {
+        CardTypeCode type;
+        int frameByte;  // of the frequency, low digits first
+        int reported;   // 0.1 MHz
+        Byte low, high;
+        int tab;
+        const char *active, *channel, *free, *frequency, *shown, *refusal;
+    } cases[] = {
+        {204, 17, 9000, 0x00, 0x90, kOutput, "active0", "outputChannel0", "free ", "outputFrequency0",
+         "900,0", "The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"},
+        {205, 17, 9000, 0x00, 0x90, kOutput, "active0", "outputChannel0", "free ", "outputFrequency0",
+         "900,0", "The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"},
+        {204, 8, 300, 0x00, 0x03, kInput, "frontendActiveA", "channelA", "free", "inputFrequencyA", "030,0",
+         "The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        sim::Card& installed = Plan(c.type);
+        installed.SetBcd(c.frameByte, c.reported);
+        Open(kInput);
+        Click(*window, "read");
+        On(c.tab);
+        ASSERT_TRUE(Find<QCheckBox>(*window, c.active).isChecked());
+        ASSERT_EQ(TextOf(*window, c.frequency), c.shown);
+        VisitEveryPageAndClose();
+
+        for (const int page : {kHardware, kInput, kOutput, kProgramSelection}) {
+            Open(page);
+            installed.SetBcd(c.frameByte, 4740);
+            Click(*window, "program");
+            EXPECT_THAT(prompter.Shown(), IsEmpty()) << page;
+            EXPECT_EQ(installed.Parameter(c.frameByte), c.low) << page;
+            EXPECT_EQ(installed.Parameter(c.frameByte + 1), c.high) << page;
+            window.reset();
+        }
+
+        Open(c.tab);
+        Choose(*window, c.channel, c.free);
+        Type(*window, c.frequency, c.shown);
+        Click(*window, "close");
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(prompter.Count(c.refusal), 1);
+        prompter.messages.clear();
+        window.reset();
+    }
 }
 
 // The two-tuner input page refuses nothing: a rate below 1 MS/s that the card holds is read, closed and

@@ -32,10 +32,19 @@ TEST_F(Twin, OutputBFollowsOutputAOnTheGrid) {
         const char* grid;
         int a, b, gridClass;
     } cases[] = {
-        {120, false, "474,0", "6,00", 4740, 4800, 2},  {113, false, "474,3", "2,00", 4743, 4763, 0},
-        {114, false, "474,3", "8,25", 4742, 4825, 0},  {114, false, "474,3", "7,00", 4742, 4812, 0},
-        {114, false, "474,9", "8,75", 4750, 4837, 0},  {120, true, "474,7", "9,75", 4747, 4845, 3},
-        {112, false, "474,3", nullptr, 4743, 4823, 0}, {112, true, "474,6", nullptr, 4745, 4825, 0},
+        {120, false, "474,0", "6,00", 4740, 4800, 2},
+        {113, false, "474,3", "2,00", 4743, 4763, 0},
+        {114, false, "474,3", "8,25", 4742, 4825, 0},
+        {114, false, "474,3", "7,00", 4742, 4812, 0},
+        {114, false, "474,9", "8,75", 4750, 4837, 0},
+        {120, true, "474,7", "9,75", 4747, 4845, 3},
+        {112, false, "474,3", nullptr, 4743, 4823, 0},
+        {112, true, "474,6", nullptr, 4745, 4825, 0},
+        // Below 100 MHz output A rounds, and B follows what A stores; from 100 MHz on both cut.
+        {120, false, "85,25", "8,00", 853, 933, 3},
+        {112, false, "85,25", nullptr, 853, 933, 0},
+        {120, true, "85,25", "8,00", 852, 932, 3},
+        {120, false, "474,09", "8,00", 4740, 4820, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -77,6 +86,54 @@ TEST_F(Twin, DerivingKeepsOtherEditsAndAlsoHappensWhenTheFrequencyWasNeverLeft) 
     EXPECT_EQ(card.channelNameB.Text(), "K 39");
     EXPECT_EQ(card.modulationB.Code(), ModulationCode::Qam256);
     EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+}
+
+// The code rate and search mode lists show the card's byte, or no item where they have none; the byte then
+// goes back to the card until the user chooses.
+TEST_F(Twin, ACodeRateThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+    const struct {
+        CardTypeCode type;
+        const char* list;
+        Byte reported;
+        const char* shown;
+    } cases[] = {
+        {120, "codeRate", 0x45, ""},        {120, "codeRate", 0x80, ""},
+        {120, "codeRate", 0x34, "3/4"},     {120, "codeRate", 0x00, "auto"},
+        {245, "searchMode", 0x45, ""},      {245, "searchMode", 0x80, "auto"},
+        {245, "searchMode", 0x00, "DVB-S"}, {245, "searchMode", 0xFF, "DVB-S2"},
+    };
+    for (const auto& [type, list, reported, shown] : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(list).arg(reported).toStdString());
+        sim::Card& installed = Plan(type);
+        installed.Parameter(13) = reported;  // channel A
+        Open();
+        Click(*window, "read");
+        EXPECT_EQ(TextOf(*window, list), shown);
+        VisitEveryPageAndClose();
+        EXPECT_EQ(static_cast<Byte>(card.codeRateA), reported);
+
+        Open();
+        installed.Parameter(13) = 0x12;
+        Click(*window, "program");
+        EXPECT_EQ(installed.Parameter(13), reported);
+        window.reset();
+    }
+
+    settings.serviceMode = true;
+    const struct {
+        CardTypeCode type;
+        const char* list;
+        const char* chosen;
+        Byte sent;
+    } choices[] = {{120, "codeRate", "auto", 0x00}, {245, "searchMode", "auto", 0x80}};
+    for (const auto& [type, list, chosen, sent] : choices) {
+        sim::Card& installed = Plan(type);
+        card.codeRateA = static_cast<CodeRateCode>(0x45);
+        Choose(Open(), list, chosen);
+        Click(*window, "program");
+        EXPECT_EQ(installed.Parameter(13), sent) << list;
+        window.reset();
+    }
 }
 
 TEST_F(Twin, ATerrestrialCardIsTunedByChannelAndKeepsItsTypedName) {

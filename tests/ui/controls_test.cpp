@@ -192,6 +192,53 @@ TEST(Bindings, AnEditableListKeepsWhatItCantShowUntilEdited) {
     EXPECT_EQ(stored, 77);
 }
 
+// A check that depends on other fields refuses what is typed, with its own message, as those fields stand
+// when the text is read; a value that the edit was given and that the check would refuse stays.
+TEST(Bindings, AFurtherCheckRefusesOnlyWhatIsTyped) {
+    int stored = 9;
+    bool checked = true;
+    QWidget window;
+    Bindings bindings;
+    ScriptedPrompter prompter;
+    TextKind<int> digit{
+        .show = [](const int& value) { return QString::number(value); },
+        .read = [](const QString& text) -> std::optional<int> {
+            bool isNumber = false;
+            const int value = text.toInt(&isNumber);
+            return isNumber ? std::optional(value) : std::nullopt;
+        },
+        .refusal = {"No number!"},
+        .check = [&checked](const QString& text) -> std::optional<Message> {
+            if (checked && text.toInt() > 5)
+                return Message{"Too high!", "Value"};
+            return std::nullopt;
+        },
+    };
+    window.setLayout(Form({{"Value:", bindings.Bind(MakeEdit("value", 5), stored, digit, prompter)}}));
+    window.show();
+
+    bindings.Load();
+    ASSERT_TRUE(bindings.Store());
+    EXPECT_EQ(stored, 9) << "unedited";
+    EXPECT_TRUE(prompter.messages.empty());
+
+    const struct {
+        const char* typed;
+        bool checking;
+        const char* refusedAs;  // nothing: stored
+    } cases[] = {
+        {"7", true, "Too high!"}, {"x", true, "No number!"}, {"7", false, nullptr}, {"3", true, nullptr}};
+    for (const auto& [typed, checking, refusedAs] : cases) {
+        prompter.messages.clear();
+        checked = checking;
+        stored = 9;
+        Type(window, "value", typed);
+        EXPECT_EQ(bindings.Store(), refusedAs == nullptr) << typed;
+        EXPECT_EQ(stored, refusedAs ? 9 : QString(typed).toInt()) << typed;
+        EXPECT_EQ(prompter.Shown(), refusedAs ? QStringList{refusedAs} : QStringList{}) << typed;
+    }
+}
+
 // A made combo fits its contents like one under QComboBox::AdjustToContents, before and after its size is
 // taken, but builds its popup list only once its contents change after that.
 TEST(Combo, FitsItsContentsButBuildsItsListOnlyWhenItMustResize) {

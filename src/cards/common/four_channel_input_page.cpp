@@ -269,19 +269,14 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     }
     CardStreamRecord& stream = context_.project.Stream(slot_);
     const StreamInputFields fields = StreamInput(card_, stream, channel);
-    fields.tsId = entry->tsId;
-    fields.onId = entry->onId;
     shown.frequency->setText(QString::number(entry->ifFrequency));
     SelectValue(shown.input, cardInput);
     SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
     shown.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream, channel) = entry->streamNames;
     // The identifiers can't be edited here, so they go to the record at once.
-    for (const auto& [name, value] : {std::pair{"tsId", entry->tsId}, std::pair{"onId", entry->onId}}) {
-        auto* edit = findChild<QLineEdit*>(name + ChannelLabel(channel));
-        edit->setText(context_.project.hexDisplay ? FormatHex4(value)
-                                                  : QString::number(value).rightJustified(4, '0'));
-    }
+    ids_.Set(fields.tsId, entry->tsId);
+    ids_.Set(fields.onId, entry->onId);
 }
 
 // Switching a channel's frontend off may delete what the routing takes from it.

@@ -124,7 +124,7 @@ QGroupBox* Karte_Quad_SF_M_Input::MakeInput(int index) {
         channels.emplace_back("free", -1);
         Fill(in.channel, channels);
         in.frequency = MakeEdit(NameOf("inputFrequency", index), 5);
-        in.shownFrequency = {in.frequency, FrequencyText()};
+        in.shownFrequency = {in.frequency, InputFrequencyText(index)};
         in.symbolRate = MakeEdit(NameOf("symbolRate", index), 6);
         in.symbolRate->setEnabled(false);
         in.bandwidth = MakeCombo(NameOf("bandwidth", index));
@@ -297,9 +297,6 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     flags.SetRaw(flags.Raw() & kTunerFlagsKept);
     flags.Set(InputFlag::Active, active);
 
-    const QString frequency = in.frequency->text();
-    if (!CheckInputFrequency(frequency, active, index))
-        return false;
     const std::optional<Bcd4> typed = in.shownFrequency.Take(context_.prompter, fields.inputFrequency);
     if (!typed)
         return false;
@@ -326,14 +323,15 @@ bool Karte_Quad_SF_M_Input::StoreTuner(int index) {
     return true;
 }
 
-bool Karte_Quad_SF_M_Input::CheckInputFrequency(const QString& text, bool active, int input) const {
-    if (!frequencyCheckEnabled_ || !active || !IsTranscoder(card_.cardType))
-        return true;
-    if (FrequencyTextWithin(text, kLowestInputFrequency, kHighestInputFrequency))
-        return true;
-    context_.prompter.Inform("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
-                             QString::asprintf("Input %X", input + 10));
-    return false;
+// The transcoders hold what is typed for an active input to the band.
+TextKind<Bcd4> Karte_Quad_SF_M_Input::InputFrequencyText(int input) const {
+    return FrequencyInBandText(kLowestInputFrequency, kHighestInputFrequency,
+                               [this, input] {
+                                   return frequencyCheckEnabled_ && inputs_[input].active->isChecked() &&
+                                          IsTranscoder(card_.cardType);
+                               },
+                               {"The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
+                                QString::asprintf("Input %X", input + 10), Icon::Information});
 }
 
 bool Karte_Quad_SF_M_Input::CheckPlpId(const QString& text, bool active, int input) const {

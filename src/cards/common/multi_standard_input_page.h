@@ -58,8 +58,8 @@ private:
     void LoadAsiInput(int input);
     bool StoreTuner(int input);
     void StoreAsiInput(int input);
-    // Both tell the user why a value is refused.
-    bool CheckInputFrequency(const QString& text, bool active, int input) const;
+    TextKind<Bcd4> InputFrequencyText(int input) const;
+    // Tells the user why a value is refused.
     bool CheckPlpId(const QString& text, bool active, int input) const;
     void ShowInputIds();
     void StoreInputIds();

@@ -89,16 +89,8 @@ QComboBox* TwinInputBox::MakeSearchMode() {
         combo->setEnabled(false);
         return combo;
     }
-    bindings_.Add(
-        [=, this] {
-            if (!SelectValue(combo, bytes_.searchMode))
-                SelectValue(combo, Auto);
-        },
-        [=, this] {
-            bytes_.searchMode = SelectedValue<SearchMode>(combo).value_or(bytes_.searchMode);
-            return true;
-        });
-    return combo;
+    // As with a code rate, a byte that no item stands for shows no item and stays until one is chosen.
+    return bindings_.Bind(combo, bytes_.searchMode);
 }
 
 void TwinInputBox::AddStreamIdRows() {

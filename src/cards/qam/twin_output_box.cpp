@@ -1,6 +1,7 @@
 #include "cards/qam/twin_output_box.h"
 
 #include "cards/window/channel_lists.h"
+#include "cards/window/value_fields.h"
 #include "measurement/level_adjustment.h"
 #include "ui/card_combos.h"
 
@@ -187,20 +188,29 @@ void TwinOutputBox::Follow(TwinOutputBox& outputA) {
 }
 
 void TwinOutputBox::DeriveFrequency(TwinOutputBox& outputA) {
-    const std::optional<int> typed = ParseDecimal(outputA.frequency_->text(), 1);
-    if (!typed || (features_.grid == Grid::Fixed && !HasWideLists()))
+    const std::optional<int> stored = outputA.StoredFrequency();
+    if (!stored || (features_.grid == Grid::Fixed && !HasWideLists()))
         return;
-    const int frequencyA = HasWideLists() ? OnQuarterRaster(*typed) : *typed * 10;
-    if (frequencyA / 10 != *typed)
+    const int frequencyA = HasWideLists() ? OnQuarterRaster(*stored) : *stored * 10;
+    if (frequencyA / 10 != *stored)
         outputA.ShowFrequency(frequencyA / 10);
     ShowFrequency((frequencyA + SelectedValue(grid_).value_or(kEightMHz)) / 10);
 }
 
 // On a channel of the plan, output B has the channel that the overview gave it.
 void TwinOutputBox::FollowFreeChannel(const TwinOutputBox& outputA) {
-    const std::optional<int> typed = ParseDecimal(outputA.frequency_->text(), 1);
-    if (typed && card_.channelNameA == kFreeChannel)
-        ShowFrequency(*typed + kEightMHz / 10);
+    const std::optional<int> stored = outputA.StoredFrequency();
+    if (stored && card_.channelNameA == kFreeChannel)
+        ShowFrequency(*stored + kEightMHz / 10);
+}
+
+// B follows what A's text stores, rounded or cut as A's field takes it: "85,25" is 85,3 for both.
+std::optional<int> TwinOutputBox::StoredFrequency() const {
+    const QString text = frequency_->text();
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<Bcd4> stored = ParseFrequency(text);
+    return stored ? std::optional(stored->ToInt()) : std::nullopt;
 }
 
 void TwinOutputBox::ShowFrequency(int frequency) {

@@ -37,6 +37,8 @@ private:
     void DeriveFrequency(TwinOutputBox& outputA);
     void FollowFreeChannel(const TwinOutputBox& outputA);
     void ShowFrequency(int frequency);
+    // In 0.1 MHz; nothing while the text holds no number.
+    std::optional<int> StoredFrequency() const;
 
     Context& context_;
     const SlotId slot_;

@@ -72,7 +72,7 @@ QGroupBox* Karte_Quad_SF_Output::MakeOutput(int index) {
                         context_.settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters)
                             ? SymbolRateSet::Usual
                             : SymbolRateSet::Fractions);
-    output.shownFrequency = {output.frequency, FrequencyText()};
+    output.shownFrequency = {output.frequency, OutputFrequencyText(index)};
     output.shownSymbolRate = {output.symbolRate, OutputSymbolRateText(context_.project, slot_, index)};
     output.normal = MakeRadioButton(NameOf("spectrumNormal", index), "&norm");
     output.inverted = MakeRadioButton(NameOf("spectrumInverted", index), "&inv");
@@ -237,19 +237,11 @@ bool Karte_Quad_SF_Output::StoreOutput(int index) {
 bool Karte_Quad_SF_Output::StoreFrequency(int index) {
     const Output& output = outputs_[index];
     const StreamOutputFields fields = StreamOutput(card_, stream_, index);
-    const QString frequency = output.frequency->text();
-    if (checkFrequency_ && !IsExtensionChannel(index)) {
-        if (const auto refusal =
-                ValidateOutputFrequency(card_.cardType, frequency, output.active->isChecked(), index)) {
-            context_.prompter.Inform(refusal->text, refusal->caption);
-            return false;
-        }
-    }
-    // A frequency that its text can't show stays until the user changes it.
+    // A frequency that its text can't show, or whose text would be refused, stays until the user changes it.
     if (output.shownFrequency.Keeps())
         return true;
     if (IsExtensionChannel(index)) {
-        fields.frequency = PackOutputFrequencyBcd(frequency, OutputFrequencyDigits::Tenths);
+        fields.frequency = PackOutputFrequencyBcd(output.frequency->text(), OutputFrequencyDigits::Tenths);
     } else if (const std::optional<Bcd4> typed = output.shownFrequency.Read(context_.prompter)) {
         fields.frequency = *typed;
     } else {
@@ -257,6 +249,23 @@ bool Karte_Quad_SF_Output::StoreFrequency(int index) {
     }
     FrequencyToChannelName(context_.project, slot_, index, ChannelColumn::Centre);
     return true;
+}
+
+// On the cards that check it, the band holds for what is typed for an active output A or B.
+TextKind<Bcd4> Karte_Quad_SF_Output::OutputFrequencyText(int index) const {
+    TextKind<Bcd4> kind = FrequencyText();
+    if (IsExtensionChannel(index))
+        return kind;
+    kind.check = [this, index](const QString& text) -> std::optional<Message> {
+        if (!checkFrequency_)
+            return std::nullopt;
+        const std::optional<Refusal> refusal =
+            ValidateOutputFrequency(card_.cardType, text, outputs_[index].active->isChecked(), index);
+        if (!refusal)
+            return std::nullopt;
+        return Message{refusal->text, refusal->caption, Icon::Information};
+    };
+    return kind;
 }
 
 void Karte_Quad_SF_Output::ShowStatus() {

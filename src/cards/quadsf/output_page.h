@@ -51,6 +51,7 @@ private:
     bool StoreRules() override;
     bool StoreOutput(int index);
     bool StoreFrequency(int index);
+    TextKind<Bcd4> OutputFrequencyText(int index) const;
 
     void ChooseChannel(int first);
     void FollowFirst(int pairIndex);

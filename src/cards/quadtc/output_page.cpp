@@ -91,9 +91,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     active_[output] = active;
 
     // Each output is checked and stored whole before the next, so a refused frequency keeps those before it.
-    bindings_.Add([] {},
-                  [this, output, active] { return CheckOutputFrequency(output, active->isChecked()); });
-    bindings_.Bind(shown.frequency, frequency, FrequencyText(), context_.prompter);
+    bindings_.Bind(shown.frequency, frequency, OutputFrequencyText(output, active), context_.prompter);
     bindings_.Add(
         [this, &shown, &channelName] {
             const int item = shown.channel->findText(channelName.Text());
@@ -230,16 +228,13 @@ void Karte_Quad_TC_Output::ShowStatus() {
         ShowChannelStatusLine(*outputs_[output].status, context_.project, slot_, output, kOutputStatusMask);
 }
 
-bool Karte_Quad_TC_Output::CheckOutputFrequency(int output, bool active) {
-    if (output >= OutputCount())
-        return true;
-    if (!frequencyCheck_ || !active || !ChecksOutputFrequency(type_))
-        return true;
-    if (FrequencyTextWithin(outputs_[output].frequency->text(), kLowestFrequency, kHighestFrequency))
-        return true;
-    context_.prompter.Inform("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
-                             QString("Ouput %1").arg(QChar('A' + output)));
-    return false;
+// The band holds for what is typed on an active output, once the window has turned the check on.
+TextKind<Bcd4> Karte_Quad_TC_Output::OutputFrequencyText(int output, const QCheckBox* active) const {
+    return FrequencyInBandText(
+        kLowestFrequency, kHighestFrequency,
+        [this, active] { return frequencyCheck_ && active->isChecked() && ChecksOutputFrequency(type_); },
+        {"The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
+         QString("Ouput %1").arg(QChar('A' + output)), Icon::Information});
 }
 
 // A channel of the plan gives the frequency; "free " leaves it to the user.

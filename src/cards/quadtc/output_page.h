@@ -16,8 +16,8 @@ public:
     void Load() override;
     void ShowStatus() override;
 
-    // Output frequencies outside 47 to 870 MHz are refused. The window turns it on for the cards that need
-    // it.
+    // Output frequencies typed outside 47 to 870 MHz are refused. The window turns it on for the cards that
+    // need it.
     void SetFrequencyCheckEnabled(bool enabled) { frequencyCheck_ = enabled; }
 
 private:
@@ -37,7 +37,7 @@ private:
     void SetUntouchedDefaults();
     int OutputCount() const;
     QString OutputName(int output) const;
-    bool CheckOutputFrequency(int output, bool active);
+    TextKind<Bcd4> OutputFrequencyText(int output, const QCheckBox* active) const;
     void ChooseChannel(int output);
     void FollowFirstOfPair(int output);
     void AdjustRfLevelPair(int changed);

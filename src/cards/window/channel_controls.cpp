@@ -32,15 +32,12 @@ QLineEdit* ChannelControls::InputSymbolRate() const {
                           InputSymbolRateText(), context_.prompter);
 }
 
+// A code rate that no item stands for shows no item, rather than one the card isn't set to, and stays until
+// the user chooses one.
 QComboBox* ChannelControls::CodeRate() const {
     QComboBox* combo = ForService(MakeCombo("codeRate"));
     FillViterbiRateCombo(combo, true);
-    bindings_.Add([combo, *this] { SelectCodeRateCombo(combo, fields_.codeRate, true); },
-                  [combo, *this] {
-                      StoreCodeRate(combo, fields_.codeRate);
-                      return true;
-                  });
-    return combo;
+    return bindings_.Bind(combo, fields_.codeRate);
 }
 
 QLineEdit* ChannelControls::InputFrequency() const {

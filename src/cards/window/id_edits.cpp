@@ -19,6 +19,13 @@ QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
     return panel;
 }
 
+void IdEdits::Set(Le16& field, std::uint16_t value) {
+    field = value;
+    const auto entry = std::ranges::find(entries_, &field, &Entry::field);
+    if (entry != entries_.end())
+        Show(*entry, value);
+}
+
 void IdEdits::PairWith(IdEdits& other) {
     partner_ = &other;
     other.partner_ = this;

@@ -24,6 +24,9 @@ public:
     // it is until this page is shown again.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
+    // Sets a field of an edit added here, and shows it in the base that now holds.
+    void Set(Le16& field, std::uint16_t value);
+
     // For two pages of one window: the buttons of each then switch the edits of both.
     void PairWith(IdEdits& other);
 

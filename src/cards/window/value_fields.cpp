@@ -165,9 +165,10 @@ bool HasProgram(const ProjectData& project, SlotId slot, int output) {
 
 template <typename Value, typename Field>
 bool StoreTyped(Prompter& prompter, const QString& text, const TextKind<Value>& kind, Field& field) {
-    const std::optional<Value> value = kind.read(text);
+    Message refused;
+    const std::optional<Value> value = kind.Accept(text, &refused);
     if (!value) {
-        prompter.Show(kind.refusal);
+        prompter.Show(refused);
         return false;
     }
     field = *value;
@@ -266,6 +267,17 @@ TextKind<Bcd4> FrequencyText(FrequencyForm form) {
         .read = [form](const QString& text) { return ParseFrequency(text, form); },
         .refusal = FrequencyRefused(),
     };
+}
+
+TextKind<Bcd4> FrequencyInBandText(int lowestTenths, int highestTenths, std::function<bool()> applies,
+                                   Message refusal) {
+    TextKind<Bcd4> kind = FrequencyText();
+    kind.check = [=](const QString& text) -> std::optional<Message> {
+        if (!applies() || FrequencyTextWithin(text, lowestTenths, highestTenths))
+            return std::nullopt;
+        return refusal;
+    };
+    return kind;
 }
 
 TextKind<Bcd4> BcdDigitsText() {

@@ -53,6 +53,11 @@ bool FrequencyTextWithin(const QString& text, int lowestTenths, int highestTenth
 
 // The kinds, for the bindings.
 TextKind<Bcd4> FrequencyText(FrequencyForm form = FrequencyForm::Tv);
+// A frequency whose text must lie within the band, in 0.1 MHz and read as FrequencyTextWithin reads it,
+// whenever `applies` holds as the text is read; else the user is told `refusal`. Like any value that its
+// text would not give back, one that the card holds outside the band is kept until the text is edited.
+TextKind<Bcd4> FrequencyInBandText(int lowestTenths, int highestTenths, std::function<bool()> applies,
+                                   Message refusal);
 // Four digits as typed, as PackBcd4 reads them; nothing is refused.
 TextKind<Bcd4> BcdDigitsText();
 TextKind<Bcd4> SatIfFrequencyText();   // as GetCardBcdText shows it: "950"
