@@ -791,9 +791,9 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
         {"single QAM", 97, Make<Karte_D_Dlg>, nullptr, "03  61 0000 00  0000 00 00 0069  0000 00  00"},
         // SAT-IF 1236, 27,50 MS/s, 64 QAM, 6,900 MS/s, 506,0 MHz on input 3. The flags lose bit 7 and the
         // input bits of other base units; bit 3, the LNC power, follows the base unit's, which is off. A
-        // code rate that the list lacks shows and stores auto.
+        // code rate that the list lacks shows no item and goes back to the card as it came.
         {"single QAM", 97, Make<Karte_D_Dlg>, "61 3612 8B 5027 99 30 0069 6050 02 00",
-         "03  61 3612 00  5027 00 30 0069  6050 02  00"},
+         "03  61 3612 00  5027 99 30 0069  6050 02  00"},
         // Channel A's modulation byte carries the grid class 3 (8,00 MHz, channel B without frequency), and
         // channel B's frequency is A's plus 8,0 MHz: 008,0.
         {"twin QAM", 113, Make<Karte_D_TWIN_Sheet>, nullptr,
