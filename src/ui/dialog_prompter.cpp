@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMessageBox>
 
 #include "ui/login_dialog.h"
 #include "ui/password_dialogs.h"
 #include "ui/print/print_module.h"
+#include "ui/screen_fit.h"
 
 namespace nexo {
 namespace {
@@ -42,6 +44,40 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
     }
 }
 
+// Qt makes a message box as wide as its text, whenever its layout changes, and leaves the title some 50
+// pixels beside it; but a window manager writes titles in bold, beside an icon and three buttons, and cuts
+// what doesn't fit out of the middle.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        WidenForTitle();
+    }
+
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            WidenForTitle();
+        return handled;
+    }
+
+private:
+    void WidenForTitle() {
+        QFont bold = font();
+        bold.setBold(true);
+        const int titled = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 6 * fontMetrics().height();
+        const QMargins frame = WindowFrame(*this);
+        const int wanted = std::min(titled, AvailableArea(*this).width() - frame.left() - frame.right());
+        if (width() >= wanted)
+            return;
+        setFixedSize(wanted,
+                     layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted) : height());
+    }
+};
+
 }  // namespace
 
 Answer DialogPrompter::Show(const Message& message) {
@@ -49,7 +85,7 @@ Answer DialogPrompter::Show(const Message& message) {
     const QString caption =
         message.caption.isEmpty() ? QApplication::applicationDisplayName() : message.caption;
 
-    QMessageBox box(ToQt(message.icon), caption, message.text, QMessageBox::NoButton, FrontWindow());
+    MessageBox box(ToQt(message.icon), caption, message.text, QMessageBox::NoButton, FrontWindow());
     box.setTextFormat(Qt::PlainText);
     for (const Answer answer : answers)
         box.addButton(ToQt(answer));

@@ -1,17 +1,19 @@
 #include "ui/screen_fit.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
+#include <cmath>
+
 namespace nexo {
-namespace {
 
 // A window manager adds its frame only once a window is mapped; until then, leave room for a title bar of
 // the usual height, which is larger than the style's own, and a border.
-QMargins FrameMargins(const QWidget& window) {
+QMargins WindowFrame(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
     if (frame != inner)
@@ -23,8 +25,6 @@ QMargins FrameMargins(const QWidget& window) {
     return {border, titleBar, border, border};
 }
 
-}  // namespace
-
 QRect AvailableArea(const QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen->availableGeometry();
@@ -34,7 +34,7 @@ void FitOnScreen(QWidget& window) {
     if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;  // the window manager fits those
     const QRect area = AvailableArea(window);
-    const QMargins frame = FrameMargins(window);
+    const QMargins frame = WindowFrame(window);
     const QSize room = area.size().shrunkBy(frame);
     const QSize size = window.size().boundedTo(room).expandedTo(window.minimumSize().boundedTo(room));
     if (size != window.size())
@@ -57,16 +57,83 @@ ScrollPane::ScrollPane(QWidget* contents) {
     contents->installEventFilter(this);
 }
 
-// Where the screen is too small for the contents one way, the pane scrolls that way, and a scroll bar takes
-// room from the other.
+namespace {
+
+QSize Across(const QMargins& margins) {
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+bool Holds(const QLayout& layout, const QWidget& widget) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &widget || (item->layout() && Holds(*item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// Adds what the items of the layout beside the widget take: along a box, the other items and the spacing.
+void AddBeside(const QLayout& layout, const QWidget& widget, QSize& taken) {
+    const auto* box = qobject_cast<const QBoxLayout*>(&layout);
+    const bool sideways =
+        box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+    const auto along = [&](int length) { (sideways ? taken.rwidth() : taken.rheight()) += length; };
+    int shown = 0;
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++shown;
+        if (item->widget() == &widget)
+            continue;
+        if (item->layout() && Holds(*item->layout(), widget)) {
+            taken += Across(item->layout()->contentsMargins());
+            AddBeside(*item->layout(), widget, taken);
+        } else if (box) {
+            along(sideways ? item->sizeHint().width() : item->sizeHint().height());
+        }
+    }
+    if (box && shown > 1)
+        along((shown - 1) * std::max(box->spacing(), 0));
+}
+
+// What the window takes beside a widget: the margins of each layout it sits in and, along a box, the other
+// items, such as the window's row of buttons.
+QSize Surroundings(const QWidget& widget) {
+    QSize taken(0, 0);
+    for (const QWidget* child = &widget; !child->isWindow(); child = child->parentWidget()) {
+        const QWidget& parent = *child->parentWidget();
+        taken += Across(parent.contentsMargins());
+        if (const QLayout* layout = parent.layout(); layout && Holds(*layout, *child)) {
+            taken += Across(layout->contentsMargins());
+            AddBeside(*layout, *child, taken);
+        }
+    }
+    return taken;
+}
+
+}  // namespace
+
+// The contents' whole size, and a scroll bar where the screen can't hold them one way, which takes room
+// from the other: so the pane shows no bar where the window fits, and one only in the direction in which it
+// doesn't. At a fractional scale the window manager may give a window one logical pixel less than it asks
+// for.
 QSize ScrollPane::sizeHint() const {
     if (!widget())
         return QScrollArea::sizeHint();
-    const QSize size = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
-    const QSize room = AvailableArea(*window()).size();
+    const QSize contents = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+    const QSize room = AvailableArea(*window()).size().shrunkBy(WindowFrame(*window())) -
+                       Surroundings(*this) - QSize(2 * frameWidth(), 2 * frameWidth());
     const QSize bars(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
-    return {size.width() + (size.height() > room.height() ? bars.width() : 0),
-            size.height() + (size.width() > room.width() ? bars.height() : 0)};
+    bool down = contents.height() > room.height();
+    const bool across = contents.width() + (down ? bars.width() : 0) > room.width();
+    down = down || contents.height() + (across ? bars.height() : 0) > room.height();
+    QSize size = contents + QSize(2 * frameWidth(), 2 * frameWidth()) +
+                 QSize(down ? bars.width() : 0, across ? bars.height() : 0);
+    const qreal scale = devicePixelRatioF();
+    if (scale != std::floor(scale))
+        size += QSize(1, 1);
+    return size;
 }
 
 // The contents' own minimum where it takes up to half the screen, so the window keeps its buttons and title

@@ -9,6 +9,9 @@ namespace nexo {
 // The part of the window's screen that is free of panels and docks.
 QRect AvailableArea(const QWidget& window);
 
+// The frame the window manager puts around the window; before it has one, the frame it will likely get.
+QMargins WindowFrame(const QWidget& window);
+
 // Shrinks the window to the free area of its screen, frame included, and moves it wholly inside.
 void FitOnScreen(QWidget& window);
 

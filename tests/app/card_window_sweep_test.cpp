@@ -76,7 +76,7 @@ TEST_P(CardWindowSweep, EveryButtonOfEveryCardWindowReturns) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_THAT(OpenWindows(), testing::IsEmpty()) << sweeper.visited.join(", ").toStdString();
         EXPECT_FALSE(busy.IsActive());
-        EXPECT_THAT(sweeper.outside, testing::IsEmpty()) << sweeper.outside.join('\n').toStdString();
+        EXPECT_THAT(sweeper.faults, testing::IsEmpty()) << sweeper.faults.join('\n').toStdString();
         if (!sweeper.visited.isEmpty())
             ++driven;
         pressed += sweeper.pressed.size();

@@ -94,12 +94,13 @@ TEST_P(CommandSweep, EveryCommandReturns) {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible())
                 continue;
-            sweeper.outside << OutsideScreen(*window);
+            Settle(*window);
+            sweeper.faults << FitFaults(*window);
             if (command.id == CommandTable().front().id && GetParam() == Scene::FullProject)
                 Snapshot(*window,
                          QString("window_%1").arg(window->metaObject()->className()).remove("nexo::"));
         }
-        EXPECT_THAT(sweeper.outside, testing::IsEmpty()) << sweeper.outside.join('\n').toStdString();
+        EXPECT_THAT(sweeper.faults, testing::IsEmpty()) << sweeper.faults.join('\n').toStdString();
         frame->OnTimer();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         HangUp();

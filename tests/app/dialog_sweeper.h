@@ -17,7 +17,7 @@ public:
 
     QStringList visited;  // the class, or title, of every dialog driven, in order
     QStringList pressed;  // the names of the buttons pressed
-    QStringList outside;  // what of each page lay off the screen, or off the window
+    QStringList faults;   // what of each page didn't fit: see FitFaults
 
 private:
     static constexpr int kMaxDepth = 5;
@@ -55,6 +55,7 @@ private:
                           << visited.join(" > ").toStdString();
             return;
         }
+        Settle(*dialog);
         std::set<const QAbstractButton*> done;
         VisitPages(dialog, name, done);
     }
@@ -72,8 +73,9 @@ private:
         }
         if (!tabs) {
             Picture(*dialog, name);
-            for (const QString& part : OutsideScreen(*dialog))
-                outside << name + ' ' + part;
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (const QString& fault : FitFaults(*dialog))
+                faults << name + ' ' + fault;
             PressButtons(dialog, done);
             return;
         }

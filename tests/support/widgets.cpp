@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QtWidgets>
 
+#include "ui/screen_fit.h"
+
 namespace nexo {
 namespace {
 
@@ -99,42 +101,199 @@ QStringList RowsOf(const QWidget& window, const QString& name) {
     return rows;
 }
 
-QStringList OutsideScreen(const QWidget& window) {
-    const auto describe = [](const QRect& r) {
-        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
-    const QRect area = window.screen()->availableGeometry();
-    QStringList outside;
-    const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
-    if (!area.contains(window.frameGeometry()))
-        outside << QString("%1: frame %2 on %3").arg(name, describe(window.frameGeometry()), describe(area));
-    const QRect inner = window.geometry();
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(&window))
-            continue;
-        bool scrolled = false;
-        for (const QWidget* up = button->parentWidget(); up != &window && !scrolled;
-             up = up->parentWidget()) {
-            if (const auto* pane = qobject_cast<const QScrollArea*>(up))
-                scrolled = pane->horizontalScrollBar()->isVisible() || pane->verticalScrollBar()->isVisible();
-            else
-                scrolled = qobject_cast<const QAbstractScrollArea*>(up) != nullptr;
+void Settle(QWidget& window) {
+    EnsureShown(window);
+    if (QGuiApplication::platformName() != "offscreen") {
+        // The window manager frames and places a window a while after it is mapped, and may move it again.
+        // A window that another covers is never exposed, so what is waited for is a frame that stays put.
+        QRect last;
+        for (int still = 0, tries = 0; still < 2 && tries < 50; ++tries) {
+            QTest::qWait(10);
+            const QRect now = window.frameGeometry();
+            still = now == last && now != window.geometry() ? still + 1 : 0;
+            last = now;
         }
-        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
-        if (!scrolled && !(area.contains(place) && inner.contains(place)))
-            outside << QString("%1: button %2 at %3").arg(name, button->objectName(), describe(place));
     }
-    return outside;
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+namespace {
+
+QString Describe(const QRect& r) {
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString Describe(const QSize& s) {
+    return QString("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString Describe(const QWidget& widget) {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        text = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+        text = group->title();
+    QString name = widget.objectName().isEmpty() ? widget.metaObject()->className() : widget.objectName();
+    return text.isEmpty() ? name : QString("%1 \"%2\"").arg(name, text.simplified());
+}
+
+// What is left of the text's room once the style has drawn the control around it.
+QSize TextRoom(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(&button))
+        element = QStyle::SE_RadioButtonContents;
+    else if (const auto* push = qobject_cast<const QPushButton*>(&button); push && push->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    QSize room = button.style()->subElementRect(element, &option, &button).size();
+    if (!button.icon().isNull())
+        room.rwidth() -= button.iconSize().width() + 4;
+    return room;
+}
+
+// The text of a label, button or group title that doesn't fit the room it was given.
+std::optional<QString> CutText(const QWidget& widget) {
+    const auto cut = [&](const QSize& needed, const QSize& room) -> std::optional<QString> {
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return std::nullopt;
+        return QString("%1 needs %2 but has %3").arg(Describe(widget), Describe(needed), Describe(room));
+    };
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty())
+            return std::nullopt;
+        // QLabel's own measure, not that of a label class that may keep one of its own.
+        if (label->wordWrap())
+            return cut({0, label->QLabel::heightForWidth(label->width())}, {0, label->height()});
+        return cut(label->QLabel::sizeHint(), label->size());
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        if (button->text().isEmpty())
+            return std::nullopt;
+        if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                return std::nullopt;
+            return cut(tool->sizeHint(), tool->size());
+        }
+        return cut(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()), TextRoom(*button));
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+        return cut(group->QGroupBox::minimumSizeHint(), group->size());
+    return std::nullopt;
+}
+
+// Where a widget must lie within its parent to be seen: inside it, but for the contents of a scroll area,
+// which need only stay inside in the directions in which the area doesn't scroll.
+QRect Room(const QWidget& widget) {
+    const QWidget* parent = widget.parentWidget();
+    constexpr int kFar = 1 << 20;
+    if (const auto* pane = qobject_cast<const QScrollArea*>(parent ? parent->parentWidget() : nullptr);
+        pane && pane->widget() == &widget) {
+        QRect room = parent->rect();
+        if (pane->horizontalScrollBar()->isVisible())
+            room.setLeft(-kFar), room.setRight(kFar);
+        if (pane->verticalScrollBar()->isVisible())
+            room.setTop(-kFar), room.setBottom(kFar);
+        return room;
+    }
+    return parent->rect();
+}
+
+// Lists, tables and text fields scroll their insides themselves; combos and spin boxes are one control.
+bool HoldsItsOwnParts(const QWidget& widget) {
+    return (qobject_cast<const QAbstractScrollArea*>(&widget) &&
+            !qobject_cast<const QScrollArea*>(&widget)) ||
+           qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget);
+}
+
+void CollectPlacementFaults(const QWidget& widget, QStringList& faults) {
+    if (HoldsItsOwnParts(widget))
+        return;
+    for (const QObject* object : widget.children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (!child || child->isWindow() || !child->isVisible() || child->size().isEmpty())
+            continue;  // nothing of an empty widget shows
+        if (!Room(*child).contains(child->geometry())) {
+            faults << QString("%1 at %2 lies outside %3 of %4")
+                          .arg(Describe(*child), Describe(child->geometry()), Describe(Room(*child)),
+                               Describe(widget));
+            continue;  // what it holds is cut with it
+        }
+        if (const std::optional<QString> cut = CutText(*child))
+            faults << *cut;
+        CollectPlacementFaults(*child, faults);
+    }
+}
+
+// A pane scrolls needlessly in a direction in which the window, grown by what the pane keeps out of view and
+// by the other scroll bar where that shows, would fit the screen's free area.
+void CollectNeedlessScrolling(const QWidget& window, QStringList& faults) {
+    const QSize room = window.screen()->availableGeometry().size();
+    for (const QScrollArea* pane : window.findChildren<QScrollArea*>()) {
+        const QWidget* contents = pane->widget();
+        const QScrollBar* across = pane->horizontalScrollBar();
+        const QScrollBar* down = pane->verticalScrollBar();
+        if (pane->window() != &window || !pane->isVisible() || !contents ||
+            !(across->isVisible() || down->isVisible()))
+            continue;
+        const QSize needed = contents->sizeHint().expandedTo(contents->minimumSizeHint());
+        const QSize bars(down->isVisible() ? down->width() : 0, across->isVisible() ? across->height() : 0);
+        const QSize whole =
+            window.size().grownBy(WindowFrame(window)) + (needed - pane->maximumViewportSize()) + bars;
+        const bool acrossNeedless = across->isVisible() && whole.width() <= room.width();
+        const bool downNeedless = down->isVisible() && whole.height() <= room.height();
+        if (acrossNeedless || downNeedless)
+            faults << QString(
+                          "%1 scrolls %2 although the screen of %3 holds the window, at %4, that way "
+                          "(contents %5 in %6)")
+                          .arg(Describe(*pane), acrossNeedless ? "across" : "down", Describe(room),
+                               Describe(whole), Describe(needed), Describe(pane->viewport()->size()));
+    }
+}
+
+}  // namespace
+
+QStringList FitFaults(const QWidget& window) {
+    QStringList faults;
+    if (!window.isVisible() || window.isMinimized())
+        return faults;  // nothing of it shows
+    const QRect area = window.screen()->availableGeometry();
+    if (!area.contains(window.frameGeometry()))
+        faults << QString("frame %1 lies outside the screen's %2")
+                      .arg(Describe(window.frameGeometry()), Describe(area));
+    CollectNeedlessScrolling(window, faults);
+    CollectPlacementFaults(window, faults);
+    const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+    for (QString& fault : faults)
+        fault.prepend(name + ": ");
+    return faults;
 }
 
 void Snapshot(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("NEXO_SNAPSHOTS");
     if (folder.isEmpty())
         return;
-    EnsureShown(window);
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    Settle(window);
     QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + ".png")));
+    const QString file = QDir(folder).filePath(name + ".png");
+    const QRect frame = window.frameGeometry();
+    if (QGuiApplication::platformName() == "offscreen" || frame.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(file));
+        return;
+    }
+    // From the screen, so that the window manager's frame and title are in the picture.
+    window.raise();
+    window.repaint();
+    QTest::qWait(50);
+    EXPECT_TRUE(
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file));
 }
 
 NextDialog::NextDialog(std::function<void(QDialog&)> drive) : drive_(std::move(drive)) {

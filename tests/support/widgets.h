@@ -33,10 +33,15 @@ QStringList ItemsOf(const QWidget& window, const QString& name);
 // The rows of a table, cells joined with '|'.
 QStringList RowsOf(const QWidget& window, const QString& name);
 
-// What of a window lies outside the free area of its screen, or is cut off by the window's edge: its frame,
-// and each button shown, unless an item view holds it or a scroll area that scrolls. Empty when the window
-// fits.
-QStringList OutsideScreen(const QWidget& window);
+// Waits until the window is shown and, under a window manager, framed and placed, and its layouts have
+// settled.
+void Settle(QWidget& window);
+
+// What a user would see is wrong with a window, one line each; empty when there is nothing. Faults are: the
+// frame off the free area of the screen; a scroll bar shown although the screen could hold the whole window;
+// the text of a label, button or group cut; a control, or part of one, off its window or out of reach under
+// a scroll bar. Item views scroll, and what they hold is not looked at.
+QStringList FitFaults(const QWidget& window);
 
 // Writes <name>.png into the folder $NEXO_SNAPSHOTS, if that is set.
 void Snapshot(QWidget& window, const QString& name);

@@ -366,5 +366,21 @@ TEST(DialogPrompter, AsksForATextAndTakesEscapeForNo) {
     EXPECT_FALSE(prompter.AskYesNo("Overwrite?"));
 }
 
+// A window manager writes the title in bold, beside an icon and three buttons.
+TEST(DialogPrompter, AMessageIsWideEnoughForItsTitle) {
+    const QString title = "The project file can not be saved!";
+    for (const QString& text : {QString("Locked."), QString()}) {
+        const NextDialog message([&](QDialog& box) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            EXPECT_GE(box.width(),
+                      QFontMetrics(bold).horizontalAdvance(title) + 4 * box.fontMetrics().height());
+            EXPECT_THAT(FitFaults(box), testing::IsEmpty());
+            Snapshot(box, "message_title");
+        });
+        DialogPrompter().Warn(text, title);
+    }
+}
+
 }  // namespace
 }  // namespace nexo

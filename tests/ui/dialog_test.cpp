@@ -43,7 +43,7 @@ TEST(DialogTest, ABodyTallerThanTheScreenScrollsAndTheButtonsStayInView) {
     dialog.move(screen.right() - 50, screen.bottom() - 50);
     dialog.show();
     QApplication::processEvents();
-    EXPECT_THAT(OutsideScreen(dialog), testing::IsEmpty());
+    EXPECT_THAT(FitFaults(dialog), testing::IsEmpty());
     auto* pane = dialog.findChild<ScrollPane*>();
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->verticalScrollBar()->isVisible());
@@ -66,6 +66,51 @@ TEST(DialogTest, ABodyThatFitsTheScreenTakesTheRoomItAsksFor) {
     auto* pane = dialog.findChild<ScrollPane*>();
     EXPECT_FALSE(pane->verticalScrollBar()->isVisible());
     EXPECT_GE(pane->viewport()->height(), pane->widget()->sizeHint().height());
+}
+
+// A body of a given size, beside the usual row of buttons.
+class BlockDialog : public Dialog {
+public:
+    explicit BlockDialog(QSize size) : Dialog("Block") {
+        auto* block = new QWidget;
+        block->setMinimumSize(size);
+        Body().addWidget(block);
+        AddOkCancel();
+    }
+};
+
+// The screen holds the body alone but not with the window's frame and buttons, or not at all: the pane
+// scrolls only the way it must, and the bar for that takes no room from the body the other way.
+TEST(DialogTest, APaneScrollsOnlyTheWayTheScreenIsTooSmall) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct {
+        const char* name;
+        QSize body;
+        bool down;
+        bool across;
+    } cases[] = {
+        {"half the screen", screen / 2, false, false},
+        {"as high as the screen", {screen.width() / 2, screen.height() - 10}, true, false},
+        {"twice as high", {screen.width() / 2, 2 * screen.height()}, true, false},
+        {"as wide as the screen", {screen.width() - 10, screen.height() / 2}, false, true},
+        {"twice as large", screen * 2, true, true},
+    };
+    for (const auto& [name, body, down, across] : cases) {
+        SCOPED_TRACE(name);
+        BlockDialog dialog(body);
+        dialog.show();
+        QApplication::processEvents();
+        const auto* pane = dialog.findChild<ScrollPane*>();
+        EXPECT_EQ(pane->verticalScrollBar()->isVisible(), down);
+        EXPECT_EQ(pane->horizontalScrollBar()->isVisible(), across);
+        if (!across) {
+            EXPECT_GE(pane->viewport()->width(), body.width());
+        }
+        if (!down) {
+            EXPECT_GE(pane->viewport()->height(), body.height());
+        }
+        EXPECT_THAT(FitFaults(dialog), testing::IsEmpty());
+    }
 }
 
 }  // namespace

@@ -143,10 +143,10 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
         {"RF-Level:", shown.rfLevel},
         {"Audio-Hub:", deviations[0]},
         {"Audio-Hub (Dual):", deviations[1]},
-        {"Status:", shown.status},
     });
-    shown.group =
-        Group("Output " + OutputName(output), Column({Row({active, kStretch, soundStandard}), form}));
+    // The status shares the first line, so that four outputs fit a screen 720 pixels high.
+    shown.group = Group("Output " + OutputName(output),
+                        Column({Row({active, kStretch, "Status:", shown.status, soundStandard}), form}));
     return shown.group;
 }
 
