@@ -339,6 +339,32 @@ TEST_F(Router, ACardWithMultiStandardTunersGetsTheirInputPage) {
     Snapshot(*window, "router_multi_standard");
 }
 
+// The multi-standard input page reads its identifiers in the base they were shown in: a switch on the TSR
+// page, with the input page already shown in decimal, leaves input A's TS-ID 0x1234 and ON-ID 0x0085.
+TEST_F(Router, AMultiStandardInputKeepsItsIdentifiersThroughABaseSwitchOnAnotherPage) {
+    for (InputModeByte& input : stream.mode.input) {
+        input.SetMode(InputMode::MultiStandard);
+        input.SetStandard(InputStandardCode::DvbC);
+    }
+    UseEveryInput();
+    project.hexDisplay = false;
+    card.tsIdA = 0x1234;
+    card.onIdA = 0x0085;
+    stream.idOverride[0] = {.on = 1, .tsId = 0x0100, .onId = 0x0022};
+    EXPECT_EQ(TextOf(Open(kInput), "tsIdA"), "4660");
+    On(kTsrConfiguration);
+    Click(*window, "idBase");
+    ASSERT_TRUE(project.hexDisplay);
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_EQ(card.tsIdA, 0x1234);
+    EXPECT_EQ(card.onIdA, 0x0085);
+    const std::optional<Bytes> input = simCard.tables.Record(sim::table_tag::kCableInput, {0x01});
+    ASSERT_TRUE(input);
+    EXPECT_EQ(Bytes(input->begin(), input->begin() + 5), Hex("01 1234 0085"));
+}
+
 TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {
     Open(kInput);
     simCard.inputs[1].signal = false;
