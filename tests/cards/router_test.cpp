@@ -130,6 +130,35 @@ TEST_F(Router, TheHardwarePageWritesItsBytesWholeFromWhatItShows) {
     EXPECT_EQ(stream.mode.bypassD.Raw(), 0x02);
 }
 
+// A bypass source that no list offers shows no item and goes back to the card until the user chooses one.
+// The mode record carries the input modes (satellite), the options, the ASI mode and the bypass bytes of C
+// and D.
+TEST_F(Router, ABypassSourceThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+    const struct {
+        Byte reported;
+        const char* shown;
+        Byte stored;
+    } cases[] = {{0x05, "", 0x05}, {0xFF, "", 0xFF}, {0x0B, "Input C", 0x03}, {0x04, "Input D", 0x04}};
+    UseEveryInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.reported));
+        stream.mode.bypassC.SetRaw(c.reported);
+        stream.mode.bypassD.SetRaw(0x02);
+        EXPECT_EQ(TextOf(Open(), "bypassC"), c.shown);
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        const std::optional<Bytes> mode = simCard.tables.Record(sim::table_tag::kMode, {});
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(sim::Hex(*mode), sim::Hex(Bytes{0x00, 0x00, 0x00, 0x00, c.stored, 0x02}));
+        window.reset();
+    }
+
+    stream.mode.bypassC.SetRaw(0x06);
+    Choose(Open(), "bypassC", "Input B");
+    Click(*window, "close");
+    EXPECT_EQ(stream.mode.bypassC.Raw(), 0x02);
+}
+
 TEST_F(Router, NoBypassRemindsOfTheFiltersOfThatOutput) {
     QWidget& page = Open();
     Choose(page, "bypassC", "Input A");
