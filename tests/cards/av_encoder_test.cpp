@@ -57,6 +57,52 @@ TEST_F(AvEncoder, ARefusedAsiRateSendsAndStoresNothing) {
     EXPECT_EQ(project.Stream(kSlot).output[0].dataRate, 10000);
 }
 
+// The COFDM lists show the card's codes, or no item where a list has none; such a code goes back to the card
+// until the user chooses an item. Byte 43 holds the bandwidth (bits 4 to 6) and the constellation (bits 0
+// and 1), byte 45 the guard interval (bits 4 and 5) and the code rate (bits 0 to 2).
+TEST_F(AvEncoder, ACofdmCodeThatItsListLacksShowsNoItemAndGoesBackToTheCard) {
+    struct Case {
+        Byte mode, coding;
+        const char *bandwidth, *modulation, *guardInterval, *fec;
+    };
+    const Case cases[] = {{0x12, 0x34, "7", "64 QAM", "1/4", "7/8"},
+                          {0x03, 0x05, "8", "", "1/32", ""},
+                          {0x31, 0x20, "", "16 QAM", "1/8", "1/2"},
+                          {0x72, 0x17, "", "64 QAM", "1/16", ""}};
+    AddCard(kSlot, 111);
+    CardRecord& card = project.Card(kSlot);
+    project.Stream(kSlot).encoder.systemBitRate = 5000;
+    // Slot, bytes 26 to 29, then 40 to 45: byte 43 at 8, byte 45 at 10.
+    const auto sent = [this] {
+        const std::vector<sim::Request> writes =
+            headEnd.log.Find({.command = sim::command::kWriteParameters, .slot = kSlot.slot});
+        return writes.empty() ? std::pair<int, int>{-1, -1}
+                              : std::pair<int, int>{writes.back().data.at(8), writes.back().data.at(10)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.coding));
+        card.modulationA.SetRaw(c.mode);
+        card.outputSymbolRateA = {c.coding, 0x00};
+        Karte_AV_QAM_Dlg window(context, kSlot);
+        EXPECT_EQ(TextOf(window, "bandwidth"), c.bandwidth);
+        EXPECT_EQ(TextOf(window, "modulation"), c.modulation);
+        EXPECT_EQ(TextOf(window, "guardInterval"), c.guardInterval);
+        EXPECT_EQ(TextOf(window, "fec"), c.fec);
+        Click(window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        EXPECT_EQ(sent(), (std::pair<int, int>{c.mode, c.coding}));
+    }
+
+    card.modulationA.SetRaw(0x73);
+    card.outputSymbolRateA = {0x05, 0x00};
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    Choose(window, "bandwidth", "6");
+    Choose(window, "modulation", "QPSK");
+    Choose(window, "fec", "3/4");
+    Click(window, "program");
+    EXPECT_EQ(sent(), (std::pair<int, int>{0x20, 0x02}));
+}
+
 // Once the tables and the parameters went through, the card has its settings: a status table that can't be
 // read afterwards does not make the run a failure.
 TEST_F(AvEncoder, AStatusTableThatFailsAfterProgrammingIsNoFailure) {

@@ -130,6 +130,35 @@ TEST_F(Router, TheHardwarePageWritesItsBytesWholeFromWhatItShows) {
     EXPECT_EQ(stream.mode.bypassD.Raw(), 0x02);
 }
 
+// A bypass source that no list offers shows no item and goes back to the card until the user chooses one.
+// The mode record carries the input modes (satellite), the options, the ASI mode and the bypass bytes of C
+// and D.
+TEST_F(Router, ABypassSourceThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+    const struct {
+        Byte reported;
+        const char* shown;
+        Byte stored;
+    } cases[] = {{0x05, "", 0x05}, {0xFF, "", 0xFF}, {0x0B, "Input C", 0x03}, {0x04, "Input D", 0x04}};
+    UseEveryInput();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.reported));
+        stream.mode.bypassC.SetRaw(c.reported);
+        stream.mode.bypassD.SetRaw(0x02);
+        EXPECT_EQ(TextOf(Open(), "bypassC"), c.shown);
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        const std::optional<Bytes> mode = simCard.tables.Record(sim::table_tag::kMode, {});
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(sim::Hex(*mode), sim::Hex(Bytes{0x00, 0x00, 0x00, 0x00, c.stored, 0x02}));
+        window.reset();
+    }
+
+    stream.mode.bypassC.SetRaw(0x06);
+    Choose(Open(), "bypassC", "Input B");
+    Click(*window, "close");
+    EXPECT_EQ(stream.mode.bypassC.Raw(), 0x02);
+}
+
 TEST_F(Router, NoBypassRemindsOfTheFiltersOfThatOutput) {
     QWidget& page = Open();
     Choose(page, "bypassC", "Input A");
@@ -337,6 +366,32 @@ TEST_F(Router, ACardWithMultiStandardTunersGetsTheirInputPage) {
     EXPECT_EQ(TextOf(page, "inputStatusA"), "PLP-ID is inactive!");
     EXPECT_TRUE(Find<QWidget>(page, "standardA").isVisible());
     Snapshot(*window, "router_multi_standard");
+}
+
+// The multi-standard input page reads its identifiers in the base they were shown in: a switch on the TSR
+// page, with the input page already shown in decimal, leaves input A's TS-ID 0x1234 and ON-ID 0x0085.
+TEST_F(Router, AMultiStandardInputKeepsItsIdentifiersThroughABaseSwitchOnAnotherPage) {
+    for (InputModeByte& input : stream.mode.input) {
+        input.SetMode(InputMode::MultiStandard);
+        input.SetStandard(InputStandardCode::DvbC);
+    }
+    UseEveryInput();
+    project.hexDisplay = false;
+    card.tsIdA = 0x1234;
+    card.onIdA = 0x0085;
+    stream.idOverride[0] = {.on = 1, .tsId = 0x0100, .onId = 0x0022};
+    EXPECT_EQ(TextOf(Open(kInput), "tsIdA"), "4660");
+    On(kTsrConfiguration);
+    Click(*window, "idBase");
+    ASSERT_TRUE(project.hexDisplay);
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    EXPECT_EQ(card.tsIdA, 0x1234);
+    EXPECT_EQ(card.onIdA, 0x0085);
+    const std::optional<Bytes> input = simCard.tables.Record(sim::table_tag::kCableInput, {0x01});
+    ASSERT_TRUE(input);
+    EXPECT_EQ(Bytes(input->begin(), input->begin() + 5), Hex("01 1234 0085"));
 }
 
 TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {

@@ -189,34 +189,58 @@ TEST_F(ServiceFilterPages, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheW
     EXPECT_EQ(installed.Parameter(16), 0x80);
 }
 
-TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowAndStoreTheirFallbacks) {
-    card.modulationA.SetRaw(0x33);  // bandwidth code 3, constellation 3
-    card.outputSymbolRateA = {0xCF, 0x12};
-    card.flagsA.Set(ChannelFlag::SpectrumInverted);
-    Open(251, kOutput);
-    EXPECT_EQ(TextOf(*window, "modulationA"), "16 QAM");
-    EXPECT_EQ(TextOf(*window, "bandwidthA"), "8");
-    EXPECT_EQ(TextOf(*window, "guardIntervalA"), "1/4");
-    EXPECT_EQ(TextOf(*window, "fecA"), "2/3");
-    EXPECT_EQ(window->findChild<QWidget*>("rfFilterA"), nullptr);
-    Leave();
-    EXPECT_EQ(card.modulationA.Raw(), 0x01);
-    EXPECT_EQ(card.outputSymbolRateA, (Bcd4{0x31, 0x12}));
-    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
-    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+// A code that a list has no item for shows no item and goes back to the card until the user chooses one.
+// Byte 43 holds the bandwidth code (bits 4 to 6) and the constellation (bits 0 and 1), byte 45 the guard
+// interval code (bits 4 to 6) and the code rate (bits 0 to 2).
+TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowNoItemAndGoBackToTheCard) {
+    struct Case {
+        Byte mode, coding;
+        const char *modulation, *bandwidth, *guardInterval, *fec;
+        Byte storedMode, storedCoding;  // bits 3 and 7 are written as zero
+    };
+    const Case cases[] = {
+        {0x12, 0x34, "64 QAM", "7", "1/4", "7/8", 0x12, 0x34},
+        {0x33, 0xCF, "", "", "", "", 0x33, 0x47},
+        {0x81, 0x3A, "16 QAM", "8", "1/4", "3/4", 0x01, 0x32},
+        {0x23, 0x05, "", "6", "1/32", "", 0x23, 0x05},
+    };
+    AddCard(kSlot, 251);
+    const auto sent = [this] {
+        const std::vector<sim::Request> writes =
+            headEnd.log.Find({.command = sim::command::kWriteParameters, .slot = kSlot.slot});
+        // Slot, bytes 26 to 29, then 40 to 45: byte 43 at 8, byte 45 at 10.
+        return writes.empty() ? std::pair<int, int>{-1, -1}
+                              : std::pair<int, int>{writes.back().data.at(8), writes.back().data.at(10)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.coding));
+        card.modulationA.SetRaw(c.mode);
+        card.outputSymbolRateA = {c.coding, 0x12};
+        card.flagsA.Set(ChannelFlag::SpectrumInverted);
+        OpenWindow<Karte_ServFilter_Sheet>();
+        On(kOutput);
+        EXPECT_EQ(TextOf(*window, "modulationA"), c.modulation);
+        EXPECT_EQ(TextOf(*window, "bandwidthA"), c.bandwidth);
+        EXPECT_EQ(TextOf(*window, "guardIntervalA"), c.guardInterval);
+        EXPECT_EQ(TextOf(*window, "fecA"), c.fec);
+        EXPECT_EQ(window->findChild<QWidget*>("rfFilterA"), nullptr);
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+        EXPECT_EQ(sent(), (std::pair<int, int>{c.storedMode, c.storedCoding}));
+        EXPECT_EQ(card.outputSymbolRateA.Low(), 0x12);
+        EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
+        EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+        window.reset();
+    }
 
-    // Bits beside the codes go with a mere look; the byte before the guard interval stays.
-    card.modulationB.SetRaw(0x81);
-    card.outputSymbolRateB = {0x3A, 0x12};
+    card.modulationA.SetRaw(0x33);
+    card.outputSymbolRateA = {0x4F, 0x12};
+    OpenWindow<Karte_ServFilter_Sheet>();
     On(kOutput);
-    Leave();
-    EXPECT_EQ(card.modulationB.Raw(), 0x01);
-    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x32, 0x12}));
-    On(kOutput);
-    Choose(*window, "fecB", "1/2");
-    Leave();
-    EXPECT_EQ(card.modulationB.Raw(), 0x01);
-    EXPECT_EQ(card.outputSymbolRateB, (Bcd4{0x30, 0x12}));
+    Choose(*window, "modulationA", "QPSK");
+    Choose(*window, "fecA", "1/2");
+    Click(*window, "program");
+    EXPECT_EQ(sent(), (std::pair<int, int>{0x30, 0x40}));
 }
 
 TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {

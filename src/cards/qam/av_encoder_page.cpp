@@ -143,19 +143,16 @@ QGroupBox* AvEncoderPage::MakeRfGroup() {
 }
 
 void AvEncoderPage::AddCofdmRows(QFormLayout* form) {
-    // A code that the list lacks is shown, and then stored, as the fallback.
-    const auto bind = [this](QComboBox* combo, int CofdmSettings::*setting, int fallback) {
-        bindings_.Add(
-            [=, this] {
-                if (!SelectValue(combo, CofdmSettingsOf(card_, Channel::A).*setting))
-                    SelectValue(combo, fallback);
-            },
-            [=, this] {
-                CofdmSettings settings = CofdmSettingsOf(card_, Channel::A);
-                settings.*setting = SelectedValue(combo).value_or(fallback);
-                SetCofdmSettings(card_, Channel::A, settings);
-                return true;
-            });
+    // A code that no item stands for shows no item, rather than one the card isn't set to, and stays until
+    // the user chooses one.
+    const auto bind = [this](QComboBox* combo, int CofdmSettings::*setting) {
+        bindings_.Add([=, this] { SelectValue(combo, CofdmSettingsOf(card_, Channel::A).*setting); },
+                      [=, this] {
+                          CofdmSettings settings = CofdmSettingsOf(card_, Channel::A);
+                          settings.*setting = SelectedValue(combo).value_or(settings.*setting);
+                          SetCofdmSettings(card_, Channel::A, settings);
+                          return true;
+                      });
         return combo;
     };
 
@@ -163,10 +160,10 @@ void AvEncoderPage::AddCofdmRows(QFormLayout* form) {
     QComboBox* guardInterval = MakeCombo("guardInterval", {{"1/4", 3}, {"1/8", 2}, {"1/16", 1}, {"1/32", 0}});
     QComboBox* codeRate = MakeCombo("fec", Numbered({"1/2", "2/3", "3/4", "5/6", "7/8"}));
     QComboBox* modulation = MakeCombo("modulation", Numbered({"QPSK", "16 QAM", "64 QAM"}));
-    AddFormRow(form, {"Bandwidth:", bind(bandwidth, &CofdmSettings::bandwidth, 0), "MHz"});
-    AddFormRow(form, {"Guard interval:", bind(guardInterval, &CofdmSettings::guardInterval, 3)});
-    AddFormRow(form, {"FEC:", bind(codeRate, &CofdmSettings::codeRate, 1)});
-    AddFormRow(form, {"Modulation:", bind(modulation, &CofdmSettings::constellation, 1)});
+    AddFormRow(form, {"Bandwidth:", bind(bandwidth, &CofdmSettings::bandwidth), "MHz"});
+    AddFormRow(form, {"Guard interval:", bind(guardInterval, &CofdmSettings::guardInterval)});
+    AddFormRow(form, {"FEC:", bind(codeRate, &CofdmSettings::codeRate)});
+    AddFormRow(form, {"Modulation:", bind(modulation, &CofdmSettings::constellation)});
 }
 
 QGroupBox* AvEncoderPage::MakeAsiGroup() {

@@ -82,10 +82,14 @@ void Karte_Router_Hardware_Page::Load() {
     const bool withInputD = !global || twoAsiInputs;
     FillBypassCombo(bypassC_, withInputD);
     FillBypassCombo(bypassD_, withInputD);
-    if (!SelectValue(bypassC_, mode_.bypassC.Field(BypassField::Input)))
-        bypassC_->setCurrentIndex(0);
-    if (!SelectValue(bypassD_, mode_.bypassD.Field(BypassField::Input)))
-        bypassD_->setCurrentIndex(0);
+    // A source that no list offers shows no item and goes back to the card until the user chooses one; input
+    // D, left out while it carries the global stream, shows and stores "None".
+    for (const auto& [combo, bypass] :
+         {std::pair{bypassC_, mode_.bypassC}, std::pair{bypassD_, mode_.bypassD}}) {
+        const int input = bypass.Field(BypassField::Input);
+        if (!SelectValue(combo, input) && input < kStreamInputCount + 1)
+            combo->setCurrentIndex(0);
+    }
 
     // What a hidden list shows is stored when the page is left, so it stores no bypass.
     if (global) {
@@ -132,8 +136,10 @@ bool Karte_Router_Hardware_Page::StoreRules() {
         inputFlagsD_.Set(InputFlag::Active, false);
     for (const auto& [bypass, combo] :
          {std::pair{&mode_.bypassC, bypassC_}, std::pair{&mode_.bypassD, bypassD_}}) {
-        *bypass = {};
-        bypass->SetField(BypassField::Input, SelectedValue(combo).value_or(0));
+        if (const std::optional<int> input = SelectedValue(combo)) {
+            *bypass = {};
+            bypass->SetField(BypassField::Input, *input);
+        }
     }
     return true;
 }

@@ -24,10 +24,6 @@ constexpr int kUpperShift = 4;
 constexpr Byte kUpperField = 0x70;
 constexpr Byte kConstellationField = 0x03;
 constexpr Byte kCodeRateField = 0x07;
-constexpr int kEightMHz = 0;
-constexpr int kSixteenQam = 1;
-constexpr int kQuarterGuard = 3;
-constexpr int kTwoThirds = 1;
 
 QString Suffix(Channel channel) {
     return channel == Channel::A ? "A" : "B";
@@ -42,11 +38,6 @@ void Place(QGridLayout* grid, int row, int column, const QString& label, QWidget
     grid->addWidget(field, row, column + 1);
     if (!unit.isEmpty())
         grid->addWidget(new TextLabel(unit), row, column + 2);
-}
-
-template <typename Value>
-Value ValueOr(const QComboBox* combo, Value fallback) {
-    return SelectedValue<Value>(combo).value_or(fallback);
 }
 
 }  // namespace
@@ -181,29 +172,33 @@ void Karte_ServFilter_Output::MakeCofdmControls(Channel channel, QGridLayout* gr
         MakeCombo("guardInterval" + suffix, {{"1/4", 3}, {"1/8", 2}, {"1/16", 1}, {"1/32", 0}});
     QComboBox* codeRate = MakeCombo("fec" + suffix, Numbered({"1/2", "2/3", "3/4", "5/6", "7/8"}));
 
-    // A code that a list lacks shows as the list's fallback, and is stored so: the card gets what the page
-    // shows. The byte before the guard interval is the QAM types' symbol rate, and stays.
-    const auto select = [](QComboBox* combo, int value, int fallback) {
-        if (!SelectValue(combo, value))
-            SelectValue(combo, fallback);
+    // A code that no item stands for shows no item, rather than one the card isn't set to, and goes back to
+    // the card until the user chooses one. The bits beside the codes are written as zero. The byte before
+    // the guard interval is the QAM types' symbol rate, and stays.
+    const auto upper = [](Byte byte) { return (byte & kUpperField) >> kUpperShift; };
+    const auto chosen = [](const QComboBox* combo, int field, int stored) {
+        return SelectedValue(combo).value_or(stored) & field;
     };
     bindings_.Add(
         [=] {
             const Byte mode = fields.modulation.Raw();
             const Byte coding = fields.outputSymbolRate.High();
-            select(modulation, mode & kConstellationField, kSixteenQam);
-            select(bandwidth, mode >> kUpperShift, kEightMHz);
-            select(guardInterval, coding >> kUpperShift, kQuarterGuard);
-            select(codeRate, coding & kCodeRateField, kTwoThirds);
+            SelectValue(modulation, mode & kConstellationField);
+            SelectValue(bandwidth, upper(mode));
+            SelectValue(guardInterval, upper(coding));
+            SelectValue(codeRate, coding & kCodeRateField);
         },
         [=] {
             fields.flags.Clear(ChannelFlag::SpectrumInverted);
-            const int upperBandwidth = ValueOr(bandwidth, kEightMHz) << kUpperShift;
-            fields.modulation.SetRaw(
-                LowByte((upperBandwidth & kUpperField) | ValueOr(modulation, kSixteenQam)));
-            const int upperGuard = ValueOr(guardInterval, kQuarterGuard) << kUpperShift;
-            fields.outputSymbolRate = {LowByte((upperGuard & kUpperField) | ValueOr(codeRate, kTwoThirds)),
-                                       fields.outputSymbolRate.Low()};
+            const Byte mode = fields.modulation.Raw();
+            const Byte coding = fields.outputSymbolRate.High();
+            constexpr int kUpperCode = kUpperField >> kUpperShift;
+            fields.modulation.SetRaw(LowByte(chosen(bandwidth, kUpperCode, upper(mode)) << kUpperShift |
+                                             chosen(modulation, kConstellationField, mode)));
+            fields.outputSymbolRate = {
+                LowByte(chosen(guardInterval, kUpperCode, upper(coding)) << kUpperShift |
+                        chosen(codeRate, kCodeRateField, coding)),
+                fields.outputSymbolRate.Low()};
             return true;
         });
 
