@@ -3,6 +3,7 @@
 #include "cards/routing/tsr_file.h"
 #include "core/project/card_stream_record.h"
 #include "platform/safe_file.h"
+#include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -16,8 +17,7 @@ using enum SiSwitch;
 
 class TsrPage : public CardWindowFixture {
 protected:
-    TsrPage() {
-        AddCard(kSlot, 248);
+    TsrPage() : simCard(AddCard(kSlot, 248)) {
         for (int output = 0; output < kStreamOutputCount; ++output) {
             stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
             stream.inputFlags[output].Set(InputFlag::Active);
@@ -47,6 +47,7 @@ protected:
             stream.siConfig[output].switches.Set(on);
     }
 
+    sim::Card& simCard;
     CardStreamRecord& stream = project.Stream(kSlot);
 };
 
@@ -102,6 +103,56 @@ TEST_F(TsrPage, ACatFromOneInputGivesAllInputsItsCaLists) {
         EXPECT_TRUE(SameBytes(stream.caSystemIds[0][input], stream.caSystemIds[0][2]));
         EXPECT_TRUE(SameBytes(stream.operatorIds[0][input], stream.operatorIds[0][2]));
     }
+}
+
+// A time source or EIT-other priority that its list lacks shows no item and goes back to the card until the
+// user chooses one. Output A's SI record as sent: its output number, then, high byte first, the words at
+// bytes 30 (EIT other pf source, priority in bits 4..6), 34 (TDT/TOT source) and 40 (EIT other sch source).
+TEST_F(TsrPage, ATimeSourceOrPriorityThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+    const struct {
+        std::uint16_t time, other;
+        QString timeShown, priorityShown;
+        Bytes stored;
+    } cases[] = {
+        {0x0000, 0x0001, "Input A", "Input A", {0x01, 0x00, 0x11, 0x00, 0x01, 0x00, 0x11}},  // none set
+        {0x0007, 0x0051, "", "", {0x01, 0x00, 0x51, 0x00, 0x07, 0x00, 0x51}},
+        {0x0105, 0x0071, "", "", {0x01, 0x00, 0x71, 0x01, 0x05, 0x00, 0x71}},
+        {0x0003, 0x0021, "Input C", "Input B", {0x01, 0x00, 0x21, 0x00, 0x03, 0x00, 0x21}},
+    };
+    for (const int tab : {kHardware, kTsrConfiguration}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab << " time " << c.time << " other " << c.other);
+            SiConfigRecord& si = stream.siConfig[0];
+            si = {};
+            SwitchOn(0, {EitBuffering, EitProcessing});
+            si.eitActualPf.source.SetRaw(1);
+            si.timeSource.SetRaw(c.time);
+            si.eitOtherPf.source.SetRaw(c.other);
+            si.eitOtherSchedule.source.SetRaw(c.other);
+            QWidget& page = Open(0);
+            EXPECT_EQ(TextOf(page, "timeSource"), c.timeShown);
+            EXPECT_EQ(TextOf(page, "eitOtherPfPriority"), c.priorityShown);
+            On(tab);
+            Click(*window, "program");
+            ASSERT_THAT(prompter.Shown(), IsEmpty());
+            const std::optional<Bytes> sent = simCard.tables.Record(sim::table_tag::kSiConfig, {0x01});
+            ASSERT_TRUE(sent);
+            ASSERT_EQ(sent->size(), 45u);
+            const Bytes& r = *sent;
+            EXPECT_EQ(sim::Hex(Bytes{r[0], r[31], r[32], r[35], r[36], r[41], r[42]}), sim::Hex(c.stored));
+            window.reset();
+        }
+    }
+
+    stream.siConfig[0].timeSource.SetRaw(0x0007);
+    stream.siConfig[0].eitOtherPf.source.SetRaw(0x0051);
+    QWidget& page = Open(0);
+    Choose(page, "timeSource", "Input D");
+    Choose(page, "eitOtherPfPriority", "Input C");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(stream.siConfig[0].timeSource.Raw(), 0x0004);
+    EXPECT_EQ(stream.siConfig[0].eitOtherPf.source.Raw(), 0x0031);
+    EXPECT_EQ(stream.siConfig[0].eitOtherSchedule.source.Raw(), 0x0031);
 }
 
 TEST_F(TsrPage, RowsShowWhileTheirTablesAreBuffered) {

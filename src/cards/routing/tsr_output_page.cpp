@@ -258,8 +258,10 @@ void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool pr
         }
         return;
     case TableRow::Time:
+        // None set shows input A; a source that the list lacks shows no item and goes back to the card
+        // until the user chooses one.
         AddInputItems(combo);
-        SelectOr(combo, value, 1);
+        SelectOr(combo, value, value == 0 ? std::optional(1) : std::nullopt);
         return;
     case TableRow::SdtOther:
     case TableRow::EitOtherPf:
@@ -462,7 +464,8 @@ void TsrConfigurationPage::ShowSiConfigPage() {
         QComboBox* priority = At(row).priority;
         priority->clear();
         AddInputItems(priority);
-        SelectOr(priority, std::max(word->Field(TableSource::PriorityInput), 1), 1);
+        const int input = word->Field(TableSource::PriorityInput);
+        SelectOr(priority, input, input == 0 ? std::optional(1) : std::nullopt);
     }
 
     FillTableSourceCombo(TableRow::Time, si.timeSource.Raw(), eitOn);
@@ -516,11 +519,14 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
     if (eitOn && At(TableRow::EitOtherPf).source->currentIndex() >= 0)
         si.eitOtherPf.source.SetRaw(static_cast<std::uint16_t>((si.eitOtherPf.source.Raw() & ~kLowNibble) |
                                                                selected(At(TableRow::EitOtherPf).source)));
-    const int priority = selected(At(TableRow::EitOtherPf).priority);
+    // A priority or time source that its list lacks goes back to the card as it came.
+    const std::uint16_t otherPf = si.eitOtherPf.source.Raw();
+    const std::optional<int> priority = SelectedValue(At(TableRow::EitOtherPf).priority);
     si.eitOtherPf.source.SetRaw(
-        static_cast<std::uint16_t>((si.eitOtherPf.source.Raw() & 0x8F) | priority << 4));
+        static_cast<std::uint16_t>((otherPf & 0x8F) | (priority ? *priority << 4 : otherPf & kPriorityBits)));
     si.eitOtherSchedule.source = si.eitOtherPf.source;
-    si.timeSource.SetRaw(selected(At(TableRow::Time).source));
+    if (const std::optional<int> time = SelectedValue(At(TableRow::Time).source))
+        si.timeSource.SetRaw(static_cast<std::uint16_t>(*time));
 
     Flags<SiSwitch> switches;
     if (output_ != 0) {
