@@ -25,4 +25,16 @@ private:
     QProgressBar* bar_;
 };
 
+// Progress as text alone, in a label of a window: for reads whose length isn't known beforehand.
+class ProgressText : public Progress {
+public:
+    explicit ProgressText(QLabel& label) : label_(label) {}
+
+protected:
+    void Changed() override { label_.setText(Text()); }
+
+private:
+    QLabel& label_;
+};
+
 }  // namespace nexo

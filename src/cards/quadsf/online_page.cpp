@@ -5,6 +5,7 @@
 
 #include "platform/safe_file.h"
 #include "ui/controls.h"
+#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
@@ -15,18 +16,6 @@ constexpr Milliseconds kRequestInterval{200};
 constexpr Milliseconds kRateInterval{1500};
 constexpr Milliseconds kPollInterval{10000};
 constexpr Milliseconds kRestartAllowance{15000};
-
-// The read tells the user on the page what it is reading.
-class StatusLine : public Progress {
-public:
-    explicit StatusLine(QLabel* label) : label_(label) {}
-
-protected:
-    void Changed() override { label_->setText(Text()); }
-
-private:
-    QLabel* label_;
-};
 
 }  // namespace
 
@@ -119,7 +108,7 @@ void Karte_Quad_SF_Online::ReadStreamInformation() {
     bool complete = false;
     {
         const BusyGuard guard(context_.busy);
-        StatusLine status(readStatus_);
+        ProgressText status(*readStatus_);  // the page says what it is reading
         complete = quadsf::ReadStreamInformation(context_.link, slot_, status, read_);
     }
     state_.haveData = read_.streamInfoRead;

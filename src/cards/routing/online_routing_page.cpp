@@ -5,6 +5,7 @@
 #include "cards/window/output_tabs.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "ui/controls.h"
+#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
@@ -14,18 +15,6 @@ using Build = OnlineOutputPage::Build;
 constexpr Milliseconds kRequestInterval{200};
 constexpr Milliseconds kRateInterval{1500};
 constexpr Milliseconds kPollInterval{10000};
-
-// The read tells the user on the page what it is reading.
-class StatusLine : public Progress {
-public:
-    explicit StatusLine(QLabel* label) : label_(label) {}
-
-protected:
-    void Changed() override { label_->setText(Text()); }
-
-private:
-    QLabel* label_;
-};
 
 }  // namespace
 
@@ -147,7 +136,7 @@ void OnlineRoutingSheet::ReadStreamInformation() {
     bool complete = false;
     {
         const BusyGuard guard(context_.busy);
-        StatusLine status(readStatus_);
+        ProgressText status(*readStatus_);  // the page says what it is reading
         complete = routing::ReadStreamInformation(context_.link, slot_, status, state_.read);
     }
     // The items of the pass lists showed the records before.

@@ -3,23 +3,12 @@
 #include "platform/safe_file.h"
 #include "supervision/logbook/logbook_transfer.h"
 #include "ui/print/paged_table.h"
+#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
 
 constexpr int kCentredColumns = 3;
-
-// The length of a logbook isn't known beforehand, so there is no bar.
-class StatusText : public Progress {
-public:
-    explicit StatusText(QLabel& label) : label_(label) {}
-
-protected:
-    void Changed() override { label_.setText(Text()); }
-
-private:
-    QLabel& label_;
-};
 
 }  // namespace
 
@@ -49,7 +38,7 @@ LogbuchDlg::LogbuchDlg(Context& context, SlotId slot, QWidget* parent)
 
 void LogbuchDlg::Read() {
     const BusyGuard guard(context_.busy);
-    StatusText progress(*status_);
+    ProgressText progress(*status_);
     std::optional<CardLogbook> logbook = ReadCardLogbook(context_.link, slot_, progress);
     if (!logbook)
         return;
