@@ -34,7 +34,8 @@ protected:
     CardRecord& card = project.Card(kSlot);
 };
 
-// From 100 MHz on a digit beyond the tenths is cut, below it rounds; only five characters count.
+// Only five characters count. Below 100 MHz a digit beyond the tenths rounds; from 100 MHz on the digits
+// typed are the field's, the comma left out, and further ones are cut.
 TEST_F(ValueFields, Frequencies) {
     Bcd4& field = card.outputFrequencyA;
     Check(field,
@@ -43,21 +44,28 @@ TEST_F(ValueFields, Frequencies) {
            {"474,05", 0x4740},
            {"474,09", 0x4740},
            {"474,", 0x4740},
+           {"4740", 0x4740},
+           {"8500", 0x8500},
+           {"1000", 0x1000},
+           {"0474", 0x0474},
+           {"47405", 0x4740},
+           {"+4745", 0x4745},
+           {"474 MHz", 0x4740},
            {"858,25", 0x8582},
            {"85,24", 0x0852},
            {"85,25", 0x0853},
            {"85", 0x0850},
            {"48,2", 0x0482},
+           {"47,5", 0x0475},
            {"99,96", 0x1000},
            {"999,99", 0x9999},
            {"85,2499", 0x0852},
            {"47x", 0x0470},
            {"", 0x0000},
-           {"1000", kRefused},
+           {"214748364,7", 0x2147},
+           {"99999999999999999999,9", 0x9999},
            {"-5", kRefused},
-           {"MHz", kRefused},
-           {"214748364,7", kRefused},
-           {"99999999999999999999,9", kRefused}},
+           {"MHz", kRefused}},
           [&](const QString& text) { return StoreBcdFrequency(prompter, text, field); });
 }
 
@@ -150,8 +158,13 @@ TEST_F(ValueFields, OutputSymbolRateIsCheckedOnlyForAChannelWithAProgram) {
     Check(card.outputSymbolRateB,
           {{"9,999", 0x9999},
            {"0,5", 0x0500},
-           {"69000", 0x6900},
+           {"6900", 0x6900},
+           {"6,9xy", 0x6900},
+           {" 6,900 ", 0x6900},
            {"", 0x0000},
+           {"69000", kRefused},
+           {"6,9005", kRefused},
+           {"6,900 MS/s", kRefused},
            {"10,31", kRefused},
            {"27,5", kRefused},
            {"x", kRefused}},
@@ -166,8 +179,9 @@ TEST_F(ValueFields, OutputSymbolRateIsCheckedOnlyForAChannelWithAProgram) {
            {"69", 0x6900},
            {"6,95", 0x6950},
            {"7,5", 0x7500},
-           {"7,5009", 0x7500},
            {"1", 0x1000},
+           {"7,5009", kRefused},
+           {"6,9005", kRefused},
            {"7,501", kRefused},
            {"0,999", kRefused},
            {"8,000", kRefused},
@@ -222,16 +236,17 @@ TEST(LongTexts, NoNumberOverflows) {
     const QString nines(40, '9');
     const QString texts[] = {nines, nines + ",9", "4294967296", "2147483648,5", "-2147483649"};
     for (const QString& text : texts) {
-        EXPECT_FALSE(ParseFrequency(text)) << text.toStdString();
         EXPECT_FALSE(ParseFrequency(text, FrequencyForm::Fm)) << text.toStdString();
         EXPECT_FALSE(ParseSatIfFrequency(text)) << text.toStdString();
         EXPECT_FALSE(ParseInputSymbolRate(text)) << text.toStdString();
+        EXPECT_FALSE(ParseOutputSymbolRate(text)) << text.toStdString();
         EXPECT_FALSE(ParseAsiDataRate(text)) << text.toStdString();
         EXPECT_FALSE(FrequencyTextWithin(text, 470, 8700)) << text.toStdString();
     }
-    // Typed without a comma, an output symbol rate is its field's digits, the first being MS/s.
-    EXPECT_EQ(ParseOutputSymbolRate(nines), 9999);
-    EXPECT_FALSE(ParseOutputSymbolRate(nines + ",9"));
+    // An output frequency reads its first five characters.
+    EXPECT_EQ(ParseFrequency(nines), Bcd4::FromInt(9999));
+    EXPECT_EQ(ParseFrequency("4294967296"), Bcd4::FromInt(4294));
+    EXPECT_FALSE(ParseFrequency("-2147483649"));
     EXPECT_EQ(ParseId(nines, IdBase::Decimal), 0xFFFF);  // 10^40 - 1 wraps to it
 }
 
@@ -338,10 +353,10 @@ TEST_F(ValueFields, ARefusedTextKeepsTheValueAndTheUserThere) {
     bindings.Load();
     other->setFocus();
 
-    Type(window, "frequency", "1000");
+    Type(window, "frequency", "MHz");
     EXPECT_FALSE(bindings.Store());
     EXPECT_EQ(frequency.Word(), 0x4740);
-    EXPECT_EQ(edit->text(), "1000");
+    EXPECT_EQ(edit->text(), "MHz");
     EXPECT_EQ(window.focusWidget(), edit);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages.back().text, "The entered frequency is invalid!");

@@ -95,19 +95,31 @@ QStringView Head(const QString& text, qsizetype length) {
     return QStringView(text).trimmed().left(length);
 }
 
-// Tenths of a MHz, up to 999,9 MHz.
+// Tenths of a MHz as the field's four digits. Only the first five characters count. Below 100 MHz the value
+// is rounded to its tenths; from 100 MHz on the characters typed are the field's digits with the comma left
+// out, further ones cut ("4740" is 474,0, "1000" 100,0, "0474" 047,4, "474,09" 474,0).
 std::optional<int> TvTenths(const QString& text) {
     constexpr qsizetype kCounted = 5;
     constexpr int kHundredMegahertz = 100;
+    constexpr qsizetype kFieldDigits = 4;
     const QStringView head = Head(text, kCounted);
     if (head.isEmpty())
         return 0;
     const std::optional<TypedNumber> number = UnsignedNumber(head);
-    const std::optional<int> megahertz = number ? ValueOf(number->whole, 3) : std::nullopt;
-    if (!megahertz)
+    if (!number)
         return std::nullopt;
-    const int tenths = *megahertz * 10 + Places(number->fraction, 1);
-    return *megahertz < kHundredMegahertz ? tenths + RoundingAfter(number->fraction, 1) : tenths;
+    const std::optional<int> megahertz = ValueOf(number->whole, 3);
+    if (megahertz && *megahertz < kHundredMegahertz)
+        return *megahertz * 10 + Places(number->fraction, 1) + RoundingAfter(number->fraction, 1);
+    // Every character is a digit of the field, one that is no digit counts as 0. A comma that ends the text
+    // ("474,") leaves no tenths.
+    const QStringView typed = head.startsWith(u'+') ? head.sliced(1) : head;
+    QString digits = typed.toString().remove(u',').remove(u'.');
+    digits = digits.leftJustified(kFieldDigits, u'0', true);
+    int tenths = 0;
+    for (const QChar c : digits)
+        tenths = tenths * 10 + (IsAsciiDigit(c) ? DigitValue(c) : 0);
+    return tenths;
 }
 
 // Hundredths of a MHz as the field holds them: 87,50 is 8750, 104,50 is 0450.
@@ -207,15 +219,23 @@ std::optional<int> ParseInputSymbolRate(const QString& text) {
 }
 
 std::optional<int> ParseOutputSymbolRate(const QString& text) {
-    if (IsBlankText(text))
+    constexpr qsizetype kCounted = 5;  // characters, the commas aside
+    constexpr qsizetype kFieldDigits = 4;
+    const QStringView typed = QStringView(text).trimmed();
+    if (typed.isEmpty())
         return 0;
-    const std::optional<TypedNumber> number = UnsignedNumber(text);
+    if (typed.size() - typed.count(u',') > kCounted)
+        return std::nullopt;
+    const std::optional<TypedNumber> number = UnsignedNumber(typed);
     if (!number)
         return std::nullopt;
     if (!number->marked)
-        return Places(number->whole, 4);
+        return number->whole.size() <= kFieldDigits ? std::optional(Places(number->whole, kFieldDigits))
+                                                    : std::nullopt;
     const std::optional<int> megabaud = ValueOf(number->whole, 1);
-    return megabaud ? std::optional(*megabaud * 1000 + Places(number->fraction, 3)) : std::nullopt;
+    if (!megabaud || number->fraction.size() > kFieldDigits - 1)
+        return std::nullopt;
+    return *megabaud * 1000 + Places(number->fraction, kFieldDigits - 1);
 }
 
 std::optional<int> ParseAsiDataRate(const QString& text) {

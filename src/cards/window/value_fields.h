@@ -20,8 +20,9 @@
 namespace nexo {
 
 // Frequencies, as their fields hold them. An empty text is 0.
-//  Tv: tenths of a MHz below 1000 MHz. Only the first five characters count; below 100 MHz a further digit
-//      rounds, half up ("85,25" is 85,3), from 100 MHz on it is cut ("474,09" is 474,0).
+//  Tv: tenths of a MHz below 1000 MHz. Only the first five characters count. Below 100 MHz a further digit
+//      rounds, half up ("85,25" is 85,3). From 100 MHz on the characters are the field's four digits with
+//      the comma left out, so "4740" is 474,0 as "474,0" is, and a further digit is cut ("474,09" is 474,0).
 //  Fm: hundredths of a MHz, without the leading 1 from 100 MHz on. Only the first six characters count.
 //      Typed without a comma, 1000 and more is read as if the comma had been left out: "10450" is 104,50.
 //      From 100 MHz on a further digit rounds, half up, below it is cut.
@@ -34,7 +35,8 @@ std::optional<Bcd4> ParseSatIfFrequency(const QString& text);
 // digits with the comma left out after the second of four ("150" is 1,50, "2750" is 27,50, "27505" 27,505).
 std::optional<int> ParseInputSymbolRate(const QString& text);
 // Output: 0 to 9,999. Installers also type the digits alone, the first being MS/s: "69" and "6900" both mean
-// 6,900.
+// 6,900. Only five characters are read, commas aside: a longer text is refused, and so is a fifth digit,
+// which the field can't hold ("6,9005" is not cut to 6,900).
 std::optional<int> ParseOutputSymbolRate(const QString& text);
 
 // A data rate in kbit/s, typed in Mbit/s: 0 to 100000, further decimals cut. A text that starts with no
