@@ -242,6 +242,41 @@ TEST_F(TsrPage, IdentifiersFollowTheNumberBase) {
     EXPECT_EQ(stream.idOverride[1].tsId, 1234);
 }
 
+// The manual TS-ID and ON-ID of output A as the card gets them, each read in the base shown as "%hx" or
+// "%hd" reads it: a minus wraps, and a text without a number keeps the stored value without keeping the
+// other from being read. An unedited page stores what it holds.
+TEST_F(TsrPage, ManualIdentifiersAreReadAsTheBaseShownReadsThem) {
+    OpenWindow<Karte_Router_Sheet>();
+    const struct {
+        bool hex;
+        const char* tsId;  // nullptr: left as shown
+        const char* onId;
+        const char* bytes;  // flag, TS-ID, ON-ID
+    } cases[] = {
+        {true, nullptr, nullptr, "01 00 00 00 33 33 85 00"},
+        {false, nullptr, nullptr, "01 00 00 00 33 33 85 00"},
+        {true, "-1", "", "01 00 00 00 FF FF 85 00"},
+        {true, "", "12ab", "01 00 00 00 33 33 AB 12"},
+        {true, "0x1a2", "12345", "01 00 00 00 A2 01 45 23"},
+        {false, "-1", "65537", "01 00 00 00 FF FF 01 00"},
+        {false, "x1", "7", "01 00 00 00 33 33 07 00"},
+    };
+    for (const auto& [hex, tsId, onId, bytes] : cases) {
+        SCOPED_TRACE(bytes);
+        project.hexDisplay = hex;
+        stream.idOverride[0] = {.on = 1, .tsId = 0x3333, .onId = 0x0085};
+        On(kTsrConfiguration);
+        if (tsId)
+            Type(Output(0), "manualTsId", tsId);
+        if (onId)
+            Type(Output(0), "manualOnId", onId);
+        ASSERT_TRUE(Leave());
+        const ByteView record = BytesOf(stream);
+        EXPECT_EQ(Bytes(record.begin() + 0x24, record.begin() + 0x2C), Hex(bytes));
+    }
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
 TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     SwitchOn(0, {EitBuffering});
     stream.siConfig[0].eitActualPf.pid = 0x222;

@@ -137,6 +137,10 @@ TEST_F(ServiceFilterSi, RemappingsAndIdentities) {
     EXPECT_EQ(stream.idOverride[0].tsId, 0x1A2B);
     EXPECT_EQ(stream.idOverride[0].onId, 0x0022);
     EXPECT_TRUE(project.hexDisplay);
+
+    Store(0, {.manualIds = true, .tsId = "", .onId = "85"});  // the ON-ID is read all the same
+    EXPECT_EQ(stream.idOverride[0].tsId, 0x1A2B);
+    EXPECT_EQ(stream.idOverride[0].onId, 0x0085);
 }
 
 class ServiceFilterSiPage : public CardWindowFixture {
@@ -226,6 +230,50 @@ TEST_F(ServiceFilterSiVisit, ALookAtTheOutputsStoresWhatTheyShow) {
     EXPECT_EQ(filter.entry[0].serviceId, 0x0102);
     EXPECT_TRUE(stream.serviceFilter[0][0].flags.Has(FilterFlag::Drop));  // without processing
     EXPECT_EQ(project.activeOutputTab, 1);
+}
+
+// The ids of an output in the record, as the card gets them: CA_system_ID and Operator_ID of output A's
+// own input, then the manual-insertion flag, TS-ID and ON-ID of output A.
+Bytes IdBytesOfOutputA(const CardStreamRecord& stream) {
+    const ByteView bytes = BytesOf(stream);
+    Bytes ids(bytes.begin() + 0x4A498 + 2, bytes.begin() + 0x4A498 + 6);
+    ids.insert(ids.end(), bytes.begin() + 0x24, bytes.begin() + 0x2C);
+    return ids;
+}
+
+// Every id text is read as "%hx" reads it, a minus wrapping, and one without a number keeps its value; an
+// unedited page stores what it shows, which is what it holds.
+TEST_F(ServiceFilterSiVisit, IdsAreReadAsHexadecimalWords) {
+    AddCard(kSlot, 252);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    const struct {
+        const char* caSystemId;  // nullptr: left as shown
+        const char* operatorId;
+        const char* tsId;
+        const char* onId;
+        const char* bytes;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, "11 11 22 22 01 00 00 00 33 33 44 44"},
+        {"-1", "-1", "-1", "-1", "FF FF FF FF 01 00 00 00 FF FF FF FF"},
+        {"xyz", "", "", "1a2b", "11 11 22 22 01 00 00 00 33 33 2B 1A"},
+        {"0B00", " 12", "-10", "12345", "00 0B 12 00 01 00 00 00 F0 FF 45 23"},
+    };
+    for (const auto& [caSystemId, operatorId, tsId, onId, bytes] : cases) {
+        SCOPED_TRACE(bytes);
+        stream.siConfig[0].switches.SetRaw(0x003B);  // SI/PSI and CAT processing
+        stream.operatorIds[0][0].entry[0] = {0x1111, 0x2222};
+        stream.idOverride[0] = {.on = 1, .tsId = 0x3333, .onId = 0x4444};
+        On(Karte_ServFilter_Sheet::kSiConfigPage);
+        const std::pair<const char*, const char*> typed[] = {
+            {"caSystemIdA", caSystemId}, {"operatorIdA", operatorId}, {"tsIdA", tsId}, {"onIdA", onId}};
+        for (const auto& [edit, text] : typed)
+            if (text)
+                Type(*window, edit, text);
+        On(Karte_ServFilter_Sheet::kHardwarePage);
+        EXPECT_EQ(IdBytesOfOutputA(stream), Hex(bytes));
+    }
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
 }
 
 TEST(ServiceFilterIdLists, TypedIdsAreHexadecimalWords) {

@@ -222,7 +222,8 @@ TEST(IdText, DigitsAtTheStartCountAndWrapAsTheField) {
         {"-1", IdBase::Decimal, 65535},  {"65536", IdBase::Decimal, 0},   {"1FFF", IdBase::Hex, 0x1FFF},
         {"0x12ab", IdBase::Hex, 0x12AB}, {"-1", IdBase::Hex, 0xFFFF},     {"-10", IdBase::Hex, 0xFFF0},
         {"+12", IdBase::Hex, 0x12},      {"", IdBase::Decimal, {}},       {"AB", IdBase::Decimal, {}},
-        {"zz", IdBase::Hex, {}},         {"-", IdBase::Hex, {}},
+        {"zz", IdBase::Hex, {}},         {"-", IdBase::Hex, {}},          {"- 1", IdBase::Hex, {}},
+        {" -1", IdBase::Hex, 0xFFFF},
     };
     for (const auto& [text, base, id] : cases) {
         const std::optional<std::uint16_t> parsed = ParseId(text, base);

@@ -1,5 +1,6 @@
 #include "cards/servfilter/si_config.h"
 
+#include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 
@@ -17,8 +18,10 @@ void Assign(List& list, const Values& values, std::size_t limit) {
     std::copy_n(values.begin(), count, list.entry.begin());
 }
 
+// As the ids of this page always show: hexadecimal, a minus wrapping as in the field ("-1" is FFFF). A text
+// without a number keeps the stored value.
 void ParseHexInto(const QString& text, Le16& field) {
-    if (const std::optional<std::uint16_t> value = ParseHexWord(text))
+    if (const std::optional<std::uint16_t> value = ParseId(text, IdBase::Hex))
         field = *value;
 }
 
@@ -145,10 +148,8 @@ void StoreOutputSiSettings(ProjectData& project, SlotId slot, int output, const 
         return;
     }
     project.hexDisplay = true;
-    if (const std::optional<std::uint16_t> tsId = ParseHexWord(settings.tsId)) {
-        ids.tsId = *tsId;
-        ParseHexInto(settings.onId, ids.onId);
-    }
+    ParseHexInto(settings.tsId, ids.tsId);
+    ParseHexInto(settings.onId, ids.onId);
 }
 
 }  // namespace nexo

@@ -255,6 +255,8 @@ std::optional<std::uint16_t> ParseId(const QString& text, IdBase base) {
     const bool negative = rest.startsWith(u'-');
     if (negative || rest.startsWith(u'+'))
         rest = rest.sliced(1);
+    if (rest.isEmpty() || IsAsciiBlank(rest.front()))
+        return std::nullopt;  // blanks come before the sign, not after it
     std::optional<std::uint16_t> value;
     if (base == IdBase::Hex) {
         value = ParseHexWord(rest.toString());
