@@ -139,6 +139,35 @@ TEST_F(ServiceFilterPages, AChannelBringsItsFrequencyAndAFreeFrequencyFindsItsCh
     EXPECT_EQ(TextOf(*window, "outputChannelB"), "S 21");
 }
 
+// A free frequency as the card gets it, bytes 36 and 37, and as the page then shows it. From 100 MHz on the
+// digits typed are the field's; below, the value is rounded to its tenths.
+TEST_F(ServiceFilterPages, AFreeOutputFrequencyIsStoredAsItsFourDigits) {
+    const struct {
+        const char* typed;  // nullptr: left as shown
+        const char* bytes;
+        const char* shown;
+    } cases[] = {
+        {nullptr, "75 04", "047,5"}, {"1000", "00 10", "100,0"}, {"4740", "40 47", "474,0"},
+        {"8500", "00 85", "850,0"},  {"47,5", "75 04", "047,5"}, {"474,", "40 47", "474,0"},
+        {"", "00 00", "000,0"},
+    };
+    Open(250, Karte_ServFilter_Sheet::kHardwarePage);
+    for (const auto& [typed, bytes, shown] : cases) {
+        SCOPED_TRACE(bytes);
+        card.channelNameA.Set("free");
+        card.outputFrequencyA = Bcd4::FromWord(0x0475);
+        On(kOutput);
+        if (typed)
+            Type(*window, "outputFrequencyA", typed);
+        Leave();
+        EXPECT_EQ(Bytes(BytesOf(card).begin() + 36, BytesOf(card).begin() + 38), Hex(bytes));
+        On(kOutput);
+        EXPECT_EQ(TextOf(*window, "outputFrequencyA"), shown);
+        Leave();
+    }
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+}
+
 TEST_F(ServiceFilterPages, QamSymbolRatesAreCheckedWhileTheOutputHasAProgram) {
     struct Case {
         const char* programName;
@@ -146,8 +175,8 @@ TEST_F(ServiceFilterPages, QamSymbolRatesAreCheckedWhileTheOutputHasAProgram) {
         std::optional<int> stored;  // nothing: refused
     };
     const Case cases[] = {
-        {"ARD", "7,500", 7500}, {"ARD", "7,501", {}}, {"ARD", "1", 1000},
-        {"ARD", "0,999", {}},   {"", "9,999", 9999},
+        {"ARD", "7,500", 7500}, {"ARD", "7,501", {}},  {"ARD", "1", 1000},
+        {"ARD", "0,999", {}},   {"ARD", "6,9005", {}}, {"", "9,999", 9999},
     };
     Open(249, kOutput);
     for (const Case& c : cases) {
