@@ -111,8 +111,8 @@ std::optional<int> TvTenths(const QString& text) {
     const std::optional<int> megahertz = ValueOf(number->whole, 3);
     if (megahertz && *megahertz < kHundredMegahertz)
         return *megahertz * 10 + Places(number->fraction, 1) + RoundingAfter(number->fraction, 1);
-    // Every character is a digit of the field, one that is no digit counts as 0. A comma that ends the text
-    // ("474,") leaves no tenths.
+    // Every character is a digit of the field, one that is no digit counts as 0; missing ones too, so a
+    // comma that ends the text ("474,") stands for no tenths, not for a digit shifted right.
     const QStringView typed = head.startsWith(u'+') ? head.sliced(1) : head;
     QString digits = typed.toString().remove(u',').remove(u'.');
     digits = digits.leftJustified(kFieldDigits, u'0', true);
