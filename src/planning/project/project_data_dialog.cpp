@@ -99,8 +99,8 @@ QGroupBox* ProjektdatenDlg::MakeBusSystemGroup() {
     identCode_ = BindEdit(bindings_, "identCode", record_.identCode);
     identCode_->setEchoMode(QLineEdit::Password);
 
-    // A stored value that none of its list's items holds (a port beyond COM 50) leaves the list without a
-    // selection, and Close keeps it rather than storing no item.
+    // A stored value that none of its list's items holds (no port, or one beyond COM 50) leaves the list
+    // without a selection, and Close keeps it rather than storing no item.
     QFormLayout* form = Form({{"Bus controller:", bindings_.Bind(controllerType_, controller.controllerType)},
                               {"Type of modem:", bindings_.Bind(modemType_, controller.modemType)},
                               {"Modem interface:", bindings_.Bind(modemPort_, record_.modemComPort)},
