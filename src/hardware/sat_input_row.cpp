@@ -52,9 +52,11 @@ QStringList ListSatellites(Context& context) {
     return names;
 }
 
-SatInputRow::SatInputRow(const QString& name, const QStringList& satellites, const Action& changed)
+SatInputRow::SatInputRow(const QString& name, const QStringList& satellites, const Action& changed,
+                         SatelliteMatch match)
     : satellites_(satellites),
       changed_(changed),
+      match_(match),
       satellite_(MakeCombo("satellite" + name, {}, changed)),
       band_(MakeCombo("band" + name, {}, [this] { OnBandChange(); })),
       name_(name) {
@@ -89,18 +91,17 @@ void SatInputRow::AddTo(QFormLayout& form) {
     AddFormRow(&form, {"Polaris. / Band:", band_});
 }
 
-void SatInputRow::ShowInput(const SatInputRecord& input, OddLncText oddText) {
-    // A satellite whose database is missing here stays until the user picks another.
-    const QString stored = input.IsOpen() ? FromCp1252(kOpenSatInput) : input.satelliteName.Text();
+void SatInputRow::ShowInput(SatInputRecord& input, OddLncText oddText) {
     QStringList names = satellites_;
-    if (!names.contains(stored, Qt::CaseInsensitive))
-        names << stored;
     names.sort(Qt::CaseInsensitive);
     Fill(satellite_, Numbered(names));
-    satellite_->setCurrentIndex(satellite_->findText(stored, Qt::MatchFixedString));
+    satellite_->setCurrentIndex(SatelliteIndex(names, input));
 
-    if (!SelectValue(band_, input.bandCode))
+    // A code of no band shows as the first entry, and the record takes that code at once.
+    if (!SelectValue(band_, input.bandCode)) {
         SelectValue(band_, BandCode::HorizontalLow);
+        input.bandCode = BandCode::HorizontalLow;
+    }
     highBand_ = IsHighBand(SelectedBand(band_));
     if (!lnc_)
         return;
@@ -108,6 +109,22 @@ void SatInputRow::ShowInput(const SatInputRecord& input, OddLncText oddText) {
     const QString lnc = input.lncFrequency.Text();
     const bool isNumber = lnc.startsWith('0') || LeadingInt(lnc) > 0;
     ShowLnc(lnc.isEmpty() || (!isNumber && oddText == OddLncText::Replace) ? kLowBandLnc : lnc);
+}
+
+int SatInputRow::SatelliteIndex(const QStringList& names, const SatInputRecord& input) const {
+    const QString open = FromCp1252(kOpenSatInput);
+    const QString stored = input.satelliteName.Text();
+    if (stored.isEmpty())
+        return static_cast<int>(names.indexOf(open));
+    if (match_ == SatelliteMatch::Beginning) {
+        const auto found = std::ranges::find_if(
+            names, [&](const QString& name) { return name.startsWith(stored, Qt::CaseInsensitive); });
+        return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+    }
+    // A satellite whose database is missing here shows "open", and is stored so.
+    const auto found = std::ranges::find_if(
+        names, [&](const QString& name) { return name.compare(stored, Qt::CaseInsensitive) == 0; });
+    return static_cast<int>(found == names.end() ? names.indexOf(open) : found - names.begin());
 }
 
 void SatInputRow::ShowLnc(const QString& text) {
@@ -124,7 +141,10 @@ bool SatInputRow::StoreInput(SatInputRecord& input) const {
         }
         input.lncFrequency.Set(StorableLnc(lnc_->currentText()));
     }
-    input.satelliteName.Set(satellite_->currentText());
+    // Only a list that begins with no entry like the stored name is left without a selection: the name
+    // then stays.
+    if (satellite_->currentIndex() >= 0)
+        input.satelliteName.Set(satellite_->currentText());
     input.bandCode = SelectedBand(band_);
     return true;
 }

@@ -14,8 +14,13 @@ QStringList ListSatellites(Context& context);
 // The controls are named "satellite", "band" and "lnc", each followed by the row's name.
 class SatInputRow {
 public:
+    // How a stored satellite name finds its entry, ignoring case: the entry equal to it, else "open"; or
+    // the first entry that begins with it, else none.
+    enum class SatelliteMatch { Whole, Beginning };
+
     // `changed` runs on every edit by the user.
-    SatInputRow(const QString& name, const QStringList& satellites, const Action& changed = {});
+    SatInputRow(const QString& name, const QStringList& satellites, const Action& changed = {},
+                SatelliteMatch match = SatelliteMatch::Whole);
     Q_DISABLE_COPY_MOVE(SatInputRow)
 
     // As a line of a grid whose first line AddHeadings() has made.
@@ -26,7 +31,8 @@ public:
 
     // A stored LNC text that is no number is shown as it is, or gives way to the usual frequency.
     enum class OddLncText { Show, Replace };
-    void ShowInput(const SatInputRecord& input, OddLncText oddText = OddLncText::Show);
+    // A band code of no entry shows the first one and becomes its code in the record.
+    void ShowInput(SatInputRecord& input, OddLncText oddText = OddLncText::Show);
     // False, with nothing stored and the focus on the list, when a satellite has no valid LNC frequency.
     [[nodiscard]] bool StoreInput(SatInputRecord& input) const;
 
@@ -34,11 +40,13 @@ public:
     void SetEnabled(bool enabled);
 
 private:
+    int SatelliteIndex(const QStringList& names, const SatInputRecord& input) const;
     void ShowLnc(const QString& text);
     void OnBandChange();
 
     QStringList satellites_;
     Action changed_;
+    SatelliteMatch match_;
     QComboBox* satellite_;
     QComboBox* band_;
     QComboBox* lnc_ = nullptr;

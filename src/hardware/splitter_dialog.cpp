@@ -59,10 +59,18 @@ QGroupBox* Fenna_KonfigurationDlg::MakeDeviceGroup() {
 QGroupBox* Fenna_KonfigurationDlg::MakeInputGroup(int input, const QStringList& satellites) {
     const QString letter = input == 0 ? "X" : "Y";
     QFormLayout* form = Form({});
-    SatInputRow& row = rows_.emplace_back(letter, satellites);
+    SatInputRow& row =
+        rows_.emplace_back(letter, satellites, Action{}, SatInputRow::SatelliteMatch::Beginning);
     row.AddTo(*form);
     SatInputRecord& satInput = edited_.satInput[input];
-    bindings_.Add([&] { row.ShowInput(satInput); }, [&] { return row.StoreInput(satInput); });
+    bindings_.Add(
+        [this, &row, &satInput, input] {
+            row.ShowInput(satInput);
+            // The code that showing a band of no entry sets is in the project at once, however the
+            // window ends.
+            context_.project.satIfSplitters[shown_].satInput[input].bandCode = satInput.bandCode;
+        },
+        [&] { return row.StoreInput(satInput); });
 
     SplitterInputSettings& settings = edited_.settings[input];
     QComboBox* attenuator =

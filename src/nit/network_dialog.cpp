@@ -94,7 +94,6 @@ void NetzwerkDLG::ShowNitSettings() {
     replaceId_->setChecked(data_.nitFlags.Has(NitFlag::ReplaceNetworkId));
     adaptation_->setChecked(data_.nitFlags.Has(NitFlag::AdaptToHeadEnd));
     lcn_->setChecked(data_.nitFlags.Has(NitFlag::Lcn));
-    shownFlags_ = ChosenFlags();
     name_->setText(data_.networkName.Text());
     id_->setText(FormatHex4(data_.networkId));
     pid_->setText(FormatHex4(data_.nitPid));
@@ -173,18 +172,14 @@ void NetzwerkDLG::StoreNitSettings() {
     StoreHex(id_, data_.networkId);
     StoreHex(pid_, data_.nitPid);
     data_.networkName.Set(name_->text());
-    data_.nitFlags = shownFlags_ = ChosenFlags();
+    data_.nitFlags = ChosenFlags();
     if (const int index = transponder_->currentIndex(); index >= 0 && index < std::ssize(transponders_))
         data_.nitTransponder = transponders_[index].source;
     StoreStaticNit(data_, table_->Services());
 }
 
 bool NetzwerkDLG::Store() {
-    // Without an edit, a stored mode or transponder that cannot be shown stays as it is.
-    if (changed_ || ChosenFlags() != shownFlags_)
-        StoreNitSettings();
-    else if (data_.nitFlags.Has(NitFlag::CableNit))
-        StoreStaticNit(data_, table_->Services());
+    StoreNitSettings();
 
     const QString question = QString(
                                  "The current NIT-configuration was programmed not yet in the Kobo %1!\n\n"

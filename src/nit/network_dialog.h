@@ -40,7 +40,6 @@ private:
     ProjectCommands& commands_;
     ProjectDataRecord& data_ = context_.project.projectData;
     std::vector<TransponderRecord> transponders_;
-    Flags<NitFlag> shownFlags_;
     bool changed_ = false;  // since the controller was last programmed
     bool staticChosen_ = false;
 

@@ -106,6 +106,8 @@ bool ProgramKobo3(DeviceLink& link) {
     DeviceVersion version{};
     if (ReadBaseUnitInfo(link, kBusController, version).Failed())
         return false;
+    // Every refusal is judged before the first list goes out, so a refused project leaves the controller
+    // as it was.
     if (const std::optional<Message> refusal = Refusal(link.project, version.second)) {
         link.prompter.Show(*refusal);
         return false;

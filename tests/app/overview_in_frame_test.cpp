@@ -1,3 +1,4 @@
+#include "../databases/satellite_samples.h"
 #include "../planning/planning_samples.h"
 #include "app/frame/workspace.h"
 #include "frame_fixture.h"
@@ -22,7 +23,7 @@ TEST_F(OverviewInFrameTest, AProjectOpenedWithoutItsSatelliteDatabaseIsSavedWith
     Run(DisplayUnitCommand(1));
     auto* overview = frame->findChild<BaseUnitOverviewDlg*>();
     ASSERT_TRUE(overview);
-    EXPECT_EQ(TextOf(*overview, "programB1"), "?News?");
+    EXPECT_EQ(TextOf(*overview, "programB1"), "");  // an empty list marks no missing name
     EXPECT_EQ(TextOf(*overview, "type2"), CardTypeName(149));
     Click(*overview, "close");
     EXPECT_FALSE(project.IsModified());
@@ -47,7 +48,14 @@ TEST_F(OverviewInFrameTest, DetailsOpensTheWindowOfTheCardsFamily) {
 
 TEST_F(OverviewInFrameTest, AProjectOpenedAtStartShowsNoMessageOverAHalfBuiltOverview) {
     AddUnit();
-    project.baseUnits[0].satInput[0].satelliteName.Set("Absent");
+    // A list of two lacks the stored name, so it is marked; the second input has no database.
+    WriteFile("Satelliten/Astra.sat",
+              SatFile({}, kDvbSLine + "D#Packet2#v#12100#1079#1#27500#3/4#########\r\n"));
+    SatInputRecord& fed = project.baseUnits[0].satInput[0];
+    fed.satelliteName.Set("Astra");
+    fed.bandCode = BandCode::VerticalLow;
+    fed.lncFrequency.Set("10600");
+    project.baseUnits[0].satInput[1].satelliteName.Set("Absent");
     PlanCard(project, {0, 0}, 112, "K 21").programNameB.Set("News");
     const QString path = StoreProject("town.ksx");
     project.ResetProjectData();

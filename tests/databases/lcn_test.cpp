@@ -180,14 +180,34 @@ TEST_F(LcnEditor, RefusesIdsThatAreNoNumbers) {
 }
 
 TEST_F(LcnEditor, DamagedFilesAreReportedAndKept) {
-    WriteFile("head.lcn", kTable + "0008;4?1\r\n");
+    WriteFile("head.lcn", kTable + "0008;4?1;1;6dcb;1;Program B\r\n");
     WriteFile(kDatabase, "no table");
     LCN_Dlg editor(context);
     QCoreApplication::processEvents();
     Click(editor, "close");
     EXPECT_EQ(prompter.Count("damaged"), 2);
-    EXPECT_EQ(ReadFile("head.lcn"), kTable + "0008;4?1\r\n");
+    EXPECT_EQ(ReadFile("head.lcn"), kTable + "0008;4?1;1;6dcb;1;Program B\r\n");
     EXPECT_EQ(ReadFile(kDatabase), "no table");
+}
+
+// Only the table beside the project passes over them: in the selection such a line is damage.
+TEST_F(LcnEditor, TableLinesShorterThanTenCharactersArePassedOver) {
+    project.hexDisplay = false;
+    WriteFile("head.lcn", kTable + "1;2;3;4;1\r\nx\r\n\r\n0009;2;3;4;10;Radio 1\r\n");
+    WriteFile(kDatabase, kTable + "x\r\n");
+    LCN_Dlg editor(context);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.Count("damaged"), 1);
+    EXPECT_TRUE(FindWidget(editor, "plannedSide").isEnabled());
+    EXPECT_EQ(RowsOf(editor, "planned").size(), 3u);  // and the empty one to append to
+    Click(editor, "close");
+    EXPECT_EQ(ReadFile("head.lcn"),
+              ";Valid values for LCN-Mode: 0 = NorDig, 1 = IEC62216-1\r\n[LCN-Mode]\r\n1\r\n"
+              ";Valid Input format of the IDs: hex or dec\r\n[ID-Format]\r\ndec\r\n"
+              ";LCN;TS-ID;ON-ID;Service-ID;Type;Program name\r\n"
+              ";Valid values for type: 1 = SD-TV, 2 = HD-TV, 10 = Radio\r\n[LCN-Tab]\r\n"
+              "0007;1025;1;28106;1;Program A\r\n0009;2;3;4;10;Radio 1\r\n");
+    EXPECT_EQ(ReadFile(kDatabase), kTable + "x\r\n");
 }
 
 TEST_F(LcnEditor, StaysOpenWhenAFileCannotBeWritten) {

@@ -87,7 +87,12 @@ TEST_F(ProgramTuning, AssignmentGivesEachCardTypeItsBytes) {
     EXPECT_EQ(CardBytes(836, 6), Hex("20 70 00 72 D9 70"));
 }
 
+// Where the rate has no fifth digit: the card takes it rounded, synchronising compares it cut.
 TEST_F(ProgramTuning, FreshlyAssignedProgramsNeverDiffer) {
+    WriteFile("Satelliten/Alpha.sat",
+              SatFile(kAnalogLine, kDvbSLine, "2#Sharp#v#11494#1019#1#22000#auto#########\r\n"));
+    LoadAllSatellitePrograms(prompter, folder, project);
+    dvbS2 = project.satPrograms[0].at(2);
     for (const BaseUnitType unitType : {BaseUnitType::Lisse, BaseUnitType::Pikko}) {
         project.baseUnits[0].unitType = unitType;
         for (const CardTypeEntry& type : CardTypes()) {
@@ -126,6 +131,28 @@ TEST_F(ProgramTuning, SynchronizationAsksAboutEachStaleChannel) {
     EXPECT_EQ(stream.tuning[3].tsId, 1019);
     EXPECT_EQ(stream.inputFlags[3].Field(InputFlag::SearchMode), 2);
     EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(ProgramTuning, SynchronizationTakesTheFirstFourDigitsOfTheSymbolRate) {
+    WriteFile("Satelliten/Alpha.sat", SatFile({}, "D#Packet1#v#12000#1079#1#27505#3/4#########\r\n"));
+    LoadAllSatellitePrograms(prompter, folder, project);
+    Plan(112);
+    AssignProgram(project, kSlot, Channel::A, project.satPrograms[0].at(0));
+    EXPECT_EQ(CardBytes(40, 2), Hex("51 27"));  // 2751: choosing the program rounds
+
+    prompter.answers = {Answer::Yes};
+    SynchronizeProgramData(prompter, folder, project);
+    EXPECT_EQ(prompter.Count("Should the actual card parameters be updated"), 1);
+    EXPECT_EQ(CardBytes(40, 2), Hex("50 27"));
+
+    prompter.messages.clear();
+    SynchronizeProgramData(prompter, folder, project);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("No cards were updated!"));
+
+    WriteFile("Satelliten/Alpha.sat", SatFile({}, "D#Packet1#v#12000#1079#1# 9000#3/4#########\r\n"));
+    prompter.answers = {Answer::Yes};
+    SynchronizeProgramData(prompter, folder, project);
+    EXPECT_EQ(CardBytes(40, 2), Hex("00 09"));
 }
 
 TEST_F(ProgramTuning, LookUpFindsTheNameByInputAndFrequency) {

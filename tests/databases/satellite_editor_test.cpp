@@ -102,6 +102,28 @@ TEST_F(SatelliteEditor, OnlyTheCloseButtonCloses) {
               SatFile("A#Renamed#h#11000#7,020#7,200#A#P#P\r\n", kDvbSLine));
 }
 
+// A code that no button stands for shows the first button, and the file then gets that button's code.
+TEST_F(SatelliteEditor, UnknownCodesAreWrittenAsTheFirstButtonsCodes) {
+    WriteFile("Satelliten/Alpha.sat",
+              SatFile("A#odd#x#11000#7,020#7,200#q#9#-\r\n",
+                      "D#Packet1#y#12000#1079#1#27500#3/4#Stream A#Stream B#######\r\n"));
+    SAT_ProgAnalogDlg analog(context, DatabaseSource::Local);
+    for (const char* button : {"band horizontal / Low", "audioMode Automatic", "bandwidth Wegener Panda",
+                               "deemphasis Wegener Panda"})
+        EXPECT_TRUE(Find<QRadioButton>(analog, button).isChecked()) << button;
+    Click(analog, "close");
+    EXPECT_EQ(ReadFile("Satelliten/Alpha.sat"),
+              SatFile("A#odd#h#11000#7,020#7,200#A#P#P\r\n",
+                      "D#Packet1#y#12000#1079#1#27500#3/4#Stream A#Stream B#######\r\n"));
+
+    SAT_ProgDigitalDlg digital(context, DatabaseSource::Local);
+    EXPECT_TRUE(Find<QRadioButton>(digital, "band horizontal / Low").isChecked());
+    Click(digital, "close");
+    EXPECT_EQ(ReadFile("Satelliten/Alpha.sat"),
+              SatFile("A#odd#h#11000#7,020#7,200#A#P#P\r\n",
+                      "D#Packet1#h#12000#1079#1#27500#3/4#Stream A#Stream B#######\r\n"));
+}
+
 TEST_F(SatelliteEditor, DamagedDatabaseIsShownEmptyAndNeverWritten) {
     const std::string damaged = SatFile(kAnalogLine, "?" + kDvbSLine);
     WriteFile("Kobo_Import/Satelliten/Alpha.sat", FullSatFile());

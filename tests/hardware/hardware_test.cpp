@@ -23,10 +23,15 @@ protected:
     BaseUnitRecord& unit = project.baseUnits[0];
 };
 
-TEST_F(Hardware, AFiveSlotUnitKeepsASatelliteWithoutDatabaseAndStoresTheCheckedLnc) {
+TEST_F(Hardware, AFiveSlotUnitOpensASatelliteWithoutDatabaseAndStoresTheCheckedLnc) {
     AddUnit(BaseUnitType::Pikko);
     unit.satInput[0].satelliteName.Set("Elsewhere");
+    unit.satInput[2].satelliteName.Set("ORBIT");
+    unit.satInput[2].bandCode = BandCode{0};
     SAT_EingangDlg window(context, 0);
+    EXPECT_EQ(TextOf(window, "satellite1"), "open");
+    EXPECT_EQ(TextOf(window, "satellite3") + TextOf(window, "band3"), "Orbithorizontal / Low");
+    EXPECT_EQ(unit.satInput[2].bandCode, BandCode::HorizontalLow);
     Choose(window, "satellite2", "Orbit");
     Choose(window, "band2", "vertical / High");
     EXPECT_EQ(TextOf(window, "lnc2"), "10600");
@@ -39,7 +44,8 @@ TEST_F(Hardware, AFiveSlotUnitKeepsASatelliteWithoutDatabaseAndStoresTheCheckedL
     Type(window, "lnc2", " 10750");
     PressEscape(window);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(unit.satInput[0].satelliteName.Text(), "Elsewhere");
+    EXPECT_EQ(unit.satInput[0].satelliteName.Text(), "open");
+    EXPECT_EQ(unit.satInput[2].satelliteName.Text(), "Orbit");
     EXPECT_EQ(unit.satInput[1].lncFrequency.Text(), "10750");
     EXPECT_EQ(unit.satInput[1].bandCode, BandCode::VerticalHigh);
     EXPECT_TRUE(unit.HasLncPower());
@@ -64,19 +70,23 @@ TEST_F(Hardware, LncTextsAreCheckedOnlyForInputsWithASatellite) {
     }
 }
 
-TEST_F(Hardware, OnlyTheSixteenInputWindowReplacesAnLncTextThatIsNoNumber) {
+TEST_F(Hardware, OnlyTheSixteenInputWindowReplacesAnLncTextThatIsNoNumberBothOpenAMissingSatellite) {
     unit.satInput[0].lncFrequency.Set("x100");
     unit.satInput[1].lncFrequency.Set("1060");
     unit.satInput[1].satelliteName.Set("Absent");
     const SAT_EingangDlg fiveSlot(context, 0);
     EXPECT_EQ(TextOf(fiveSlot, "lnc1"), "x100");
-    EXPECT_THAT(ItemsOf(fiveSlot, "satellite2"), ElementsAre("Absent", "open", "Orbit", "Orbit East"));
+    EXPECT_THAT(ItemsOf(fiveSlot, "satellite2"), ElementsAre("open", "Orbit", "Orbit East"));
+    EXPECT_EQ(TextOf(fiveSlot, "satellite2"), "open");
 
     unit.unitType = BaseUnitType::Lisse;
     SAT_EingangKarstDlg eightSlot(context, 0);
     Snapshot(eightSlot, "inputs_without_switch");
     EXPECT_EQ(TextOf(eightSlot, "lnc1"), "9750");
     EXPECT_EQ(TextOf(eightSlot, "lnc2"), "1060");
+    EXPECT_EQ(TextOf(eightSlot, "satellite2"), "open");
+    Click(eightSlot, "close");
+    EXPECT_EQ(unit.satInput[1].satelliteName.Text(), "open");
 }
 
 TEST_F(Hardware, ATwinUnitLeavesItsHiddenInputsAloneAndShowsPowerUnlessItIsOff) {
@@ -350,8 +360,9 @@ TEST_F(Hardware, MultiswitchBExchangesItsOwnBlock) {
 TEST_F(Hardware, ASplitterIsProgrammedAndReadBackEqual) {
     AddSplitter().maxRemoteCurrent = 10;
     SatIfSplitterRecord& splitter = project.satIfSplitters[0];
-    splitter.satInput[1].satelliteName.Set("Orb");  // begins like the databases, but has none
+    splitter.satInput[1].satelliteName.Set("orb");  // the beginning of two names: the first is taken
     Fenna_KonfigurationDlg window(context);
+    EXPECT_EQ(TextOf(window, "satelliteY"), "Orbit");
     Choose(window, "modules", "2");
     Choose(window, "satelliteX", "Orbit");
     Choose(window, "attenuatorY", "7.5 dB");
@@ -368,8 +379,29 @@ TEST_F(Hardware, ASplitterIsProgrammedAndReadBackEqual) {
     Click(window, "read");
     Snapshot(window, "splitter");
     EXPECT_TRUE(SameBytes(splitter, programmed));
-    EXPECT_EQ(splitter.satInput[1].satelliteName.Text(), "Orb");
+    EXPECT_EQ(splitter.satInput[1].satelliteName.Text(), "Orbit");
     EXPECT_EQ(TextOf(window, "version") + TextOf(window, "currentX"), "Version: 01.230,21 A");
+}
+
+TEST_F(Hardware, ASplitterSatelliteThatNoEntryBeginsWithStaysAndABandOfNoEntryBecomesHAtOnce) {
+    AddSplitter();
+    SatIfSplitterRecord& splitter = project.satIfSplitters[0];
+    splitter.satInput[0].satelliteName.Set("Zenith");
+    splitter.satInput[1].satelliteName.Set("Orbit E");
+    splitter.satInput[0].bandCode = splitter.satInput[1].bandCode = BandCode{0};
+    Fenna_KonfigurationDlg window(context);
+    EXPECT_EQ(Find<QComboBox>(window, "satelliteX").currentIndex(), -1);
+    EXPECT_EQ(TextOf(window, "satelliteY") + TextOf(window, "bandX"), "Orbit Easthorizontal / Low");
+
+    PressEscape(window);
+    EXPECT_EQ(splitter.satInput[0].bandCode, BandCode::HorizontalLow);
+    EXPECT_EQ(splitter.satInput[1].bandCode, BandCode::HorizontalLow);
+    EXPECT_EQ(splitter.satInput[1].satelliteName.Text(), "Orbit E");
+
+    Fenna_KonfigurationDlg again(context);
+    Click(again, "close");
+    EXPECT_EQ(splitter.satInput[0].satelliteName.Text(), "Zenith");
+    EXPECT_EQ(splitter.satInput[1].satelliteName.Text(), "Orbit East");
 }
 
 TEST_F(Hardware, SplitterSettingsAreNotSentToADeviceThatCannotTakeThem) {
@@ -387,8 +419,8 @@ TEST_F(Hardware, SplitterSettingsAreNotSentToADeviceThatCannotTakeThem) {
 
 TEST_F(Hardware, ASplitterReadChangesTheProjectOnlyWhenCompleteAndIgnoresSurplusBytes) {
     AddSplitter().satInputs[0] = {"Orbit", 'V', "10600"};
-    project.MarkSaved();
     Fenna_KonfigurationDlg window(context);
+    project.MarkSaved();  // after the bands of no entry have become 'h'
     headEnd.Inject(sim::Fault::Refuse).On({.command = 0xF0});
     Click(window, "read");
     EXPECT_FALSE(project.IsModified());

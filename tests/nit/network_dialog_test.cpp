@@ -136,16 +136,30 @@ TEST_F(Network, TheStaticOrderSurvivesReopeningAndLeavesOutCofdm) {
                 ElementsAre("1|Films|0403|0001|314,0|6,900|256 QAM", "2|News|0401|0001|306,0|6,900|256 QAM"));
 }
 
-TEST_F(Network, ClosingWithoutAnEditKeepsWhatCannotBeShown) {
+TEST_F(Network, ClosingWithoutAnEditStoresWhatIsShown) {
     AddController(Kobo2);
     data.nitFlags.SetRaw(0x19);
     data.nitTransponder = {7, 0x83};
-    project.MarkSaved();
     EXPECT_TRUE(Find<QCheckBox>(Open(), "static").isChecked());
     EXPECT_FALSE(FindWidget(*dialog, "program").isEnabled());
     EXPECT_EQ(TextOf(*dialog, "transponder"), "No TP present!");
     Click(*dialog, "close");
-    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(data.nitFlags.Raw(), 0x01);
+    EXPECT_EQ(data.nitTransponder.busAddress, 7);  // no transponder to take over
+    EXPECT_EQ(data.nitTransponder.card, 0x83);
+
+    // A transponder no longer listed gives way to the first one, channel A of slot 1.
+    AddOutput(0, 120, "News", 3060);
+    project.busController.controllerType = Kobo3;
+    data.nitFlags.SetRaw(0x19);
+    Open();
+    EXPECT_TRUE(Find<QCheckBox>(*dialog, "oneTransponder").isChecked());
+    EXPECT_EQ(TextOf(*dialog, "transponder"), "News");
+    Click(*dialog, "close");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(data.nitFlags.Raw(), 0x19);
+    EXPECT_EQ(data.nitTransponder.busAddress, project.AddressOf(0));
+    EXPECT_EQ(data.nitTransponder.card, 0x01);
 }
 
 TEST_F(Network, AKobo4GetsTheProjectOnlyOnceItIsSaved) {

@@ -167,10 +167,21 @@ TEST_F(OverviewTest, LookingAroundChangesNoByteWhateverTheSlotsHold) {
     EXPECT_FALSE(project.IsModified());
 }
 
-TEST_F(OverviewTest, AMissingProgramIsMarkedUntilAnotherIsChosen) {
+TEST_F(OverviewTest, AMissingProgramIsMarkedInAListOfTwoUntilAnotherIsChosen) {
     PlanCard(project, {0, 0}, 112, "K 21").programNameA.Set("Gone");
     project.missingProgramNoteShown = false;
     Open();
+    // The DVB-S card receives one program: nothing is selected and nothing marked, the record keeps the name.
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1"));
+    EXPECT_EQ(Find<QComboBox>(*window, "programA1").currentIndex(), -1);
+    EXPECT_FALSE(IsShown("legend"));
+    EXPECT_EQ(unit.card[0].programNameA.View(), "Gone");
+
+    WriteFile("Satelliten/Astra.sat",
+              SatFile(kAnalogLine, kDvbSLine + "D#Packet2#v#12100#1079#1#27500#3/4#########\r\n"));
+    window.reset();
+    Open();
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("?Gone?", "Packet1", "Packet2"));
     EXPECT_EQ(TextOf(*window, "programA1"), "?Gone?");
     EXPECT_TRUE(IsShown("legend"));
 
@@ -183,7 +194,7 @@ TEST_F(OverviewTest, AMissingProgramIsMarkedUntilAnotherIsChosen) {
     EXPECT_EQ(project.projectData.windows.unitOverviewRect.width, window->frameGeometry().width());
 
     Choose(*window, "programA1", "Packet1");
-    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1"));
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1", "Packet2"));
     EXPECT_FALSE(IsShown("legend"));
 }
 

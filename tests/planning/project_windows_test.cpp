@@ -16,7 +16,7 @@ QString EnabledControls(const QWidget& dialog) {
     return names.join(' ');
 }
 
-TEST_F(ProjectWindows, ClosingTheProjectDataWithoutAnEditLosesNothing) {
+TEST_F(ProjectWindows, ClosingTheProjectDataUneditedKeepsItsFieldsAndWritesTheAddressOut) {
     AddUnit();
     AddController(BusControllerType::Kobo3);
     project.busController.modemType = ModemType::IpGateway;
@@ -27,9 +27,21 @@ TEST_F(ProjectWindows, ClosingTheProjectDataWithoutAnEditLosesNothing) {
     project.projectData.tvNormName.Set(project.tvNormName);
     project.MarkSaved();
 
+    const ProjectDataRecord before = project.projectData;
+
     ProjektdatenDlg dialog(context);
     EXPECT_EQ(EnabledControls(dialog), "controllerType modemType identCode controlByTcp ipAddress");
+    EXPECT_EQ(TextOf(dialog, "ipAddress"), "");
     Click(dialog, "close");
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(project.projectData.ipAddress.Text(), "0.0.0.0");
+    ProjectDataRecord expected = before;
+    expected.ipAddress.Set("0.0.0.0");
+    EXPECT_TRUE(SameBytes(project.projectData, expected));
+
+    project.MarkSaved();
+    ProjektdatenDlg cancelled(context);
+    PressEscape(cancelled);
     EXPECT_FALSE(project.IsModified());
 }
 

@@ -124,25 +124,29 @@ TEST_F(BusController, ProgrammingStopsAtAWrongControllerAMissingCodeOrAFailure) 
                             "The configuration of the bus controller failed!"));
 }
 
-TEST_F(BusController, TheWindowOffersWhatTheControllerHasAndClosingItChangesNothing) {
+// Closing stores what the window shows: a GSM modem answers after the first call sign.
+TEST_F(BusController, TheWindowOffersWhatTheControllerHasAndClosingItStoresWhatItShows) {
     struct Case {
         BusControllerType type;
         ModemType modem;
         const char* devices;
         QStringList usable;
+        int answerAfter;
     };
     project.projectData.ipAddress.Set("10.0.0.7");
     for (const Case& c :
-         {Case{Kobo1, ModemType::Analog, "Kobo 1|analog Modem", {"answerAfter", "identCode", "program"}},
+         {Case{Kobo1, ModemType::Analog, "Kobo 1|analog Modem", {"answerAfter", "identCode", "program"}, 4},
           Case{Kobo2,
                ModemType::Gsm,
                "Kobo 2|GSM Modem",
-               {"identCode", "simPin", "alarms", "timeSharing", "program"}},
+               {"identCode", "simPin", "alarms", "timeSharing", "program"},
+               0},
           Case{Kobo3,
                ModemType::IpGateway,
                "Kobo 3 (IP-Gateway)|10.0.0.7",
-               {"identCode", "timeSharing", "program"}},
-          Case{Kobo4, ModemType::Gsm, "Kobo 4|10.0.0.7", {"timeSharing", "transmit"}}}) {
+               {"identCode", "timeSharing", "program"},
+               4},
+          Case{Kobo4, ModemType::Gsm, "Kobo 4|10.0.0.7", {"timeSharing", "transmit"}, 4}}) {
         AddGsmController(c.type);
         record.modemType = c.modem;
         record.answerAfter = 4;
@@ -158,7 +162,9 @@ TEST_F(BusController, TheWindowOffersWhatTheControllerHasAndClosingItChangesNoth
         EXPECT_EQ(usable, c.usable);
         Snapshot(window, QString("controller_kobo%1").arg(static_cast<int>(c.type) + 1));
         Click(window, "close");
-        EXPECT_FALSE(project.IsModified()) << c.devices;
+        EXPECT_EQ(record.answerAfter, c.answerAfter) << c.devices;
+        EXPECT_EQ(record.identCode.Text() + record.simPin.Text(), "QWERTZ8897") << c.devices;
+        EXPECT_EQ(project.IsModified(), c.answerAfter != 4) << c.devices;
     }
 }
 
@@ -228,25 +234,29 @@ TEST_F(BusController, TheAlarmWindowStoresItsEntriesOnceTheCallNumbersAreValid) 
                 ElementsAre(QString(30, 'a'), "bc", "a*b.c", "0171123"));
 }
 
-// The window joins the two parts of the info text. Parts that the joined text can't tell apart stay as they
-// are until the text is edited, which splits it after 30 characters.
-TEST_F(BusController, AnInfoTextThatTheWindowCantSplitBackStaysUntilEdited) {
+// The window joins the two parts of the info text, and Close splits it after 30 characters.
+TEST_F(BusController, TheInfoTextIsSplitAfterThirtyCharactersEditedOrNot) {
     AddGsmController(Kobo3);
-    record.infoText1.Set("Hotel");
-    record.infoText2.Set("Annex");
-    {
+    const struct {
+        const char* first;
+        QString second;
+        QString storedFirst;
+        QString storedSecond;
+    } cases[] = {
+        {"Hotel", "Annex", "HotelAnnex", ""},
+        {"", QString(30, 'b'), QString(30, 'b'), ""},
+        {"Hotel Seeblick, second basemen", "t", "Hotel Seeblick, second basemen", "t"},
+    };
+    for (const auto& c : cases) {
+        record.infoText1.Set(c.first);
+        record.infoText2.Set(c.second);
         ModemConfigAlarmDlg window(record, prompter);
-        EXPECT_EQ(TextOf(window, "infoText"), "HotelAnnex");
+        EXPECT_EQ(TextOf(window, "infoText"), c.first + c.second);
         Click(window, "close");
+        EXPECT_THAT((QStringList{record.infoText1.Text(), record.infoText2.Text()}),
+                    ElementsAre(c.storedFirst, c.storedSecond))
+            << c.first;
     }
-    EXPECT_THAT((QStringList{record.infoText1.Text(), record.infoText2.Text()}),
-                ElementsAre("Hotel", "Annex"));
-
-    ModemConfigAlarmDlg window(record, prompter);
-    Type(window, "infoText", "Hotel Annex");
-    Click(window, "close");
-    EXPECT_THAT((QStringList{record.infoText1.Text(), record.infoText2.Text()}),
-                ElementsAre("Hotel Annex", ""));
 }
 
 }  // namespace

@@ -133,19 +133,30 @@ TEST_F(TimeSharing, EntriesOfCardsNoLongerOnOfferAreEmptiedByTheNextStore) {
     }
 }
 
-// A time beyond the day shows as it is, and the field would store it as midnight: it stays until edited.
-TEST_F(TimeSharing, ATimeBeyondTheDayStaysUntilItsRowIsEdited) {
-    for (const bool edited : {false, true}) {
+// A time beyond the day shows as it is, and Close reads its first five characters like any other text.
+TEST_F(TimeSharing, ATimeBeyondTheDayIsStoredAsItsTextReads) {
+    const struct {
+        int minutes;
+        const char* typed;  // or nothing
+        const char* entry;
+    } cases[] = {
+        {1500, nullptr, "01 03 00 00"},   // 25:00 is no time of day
+        {65535, nullptr, "01 03 B4 02"},  // 1092:15 reads as 10 hours and 92 minutes
+        {1500, "7:00", "01 03 A4 01"},
+    };
+    for (const auto& c : cases) {
         AddSharingTwin();
-        record.switchingPattern[0][0] = {1, {}, 1500};
+        record.switchingPattern[0][0] = {1, {}, static_cast<std::uint16_t>(c.minutes)};
         record.switchingPattern[0][0].card.SetRaw(0x03);
         ModemConfigZeitPatDlg window(context);
-        EXPECT_EQ(TextOf(window, "time1"), "25:00");
-        if (edited)
-            Type(window, "time1", "7:00");
+        if (c.typed)
+            Type(window, "time1", c.typed);
         Click(window, "close");
-        EXPECT_EQ(record.switchingPattern[0][0].minutes, edited ? 420 : 1500) << edited;
+        EXPECT_EQ(ToBytes(BytesOf(record.switchingPattern[0][0])), Hex(c.entry)) << c.minutes;
     }
+    AddSharingTwin();
+    record.switchingPattern[0][0] = {1, {}, 1500};
+    EXPECT_EQ(TextOf(ModemConfigZeitPatDlg(context), "time1"), "25:00");
 }
 
 // Closing stores the pattern shown, edited or not, and so in the order of its times.

@@ -84,7 +84,7 @@ void LCN_Dlg::LoadLcnTables() {
         return file.damaged;
     };
 
-    if (const std::optional<LcnFile> database = ReadLcnFile(DatabasePath("dat"))) {
+    if (const std::optional<LcnFile> database = ReadLcnFile(DatabasePath("dat"), LcnFileKind::Selection)) {
         selectionDamaged_ = checkDamage(*database, DatabasePath("dat"));
         for (const LcnRow& row : database->rows)
             selection_.push_back(row.program);
@@ -96,7 +96,7 @@ void LCN_Dlg::LoadLcnTables() {
     }
 
     const QString tablePath = LcnTablePath(context_.project.projectPath);
-    const LcnFile table = ReadLcnFile(tablePath).value_or(LcnFile{});
+    const LcnFile table = ReadLcnFile(tablePath, LcnFileKind::ProjectTable).value_or(LcnFile{});
     planDamaged_ = checkDamage(table, tablePath);
     plan_ = table.rows;
     (table.mode == LcnMode::Iec62216 ? iec_ : norDig_)->setChecked(true);

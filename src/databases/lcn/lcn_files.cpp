@@ -78,13 +78,17 @@ LcnEntryRecord ReadLcnTableEntry(std::string_view line, int idBase) {
 
 }  // namespace
 
-LcnFile ParseLcnFile(ByteView contents) {
+LcnFile ParseLcnFile(ByteView contents, LcnFileKind kind) {
+    // The table beside a project holds no row shorter than this; such a line is passed over.
+    constexpr std::size_t kShortestTableRow = 10;
     LcnFile file;
     ByteReader reader(contents);
     QString section;
     int idBase = 10;
     while (const std::optional<std::string> bytes = ReadTextLine(reader)) {
         const QString line = FromCp1252(*bytes);
+        if (kind == LcnFileKind::ProjectTable && section == "[LCN-Tab]" && bytes->size() < kShortestTableRow)
+            continue;
         if (line.trimmed().isEmpty() || line.startsWith(';'))
             continue;
         if (line.startsWith('[')) {
@@ -127,11 +131,11 @@ std::string FormatLcnFile(const LcnFile& file, bool hexIds) {
     return ToCp1252(text);
 }
 
-std::optional<LcnFile> ReadLcnFile(const QString& path) {
+std::optional<LcnFile> ReadLcnFile(const QString& path, LcnFileKind kind) {
     if (!QFileInfo::exists(path))
         return std::nullopt;
     const std::optional<Bytes> contents = ReadWholeFile(path);
-    return contents ? ParseLcnFile(*contents) : LcnFile{.damaged = true};
+    return contents ? ParseLcnFile(*contents, kind) : LcnFile{.damaged = true};
 }
 
 int LoadLcnTable(ProjectData& project) {

@@ -34,11 +34,14 @@ struct LcnFile {
     bool damaged = false;  // writing the rows back would lose something
 };
 
-LcnFile ParseLcnFile(ByteView contents);
+// The table beside a project passes over rows shorter than ten characters; the selection takes every line.
+enum class LcnFileKind { ProjectTable, Selection };
+
+LcnFile ParseLcnFile(ByteView contents, LcnFileKind kind = LcnFileKind::Selection);
 std::string FormatLcnFile(const LcnFile& file, bool hexIds);
 
 // Nothing when there is no such file.
-std::optional<LcnFile> ReadLcnFile(const QString& path);
+std::optional<LcnFile> ReadLcnFile(const QString& path, LcnFileKind kind);
 
 // Fills the project's LCN table and mode from its file, and gives the number of entries.
 int LoadLcnTable(ProjectData& project);

@@ -101,6 +101,8 @@ QString DatabaseServer::DownloadDatabases(const std::vector<FtpFile>& files, con
             break;
         if (contents && !EnsureFolder(folder))
             return {};
+        // The installed database is archived only once the new one is complete, and stays installed when
+        // its copy can't be archived.
         if (!contents || (replaces && !Archive(local, folder.Path() + '/' + archiveName)) ||
             !Install(file, *contents, local.filePath()))
             continue;

@@ -4,7 +4,7 @@ namespace nexo {
 
 FTP_ServerDlg::FTP_ServerDlg(FtpSettings& settings, QWidget* parent) : Dialog("FTP-Server", parent) {
     QLineEdit* password = SettingEdit("password", settings.password);
-    password->setEchoMode(QLineEdit::Password);
+    password->setEchoMode(QLineEdit::Password);  // a secret is not shown in the clear
     Body().addLayout(Form({{"Server:", SettingEdit("server", settings.server)},
                            {"Directory:", SettingEdit("directory", settings.directory)},
                            {"User name:", SettingEdit("user", settings.user)},

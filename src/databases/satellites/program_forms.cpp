@@ -60,7 +60,10 @@ QGroupBox* ProgramForm::AddRadioGroup(const QString& name, const QString& title,
             QAbstractButton* stored = buttons->button(get());
             (stored ? stored : buttons->buttons().first())->setChecked(true);
         },
-        [] { return true; });
+        [=] {
+            set(buttons->checkedId());
+            return true;
+        });
     return Group(title, column);
 }
 

@@ -48,7 +48,7 @@ protected:
         return true;
     }
 
-    // An unknown code shows as the first choice, and stays unless the user picks another.
+    // An unknown code shows as the first choice, and is stored as that choice's code.
     template <typename Code>
     QGroupBox* RadioGroup(const QString& name, const QString& title, const Choices& choices, Code& code) {
         return AddRadioGroup(

@@ -18,6 +18,16 @@ constexpr CardTypeSet HasSearchMode = TakesSearchMode | CardTypeSet{{149, 153}, 
 constexpr CardTypeSet CanDetectStandard{242, {244, 247}};
 constexpr auto kDetectStandard = static_cast<CodeRateCode>(0x80);
 
+// Synchronising compares and writes the first four digits of the rate in kBd, padded to five: 27505 gives
+// 2750 and 9000 gives 0900, in 10 kBd. Choosing a program in a card window rounds instead, so a card set
+// there to 27505 may differ from the database by 10 kBd.
+Bcd4 SynchronizedSymbolRate(int kBd) {
+    QString digits = QString::number(kBd);
+    if (kBd < 10000)
+        digits.prepend('0');
+    return Bcd4::FromInt(digits.left(4).toInt());
+}
+
 QString ChannelLabel(CardTypeCode type, int channel) {
     using Labels = std::array<const char*, kMaxCardChannels>;
     if (HasFourTunersOnSideA(type))
@@ -74,6 +84,8 @@ private:
     bool UpdateCardChannel(Channel channel, const SatProgramEntryRecord& entry) {
         CardRecord tuned = card_;
         TuneToProgram(tuned, channel, entry);
+        if (entry.IsDigital())
+            tuned[channel].inputSymbolRate = SynchronizedSymbolRate(entry.symbolRate);
         const CodeRateCode codeRate = card_[channel].codeRate;
         if (HasSearchMode(card_.cardType) ||
             (CanDetectStandard(card_.cardType) && codeRate == kDetectStandard))
@@ -89,7 +101,7 @@ private:
         ExtendedInputRecord& input = project_.Stream(slot_).extensionInput[channel];
         InputTuningRecord& tuning = project_.Stream(slot_).tuning[channel];
         auto stored = std::tie(input.frequency, input.symbolRate, tuning.tsId, tuning.onId);
-        const std::tuple wanted(Bcd4::FromInt(entry.ifFrequency), InputSymbolRateOf(entry, card_.cardType),
+        const std::tuple wanted(Bcd4::FromInt(entry.ifFrequency), SynchronizedSymbolRate(entry.symbolRate),
                                 entry.tsId, entry.onId);
         if (stored == wanted || !Confirm(channel, entry))
             return false;

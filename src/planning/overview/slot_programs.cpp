@@ -107,13 +107,20 @@ bool ListsBefore(const QString& a, const QString& b) {
     return order != 0 ? order < 0 : a < b;
 }
 
+// A name the list lacks is marked only where there is something else to choose: a list of one entry
+// selects nothing instead.
 void SelectStoredName(ProgramList& list, const QString& stored) {
     if (stored.isEmpty())
         return;
-    list.selectedIsMissing = !list.names.contains(stored);
-    if (list.selectedIsMissing)
-        list.names.prepend('?' + stored + '?');
-    list.selected = list.selectedIsMissing ? 0 : static_cast<int>(list.names.indexOf(stored));
+    if (const qsizetype found = list.names.indexOf(stored); found >= 0) {
+        list.selected = static_cast<int>(found);
+        return;
+    }
+    if (list.names.size() < 2)
+        return;
+    list.selectedIsMissing = true;
+    list.names.prepend('?' + stored + '?');
+    list.selected = 0;
 }
 
 QString WithoutRemark(const QString& name) {

@@ -93,10 +93,14 @@ QGroupBox* ProjektdatenDlg::MakeBusSystemGroup() {
         MakeCombo("controllerType", Numbered({"Kobo 1", "Kobo 2", "Kobo 3", "Kobo 4"}), changed);
     modemType_ = MakeCombo("modemType", Numbered({"analog Modem", "GSM Modem"}), changed);
     modemPort_ = MakeCombo("modemPort", ComPortChoices());
+    // Loaded for every controller, not only for those reached by modem: Close stores both, so an IP
+    // gateway or a Kobo 4 would otherwise lose them.
     callNumber_ = BindEdit(bindings_, "callNumber", record_.modemCallNumber);
     identCode_ = BindEdit(bindings_, "identCode", record_.identCode);
     identCode_->setEchoMode(QLineEdit::Password);
 
+    // A stored value that none of its list's items holds (no port, or one beyond COM 50) leaves the list
+    // without a selection, and Close keeps it rather than storing no item.
     QFormLayout* form = Form({{"Bus controller:", bindings_.Bind(controllerType_, controller.controllerType)},
                               {"Type of modem:", bindings_.Bind(modemType_, controller.modemType)},
                               {"Modem interface:", bindings_.Bind(modemPort_, record_.modemComPort)},
@@ -109,16 +113,13 @@ QGroupBox* ProjektdatenDlg::MakeNetworkGroup() {
     controlByTcp_ =
         BindSwitch(MakeCheckBox("controlByTcp", "Control by TCP/IP", [this] { EnableControls(); }),
                    record_.controlByTcp);
-    // An empty address, or one written otherwise than the edit writes it, stays until it is typed.
-    const TextKind<QString> address{
-        .show = [](const QString& stored) { return stored; },
-        .read = [](const QString& text) { return std::optional(NormalizedIpAddress(text)); },
-    };
-    ipAddress_ =
-        bindings_.Bind(MakeIpAddressEdit("ipAddress"),
-                       FieldAccess<QString>{[this] { return record_.ipAddress.Text(); },
-                                            [this](const QString& text) { record_.ipAddress.Set(text); }},
-                       address, context_.prompter);
+    // Close stores the address as four numbers, so an empty one becomes "0.0.0.0".
+    ipAddress_ = bindings_.AddEdit(
+        MakeIpAddressEdit("ipAddress"), [this] { return record_.ipAddress.Text(); },
+        [this](const QString& text) {
+            record_.ipAddress.Set(NormalizedIpAddress(text));
+            return true;
+        });
     user_ = BindEdit(bindings_, "user", record_.loginUser);
     password_ = BindEdit(bindings_, "password", record_.loginPassword);
     password_->setEchoMode(QLineEdit::Password);
@@ -217,6 +218,8 @@ bool ProjektdatenDlg::Store() {
 
     if (!NeedsLogin(project) || record_.ipAddress.Text() != addressBefore)
         LogoutFromKobo4(context_.link);
+    // Close counts as an edit of the project data, changed or not.
+    project.MarkModified();
     return true;
 }
 

@@ -52,25 +52,15 @@ QGroupBox* ModemConfigAlarmDlg::MakeCauseGroup() {
 }
 
 QGroupBox* ModemConfigAlarmDlg::MakeInfoGroup() {
-    // The text lies in two fields, which the joined text can't tell apart where the first is shorter than
-    // its field and a second part follows: such a text stays until the user edits it.
-    using Parts = std::pair<QString, QString>;
-    const TextKind<Parts> joined{
-        .show = [](const Parts& parts) { return parts.first + parts.second; },
-        .read =
-            [](const QString& entered) {
-                return std::optional(
-                    Parts{entered.left(kInfoTextPartLength), entered.mid(kInfoTextPartLength)});
-            },
-    };
-    const FieldAccess<Parts> field{[this] {
-                                       return Parts{edited_.infoText1.Text(), edited_.infoText2.Text()};
-                                   },
-                                   [this](const Parts& parts) {
-                                       edited_.infoText1.Set(parts.first);
-                                       edited_.infoText2.Set(parts.second);
-                                   }};
-    QLineEdit* text = bindings_.Bind(MakeEdit("infoText", 2 * kInfoTextPartLength), field, joined, prompter_);
+    // The text lies in two fields, shown joined and split again after the first field's length.
+    QLineEdit* text = bindings_.AddEdit(
+        MakeEdit("infoText", 2 * kInfoTextPartLength),
+        [this] { return edited_.infoText1.Text() + edited_.infoText2.Text(); },
+        [this](const QString& entered) {
+            edited_.infoText1.Set(entered.left(kInfoTextPartLength));
+            edited_.infoText2.Set(entered.mid(kInfoTextPartLength));
+            return true;
+        });
     return Group("Head-End info for SMS message", Form({{"Info text:", text}}));
 }
 

@@ -109,12 +109,14 @@ void ModemConfigDlg::EnableBusControllerControls() {
 
 BusControllerRecord ModemConfigDlg::Entered() const {
     BusControllerRecord controller = context_.project.busController;
-    if (answerAfter_->isEnabled())
-        controller.answerAfter = SelectedValue<Byte>(answerAfter_).value_or(controller.answerAfter);
-    if (identCode_->isEnabled())
-        controller.identCode.Set(identCode_->text());
-    if (simPin_->isEnabled())
-        controller.simPin.Set(simPin_->text());
+    // A Kobo 4 is shown none of the three, so they stay as stored.
+    if (controller.IsKobo4())
+        return controller;
+    // What the controls show, enabled or not: a GSM modem's list stands on "1. Call sign". A list without
+    // a selection, for an index beyond the nine, keeps the stored value.
+    controller.answerAfter = SelectedValue<Byte>(answerAfter_).value_or(controller.answerAfter);
+    controller.identCode.Set(identCode_->text());
+    controller.simPin.Set(simPin_->text());
     return controller;
 }
 

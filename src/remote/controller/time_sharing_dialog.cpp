@@ -20,11 +20,6 @@ const ChannelListEntry* SelectedChannel(const QComboBox* combo, const PatternCha
     return index == kNoChannel ? nullptr : &list[index];
 }
 
-// A time of day that its text can't show stays as it is until its row is edited.
-bool TimeShownExactly(std::uint16_t minutes) {
-    return ParseSwitchingTime(FormatSwitchingTime(minutes)) == minutes;
-}
-
 QLabel* MakeSlotLabel(const QString& name) {
     QLabel* label = MakeValueLabel(name);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -98,7 +93,7 @@ QGroupBox* ModemConfigZeitPatDlg::MakePatternGroup() {
 
     const Choices channels = ChannelChoices("unassigned", switchableChannelList_);
     for (int number = 1; EntryRow & row : rows_) {
-        row.time = MakeEdit(QString("time%1").arg(number), 5, [&row] { row.edited = true; });
+        row.time = MakeEdit(QString("time%1").arg(number), 5);
         row.time->setAlignment(Qt::AlignRight);
         row.time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row.channel = MakeCombo(QString("channel%1").arg(number), channels,
@@ -128,7 +123,6 @@ void ModemConfigZeitPatDlg::ShowSwitchingPattern() {
 }
 
 void ModemConfigZeitPatDlg::ShowSwitchingEntry(EntryRow& row, const SwitchingPatternEntry& entry) {
-    row.edited = false;
     const bool used = entry.unit != 0;
     const std::optional<int> channel =
         used ? FindChannel(switchableChannelList_, entry.unit, entry.card.Raw()) : std::nullopt;
@@ -142,16 +136,14 @@ void ModemConfigZeitPatDlg::OnEntryChannelSelected(EntryRow& row) {
     const ChannelListEntry* channel = SelectedChannel(row.channel, switchableChannelList_);
     if (!channel) {
         ShowSwitchingEntry(row, {});
-        row.edited = true;
         return;
     }
-    row.edited = true;
     row.time->setEnabled(true);
     row.slot->setText(DescribeCardChannel(channel->busAddress, channel->card));
 }
 
-// Stores what is shown, edited or not: "none" clears the time reference, and an entry whose card is no
-// longer on offer shows as unassigned, so it is emptied.
+// Stores what is shown, edited or not: "none" clears the time reference, an entry whose card is no longer
+// on offer shows as unassigned, so it is emptied, and a stored time beyond the day is read from its text.
 void ModemConfigZeitPatDlg::StoreSwitchingPattern() {
     BusControllerRecord& controller = context_.project.busController;
     const ChannelListEntry* reference = SelectedChannel(reference_, timeReferenceList_);
@@ -159,15 +151,12 @@ void ModemConfigZeitPatDlg::StoreSwitchingPattern() {
         reference ? TimeReference{reference->busAddress, reference->card.Raw()} : TimeReference{};
 
     SwitchingPattern& pattern = controller.switchingPattern[patternIndex_];
-    const SwitchingPattern before = pattern;
     pattern = {};
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const ChannelListEntry* channel = SelectedChannel(rows_[i].channel, switchableChannelList_);
         if (!channel)
             continue;
-        const bool keepTime = !rows_[i].edited && before[i].unit != 0 && !TimeShownExactly(before[i].minutes);
-        pattern[i] = {channel->busAddress, channel->card,
-                      keepTime ? before[i].minutes : Le16(ParseSwitchingTime(rows_[i].time->text()))};
+        pattern[i] = {channel->busAddress, channel->card, Le16(ParseSwitchingTime(rows_[i].time->text()))};
     }
     SortByTime(pattern);
     DropUnusedTimeReference(controller);

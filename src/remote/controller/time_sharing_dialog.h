@@ -23,7 +23,6 @@ private:
         QLineEdit* time = nullptr;
         QComboBox* channel = nullptr;
         QLabel* slot = nullptr;
-        bool edited = false;  // since the pattern was shown
     };
 
     QGroupBox* MakeReferenceGroup();
