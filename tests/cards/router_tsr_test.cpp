@@ -329,5 +329,39 @@ TEST_F(CatDialog, AnOutputThatTakesItsCatFromOneInputPassesAllOfTheOthers) {
     EXPECT_EQ(stream.caSystemIds[2][2].count, 1);
 }
 
+// A CAT source of 5 names no input: the dialog treats it as "auto" and writes into no records, least of
+// all those of the next output.
+TEST_F(CatDialog, ACatSourceBeyondInputDFromAFileCountsAsAuto) {
+    const QString path = home.filePath("cat5.tsr");
+    prompter.files = {path};
+    Click(Open(1), "saveTsr");
+    std::optional<Bytes> file = ReadWholeFile(path);
+    ASSERT_TRUE(file);
+    constexpr std::size_t kCatSource = 27 + 6;  // word 3 of the file's SI configuration
+    (*file)[kCatSource] = 0x05;
+    (*file)[kCatSource + 1] = 0x00;
+    ASSERT_TRUE(WriteWholeFile(path, *file));
+    prompter.files = {path};
+    Click(Output(1), "loadTsr");
+    ASSERT_EQ(stream.siConfig[1].cat.source.Raw(), 5);
+    window->close();
+
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        stream.caSystemIds[1][input].count = 1;
+        stream.caSystemIds[2][input].count = 1;
+    }
+    const auto outputC = stream.caSystemIds[2];
+    const auto dialog = OpenCat(1);
+    EXPECT_TRUE(Find<QRadioButton>(*dialog, "inputA").isChecked());
+    for (const char* radio : {"inputA", "inputB", "inputC", "inputD"})
+        EXPECT_TRUE(Find<QWidget>(*dialog, radio).isEnabled()) << radio;
+    PressEscape(*dialog);
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        EXPECT_FALSE(stream.caSystemIds[1][input].flags.Has(CaSelectFlag::AllSystems));
+        EXPECT_EQ(stream.caSystemIds[1][input].count, 1);
+    }
+    EXPECT_EQ(std::memcmp(&outputC, &stream.caSystemIds[2], sizeof outputC), 0);
+}
+
 }  // namespace
 }  // namespace nexo
