@@ -259,7 +259,13 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     EXPECT_EQ(stream.pidFilter[1][0].count, 3);  // the file's input B is output B's input A
     EXPECT_EQ(TextOf(Output(1), "eitActualPfPid"), "0546");
 
-    ASSERT_TRUE(WriteWholeFile(path, AsBytes("[Header]\r\n\x00\x55")));
+    // A file with a header and no sections keeps every record; one that ends inside a section is refused.
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes(std::string_view("[Header]\r\n\x00\x55", 12))));
+    prompter.files = {path};
+    Click(Output(1), "loadTsr");
+    EXPECT_EQ(prompter.Shown().back(), "TSR-Configuration loaded successful!");
+    EXPECT_EQ(stream.pidFilter[1][0].count, 3);
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes(std::string_view("[Header]\r\n\x00\x55\r\n[SI-Config]\r\n\x01", 28))));
     prompter.files = {path};
     Click(Output(1), "loadTsr");
     EXPECT_EQ(prompter.Shown().back(), "No valid TSR-Configuration file!");

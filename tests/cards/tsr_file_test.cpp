@@ -164,6 +164,30 @@ TEST_F(TsrFile, TheNitInForceStaysAndOtherwiseFollowsOutputA) {
     EXPECT_TRUE(stream->siConfig[3].switches.Has(SiSwitch::NitBuffering));
 }
 
+// A section that a file lacks keeps the output's records, and the sections after it are still read. The SI
+// configuration that stays is not renumbered, as it was never the file's.
+TEST_F(TsrFile, AMissingSectionKeepsItsRecordsAndTheLaterOnesAreRead) {
+    const auto without = [](std::size_t at, std::size_t length) {
+        Bytes file = EmptyFile(0);
+        file[67763 + 1] = 7;  // the PID filter count of the file's input A
+        file.erase(file.begin() + static_cast<std::ptrdiff_t>(at),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + length));
+        return file;
+    };
+    ASSERT_TRUE(DecodeTsrFile(without(71, 16 + 24), *stream, 0));
+    EXPECT_EQ(stream->repetitionRates[0].pat, 100);
+    EXPECT_EQ(stream->siConfig[0].eitActualPf.pid, 0);
+    EXPECT_EQ(stream->pidFilter[0][0].count, 7);
+    EXPECT_EQ(stream->operatorIds[0][3].count, 0);
+
+    stream->siConfig[0].pat.source.SetRaw(2);
+    stream->pidFilter[0][0].count = 1;
+    ASSERT_TRUE(DecodeTsrFile(without(12, 15 + 44), *stream, 0));
+    EXPECT_EQ(stream->siConfig[0].pat.source.Raw(), 2);
+    EXPECT_EQ(stream->repetitionRates[0].pat, 0);
+    EXPECT_EQ(stream->pidFilter[0][0].count, 7);
+}
+
 TEST_F(TsrFile, ADamagedFileIsTakenWholeOrNotAtAll) {
     for (const std::string_view text : {"", "[Header]\r\n", "no header at all"})
         EXPECT_FALSE(DecodeTsrFile(AsBytes(text), *stream, 0));
