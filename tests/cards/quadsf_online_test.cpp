@@ -435,7 +435,9 @@ TEST(QuadSfOnlineRouting, StoringAChannelKeepsItsModeAndEmptiesTheOtherInputs) {
     }
 
     services[1].services[1].passed = false;
+    services[1].passed = false;  // the input's own mark goes back to the filter's mode
     quadsf::StoreOnlineRouting(*stream, 1, services, true);
+    EXPECT_TRUE(services[1].passed);
     ASSERT_EQ(stream->serviceFilter[1][1].count, 1);
     EXPECT_EQ(stream->serviceFilter[1][1].entry[0].serviceId, 2);
     EXPECT_TRUE(stream->serviceFilter[1][1].flags.Has(FilterFlag::Drop)) << "the mode is the SI/PSI page's";

@@ -60,11 +60,12 @@ void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int channel, LiveS
     }
 }
 
-void StoreOnlineRouting(CardStreamRecord& stream, int channel, const LiveServicePage& services, bool listed) {
-    const LiveServiceInfoRecord& info = services[channel];
+void StoreOnlineRouting(CardStreamRecord& stream, int channel, LiveServicePage& services, bool listed) {
+    LiveServiceInfoRecord& info = services[channel];
     if (listed && !info.services.empty()) {
         ServiceFilterRecord& filter = stream.serviceFilter[channel][channel];
         const bool drop = IsDropFilterMode(stream, channel);
+        info.passed = drop;  // the input as a whole passes by its filter's mode, whatever its box said
         filter.tsId = info.tsId;
         filter.onId = info.onId;
         filter.count = 0;
