@@ -185,8 +185,10 @@ OutputStreamView ComputeOutputStream(const CardStreamRecord& stream, int channel
                 if (!ShownState(component))
                     continue;
                 row.components.push_back(static_cast<int>(c));
+                // Mend: null packets are never counted, not even as a service's first component; they are
+                // stuffing and carry no data of the service or the output.
                 const auto once = [&](std::vector<std::uint16_t>& seen) {
-                    if (!seen.empty() && (component.pid == kNullPid || Contains(seen, component.pid)))
+                    if (component.pid == kNullPid || Contains(seen, component.pid))
                         return false;
                     seen.push_back(component.pid);
                     return true;
