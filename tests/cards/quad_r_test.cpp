@@ -596,6 +596,42 @@ TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
     EXPECT_EQ(stream.pidFilter[0][1].count, 0);
 }
 
+// The Quad-R stores and sends the project's cable NIT as the router does: 8 static and 16 dynamic on its
+// page and in its file, the card's codes 16 and 8 in the table, with PID 16 and both NIT switches.
+TEST_F(QuadR, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
+    struct Case {
+        Byte nitFlags;
+        Byte stored;
+        const char* sent;  // output 2: its number, the switches word, then NIT source and PID
+    };
+    for (const Case c : {Case{0x01, 0x08, "02 0044 0010 0010"}, Case{0x09, 0x10, "02 0044 0008 0010"}}) {
+        SCOPED_TRACE(int(c.nitFlags));
+        project.projectData.nitFlags.SetRaw(c.nitFlags);
+        const QString path = home.filePath("nit.tsr");
+        prompter.files = {path};
+        Open(kTsrConfiguration);
+        auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+        outputs.setCurrentIndex(1);
+        Click(*outputs.currentWidget(), "saveTsr");
+        EXPECT_EQ(stream.siConfig[1].nit.source.Raw(), c.stored);
+        const std::optional<Bytes> file = ReadWholeFile(path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(sim::Hex(sim::Slice(*file, 27 + 10, 4)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
+
+        Bytes none(45);
+        none[0] = 0x02;
+        simCard.tables.Put(76, none);
+        Click(*window, "program");
+        const std::optional<Bytes> sent = simCard.tables.Record(76, {0x02});
+        ASSERT_TRUE(sent);
+        Bytes head = sim::Slice(*sent, 0, 3);
+        head[2] &= 0x44;
+        const Bytes nit = sim::Slice(*sent, 11, 4);
+        head.insert(head.end(), nit.begin(), nit.end());
+        EXPECT_EQ(sim::Hex(head), sim::Hex(Hex(c.sent)));
+    }
+}
+
 class QuadROnline : public QuadR {
 protected:
     QuadROnline() {

@@ -227,6 +227,41 @@ TEST_F(TsrPage, ACableNitKeepsTheNitSwitchesOn) {
     EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), static_cast<std::uint16_t>(TableSource::DynamicNit));
 }
 
+// With the project's cable NIT the page stores the NIT source 8 for a static and 16 for a dynamic NIT, and a
+// TSR file carries that; the table that programs the card gives it the card's codes, 16 and 8, the NIT PID
+// 16 and both NIT switches (0x44) in the switches word.
+TEST_F(TsrPage, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
+    struct Case {
+        Byte nitFlags;
+        Byte stored;
+        const char* sent;  // output 1: its number, the switches word, then NIT source and PID
+    };
+    for (const Case c : {Case{0x01, 0x08, "01 0044 0010 0010"}, Case{0x09, 0x10, "01 0044 0008 0010"}}) {
+        SCOPED_TRACE(int(c.nitFlags));
+        project.projectData.nitFlags.SetRaw(c.nitFlags);
+        const QString path = home.filePath("nit.tsr");
+        prompter.files = {path};
+        Click(Open(0), "saveTsr");
+        EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), c.stored);
+        EXPECT_EQ(stream.siConfig[3].nit.source.Raw(), c.stored);
+        const std::optional<Bytes> file = ReadWholeFile(path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(sim::Hex(sim::Slice(*file, 27 + 10, 4)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
+
+        Bytes none(45);
+        none[0] = 0x01;
+        simCard.tables.Put(76, none);
+        Click(*window, "program");
+        const std::optional<Bytes> sent = simCard.tables.Record(76, {0x01});
+        ASSERT_TRUE(sent);
+        Bytes head = sim::Slice(*sent, 0, 3);
+        head[2] &= 0x44;
+        const Bytes nit = sim::Slice(*sent, 11, 4);
+        head.insert(head.end(), nit.begin(), nit.end());
+        EXPECT_EQ(sim::Hex(head), sim::Hex(Hex(c.sent)));
+    }
+}
+
 TEST_F(TsrPage, IdentifiersFollowTheNumberBase) {
     stream.idOverride[1] = {.on = 1, .tsId = 4660, .onId = 0};
     QWidget& page = Open(1);
