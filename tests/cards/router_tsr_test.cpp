@@ -224,7 +224,7 @@ TEST_F(TsrPage, ACableNitKeepsTheNitSwitchesOn) {
     EXPECT_TRUE(Find<QCheckBox>(Output(0), "nitProcessing").isChecked());
     ASSERT_TRUE(Leave());
     EXPECT_EQ(stream.siConfig[0].nit.pid, 16);
-    EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), static_cast<std::uint16_t>(TableSource::DynamicNit));
+    EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), 0x0010);  // dynamic
 }
 
 // With the project's cable NIT the page stores the NIT source 8 for a static and 16 for a dynamic NIT, and a
@@ -300,7 +300,8 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     Click(Output(1), "loadTsr");
     EXPECT_EQ(prompter.Shown().back(), "TSR-Configuration loaded successful!");
     EXPECT_EQ(stream.pidFilter[1][0].count, 3);
-    ASSERT_TRUE(WriteWholeFile(path, AsBytes(std::string_view("[Header]\r\n\x00\x55\r\n[SI-Config]\r\n\x01", 28))));
+    ASSERT_TRUE(
+        WriteWholeFile(path, AsBytes(std::string_view("[Header]\r\n\x00\x55\r\n[SI-Config]\r\n\x01", 28))));
     prompter.files = {path};
     Click(Output(1), "loadTsr");
     EXPECT_EQ(prompter.Shown().back(), "No valid TSR-Configuration file!");

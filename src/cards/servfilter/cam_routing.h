@@ -24,7 +24,6 @@ const CamRoutingRecord& CamRoutingOf(const CardStreamRecord& stream, int cam);
 // it is; the result is then false.
 bool BuildCamRouting(int which, int cam, const CamStreamCopy& copy, CardStreamRecord& stream, int& infoCount);
 
-
 // Ticks record `which` of the copy as the routing of `cam` says. False without information.
 bool ApplyCamRouting(int which, int cam, const CardStreamRecord& stream, CamStreamCopy& copy);
 
