@@ -618,17 +618,7 @@ TEST_F(QuadR, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
         ASSERT_TRUE(file);
         EXPECT_EQ(sim::Hex(sim::Slice(*file, 27 + 10, 4)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
 
-        Bytes none(45);
-        none[0] = 0x02;
-        simCard.tables.Put(76, none);
-        Click(*window, "program");
-        const std::optional<Bytes> sent = simCard.tables.Record(76, {0x02});
-        ASSERT_TRUE(sent);
-        Bytes head = sim::Slice(*sent, 0, 3);
-        head[2] &= 0x44;
-        const Bytes nit = sim::Slice(*sent, 11, 4);
-        head.insert(head.end(), nit.begin(), nit.end());
-        EXPECT_EQ(sim::Hex(head), sim::Hex(Hex(c.sent)));
+        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x02)), sim::Hex(Hex(c.sent)));
     }
 }
 

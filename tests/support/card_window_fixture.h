@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cards/window/card_window.h"
+#include "simulator/table_records.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -38,6 +39,21 @@ protected:
         headEnd.log.Clear();
         Click(*window, button);
         return headEnd.log.Groups({.slot = kSlot.slot});
+    }
+
+    // Programs the card and gives the start of the SI configuration it then holds for an output of its
+    // tables: the output's number, the switches word cut down to the two NIT bits (0x44), and the words of
+    // the NIT source and PID, as they travel (high byte first).
+    Bytes ProgramAndTakeNitWords(sim::Card& installed, Byte output) {
+        Bytes blank(45);
+        blank[0] = output;
+        installed.tables.Put(sim::table_tag::kSiConfig, blank);
+        Click(*window, "program");
+        const std::optional<Bytes> sent = installed.tables.Record(sim::table_tag::kSiConfig, {output});
+        if (!sent || sent->size() < 15)
+            return {};
+        return {(*sent)[0],  (*sent)[1], Byte((*sent)[2] & 0x44), (*sent)[11], (*sent)[12],
+                (*sent)[13], (*sent)[14]};
     }
 
     CardRecord& card = project.Card(kSlot);
