@@ -596,15 +596,9 @@ TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
     EXPECT_EQ(stream.pidFilter[0][1].count, 0);
 }
 
-// The Quad-R stores and sends the project's cable NIT as the router does: 8 static and 16 dynamic on its
-// page and in its file, the card's codes 16 and 8 in the table, with PID 16 and both NIT switches.
+// The Quad-R stores and sends the project's cable NIT as the router does, here from its output B.
 TEST_F(QuadR, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
-    struct Case {
-        Byte nitFlags;
-        Byte stored;
-        const char* sent;  // output 2: its number, the switches word, then NIT source and PID
-    };
-    for (const Case c : {Case{0x01, 0x08, "02 0044 0010 0010"}, Case{0x09, 0x10, "02 0044 0008 0010"}}) {
+    for (const CableNitCase& c : kCableNitCases) {
         SCOPED_TRACE(int(c.nitFlags));
         project.projectData.nitFlags.SetRaw(c.nitFlags);
         const QString path = home.filePath("nit.tsr");
@@ -614,11 +608,8 @@ TEST_F(QuadR, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
         outputs.setCurrentIndex(1);
         Click(*outputs.currentWidget(), "saveTsr");
         EXPECT_EQ(stream.siConfig[1].nit.source.Raw(), c.stored);
-        const std::optional<Bytes> file = ReadWholeFile(path);
-        ASSERT_TRUE(file);
-        EXPECT_EQ(sim::Hex(sim::Slice(*file, 27 + 10, 4)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
-
-        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x02)), sim::Hex(Hex(c.sent)));
+        EXPECT_EQ(sim::Hex(NitWordsOfTsrFile(path)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
+        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x02)), "02 " + sim::Hex(Hex(c.sent)));
     }
 }
 

@@ -227,16 +227,10 @@ TEST_F(TsrPage, ACableNitKeepsTheNitSwitchesOn) {
     EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), 0x0010);  // dynamic
 }
 
-// With the project's cable NIT the page stores the NIT source 8 for a static and 16 for a dynamic NIT, and a
-// TSR file carries that; the table that programs the card gives it the card's codes, 16 and 8, the NIT PID
-// 16 and both NIT switches (0x44) in the switches word.
+// The page stores the project's cable NIT by its kind, for every output, and so does a TSR file; the table
+// sends the card's codes.
 TEST_F(TsrPage, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
-    struct Case {
-        Byte nitFlags;
-        Byte stored;
-        const char* sent;  // output 1: its number, the switches word, then NIT source and PID
-    };
-    for (const Case c : {Case{0x01, 0x08, "01 0044 0010 0010"}, Case{0x09, 0x10, "01 0044 0008 0010"}}) {
+    for (const CableNitCase& c : kCableNitCases) {
         SCOPED_TRACE(int(c.nitFlags));
         project.projectData.nitFlags.SetRaw(c.nitFlags);
         const QString path = home.filePath("nit.tsr");
@@ -244,11 +238,8 @@ TEST_F(TsrPage, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
         Click(Open(0), "saveTsr");
         EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), c.stored);
         EXPECT_EQ(stream.siConfig[3].nit.source.Raw(), c.stored);
-        const std::optional<Bytes> file = ReadWholeFile(path);
-        ASSERT_TRUE(file);
-        EXPECT_EQ(sim::Hex(sim::Slice(*file, 27 + 10, 4)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
-
-        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x01)), sim::Hex(Hex(c.sent)));
+        EXPECT_EQ(sim::Hex(NitWordsOfTsrFile(path)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
+        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x01)), "01 " + sim::Hex(Hex(c.sent)));
     }
 }
 

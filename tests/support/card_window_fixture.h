@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cards/window/card_window.h"
+#include "platform/safe_file.h"
 #include "simulator/table_records.h"
 #include "support/ui_fixture.h"
 
@@ -39,6 +40,22 @@ protected:
         headEnd.log.Clear();
         Click(*window, button);
         return headEnd.log.Groups({.slot = kSlot.slot});
+    }
+
+    // The project's cable NIT: the TSR pages and files hold 8 for a static one and 16 for a dynamic one;
+    // the card's table gets 16 and 8, with the NIT PID 16 and both NIT switches on.
+    struct CableNitCase {
+        Byte nitFlags;
+        Byte stored;
+        const char* sent;  // words as ProgramAndTakeNitWords gives them, after the output's number
+    };
+    static constexpr CableNitCase kCableNitCases[] = {{0x01, 0x08, "0044 0010 0010"},
+                                                      {0x09, 0x10, "0044 0008 0010"}};
+
+    // The NIT source and PID words of a TSR file's SI configuration, low byte first.
+    static Bytes NitWordsOfTsrFile(const QString& path) {
+        const std::optional<Bytes> file = ReadWholeFile(path);
+        return file && file->size() >= 41 ? Bytes(file->begin() + 37, file->begin() + 41) : Bytes{};
     }
 
     // Programs the card and gives the start of the SI configuration it then holds for an output of its
