@@ -596,6 +596,23 @@ TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
     EXPECT_EQ(stream.pidFilter[0][1].count, 0);
 }
 
+// The Quad-R stores and sends the project's cable NIT as the router does, here from its output B.
+TEST_F(QuadR, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
+    for (const CableNitCase& c : kCableNitCases) {
+        SCOPED_TRACE(int(c.nitFlags));
+        project.projectData.nitFlags.SetRaw(c.nitFlags);
+        const QString path = home.filePath("nit.tsr");
+        prompter.files = {path};
+        Open(kTsrConfiguration);
+        auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+        outputs.setCurrentIndex(1);
+        Click(*outputs.currentWidget(), "saveTsr");
+        EXPECT_EQ(stream.siConfig[1].nit.source.Raw(), c.stored);
+        EXPECT_EQ(sim::Hex(NitWordsOfTsrFile(path)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
+        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x02)), "02 " + sim::Hex(Hex(c.sent)));
+    }
+}
+
 class QuadROnline : public QuadR {
 protected:
     QuadROnline() {

@@ -371,7 +371,7 @@ TEST(QuadSfOnlineRates, ServicesCountEachPidOnceAndStopAtANotRunningComponent) {
     services[0].flags.Set(StreamInfoFlag::Valid);
     services[0].services = {
         MakeService(1, {{0x100, 0x100}, {2, 0x101}, {3, 0x101}, {kKindServiceNotRunning, 0x102}, {3, 0x103}}),
-        MakeService(2, {{0x100, 0x200}, {3, 0x101}})};
+        MakeService(2, {{0x100, 0x200}, {3, 0x101}}), MakeService(3, {{6, kNullPid}})};
     PerInput<RateMeasurementList> lists{};
     EXPECT_TRUE(CollectMeasurementPids(services, lists));
     EXPECT_FALSE(CollectMeasurementPids(services, lists)) << "unchanged lists are not sent again";
@@ -380,10 +380,13 @@ TEST(QuadSfOnlineRates, ServicesCountEachPidOnceAndStopAtANotRunningComponent) {
     EXPECT_EQ(si, 6u * 10 * 752);
     EXPECT_EQ(services[0].services[0].rate, 2u * 10 * 752);
     EXPECT_EQ(services[0].services[0].pids[4].rate, 0u);
-    EXPECT_EQ(services[0].rate, lists[0].pids.size() * 10 * 752);
+    EXPECT_EQ(services[0].services[2].rate, 0u) << "null packets count for no service";
+    EXPECT_EQ(services[0].rate, (lists[0].pids.size() - 1) * 10 * 752);
 
+    services[0].services[2].pids[0].rate = 10 * 752;
     const quadsf::OutputStreamView view = quadsf::ComputeOutputStream(CardStreamRecord{}, 0, services);
-    EXPECT_EQ(view.total, 3u * 10 * 752) << "0x101 of the second service is already sent";
+    EXPECT_EQ(view.total, 3u * 10 * 752) << "0x101 of the second service is already sent, 0x1FFF never";
+    EXPECT_EQ(view.services[2].rate, 0u);
 }
 
 TEST(QuadSfOnlineRates, CapacityFollowsSymbolRateAndModulation) {
@@ -435,7 +438,9 @@ TEST(QuadSfOnlineRouting, StoringAChannelKeepsItsModeAndEmptiesTheOtherInputs) {
     }
 
     services[1].services[1].passed = false;
+    services[1].passed = false;  // the input's own mark goes back to the filter's mode
     quadsf::StoreOnlineRouting(*stream, 1, services, true);
+    EXPECT_TRUE(services[1].passed);
     ASSERT_EQ(stream->serviceFilter[1][1].count, 1);
     EXPECT_EQ(stream->serviceFilter[1][1].entry[0].serviceId, 2);
     EXPECT_TRUE(stream->serviceFilter[1][1].flags.Has(FilterFlag::Drop)) << "the mode is the SI/PSI page's";

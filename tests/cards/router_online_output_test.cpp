@@ -91,6 +91,21 @@ TEST_F(OutputStreamTest, TablesComeFromTheInputsOrTheCard) {
     EXPECT_EQ(out.pids[0].rate, 7520u);
 }
 
+// Without a source input that gives them, PAT, CAT and SDT take the rate of the first one passed; every
+// TDT passed sets the TDT's, so the last one stands.
+TEST_F(OutputStreamTest, TheTdtRateIsTheLastPassedAndThePatRateTheFirst) {
+    stream.siConfig[0].switches.Set(SiSwitch::SiBuffering);
+    pids[0].pids = {Passed(0x0000, 0, 300), Passed(0x0014, 0, 100)};
+    pids[1].pids = {Passed(0x0000, 0, 400), Passed(0x0014, 0, 200)};
+    const OutputStream out = Compute();
+    const auto rateOf = [&](std::uint16_t pid) {
+        const auto row = std::ranges::find(out.pids, pid, &OutputPidEntry::pid);
+        return row == out.pids.end() ? std::optional<std::uint32_t>() : std::optional(row->rate);
+    };
+    EXPECT_EQ(rateOf(0x0000), 300u);
+    EXPECT_EQ(rateOf(0x0014), 200u);
+}
+
 TEST_F(OutputStreamTest, ServicesCountEachPidOnceAndNeverTheNullPid) {
     services[0].services = {PassedService(
         0x10, {Passed(0x100, kKindPmt, 1000), Passed(0x101, kKindPcr, 2000), Passed(0x101, 2, 2000),

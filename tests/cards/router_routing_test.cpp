@@ -244,6 +244,21 @@ TEST_F(OfflinePage, ChoosingAnotherInputStoresTheListsOfTheOneShown) {
     EXPECT_TRUE(Find<QRadioButton>(page, "dropFilter").isChecked());
 }
 
+// Input A out of use: input B is ticked and shown, and what is added there is stored into B, not into A,
+// whose routes are emptied for being out of use.
+TEST_F(OfflinePage, AnInputOutOfUseHandsTheRadioAndTheListsToTheFirstInUse) {
+    stream.inputFlags[0].Clear(InputFlag::Active);
+    stream.serviceFilter[0][1].flags.Set(FilterFlag::Drop);
+    Open();
+    QWidget& page = Output(0);
+    EXPECT_TRUE(Find<QRadioButton>(page, "inputB").isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(page, "inputA").isEnabled());
+    Add(page, "serviceIds", {"28"});
+    Click(*window, "close");
+    EXPECT_EQ(ReadOfflineRoute(stream, 0, 1).serviceIds, (std::vector<std::uint16_t>{0x28}));
+    EXPECT_TRUE(ReadOfflineRoute(stream, 0, 0).serviceIds.empty());
+}
+
 TEST_F(OfflinePage, ADeclinedModeChangeKeepsTheFilter) {
     Open();
     QWidget& page = Output(0);

@@ -224,7 +224,23 @@ TEST_F(TsrPage, ACableNitKeepsTheNitSwitchesOn) {
     EXPECT_TRUE(Find<QCheckBox>(Output(0), "nitProcessing").isChecked());
     ASSERT_TRUE(Leave());
     EXPECT_EQ(stream.siConfig[0].nit.pid, 16);
-    EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), static_cast<std::uint16_t>(TableSource::DynamicNit));
+    EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), 0x0010);  // dynamic
+}
+
+// The page stores the project's cable NIT by its kind, for every output, and so does a TSR file; the table
+// sends the card's codes.
+TEST_F(TsrPage, ACableNitIsStoredByItsKindAndSentInTheCardsCodes) {
+    for (const CableNitCase& c : kCableNitCases) {
+        SCOPED_TRACE(int(c.nitFlags));
+        project.projectData.nitFlags.SetRaw(c.nitFlags);
+        const QString path = home.filePath("nit.tsr");
+        prompter.files = {path};
+        Click(Open(0), "saveTsr");
+        EXPECT_EQ(stream.siConfig[0].nit.source.Raw(), c.stored);
+        EXPECT_EQ(stream.siConfig[3].nit.source.Raw(), c.stored);
+        EXPECT_EQ(sim::Hex(NitWordsOfTsrFile(path)), sim::Hex(Bytes{c.stored, 0x00, 0x10, 0x00}));
+        EXPECT_EQ(sim::Hex(ProgramAndTakeNitWords(simCard, 0x01)), "01 " + sim::Hex(Hex(c.sent)));
+    }
 }
 
 TEST_F(TsrPage, IdentifiersFollowTheNumberBase) {
@@ -294,7 +310,14 @@ TEST_F(TsrPage, AConfigurationSavedFromOneOutputLoadsIntoAnother) {
     EXPECT_EQ(stream.pidFilter[1][0].count, 3);  // the file's input B is output B's input A
     EXPECT_EQ(TextOf(Output(1), "eitActualPfPid"), "0546");
 
-    ASSERT_TRUE(WriteWholeFile(path, AsBytes("[Header]\r\n\x00\x55")));
+    // A file with a header and no sections keeps every record; one that ends inside a section is refused.
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes(std::string_view("[Header]\r\n\x00\x55", 12))));
+    prompter.files = {path};
+    Click(Output(1), "loadTsr");
+    EXPECT_EQ(prompter.Shown().back(), "TSR-Configuration loaded successful!");
+    EXPECT_EQ(stream.pidFilter[1][0].count, 3);
+    ASSERT_TRUE(
+        WriteWholeFile(path, AsBytes(std::string_view("[Header]\r\n\x00\x55\r\n[SI-Config]\r\n\x01", 28))));
     prompter.files = {path};
     Click(Output(1), "loadTsr");
     EXPECT_EQ(prompter.Shown().back(), "No valid TSR-Configuration file!");
@@ -362,6 +385,40 @@ TEST_F(CatDialog, AnOutputThatTakesItsCatFromOneInputPassesAllOfTheOthers) {
         EXPECT_EQ(stream.caSystemIds[2][input].count, 0);
     }
     EXPECT_EQ(stream.caSystemIds[2][2].count, 1);
+}
+
+// A CAT source of 5 names no input: the dialog treats it as "auto" and writes into no records, least of
+// all those of the next output.
+TEST_F(CatDialog, ACatSourceBeyondInputDFromAFileCountsAsAuto) {
+    const QString path = home.filePath("cat5.tsr");
+    prompter.files = {path};
+    Click(Open(1), "saveTsr");
+    std::optional<Bytes> file = ReadWholeFile(path);
+    ASSERT_TRUE(file);
+    constexpr std::size_t kCatSource = 27 + 6;  // word 3 of the file's SI configuration
+    (*file)[kCatSource] = 0x05;
+    (*file)[kCatSource + 1] = 0x00;
+    ASSERT_TRUE(WriteWholeFile(path, *file));
+    prompter.files = {path};
+    Click(Output(1), "loadTsr");
+    ASSERT_EQ(stream.siConfig[1].cat.source.Raw(), 5);
+    window->close();
+
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        stream.caSystemIds[1][input].count = 1;
+        stream.caSystemIds[2][input].count = 1;
+    }
+    const auto outputC = stream.caSystemIds[2];
+    const auto dialog = OpenCat(1);
+    EXPECT_TRUE(Find<QRadioButton>(*dialog, "inputA").isChecked());
+    for (const char* radio : {"inputA", "inputB", "inputC", "inputD"})
+        EXPECT_TRUE(Find<QWidget>(*dialog, radio).isEnabled()) << radio;
+    PressEscape(*dialog);
+    for (int input = 0; input < kStreamInputCount; ++input) {
+        EXPECT_FALSE(stream.caSystemIds[1][input].flags.Has(CaSelectFlag::AllSystems));
+        EXPECT_EQ(stream.caSystemIds[1][input].count, 1);
+    }
+    EXPECT_EQ(std::memcmp(&outputC, &stream.caSystemIds[2], sizeof outputC), 0);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(ServiceFilterCam, RefreshShowsTheCamStateAndMarksScrambledComponents) {
     EXPECT_EQ(Find<Lamp>(Tab(0), "installationLamp").State(), LampState::Unknown);
 }
 
-TEST_F(ServiceFilterCam, LeavingWithoutInformationKeepsRoutingAndListOfServices) {
+TEST_F(ServiceFilterCam, LeavingWithoutInformationKeepsTheRoutingAndEmptiesTheListOfServices) {
     ServiceTree(1).topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(cam.Store());
     ASSERT_EQ(stream.camInfo[0].serviceName, "Sport Live");
@@ -114,7 +114,8 @@ TEST_F(ServiceFilterCam, LeavingWithoutInformationKeepsRoutingAndListOfServices)
     EXPECT_EQ(ServiceTree(1).topLevelItem(0)->text(0), "No stream informations present!");
     ASSERT_TRUE(cam.Store());
     EXPECT_EQ(std::memcmp(&stream.camRouting, &before.camRouting, sizeof before.camRouting), 0);
-    EXPECT_EQ(std::memcmp(&stream.camInfo, &before.camInfo, sizeof before.camInfo), 0);
+    EXPECT_EQ(stream.camInfo[0].serviceId, 0);
+    EXPECT_EQ(stream.camInfo[0].serviceName, "");
 }
 
 TEST_F(ServiceFilterCam, InACascadeBothCamsWorkOnOutputA) {

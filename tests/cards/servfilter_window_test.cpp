@@ -163,6 +163,21 @@ TEST_F(ServiceFilterWindow, TheInputTypeAndTheCiHardwareChooseThePages) {
     }
 }
 
+// Before any stream information is read the CAM page is shown and left once: the services that it lists as
+// descrambled go, the routing records stay.
+TEST_F(ServiceFilterWindow, OpenedAndClosedWithoutAReadTheCamListIsEmptyAndTheRoutingIntact) {
+    Install(250);
+    mode.options.SetRaw(0x80);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    stream.camRouting[0][0].entry[0].serviceId = 0x28;
+    stream.camInfo[0].serviceId = 0x28;
+    const auto routing = stream.camRouting;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    Click(*window, "close");
+    EXPECT_EQ(stream.camInfo[0].serviceId, 0);
+    EXPECT_EQ(std::memcmp(&routing, &stream.camRouting, sizeof routing), 0);
+}
+
 TEST_F(ServiceFilterWindow, AReadThatKeepsTheInputModeLeavesTheWindowOpen) {
     Install(250);
     OpenWindow<Karte_ServFilter_Sheet>();

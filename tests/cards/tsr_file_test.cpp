@@ -146,22 +146,54 @@ TEST_F(TsrFile, TheInputsOfAnotherOutputAreTakenAsThisOnesOwn) {
     EXPECT_EQ(stream->operatorIds[1][3].count, 4);
 }
 
+// A static NIT (source 8) or a dynamic one (16) in force stays whatever the file holds.
 TEST_F(TsrFile, TheNitInForceStaysAndOtherwiseFollowsOutputA) {
-    SiConfigRecord& a = stream->siConfig[0];
-    a.switches.Set(SiSwitch::NitBuffering);
-    a.switches.Set(SiSwitch::NitProcessing);
-    a.nit = {.source = {}, .pid = 0x10};
-    a.nit.source.Set(TableSource::StaticNit);
-    const Bytes file = EncodeTsrFile(*stream, 3);  // output D has no NIT of its own
+    for (const std::uint16_t inForce : {0x0008, 0x0010}) {
+        SCOPED_TRACE(inForce);
+        stream->siConfig[3] = {};  // output D has no NIT of its own
+        SiConfigRecord& a = stream->siConfig[0];
+        a.switches.Set(SiSwitch::NitBuffering);
+        a.switches.Set(SiSwitch::NitProcessing);
+        a.nit = {.source = {}, .pid = 0x10};
+        a.nit.source.SetRaw(inForce);
+        Bytes file = EmptyFile(0);
+        file[27 + 10] = 0x02;  // the file's NIT: from input B, PID 0x0030, switches off
+        file[27 + 12] = 0x30;
 
-    ASSERT_TRUE(DecodeTsrFile(file, *stream, 0));
-    EXPECT_EQ(a.nit.source.Raw(), static_cast<std::uint16_t>(TableSource::StaticNit));
-    EXPECT_TRUE(a.switches.Has(SiSwitch::NitProcessing));
+        ASSERT_TRUE(DecodeTsrFile(file, *stream, 0));
+        EXPECT_EQ(a.nit.source.Raw(), inForce);
+        EXPECT_EQ(a.nit.pid, 0x10);
+        EXPECT_TRUE(a.switches.Has(SiSwitch::NitProcessing));
 
-    ASSERT_TRUE(DecodeTsrFile(EncodeTsrFile(*stream, 0), *stream, 3));
-    EXPECT_EQ(stream->siConfig[3].nit.source.Raw(), a.nit.source.Raw());
-    EXPECT_EQ(stream->siConfig[3].nit.pid, 0x10);
-    EXPECT_TRUE(stream->siConfig[3].switches.Has(SiSwitch::NitBuffering));
+        ASSERT_TRUE(DecodeTsrFile(EncodeTsrFile(*stream, 0), *stream, 3));
+        EXPECT_EQ(stream->siConfig[3].nit.source.Raw(), inForce);
+        EXPECT_EQ(stream->siConfig[3].nit.pid, 0x10);
+        EXPECT_TRUE(stream->siConfig[3].switches.Has(SiSwitch::NitBuffering));
+    }
+}
+
+// A section that a file lacks keeps the output's records, and the sections after it are still read. The SI
+// configuration that stays is not renumbered, as it was never the file's.
+TEST_F(TsrFile, AMissingSectionKeepsItsRecordsAndTheLaterOnesAreRead) {
+    const auto without = [](std::size_t at, std::size_t length) {
+        Bytes file = EmptyFile(0);
+        file[67763 + 1] = 7;  // the PID filter count of the file's input A
+        file.erase(file.begin() + static_cast<std::ptrdiff_t>(at),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + length));
+        return file;
+    };
+    ASSERT_TRUE(DecodeTsrFile(without(71, 16 + 24), *stream, 0));
+    EXPECT_EQ(stream->repetitionRates[0].pat, 100);
+    EXPECT_EQ(stream->siConfig[0].eitActualPf.pid, 0);
+    EXPECT_EQ(stream->pidFilter[0][0].count, 7);
+    EXPECT_EQ(stream->operatorIds[0][3].count, 0);
+
+    stream->siConfig[0].pat.source.SetRaw(2);
+    stream->pidFilter[0][0].count = 1;
+    ASSERT_TRUE(DecodeTsrFile(without(12, 15 + 44), *stream, 0));
+    EXPECT_EQ(stream->siConfig[0].pat.source.Raw(), 2);
+    EXPECT_EQ(stream->repetitionRates[0].pat, 0);
+    EXPECT_EQ(stream->pidFilter[0][0].count, 7);
 }
 
 TEST_F(TsrFile, ADamagedFileIsTakenWholeOrNotAtAll) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "cards/window/card_window.h"
+#include "platform/safe_file.h"
+#include "simulator/table_records.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -38,6 +40,37 @@ protected:
         headEnd.log.Clear();
         Click(*window, button);
         return headEnd.log.Groups({.slot = kSlot.slot});
+    }
+
+    // The project's cable NIT: the TSR pages and files hold 8 for a static one and 16 for a dynamic one;
+    // the card's table gets 16 and 8, with the NIT PID 16 and both NIT switches on.
+    struct CableNitCase {
+        Byte nitFlags;
+        Byte stored;
+        const char* sent;  // words as ProgramAndTakeNitWords gives them, after the output's number
+    };
+    static constexpr CableNitCase kCableNitCases[] = {{0x01, 0x08, "0044 0010 0010"},
+                                                      {0x09, 0x10, "0044 0008 0010"}};
+
+    // The NIT source and PID words of a TSR file's SI configuration, low byte first.
+    static Bytes NitWordsOfTsrFile(const QString& path) {
+        const std::optional<Bytes> file = ReadWholeFile(path);
+        return file && file->size() >= 41 ? Bytes(file->begin() + 37, file->begin() + 41) : Bytes{};
+    }
+
+    // Programs the card and gives the start of the SI configuration it then holds for an output of its
+    // tables: the output's number, the switches word cut down to the two NIT bits (0x44), and the words of
+    // the NIT source and PID, as they travel (high byte first).
+    Bytes ProgramAndTakeNitWords(sim::Card& installed, Byte output) {
+        Bytes blank(45);
+        blank[0] = output;
+        installed.tables.Put(sim::table_tag::kSiConfig, blank);
+        Click(*window, "program");
+        const std::optional<Bytes> sent = installed.tables.Record(sim::table_tag::kSiConfig, {output});
+        if (!sent || sent->size() < 15)
+            return {};
+        return {(*sent)[0],  (*sent)[1], Byte((*sent)[2] & 0x44), (*sent)[11], (*sent)[12],
+                (*sent)[13], (*sent)[14]};
     }
 
     CardRecord& card = project.Card(kSlot);

@@ -116,8 +116,8 @@ void Karte_Quad_SF_Online::ReadStreamInformation() {
         pollArmed_ = true;
         pollTimer_->start();
     }
-    // Also after a failed read, whose fresh records carry no marks yet: the stored routing marks them, so
-    // that storing them again loses nothing.
+    // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
+    // marks; left so, the next store would write them back as "nothing passes" over the stored routing.
     Load();
 }
 

@@ -60,11 +60,12 @@ void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int channel, LiveS
     }
 }
 
-void StoreOnlineRouting(CardStreamRecord& stream, int channel, const LiveServicePage& services, bool listed) {
-    const LiveServiceInfoRecord& info = services[channel];
+void StoreOnlineRouting(CardStreamRecord& stream, int channel, LiveServicePage& services, bool listed) {
+    LiveServiceInfoRecord& info = services[channel];
     if (listed && !info.services.empty()) {
         ServiceFilterRecord& filter = stream.serviceFilter[channel][channel];
         const bool drop = IsDropFilterMode(stream, channel);
+        info.passed = drop;  // the input as a whole passes by its filter's mode, whatever its box said
         filter.tsId = info.tsId;
         filter.onId = info.onId;
         filter.count = 0;
@@ -184,8 +185,10 @@ OutputStreamView ComputeOutputStream(const CardStreamRecord& stream, int channel
                 if (!ShownState(component))
                     continue;
                 row.components.push_back(static_cast<int>(c));
+                // Mend: null packets are never counted, not even as a service's first component; they are
+                // stuffing and carry no data of the service or the output.
                 const auto once = [&](std::vector<std::uint16_t>& seen) {
-                    if (!seen.empty() && (component.pid == kNullPid || Contains(seen, component.pid)))
+                    if (component.pid == kNullPid || Contains(seen, component.pid))
                         return false;
                     seen.push_back(component.pid);
                     return true;

@@ -25,7 +25,7 @@ void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int channel, LiveS
 // Writes the pass marks of channel k's own input into its service filter, and empties the channel's filters
 // and service remappings of the other inputs. `listed` says whether the input's services are shown; an
 // input that lists nothing leaves its filter as it is.
-void StoreOnlineRouting(CardStreamRecord& stream, int channel, const LiveServicePage& services, bool listed);
+void StoreOnlineRouting(CardStreamRecord& stream, int channel, LiveServicePage& services, bool listed);
 
 // Whether the output's CAT configuration holds back this ECM of a passed service.
 void UpdateEcmPassState(const CardStreamRecord& stream, int channel, LivePidEntry& component);

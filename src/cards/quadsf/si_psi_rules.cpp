@@ -210,14 +210,8 @@ void UpdateOutputFromPage(CardStreamRecord& stream, const CardRecord& card, int 
     const int room = KeepsFourRemaps(type) ? kMostRemapsOfFew : kMostRemaps;
     const int count = std::min<int>(std::ssize(values.pidRemaps), room);
     remaps.count = static_cast<Byte>(count);
-    for (int k = 0; k < count; ++k) {
-        // The list shows PIDs without the marker bit 15 that the card may set. A remapping whose shown
-        // values are still those stored keeps its marker; one that the list changed is stored as shown.
-        const RemapPair& shown = values.pidRemaps[k];
-        RemapPair& stored = remaps.entry[k];
-        if (PidWithoutMarker(stored.from) != shown.from || PidWithoutMarker(stored.to) != shown.to)
-            stored = shown;
-    }
+    // The list shows PIDs without the marker bit 15 that the card may set, and is stored as it shows.
+    std::copy_n(values.pidRemaps.begin(), count, remaps.entry.begin());
 
     ClearOtherInputs(stream, output, input);
 

@@ -1,5 +1,6 @@
 #include "cards/routing/cat_dialog.h"
 
+#include "cards/routing/live_routing.h"
 #include "cards/routing/offline_routing.h"
 
 namespace nexo {
@@ -42,9 +43,10 @@ Karte_Router_Offline_CAT::Karte_Router_Offline_CAT(Context& context, SlotId slot
     }
     radios->addStretch(1);
 
-    const int catInput = stream_.siConfig[output].cat.source.Field(TableSource::Input);
-    if (catInput != 0) {
-        input_ = catInput - 1;
+    // A source of 5 to 7 names no input and counts as "auto" (see SourceInput): taking it less one as the
+    // current input would write past the output's four inputs into the records of the next output.
+    if (const int catInput = SourceInput(stream_.siConfig[output].cat.source); catInput >= 0) {
+        input_ = catInput;
         for (int other = 0; other < kStreamInputCount; ++other) {
             if (other == input_)
                 continue;

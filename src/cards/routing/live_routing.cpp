@@ -100,6 +100,7 @@ std::uint32_t ApplyMeasuredDataRates(std::span<LiveServiceInfoRecord> inputs,
             std::set<std::uint16_t> counted;
             for (LivePidEntry& component : service.pids)
                 component.rate = 0;
+            // Mend: null packets count for no service, not even as its first component.
             for (LivePidEntry& component : service.pids) {
                 if (component.kind == kKindServiceNotRunning)
                     break;

@@ -76,7 +76,10 @@ OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output
 }
 
 void OfflineRoutingPage::ShowOfflinePage() {
-    selectedInput_ = ShownRoutingInput(stream_, selectedInput_);
+    // An input out of use hands both the radio and the lists to the first input in use, so that what is
+    // added is stored into the input whose radio is ticked.
+    if (const int inUse = ShownRoutingInput(stream_, selectedInput_); inUse != selectedInput_)
+        selectedInput_ = shownInput_ = inUse;
     for (int input = 0; input < kStreamInputCount; ++input)
         inputs_[input]->setEnabled(IsInputInUse(stream_, input));
 

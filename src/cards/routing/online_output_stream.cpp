@@ -63,7 +63,7 @@ struct Builder {
                 if (!((t.passed && !t.caDropped) || t.remapped) || t.pid == kNullPid)
                     continue;
                 if (t.pid == kTdtPid) {
-                    TakeOnce(rates.tdt, t.rate);
+                    rates.tdt = t.rate;  // each one counted, unlike the tables below
                     continue;
                 }
                 if (w0.Has(SiSwitch::SiBuffering) &&

@@ -145,6 +145,8 @@ void OnlineRoutingSheet::ReadStreamInformation() {
         statusPollArmed_ = true;
         pollTimer_->start();
     }
+    // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
+    // marks; left so, the next store would write them back as "nothing passes" over the stored routing.
     Load();
     if (complete && style_.offersDynamicRemaps && routing::CardResolvedClashes(context_.live))
         TakeOverDynamicRemaps();

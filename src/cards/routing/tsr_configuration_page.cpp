@@ -95,6 +95,8 @@ void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
     const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Open);
     if (!path)
         return;
+    // Mend: a file that can't be opened or read is said so; ending without a word left the user believing
+    // it loaded.
     QString why;
     const std::optional<Bytes> file = ReadWholeFile(*path, kLargestTsrFile, &why);
     if (!file) {
@@ -116,6 +118,7 @@ void TsrConfigurationSheet::SaveTsrConfiguration(int output) {
     const std::optional<QString> path = ChooseTsrFile(FileRequest::Purpose::Save);
     if (!path)
         return;
+    // Mend: a file that can't be written is said so, rather than passed over in silence.
     if (const WriteResult written = WriteWholeFile(*path, EncodeTsrFile(stream_, output)))
         context_.prompter.Show({"TSR-Configuration saved successful!"});
     else

@@ -158,22 +158,30 @@ bool DecodeTsrFile(ByteView file, CardStreamRecord& stream, int output) {
         return false;
     in.Skip(2);  // the output written from, and a mark
 
+    // A missing section leaves its records as they are, and the search for the next one goes on from
+    // where the last one ended.
     const std::unique_ptr<TsrOutput> data = TakeOutput(stream, output);
-    bool whole = in.Ok();
+    bool cutShort = !in.Ok();
+    bool siConfigRead = false;
     ForEachSection(*data, [&](std::string_view heading, auto blocks) {
-        whole = whole && SeekFileSection(in, heading);
-        for (auto& block : blocks) {
-            if (in.Remaining() < sizeof(block))
-                whole = false;
-            if (whole)
-                in.ReadInto(block);
+        if (cutShort || !SeekFileSection(in, heading))
+            return;
+        // Mend: a file that ends inside a section would leave records half overwritten, so it is refused
+        // whole rather than read as far as it reaches.
+        if (in.Remaining() < blocks.size_bytes()) {
+            cutShort = true;
+            return;
         }
+        for (auto& block : blocks)
+            in.ReadInto(block);
+        siConfigRead = siConfigRead || heading == "[SI-Config]";
     });
-    if (!whole || !in.Ok())
+    if (cutShort || !in.Ok())
         return false;
 
     const SiConfigRecord before = stream.siConfig[output];
-    RenumberInputs(data->siConfig, output);
+    if (siConfigRead)
+        RenumberInputs(data->siConfig, output);
     PutOutput(*data, stream, output);
     KeepWhatIsInForce(before, stream, output);
     return true;

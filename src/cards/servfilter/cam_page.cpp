@@ -163,13 +163,12 @@ bool Karte_ServFilter_CAM_Sheet::StoreCamRouting() {
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (int cam = 0; cam < kCamCount; ++cam)
         CamRoutingOf(stream, cam).flags.Set(CamFlag::CaMode2, Cam(cam).mode2->isChecked());
-    const CamInfoRecord before = stream.camInfo;
+    // A CAM without stream information keeps its routing record but lists nothing: the list is made anew
+    // from what the pages show, and comes back once the card's stream information has been read.
     stream.camInfo = {};
     int infoCount = 0;
-    for (int cam = 0; cam < kCamCount; ++cam) {
-        if (!BuildCamRouting(InputOf(cam), cam, CopyOf(cam), stream, infoCount))
-            KeepCamInfo(before, cam, stream, infoCount);
-    }
+    for (int cam = 0; cam < kCamCount; ++cam)
+        BuildCamRouting(InputOf(cam), cam, CopyOf(cam), stream, infoCount);
     return true;
 }
 

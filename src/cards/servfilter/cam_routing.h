@@ -24,10 +24,6 @@ const CamRoutingRecord& CamRoutingOf(const CardStreamRecord& stream, int cam);
 // it is; the result is then false.
 bool BuildCamRouting(int which, int cam, const CamStreamCopy& copy, CardStreamRecord& stream, int& infoCount);
 
-// Takes the entries of `cam` from an earlier list of descrambled services, for a CAM whose routing could not
-// be built: without information, its services are still those it had.
-void KeepCamInfo(const CamInfoRecord& before, int cam, CardStreamRecord& stream, int& infoCount);
-
 // Ticks record `which` of the copy as the routing of `cam` says. False without information.
 bool ApplyCamRouting(int which, int cam, const CardStreamRecord& stream, CamStreamCopy& copy);
 

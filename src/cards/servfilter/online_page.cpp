@@ -213,8 +213,8 @@ void Karte_ServFilter_Online::ReadStreamInformation() {
     StoreOnlineRoutingAllOutputs();
     newInfo_->hide();
     const bool read = nexo::ReadStreamInformation(Tools(), slot_, read_);
-    // What a failed read left behind has no marks yet: it takes the stored routing, so that leaving the page
-    // keeps it.
+    // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
+    // marks; left so, leaving the page would store them as "nothing passes" over the stored routing.
     Load();
     if (read)
         newInfoTimer_->start();

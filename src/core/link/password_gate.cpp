@@ -38,6 +38,8 @@ void StoreMtpPassword(ProjectData& project, const QString& password) {
     project.projectData.mtpPasswordSet = 1;
 }
 
+// Mend: the typed password must match the stored one whole. Comparing only over the stored password's
+// length let any entry through an empty password, and any longer entry through a shorter one.
 bool CheckMtpPassword(const ProjectData& project, Prompter& prompter, const QString& typed) {
     if (std::ranges::equal(UpToTerminator(Scrambled(typed)), UpToTerminator(project.projectData.mtpPassword)))
         return true;

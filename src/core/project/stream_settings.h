@@ -153,8 +153,10 @@ enum class TableSource : std::uint16_t {
     Selection = 0x000F,  // Input together with the next bit
     Global = 0x0008,     // SDT other and EIT other
     CatFromInput = 0x0008,
-    DynamicNit = 0x0008,  // with an input: from that transponder alone
-    StaticNit = 0x0010,
+    // A cable NIT of the head-end, as the TSR pages store it. The table that programs the card carries the
+    // card's own codes instead (see the SI configuration codec).
+    StaticNit = 0x0008,
+    DynamicNit = 0x0010,
     PriorityInput = 0x0070,  // EIT other: 0 none, 1 to 4
 };
 

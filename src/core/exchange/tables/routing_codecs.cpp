@@ -91,10 +91,18 @@ void EnsureOneDropFilter(CardStreamRecord& stream, int output) {
         filters[output].flags.Set(FilterFlag::Drop);
 }
 
+// The card's own codes for the head-end's cable NIT, which the SI configuration takes on before it is sent:
+// 16 for a static NIT, built from the output service list that goes to the card with it, 8 for a dynamic
+// one, with the channel (1 or 2) that carries the transponder whose NIT is taken alone. The TSR pages store
+// 8 and 16 the other way round; they show the kind from the project, and a card table never goes out
+// without these codes.
+constexpr std::uint16_t kCardStaticNit = 0x0010;
+constexpr std::uint16_t kCardDynamicNit = 0x0008;
+
 Flags<TableSource> CableNitSource(const ProjectDataRecord& network) {
     Flags<TableSource> source;
     const bool dynamic = network.nitFlags.Has(NitFlag::Dynamic);
-    source.Set(dynamic ? TableSource::DynamicNit : TableSource::StaticNit);
+    source.SetRaw(dynamic ? kCardDynamicNit : kCardStaticNit);
     if (dynamic && network.nitFlags.Has(NitFlag::OneTransponder)) {
         constexpr Byte kSecondChannel = static_cast<Byte>(SlotCodeField::SecondChannel);
         source.SetField(TableSource::Input, (network.nitTransponder.card & kSecondChannel) != 0 ? 2 : 1);
