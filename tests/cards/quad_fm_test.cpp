@@ -192,10 +192,11 @@ TEST_F(QuadFm, WhatIsProgrammedIsReadBack) {
     Type(window, "programName2", "Klassik");
     Type(window, "inputFrequency2", "94,30");
     On(1);
-    Type(window, "outputFrequency3", "106,70");
+    Type(window, "outputFrequency3", "106,7");
     Choose(window, "audioMode3", "Mono");
     Click(window, "program");
     ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(TextOf(window, "outputFrequency3"), "106,7") << "the pages keep what they show";
     window.close();
 
     Zero(card);
