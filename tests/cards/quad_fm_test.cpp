@@ -211,6 +211,15 @@ TEST_F(QuadFm, WhatIsProgrammedIsReadBack) {
     EXPECT_EQ(TextOf(again, "audioMode3"), "Mono");
 }
 
+// A frequency that the card's field can't hold is refused, and "Program card" then sends nothing.
+TEST_F(QuadFm, ARefusedPageStopsProgramming) {
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    Type(window, "inputFrequency3", "250");
+    Click(window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered frequency is invalid!"));
+    EXPECT_THAT(headEnd.log.Find({.slot = kSlot.slot}), testing::IsEmpty());
+}
+
 TEST_F(QuadFm, StatusLinesOfInputsLeaveOutTheLowestBit) {
     SlotStatus& status = project.Status(kSlot);
     status.statusRead = {true, true, true, false};
