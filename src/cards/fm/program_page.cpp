@@ -157,7 +157,7 @@ void Karte_Quarnel_pAusgang::SelectStoredService(int program) {
         fm.programs[program].flags = fm.MirrorOf(kBothChannels[program]).flags;
     Row& row = rows_[program];
     QComboBox* combo = row.service;
-    const ProgramName& name = card_.As<FmView>().names[program];
+    const ProgramName& name = fm.names[program];
     if (!name.IsEmpty()) {
         const int found = combo->findData(FindService(program));
         if (FindService(program) != kNoEntry && found >= 0) {
