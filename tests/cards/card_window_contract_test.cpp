@@ -78,6 +78,20 @@ void CompleteTwin(CardRecord& card) {
     }
 }
 
+// A frequency typed for output A places output B at once, on the grid shown (8,00 MHz), which a card that
+// is told its grid gets at once too; on the quarter raster A's frequency is put on it. Escape keeps that.
+void PlaceTwinOutputB(CardRecord& card) {
+    const twin::Features& features = twin::FeaturesOf(card.cardType);
+    if (features.grid == twin::Grid::Stored) {
+        card.modulationA.SetField(ModulationField::SpacingClass, 3);
+        card.channelNameB.SetBytes("K 39");
+    }
+    if (features.grid == twin::Grid::Quarter)
+        card.outputFrequencyA = Bcd4::FromInt(6100);
+    if (features.grid == twin::Grid::Stored || features.grid == twin::Grid::Quarter)
+        card.outputFrequencyB = Bcd4::FromInt(6180);
+}
+
 void SwitchOutputBOff(CardRecord& card) {
     card.flagsB.Set(ChannelFlag::SwitchedOff);
 }
@@ -411,11 +425,14 @@ struct Family {
     // Pages from this one on store only while in front, and Read only shows them: programmed from one of
     // them, a card just read gets what that page makes of it.
     int storedOnlyInFrontAfterReading = std::numeric_limits<int>::max();
+    // What the window writes into the record as soon as an edit is made, which Escape keeps.
+    void (*onEditing)(CardRecord&) = nullptr;
 };
 
 const Family kFamilies[] = {
     {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
-    {IsTwinQamCard, Make<Karte_D_TWIN_Sheet>, EditTwin, CompleteTwin},
+    {IsTwinQamCard, Make<Karte_D_TWIN_Sheet>, EditTwin, CompleteTwin, false, nullptr,
+     Family::Visit::EveryPage, std::numeric_limits<int>::max(), PlaceTwinOutputB},
     {IsTwin4Card, Make<Karte_D_Twin4_Sheet>, EditQamOutput, SwitchOutputBOff},
     {IsAvEncoderCard, Make<Karte_AV_QAM_Dlg>, EditEncoder, nullptr, true},
     {IsAnalogSingleCard, Make<Karte_A_Dlg>, EditConverter},
@@ -615,8 +632,9 @@ TEST_P(CardWindowContract, WhatIsProgrammedIsReadBackIntoAFreshProject) {
     const QStringList asDelivered = SettingsShown(*window);
     family.edit(*window);
     Click(*window, "program");
-    const QStringList programmed = SettingsShown(*window);
     window.reset();
+    // As a window shows the record programmed: some windows keep showing what was typed.
+    const QStringList programmed = SettingsShown(*family.make(context));
     ASSERT_THAT(prompter.Shown(), IsEmpty());
     ASSERT_NE(programmed, asDelivered);
 
@@ -628,7 +646,9 @@ TEST_P(CardWindowContract, WhatIsProgrammedIsReadBackIntoAFreshProject) {
 
 TEST_P(CardWindowContract, EscapeDiscardsEdits) {
     const std::unique_ptr<CardWindow> window = OpenAndRead();
-    const CardRecord before = project.Card(kSlot);
+    CardRecord before = project.Card(kSlot);
+    if (family.onEditing)
+        family.onEditing(before);
     family.edit(*window);
     PressEscape(*window);
 
@@ -664,9 +684,12 @@ TEST_P(CardWindowContract, AWrongCardGetsNoWriteAndIsNotTakenOverUnasked) {
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("The selected card type and the installed card type are not equal!"));
 
+    // The take-over is declined. Reading first stores the names typed on the pages, which some windows
+    // don't show again after programming.
+    Click(*window, "read");
     const CardRecord before = project.Card(kSlot);
-    Click(*window, "read");  // The take-over is declined.
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    Click(*window, "read");
+    EXPECT_EQ(prompter.messages.size(), 3u);
     EXPECT_EQ(FramesBeyondIdentification(), 0);
     EXPECT_THAT(Differences(BytesOf(before), BytesOf(project.Card(kSlot))), IsEmpty());
 }

@@ -227,6 +227,18 @@ TEST_F(EightProgramFm, TheFirstTwoProgramsLiveAlsoInTheParameterBlock) {
     EXPECT_FALSE(Card().flagsB.Has(ChannelFlag::SwitchedOff)) << "an unedited row is stored as shown too";
 }
 
+// Programs 1 and 2 are shown from their copies in the parameter block, whose tuner an unnamed program keeps.
+TEST_F(EightProgramFm, AnUnnamedProgramKeepsTheTunerOfItsCopy) {
+    Insert(130);
+    Fm().mirrorA.flags.Set(FmProgramFlag::FromTunerB);
+    Fm().programs[1].flags.Set(FmProgramFlag::FromTunerB);
+    Click(*Open(), "close");
+    EXPECT_TRUE(Fm().programs[0].flags.Has(FmProgramFlag::FromTunerB));
+    EXPECT_TRUE(Fm().mirrorA.flags.Has(FmProgramFlag::FromTunerB));
+    EXPECT_FALSE(Fm().programs[1].flags.Has(FmProgramFlag::FromTunerB));
+    EXPECT_FALSE(Fm().mirrorB.flags.Has(FmProgramFlag::FromTunerB));
+}
+
 // A refused frequency keeps the window open with every edit in it, and "Program card" stops with the same
 // message.
 TEST_F(EightProgramFm, ARefusedFrequencyKeepsTheWindowAndEveryEdit) {

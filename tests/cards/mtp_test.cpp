@@ -174,6 +174,22 @@ TEST_F(Mtp, TicksAreProgrammedAndReadBack) {
     Snapshot(*tool, "mtp_tool");
 }
 
+// The SI processing, a remapping and the PIDs of the useful channel are no changed filters.
+TEST_F(Mtp, OnlyTicksOfServicesAndBarkerPidsChangeTheFilters) {
+    ReadStream();
+    Click(*tool, "siProcessing");
+    Select("passTree", "PID (0x0501)");
+    prompter.texts = {"201"};
+    Click(*tool, "remap");
+    Click(*tool, "pidView");
+    Find<QTreeWidget>(*tool, "dropTree").topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(tool->FiltersChanged());
+    EXPECT_TRUE(filters.flags.Has(MtpFlag::SiProcessingOff));
+
+    Item("passTree", "PID (0x0501)").setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(tool->FiltersChanged());
+}
+
 TEST_F(Mtp, TheToolSetsNoFilterWithoutTheProgrammingPassword) {
     ReadStream();
     StoreMtpPassword(project, "secret");

@@ -192,10 +192,11 @@ TEST_F(QuadFm, WhatIsProgrammedIsReadBack) {
     Type(window, "programName2", "Klassik");
     Type(window, "inputFrequency2", "94,30");
     On(1);
-    Type(window, "outputFrequency3", "106,70");
+    Type(window, "outputFrequency3", "106,7");
     Choose(window, "audioMode3", "Mono");
     Click(window, "program");
     ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(TextOf(window, "outputFrequency3"), "106,7") << "the pages keep what they show";
     window.close();
 
     Zero(card);
@@ -208,6 +209,15 @@ TEST_F(QuadFm, WhatIsProgrammedIsReadBack) {
     EXPECT_EQ(TextOf(again, "outputProgram2"), "Klassik");
     EXPECT_EQ(TextOf(again, "outputFrequency3"), "106,70");
     EXPECT_EQ(TextOf(again, "audioMode3"), "Mono");
+}
+
+// A frequency that the card's field can't hold is refused, and "Program card" then sends nothing.
+TEST_F(QuadFm, ARefusedPageStopsProgramming) {
+    QWidget& window = OpenWindow<Karte_Quad_FMC_Sheet>();
+    Type(window, "inputFrequency3", "250");
+    Click(window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered frequency is invalid!"));
+    EXPECT_THAT(headEnd.log.Find({.slot = kSlot.slot}), testing::IsEmpty());
 }
 
 TEST_F(QuadFm, StatusLinesOfInputsLeaveOutTheLowestBit) {

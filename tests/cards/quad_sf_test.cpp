@@ -406,6 +406,8 @@ TEST_F(QuadSfInputs, TheLowerCardInputsReachOnlyTheFirstEightSatInputsWithoutThe
 
 TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInputs) {
     NameSatInputs(4);
+    stream.tuning[1].source.SetRaw(0xFF01);
+    stream.tuning[3].source.SetRaw(0x8022);  // SAT input 2, shown and stored as the whole word
     Open(192);
     Choose(*window, "cardInput1", "open");
     Choose(*window, "cardInput2", "Sat 3 - horz./ High");
@@ -417,7 +419,8 @@ TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInp
     Click(*window, "close");
 
     EXPECT_EQ(stream.tuning[0].source.Field(InputSourceField::SatInput), 0);
-    EXPECT_EQ(stream.tuning[1].source.Field(InputSourceField::SatInput), 3);
+    EXPECT_EQ(stream.tuning[1].source.Raw(), 3);
+    EXPECT_EQ(stream.tuning[3].source.Raw(), 2);
     EXPECT_EQ(card.inputSelectA, 255);
     EXPECT_EQ(card.inputSelectB, 2);
     EXPECT_EQ(stream.inputFlags[2].Raw(), 0x0200 | 2 << 2 | 0x02 | 0x01);

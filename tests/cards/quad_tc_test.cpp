@@ -92,6 +92,23 @@ TEST_F(QuadTc, EachTypeHasItsInputPageAndFourPages) {
     }
 }
 
+// A search mode that no item stands for stays until one is chosen; a frequency without a number is refused.
+TEST_F(QuadTc, TheTwoTunerPageKeepsAnUnlistedSearchModeAndRefusesNoNumber) {
+    AddCard(kSlot, 198);
+    stream.inputFlags[1].SetRaw(0x0D);  // on, search mode 3
+    QWidget& page = Open();
+    EXPECT_EQ(TextOf(page, "searchModeB"), "");
+    Type(page, "satIfFrequencyB", "abc");
+    Click(*window, "close");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompter.Shown().size(), 1);
+    Type(page, "satIfFrequencyB", "1420");
+    Click(*window, "close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0D);
+    EXPECT_EQ(card.inputFrequencyB.ToInt(), 1420);
+}
+
 TEST_F(QuadTc, ACardThatRefusesASectionMidwayLeavesTheSettingsAsTheyWere) {
     Plan(200);
     FillTranscoder(project, kSlot, 200);
@@ -295,6 +312,7 @@ TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
     Choose(*window, "outputChannel2", "free ");
     Type(*window, "outputFrequency2", "48.2");
     EXPECT_EQ(TextOf(*window, "outputFrequency3"), "55,2");
+    EXPECT_EQ(TextOf(*window, "outputFrequency2"), "48,2");
     Click(*window, "close");
     EXPECT_EQ(card.outputFrequencyB.ToInt(), 3032);
     EXPECT_EQ(card.channelNameB, "S 21");

@@ -301,7 +301,9 @@ TEST_F(SiPsiSheet, EditsOfEachOutputReachTheRecordWhenStored) {
     EXPECT_FALSE(Find<QWidget>(*host, "dropFilter").isEnabled());
     Click(*host, "siProcessing");  // on: the filters can be edited
     EXPECT_TRUE(Find<QWidget>(*host, "dropFilter").isEnabled());
-    EXPECT_EQ(stream.siConfig[2].switches.Raw(), 0);  // not yet stored
+    // The switch takes its output in at once, and Escape would keep it.
+    EXPECT_EQ(stream.siConfig[2].switches.Raw(), 0x0033);
+    EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0001);
 
     EXPECT_TRUE(sheet->Store());
     EXPECT_EQ(stream.siConfig[1].switches.Raw(), 0x0033);

@@ -56,6 +56,28 @@ TEST_F(Twin4, ChannelBHasNoOutputAndKeepsItsEditsWhenTheRfFilterChanges) {
     EXPECT_EQ(card.flagsB.Raw(), 0x10);
 }
 
+// The RF filter is stored as soon as it is chosen, so Escape keeps it and drops the other edits. After
+// programming the channel pages keep what they show.
+TEST_F(Twin4, TheRfFilterIsStoredWhenChosen) {
+    settings.serviceMode = true;
+    AddCard(kSlot, 247);
+    card.inputSymbolRateB = Bcd4::FromInt(2750);
+    Type(Open(kChannelB), "inputSymbolRate", "22");
+    Choose(On(kChannelA), "rfFilter", "No");
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+    PressEscape(*window);
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+    EXPECT_EQ(card.inputSymbolRateB.ToInt(), 2750);
+
+    Open(kChannelA);
+    Choose(*window, "rfFilter", "Yes");
+    Type(*window, "inputSymbolRate", "6,9");
+    Click(*window, "program");
+    EXPECT_EQ(card.inputSymbolRateA.ToInt(), 690);
+    EXPECT_EQ(TextOf(*window, "inputSymbolRate"), "6,9");
+    EXPECT_FALSE(headEnd.CardAt(1, kSlot.slot).parameters.at(3) & 0x40);
+}
+
 TEST_F(Twin4, AnUntunedChannelSaysSo) {
     AddCard(kSlot, 117).Tune(1, 0, 0);
     Open();

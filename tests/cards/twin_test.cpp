@@ -60,6 +60,52 @@ TEST_F(Twin, OutputBFollowsOutputAOnTheGrid) {
     }
 }
 
+// What output A's RF filter, grid and frequency place, and identifiers read as a base switch shows them, are
+// stored at once: Escape keeps them and drops the other edits.
+TEST_F(Twin, WhatFollowsFromOutputAIsStoredAtOnce) {
+    Plan(144);
+    Open();
+    Choose(On(kChannelB), "modulation", "256 QAM");
+    Choose(On(kChannelA), "rfFilter", "No");
+    Choose(*window, "channelGrid", "4,00");
+    EXPECT_EQ(card.outputFrequencyB.ToInt(), 4780);
+    Type(*window, "outputFrequency", "610,0");
+    Choose(*window, "channelGrid", "8,00");
+    Type(On(kOptionsA), "tsId", "258");
+    Type(On(kOptionsB), "onId", "4711");
+    Click(*window, "onIdBase");
+    PressEscape(*window);
+
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
+    EXPECT_EQ(card.modulationA.Raw() & 0x03, 3);
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 4740);
+    EXPECT_EQ(card.outputFrequencyB.ToInt(), 6180);
+    EXPECT_EQ(card.channelNameB.Text(), "K 39");
+    EXPECT_NE(card.modulationB.Code(), ModulationCode::Qam256);
+    EXPECT_EQ(card.tsIdA, 258);
+    EXPECT_EQ(card.onIdB, 4711);
+
+    Plan(114);
+    Open();
+    Type(*window, "outputFrequency", "474,3");
+    Choose(*window, "channelGrid", "8,25");
+    PressEscape(*window);
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 4742);
+    EXPECT_EQ(card.outputFrequencyB.ToInt(), 4825);
+}
+
+// After programming the options pages show the record again; the channel pages keep what they show.
+TEST_F(Twin, ProgrammingShowsTheOptionsAgain) {
+    Plan(120);
+    Open();
+    Type(*window, "outputFrequency", "610");
+    Type(On(kOptionsA), "filterPid1", "1ff");
+    window->ProgramCardToDevice();
+    EXPECT_EQ(TextOf(*window, "filterPid1"), "01FF");
+    EXPECT_EQ(TextOf(On(kChannelA), "outputFrequency"), "610");
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 6100);
+}
+
 TEST_F(Twin, OpeningKeepsAQuarterSpacing) {
     Plan(114, 4740, 4822);
     EXPECT_EQ(TextOf(Open(), "channelGrid"), "8,25");
@@ -261,6 +307,19 @@ TEST_F(Twin, AHardwareFaultOffersItsDetailsOnBothPages) {
     installed.state = {};
     Click(*window, "read");
     EXPECT_FALSE(Find<QWidget>(*window, "errorInfo").isVisible());
+}
+
+// A status that means nothing on the card's type gives its code and leaves message and advice as they were.
+TEST_F(Twin, AStatusWithoutAMeaningKeepsTheTextsShown) {
+    sim::Card& installed = Plan(120);
+    installed.state = {0x02};
+    Click(Open(), "read");
+    EXPECT_EQ(TextOf(*window, "message"), "No Input-Signal!");
+    installed.state = {0x08};
+    Click(*window, "read");
+    EXPECT_EQ(TextOf(*window, "errorCode"), "08");
+    EXPECT_EQ(TextOf(*window, "message"), "No Input-Signal!");
+    EXPECT_EQ(TextOf(*window, "advice"), "Please check the parameters and the Inputs!");
 }
 
 TEST_F(Twin, SignalQualityIsThatOfTheChannelInFront) {

@@ -92,6 +92,7 @@ TEST_F(ValueFields, FmFrequencies) {
     Bcd4& field = card.outputFrequencyA;
     Check(field,
           {{"87,5", 0x8750},
+           {"9,5", 0x0950},
            {"107,50", 0x0750},
            {"104,505", 0x0450},
            {"104555", 0x0456},

@@ -65,6 +65,15 @@ TEST_F(CardRules, StatusTextsDependOnTheCardType) {
             << int(c.type) << ", status " << int(c.status);
     }
     EXPECT_EQ(DescribeCardErrorFlags(project, kSlot, 0x0A).errorCode, "0A");
+
+    // Where a status means nothing the window keeps its texts; beside a wrong stream, its advice.
+    card.cardType = 117;
+    const CardStatusTexts unknown = DescribeCardErrorFlags(project, kSlot, 0x08);
+    EXPECT_TRUE(unknown.keepsMessage && unknown.keepsAdvice);
+    card.cardType = 154;
+    const CardStatusTexts wrongStream = DescribeCardErrorFlags(project, kSlot, 0x08);
+    EXPECT_TRUE(!wrongStream.keepsMessage && wrongStream.keepsAdvice);
+    EXPECT_FALSE(DescribeCardErrorFlags(project, kSlot, 0x00).keepsAdvice);
 }
 
 TEST_F(CardRules, TheIdentifiedTypeIsTakenOverOnlyOnYes) {

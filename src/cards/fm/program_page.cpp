@@ -150,10 +150,14 @@ bool Karte_Quarnel_pAusgang::FillProgramServiceCombo(int program) {
     return missing;
 }
 
+// Programs 1 and 2 show their copies in the parameter block, which their rows take over, tuner bit and all.
 void Karte_Quarnel_pAusgang::SelectStoredService(int program) {
+    FmView& fm = card_.As<FmView>();
+    if (program < kFmProgramsInParameterBlock)
+        fm.programs[program].flags = fm.MirrorOf(kBothChannels[program]).flags;
     Row& row = rows_[program];
     QComboBox* combo = row.service;
-    const ProgramName& name = card_.As<FmView>().names[program];
+    const ProgramName& name = fm.names[program];
     if (!name.IsEmpty()) {
         const int found = combo->findData(FindService(program));
         if (FindService(program) != kNoEntry && found >= 0) {

@@ -1,5 +1,7 @@
 // The settings window of the four-channel FM converter card: its inputs on one page, its outputs on the
-// other. Every button acts at once. The pages are stored together, on Close and before programming.
+// other. Every button acts at once. The pages are stored together, on Close and before programming. A page
+// that refuses its values stops "Program card" before anything is sent: going on would program what the
+// page stored last, not what it shows.
 #pragma once
 
 #include "cards/window/card_window.h"
@@ -19,6 +21,8 @@ public:
 protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
+    // The pages keep what they show; only the status is shown again.
+    void ShowPagesAfterProgramming(bool /*programmed*/) override {}
 
 private:
     QuadFmOutputTools OutputTools();

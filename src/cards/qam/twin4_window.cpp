@@ -35,7 +35,7 @@ Karte_D_Twin4_Sheet::Karte_D_Twin4_Sheet(Context& context, SlotId slot, QWidget*
     if (HasMtpFunction(card_.cardType))
         AddMtpPage();
     else
-        AddPage(new Karte_D_Twin4_Page_Opt(context, slot), "Options");
+        pidFilterPage_ = AddPage(new Karte_D_Twin4_Page_Opt(context, slot), "Options");
     AddSignalQualityButton("Check signal quality");
 }
 
@@ -64,6 +64,11 @@ bool Karte_D_Twin4_Sheet::Store() {
         return false;
     }
     return !context_.link.cardAccessState || SetMtpMode(context_, slot_, MtpMode::Off);
+}
+
+void Karte_D_Twin4_Sheet::ShowPagesAfterProgramming(bool programmed) {
+    if (programmed && pidFilterPage_)
+        pidFilterPage_->Load();
 }
 
 void Karte_D_Twin4_Sheet::OpenBitErrorMeasurement(Channel channel) {

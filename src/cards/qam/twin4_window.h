@@ -5,6 +5,7 @@
 
 namespace nexo {
 
+class Karte_D_Twin4_Page_Opt;
 class Karte_D_Twin4_Page_Tree;
 
 class Karte_D_Twin4_Sheet : public TwinWindowBase {
@@ -18,6 +19,8 @@ protected:
     bool Program(CardRun& run) override;
     bool Store() override;
     void OpenBitErrorMeasurement(Channel channel) override;
+    // Only the PID lists show the record again; the other pages keep what they show.
+    void ShowPagesAfterProgramming(bool programmed) override;
 
 private:
     void AddMtpPage();
@@ -28,6 +31,7 @@ private:
     bool WriteMtpNetworkSettings(CardRun& run);
 
     Karte_D_Twin4_Page_Tree* mtpPage_ = nullptr;
+    Karte_D_Twin4_Page_Opt* pidFilterPage_ = nullptr;
 };
 
 }  // namespace nexo

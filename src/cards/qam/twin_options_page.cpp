@@ -41,7 +41,7 @@ Karte_D_Twin_Page_opt::Karte_D_Twin_Page_opt(Context& context, SlotId slot, Chan
       channel_(channel),
       features_(twin::FeaturesOf(card_.cardType)),
       ids_(context.project.hexDisplay, bindings_,
-           {.decimalDigits = 4, .decimalCaption = "dec", .hexCaption = "hex"}) {
+           {.decimalDigits = 4, .decimalCaption = "dec", .hexCaption = "hex", .switchStores = true}) {
     setLayout(Column({
         Row({MakeProgramFilterGroup(), MakeRemappingGroup()}),
         Row({MakeStreamIdGroup(), catGroup_ = MakeCatGroup()}),

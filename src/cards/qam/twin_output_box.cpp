@@ -2,6 +2,7 @@
 
 #include "cards/window/channel_lists.h"
 #include "cards/window/value_fields.h"
+#include "core/project/channel_names.h"
 #include "measurement/level_adjustment.h"
 #include "ui/card_combos.h"
 
@@ -163,10 +164,12 @@ void TwinOutputBox::ShowGrid() {
     grid_->setCurrentIndex(ClassifyChannelSpacing(context_.project, asListed, slot_));
 }
 
+// Of page B only the filter follows: showing the whole page again would drop what was typed there.
 void TwinOutputBox::Follow(TwinOutputBox& outputA) {
     const auto follow = [this, &outputA] {
         if (rfFilter_)
             rfFilter_->setCurrentIndex(outputA.rfFilter_->currentIndex());
+        StoreFollowedSettings(outputA);
         if (grid_) {
             grid_->setCurrentIndex(outputA.grid_->currentIndex());
             DeriveFrequency(outputA);
@@ -187,14 +190,32 @@ void TwinOutputBox::Follow(TwinOutputBox& outputA) {
     }
 }
 
+// The card's RF filter and, where the card is told it, the grid class, as output A shows them.
+void TwinOutputBox::StoreFollowedSettings(const TwinOutputBox& outputA) {
+    if (outputA.rfFilter_ && outputA.rfFilter_->currentIndex() >= 0)
+        card_.flagsA.Set(ChannelFlag::RfFilterOff, SelectedValue<bool>(outputA.rfFilter_) == true);
+    if (features_.grid == Grid::Stored && outputA.grid_->currentIndex() >= 0) {
+        card_.As<ChannelView>()[Channel::A].output.SetField(
+            OutputField::GridClass, HasWideLists() ? kEightMHzClass : outputA.grid_->currentIndex());
+    }
+}
+
+// On the quarter raster output A's frequency is put on it too.
 void TwinOutputBox::DeriveFrequency(TwinOutputBox& outputA) {
     const std::optional<int> stored = outputA.StoredFrequency();
     if (!stored || (features_.grid == Grid::Fixed && !HasWideLists()))
         return;
     const int frequencyA = HasWideLists() ? OnQuarterRaster(*stored) : *stored * 10;
+    const int frequencyB = (frequencyA + SelectedValue(grid_).value_or(kEightMHz)) / 10;
     if (frequencyA / 10 != *stored)
         outputA.ShowFrequency(frequencyA / 10);
-    ShowFrequency((frequencyA + SelectedValue(grid_).value_or(kEightMHz)) / 10);
+    ShowFrequency(frequencyB);
+    if (frequencyB > kHighestFrequency)
+        return;
+    if (HasWideLists())
+        card_.outputFrequencyA = Bcd4::FromInt(frequencyA / 10);
+    card_.outputFrequencyB = Bcd4::FromInt(frequencyB);
+    FrequencyToChannelName(context_.project, slot_, Channel::B, ChannelColumn::Centre);
 }
 
 // On a channel of the plan, output B has the channel that the overview gave it.

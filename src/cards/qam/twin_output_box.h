@@ -14,7 +14,8 @@ public:
     TwinOutputBox(Context& context, SlotId slot, Channel channel, Bindings& bindings);
 
     // For output B: from now on shows the RF filter, grid and frequency that follow from what output A
-    // shows. Like any edit, they reach the record when the pages are stored.
+    // shows, as the window opens and whenever they change on A. What follows goes into the record at once,
+    // so that closing with Escape keeps it.
     void Follow(TwinOutputBox& outputA);
 
 signals:
@@ -34,6 +35,7 @@ private:
     bool HasWideLists() const;
     void ShowGrid();
 
+    void StoreFollowedSettings(const TwinOutputBox& outputA);
     void DeriveFrequency(TwinOutputBox& outputA);
     void FollowFreeChannel(const TwinOutputBox& outputA);
     void ShowFrequency(int frequency);

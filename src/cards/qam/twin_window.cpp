@@ -66,6 +66,13 @@ bool Karte_D_TWIN_Sheet::UpdateCardFromPages() {
     return true;
 }
 
+void Karte_D_TWIN_Sheet::ShowPagesAfterProgramming(bool programmed) {
+    if (!programmed)
+        return;
+    for (int page = static_cast<int>(Channels().size()); page < Pages().count(); ++page)
+        Pages().PageAt(page)->Load();
+}
+
 bool Karte_D_TWIN_Sheet::ReadSettings(CardRun& run) {
     return ReadChannels(run) && ExchangeParameterGroup(run.link, slot_, ParameterGroup::ReadCaDescriptor) &&
            (!features_.HasOptionGroups() || ReadOptionGroups(run)) &&

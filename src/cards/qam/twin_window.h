@@ -17,6 +17,8 @@ protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
     bool UpdateCardFromPages() override;
+    // The options pages show the record again; the channel pages keep what they show.
+    void ShowPagesAfterProgramming(bool programmed) override;
 
 private:
     bool ReadSettings(CardRun& run);

@@ -236,9 +236,10 @@ void Karte_Quad_SF_Input::StoreChannelIds() {
 
 bool Karte_Quad_SF_Input::StoreRules() {
     if (fourChannels_) {
+        // The whole word, as the list shows only the SAT input: bits above it go.
         for (int k = 0; k < kChannels; ++k)
-            stream_.tuning[k].source.SetField(InputSourceField::SatInput,
-                                              SelectedValue(cardInputs_[k]).value_or(kOpen));
+            stream_.tuning[k].source.SetRaw(
+                static_cast<std::uint16_t>(SelectedValue(cardInputs_[k]).value_or(kOpen)));
         card_.inputSelectA = LowByte(stream_.tuning[0].source.Field(InputSourceField::SatInput) - 1);
         card_.inputSelectB = LowByte(stream_.tuning[1].source.Field(InputSourceField::SatInput) - 1);
     }

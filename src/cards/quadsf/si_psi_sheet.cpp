@@ -56,9 +56,9 @@ void Karte_Quad_SF_Config_Sheet::ShowOutput(Karte_Quad_SF_Config_Page& page) {
 }
 
 void Karte_Quad_SF_Config_Sheet::RefreshOutput(Karte_Quad_SF_Config_Page& page) {
-    auto scratch = std::make_unique<CardStreamRecord>(std::as_const(context_.project).Stream(slot_));
-    UpdateOutputFromPage(*scratch, card_, page.output, page.Values(), context_.project.hexDisplay);
-    page.Show(ShowOutputOnPage(*scratch, card_.cardType, page.output), !PassesWholeStream(card_.cardType));
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    UpdateOutputFromPage(stream, card_, page.output, page.Values(), context_.project.hexDisplay);
+    ShowOutput(page);
 }
 
 }  // namespace nexo

@@ -29,8 +29,8 @@ protected:
 private:
     void ShowActiveOutput();
     void ShowOutput(Karte_Quad_SF_Config_Page& page);
-    // Takes the page into a copy of the record and shows it again, so that the page shows what storing it
-    // would make of it. The record itself changes only when the sheet is stored.
+    // Takes the page into the record and shows it again, so that the page shows what storing it made of it.
+    // What is taken in stays when the window is closed with Escape.
     void RefreshOutput(Karte_Quad_SF_Config_Page& page);
 
     int& activeOutputTab_;

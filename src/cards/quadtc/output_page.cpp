@@ -253,8 +253,15 @@ void Karte_Quad_TC_Output::FollowFirstOfPair(int output) {
     if (output % 2 == 1 || OutputCount() != 4)
         return;
     Output& partner = outputs_[output + 1];
-    partner.frequency->setText(SelectAdjacentOutputChannel(
-        context_.project.channelPlan, outputs_[output].frequency->text(), partner.channel));
+    QLineEdit* first = outputs_[output].frequency;
+    partner.frequency->setText(
+        SelectAdjacentOutputChannel(context_.project.channelPlan, first->text(), partner.channel));
+    // The first output's text is given back with a decimal comma, where the cursor stood.
+    if (first->text().contains('.')) {
+        const int cursor = first->cursorPosition();
+        first->setText(QString(first->text()).replace('.', ','));
+        first->setCursorPosition(cursor);
+    }
 }
 
 void Karte_Quad_TC_Output::AdjustRfLevelPair(int changed) {

@@ -55,7 +55,8 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
         if (Store())
             Load();
     });
-    // Only the switch and the search mode are kept in the word; its other bits are cleared.
+    // Only the switch and the search mode are kept in the word; its other bits are cleared. A search mode
+    // that no item stands for shows none and stays until one is chosen.
     bindings_.Add(
         [=, &inputFlags] {
             SelectValue(searchMode, inputFlags.Field(InputFlag::SearchMode));
@@ -63,7 +64,8 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
         },
         [=, &inputFlags] {
             Flags<InputFlag> stored;
-            stored.SetField(InputFlag::SearchMode, SelectedValue(searchMode).value_or(0));
+            stored.SetField(InputFlag::SearchMode,
+                            SelectedValue(searchMode).value_or(inputFlags.Field(InputFlag::SearchMode)));
             stored.Set(InputFlag::Active, frontend.active->isChecked());
             inputFlags = stored;
             return true;

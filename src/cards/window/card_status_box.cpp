@@ -28,9 +28,11 @@ bool CardStatusBox::ShowChannel(const ProjectData& project, SlotId slot, int cha
 
 void CardStatusBox::ShowTexts(const CardStatusTexts& texts, LampState state) {
     lamp_->SetState(state);
-    message_->setText(texts.message);
     errorCode_->setText(texts.errorCode);
-    advice_->setText(texts.advice);
+    if (!texts.keepsMessage)
+        message_->setText(texts.message);
+    if (!texts.keepsAdvice)
+        advice_->setText(texts.advice);
 }
 
 QPushButton* CardStatusBox::AddErrorInfoButton(const QString& text, Action clicked) {

@@ -58,9 +58,14 @@ void CardWindow::ProgramCardToDevice() {
         return;
     if (!UpdateCardFromPages())
         return;
-    RunSequence([this](CardRun& run) { return run.SayProgramming() && Program(run); });
+    const bool programmed =
+        RunSequence([this](CardRun& run) { return run.SayProgramming() && Program(run); });
     if (!halted_)
-        pages_->LoadAll();
+        ShowPagesAfterProgramming(programmed);
+}
+
+void CardWindow::ShowPagesAfterProgramming(bool /*programmed*/) {
+    pages_->LoadAll();
 }
 
 void CardWindow::ShowStatus() {

@@ -33,6 +33,10 @@ protected:
     virtual bool Read(CardRun& run) = 0;
     virtual bool Program(CardRun& run) = 0;
 
+    // What the pages show after "Program card" ran to its end or stopped at a failure: by default every page
+    // shows the records again.
+    virtual void ShowPagesAfterProgramming(bool programmed);
+
     // A family extends these with its own rules, closing questions and status lines.
     virtual bool UpdateCardFromPages() { return pages_->StoreAll(); }
     bool Store() override { return UpdateCardFromPages(); }

@@ -39,8 +39,12 @@ void IdEdits::ToggleIdDisplayBase() {
 }
 
 void IdEdits::ShowInNewBase() {
-    for (Entry& entry : entries_)
-        Show(entry, ParseIdText(entry));
+    for (Entry& entry : entries_) {
+        const std::uint16_t value = ParseIdText(entry);
+        if (style_.switchStores)
+            *entry.field = value;
+        Show(entry, value);
+    }
 }
 
 void IdEdits::Show(Entry& entry, std::uint16_t value) const {

@@ -12,6 +12,8 @@ struct IdStyle {
     int decimalDigits = 1;  // at least
     const char* decimalCaption = "dec.";
     const char* hexCaption = "hex.";
+    // A switch also stores each text into its field, read in the base it was shown in.
+    bool switchStores = false;
 };
 
 class IdEdits {

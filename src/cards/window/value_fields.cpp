@@ -40,7 +40,8 @@ std::optional<TypedNumber> LeadingNumber(QStringView text) {
     return number;
 }
 
-// A number that the field's kind can read: not negative. An empty text is read as 0 by the callers.
+// A number that the field's kind can read: not negative. An empty text is read as 0 by the callers; a text
+// with no number, such as "abc", is refused, where reading it as 0 would silently store a value never typed.
 std::optional<TypedNumber> UnsignedNumber(QStringView text) {
     std::optional<TypedNumber> number = LeadingNumber(text);
     return number && !number->negative ? number : std::nullopt;
@@ -122,7 +123,9 @@ std::optional<int> TvTenths(const QString& text) {
     return tenths;
 }
 
-// Hundredths of a MHz as the field holds them: 87,50 is 8750, 104,50 is 0450.
+// Hundredths of a MHz as the field holds them: 87,50 is 8750, 104,50 is 0450. Read as a number, "9,5" is
+// 09,50, where padding the typed text would make it 95,00; a frequency beyond what the four digits can hold
+// is refused, where cutting it would store another one.
 std::optional<int> FmHundredths(const QString& text) {
     constexpr qsizetype kCounted = 6;
     constexpr int kDroppedHundred = 100;  // MHz
@@ -238,6 +241,7 @@ std::optional<int> ParseOutputSymbolRate(const QString& text) {
     return *megabaud * 1000 + Places(number->fraction, kFieldDigits - 1);
 }
 
+// Mbit/s: "38," is 38,000, where counting the characters behind the comma would make it 38 kbit/s.
 std::optional<int> ParseAsiDataRate(const QString& text) {
     const std::optional<TypedNumber> number = LeadingNumber(text);
     if (!number)
@@ -416,6 +420,7 @@ bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData&
                       OutputSymbolRateField(project, slot, output));
 }
 
+// A refused rate is not written: the record would keep a rate that the message has just called invalid.
 bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
     if (text == "auto")
         return true;

@@ -26,9 +26,10 @@ constexpr CardTypeSet ReportsFilter{108, 121, 122, 144, 148,        149, 153, 15
                                     201, 203, 205, 209, {211, 213}, 216, 224, 225, 242, 247, 248, 250, 252};
 constexpr CardTypeSet ReportsWrongStream{154, 155, {192, 196}, {248, 252}};
 
+// Null where the window keeps the text it showed.
 struct Finding {
-    const char* message = "";
-    const char* advice = "";
+    const char* message = nullptr;
+    const char* advice = nullptr;
 };
 
 constexpr Finding kHardwareError{"Hardware Error!", "There is a device error!"};
@@ -78,7 +79,7 @@ CardStatusTexts DescribeCardErrorFlags(const ProjectData& project, SlotId slot, 
     Flags<Condition> conditions;
     conditions.SetRaw(status);
 
-    Finding finding{"OK"};
+    Finding finding{"OK", ""};
     if (conditions.Has(Condition::DeviceError)) {
         finding = kHardwareError;
         if (hardwareFlags & kHardwareConfiguration)
@@ -87,7 +88,11 @@ CardStatusTexts DescribeCardErrorFlags(const ProjectData& project, SlotId slot, 
         const bool isDvbT2 = IsDvbT2Input(project.Stream(slot).mode, input);
         finding = DescribeCondition(project.TypeOf(slot), conditions, isDvbT2);
     }
-    return {QString::asprintf("%.2X", status), finding.message, finding.advice};
+    return {.errorCode = QString::asprintf("%.2X", status),
+            .message = finding.message,
+            .advice = finding.advice,
+            .keepsMessage = finding.message == nullptr,
+            .keepsAdvice = finding.advice == nullptr};
 }
 
 bool AskTakeOverIdentifiedType(Prompter& prompter, ProjectData& project, SlotId slot) {

@@ -6,11 +6,14 @@
 
 namespace nexo {
 
-// Message and advice are empty for a status that means nothing on this card type.
+// For a status that means nothing on this card type message and advice are empty, and a window that shows
+// them keeps what it showed before; the advice alone is kept beside some messages.
 struct CardStatusTexts {
     QString errorCode;
     QString message;
     QString advice;
+    bool keepsMessage = false;
+    bool keepsAdvice = false;
 };
 
 // The last two arguments matter for transport-stream cards only.

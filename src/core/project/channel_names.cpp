@@ -43,6 +43,8 @@ void FrequencyToChannelName(ProjectData& project, SlotId slot, int output, Chann
     } else if (HasExtensionOutputs(card.cardType)) {
         NameExtensionOutput(project, slot, output, column);
     } else if (IsQuadAvModulator(card.cardType) && column == ChannelColumn::VisionCarrier) {
+        // Only this card keeps a third and fourth output in its record. On the other cards that name four
+        // outputs these bytes hold channel A's program names, which a channel name or "free" would replace.
         QuadAvView::SecondOutput& second = card.As<QuadAvView>()[channel];
         second.channelName.SetBytes(NameOf(project.channelPlan, second.outputFrequency, column));
     }

@@ -62,7 +62,9 @@ bool DecodeConfiguration(ByteView contents, bool withCaDescriptor, CardRecord& c
         file.ReadInto(options.caProcessing);
         file.ReadInto(options.caDescriptorA);
     }
-    // Only the end mark tells a file that was cut between two sections from one that leaves sections out.
+    // A file cut short is refused whole: read as it stands, a count would stand without its entries and the
+    // sections behind the cut would silently keep the card's old lists. Only the end mark tells a file that
+    // was cut between two sections from one that leaves sections out.
     if (!file.Ok() || AsChars(file.Rest()).find(kEnd) == std::string_view::npos)
         return false;
     card = loaded;

@@ -72,6 +72,8 @@ void Karte_D_Twin4_Page_Tree::OpenStreamTool() {
     StoreMtpFilterLists();
     Karte_D_Twin4_SI tool(context_, slot_, this);
     RunModal(tool);
+    // Added to, not replaced: taking the tool's flag alone would forget entries added on this page before
+    // the tool opened, and Close would no longer offer to send them.
     filtersChanged_ = filtersChanged_ || tool.FiltersChanged();
     ShowMtpFilterLists();
 }
@@ -150,6 +152,8 @@ void Karte_D_Twin4_Page_Tree::SetMtpFilters() {
 
     const BusyGuard guard(context_.busy);
     Progress unseen;
+    // The identified type is compared with the planned one, as "Program card" does: these groups mean
+    // something else to another card type, which would take them as its own settings.
     const bool identified = ReadCardIdentity(context_.link, slot_).Ok();
     if (identified && !CardRun(context_.link, slot_, unseen).RequirePlannedType())
         return;

@@ -11,7 +11,9 @@ constexpr int kLeft = 250;
 constexpr int kGridWidth = 1600;
 constexpr int kSiProcessingTop = 400;
 constexpr int kFirstBlockTop = 500;
-constexpr int kRowsPerBlock = 6;  // a longer grid moves the following blocks down
+// Room for six rows a block. A longer grid moves the following blocks down: at their fixed places 64
+// service IDs would run into the next label and print over its IDs.
+constexpr int kRowsPerBlock = 6;
 constexpr int kTextInset = 20;
 constexpr int kIdsPerRow = 10;
 constexpr int kRemapsPerRow = 5;

@@ -213,6 +213,8 @@ std::optional<PidList> ReadTsPidList(DeviceLink& link, SlotId slot, Progress& pr
     return pids;
 }
 
+// Stopping midway would leave the lists read so far beside older ones, a set that the card never held, and
+// the window would show them as the card's.
 bool ReadFilters(DeviceLink& link, SlotId slot) {
     using enum Channel;
     const CardRecord before = link.project.Card(slot);

@@ -72,8 +72,11 @@ Karte_D_Twin4_SI::Karte_D_Twin4_SI(Context& context, SlotId slot, QWidget* paren
         else
             TickPid(lists_.usefulPids, row, ticked);
     });
-    connect(passTree_, &FilterTree::Ticked, this,
-            [this](int row, bool ticked) { TickPid(lists_.barkerPids, row, ticked); });
+    // The filters count as changed by ticks of services and of the Barker channel's PIDs alone.
+    connect(passTree_, &FilterTree::Ticked, this, [this](int row, bool ticked) {
+        changed_ = changed_ || lists_.barkerPids[row].ticked != ticked;
+        TickPid(lists_.barkerPids, row, ticked);
+    });
     connect(passTree_, &QTreeWidget::itemDoubleClicked, this, &Karte_D_Twin4_SI::OnPidRemapping);
     connect(dataRates_, &mtp::DataRateBox::MeasurementDue, this, &Karte_D_Twin4_SI::OnMeasurementDue);
 }
@@ -203,8 +206,8 @@ void Karte_D_Twin4_SI::StoreTreeFilters() {
 }
 
 void Karte_D_Twin4_SI::TickService(int row, bool ticked) {
+    changed_ = changed_ || lists_.services[row].ticked != ticked;
     lists_.services[row].ticked = ticked;
-    changed_ = true;
     bool tooMany = false;
     for (int count = 0; mtp::StreamServiceEntry & service : lists_.services) {
         if (service.ticked && ++count > mtp::kMaxServiceFilters) {
@@ -224,7 +227,6 @@ void Karte_D_Twin4_SI::TickPid(mtp::PidList& pids, int row, bool ticked) {
     entry.ticked = ticked && !tooMany;
     if (!entry.ticked)
         entry.newPid.reset();
-    changed_ = changed_ || !tooMany;
     ShowTicks();
     if (tooMany)
         context_.prompter.Inform("Max. 32 PID-Filters are possible!", "Information");
@@ -253,9 +255,10 @@ void Karte_D_Twin4_SI::OnPidRemapping() {
 
 void Karte_D_Twin4_SI::OnSiProcessing() {
     filters_.flags.Set(MtpFlag::SiProcessingOff, !siProcessing_->isChecked());
-    changed_ = true;
 }
 
+// This programs the card's filters as "Program card" does, so the same password guards it; without it the
+// password could be passed by way of the tool.
 void Karte_D_Twin4_SI::OnSetFilters() {
     if (!CheckProgrammingPassword(context_.project, context_.prompter))
         return;

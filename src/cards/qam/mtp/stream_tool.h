@@ -14,6 +14,7 @@ class Karte_D_Twin4_SI : public Dialog {
 public:
     Karte_D_Twin4_SI(Context& context, SlotId slot, QWidget* parent = nullptr);
 
+    // Whether ticks of services or of the Barker channel's PIDs changed.
     bool FiltersChanged() const { return changed_; }
 
     // Every ten seconds, once the stream was read.
