@@ -59,7 +59,7 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
-    // They are kept across exchanges and ports.
+    // Late replies that may still come, kept across exchanges and ports.
     OwedReplies owedReplies;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;

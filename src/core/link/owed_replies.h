@@ -30,8 +30,6 @@ public:
     // The time by which the last owed reply is due.
     Milliseconds LastDue() const;
 
-    int Count() const { return static_cast<int>(due_.size()); }
-
 private:
     Bytes request_;
     std::vector<Milliseconds> due_;
