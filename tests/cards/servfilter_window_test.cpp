@@ -243,8 +243,8 @@ TEST_F(ServiceFilterWindow, ARefusedResetWaitsForNothing) {
     const Milliseconds start = clock.Now();
     Click(*window, "reset");
 
-    // Only the three sends of the refused block, each followed by the quiet time of a read.
-    EXPECT_EQ(clock.Now() - start, 5 * 3000ms);
+    // Only the three sends of the refused block, with the pauses between them.
+    EXPECT_EQ(clock.Now() - start, 3 * 3000ms + 1200ms + 500ms);
     EXPECT_EQ(prompter.Count("The card was restarted!"), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/link/command_result.h"
+#include "core/link/owed_replies.h"
 #include "core/project/slot_id.h"
 #include "core/prompter.h"
 #include "platform/clock.h"
@@ -58,8 +59,8 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
-    // After a time-out, whatever arrives before this is taken for the late reply and dropped.
-    Milliseconds lineQuietUntil{};
+    // Late replies that may still come, kept across exchanges and ports.
+    OwedReplies owedReplies;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;

@@ -5,6 +5,7 @@
 #include "core/link/frame.h"
 #include "core/link/line_input.h"
 #include "core/link/trace.h"
+#include "core/link/transports.h"
 
 namespace nexo {
 namespace {
@@ -27,6 +28,9 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     const Bytes request = data.empty() ? frame::BuildBareRequest(kControllerAddress, code)
                                        : frame::BuildRequest(kControllerAddress, code, data);
     LineInput input(link.kobo4Socket, link.clock);
+    // A device's late reply would pass for the controller's, which is taken without a sum test.
+    if (link.kobo4Socket)
+        DropLateReplies(link, input, request);
     const bool sent = link.kobo4Socket && input.Send(request);
     // Never the bytes themselves: the login frame holds the password.
     Trace(link, QString("Send = %1").arg(sent ? std::ssize(request) : -1),

@@ -19,16 +19,6 @@ bool LineInput::Await(std::size_t count, Milliseconds deadline, GiveUpKey key) {
     return pending_.size() >= count && !givenUp();
 }
 
-void LineInput::DropUntil(Milliseconds deadline, GiveUpKey key) {
-    const auto ended = [&] {
-        line_->DiscardInput();
-        return !line_->IsOpen() || (key == GiveUpKey::Watched && clock_.heldKeys.giveUp);
-    };
-    if (Now() < deadline)
-        clock_.WaitUntil(ended, deadline - Now());
-    pending_.clear();
-}
-
 Bytes LineInput::Take(std::size_t count) {
     const auto end = pending_.begin() + std::min(count, pending_.size());
     Bytes taken(pending_.begin(), end);

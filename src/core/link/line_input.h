@@ -21,14 +21,12 @@ public:
     enum class GiveUpKey { Ignored, Watched };
     [[nodiscard]] bool Await(std::size_t count, Milliseconds deadline, GiveUpKey key = GiveUpKey::Ignored);
 
-    // Reads and drops what arrives until the deadline, or until the line is lost or the user gives up.
-    void DropUntil(Milliseconds deadline, GiveUpKey key = GiveUpKey::Ignored);
-
     ByteView Pending() const { return pending_; }
     // At most `count` of the pending bytes.
     Bytes Take(std::size_t count);
 
     Milliseconds Now() const { return clock_.Now(); }
+    bool IsOpen() { return line_->IsOpen(); }
 
 private:
     std::shared_ptr<ByteLine> line_;

@@ -54,30 +54,6 @@ bool AwaitSync(LineInput& input, const ReplyLimits& limits, Milliseconds deadlin
     return false;
 }
 
-// A device that did not answer in time may answer yet, and its reply would look like one to the same request
-// sent again. So after a time-out the line is given as long again as the reply had: what it delivers until
-// then is read and dropped before the next request goes out.
-Transferred NotingTimeOut(DeviceLink& link, Transferred transferred, Milliseconds replyTime) {
-    if (transferred.result.Is(CommandResult::NoReply) || transferred.result.Is(CommandResult::Fragmentary))
-        link.lineQuietUntil = std::max(link.lineQuietUntil, link.clock.Now() + replyTime);
-    return transferred;
-}
-
-// The held 'Q' ends the quiet time, where it ends the wait for a reply too.
-void AwaitQuietLine(DeviceLink& link, LineInput& input, GiveUpKey key = GiveUpKey::Ignored) {
-    input.DropUntil(link.lineQuietUntil, key);
-}
-
-void AwaitQuietReports(DeviceLink& link, ReportLine& line) {
-    link.clock.WaitUntil(
-        [&] {
-            while (line.ReadReport()) {
-            }
-            return !line.IsOpen();
-        },
-        link.lineQuietUntil - link.clock.Now());
-}
-
 // A frame that ends before its status byte would otherwise pass as a successful one.
 Transferred Completed(Bytes reply) {
     const bool whole = reply.size() == frame::kHeadSize + reply[frame::kLengthAt];
@@ -110,12 +86,27 @@ Transferred FirstAnswer(ByteView request, const Timed& time, Milliseconds deadli
     }
 }
 
+// A device that did not answer in time may answer yet. Its reply is owed until it is as late again as the
+// time-out. One that an answered repeat leaves owed may come as late after that repeat's own time-out.
+Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
+                           const ReplyLimits& limits, ByteView request) {
+    const CommandResult result = transferred.result;
+    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary)) {
+        const Milliseconds replyTime = result.Is(CommandResult::Fragmentary) ? limits.body : limits.stage;
+        link.owedReplies.TimedOut(request, link.clock.Now() + replyTime);
+    } else if (result.Ok()) {
+        link.owedReplies.Answered(request, sentAt + 2 * limits.body);
+    }
+    return transferred;
+}
+
 Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, const ReplyLimits& limits) {
+    const Milliseconds sentAt = input.Now();
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
-    Transferred transferred =
-        FirstAnswer(request, input, syncDeadline, [&] { return ReadFrame(input, limits, syncDeadline); });
-    const bool bodyLate = transferred.result.Is(CommandResult::Fragmentary);
-    return NotingTimeOut(link, std::move(transferred), bodyLate ? limits.body : limits.stage);
+    return NotingLateness(
+        link,
+        FirstAnswer(request, input, syncDeadline, [&] { return ReadFrame(input, limits, syncDeadline); }),
+        sentAt, limits, request);
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
@@ -128,7 +119,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
     LineInput input(link.serialLine, link.clock);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
-    AwaitQuietLine(link, input, GiveUpKey::Watched);
+    DropLateReplies(link, input, request, GiveUpKey::Watched);
     if (!input.Send(request))
         return {CommandResult::PortError};
 
@@ -190,7 +181,41 @@ Transferred ReadReports(ReportLine& line, Clock& clock, Milliseconds deadline) {
     return Completed(std::move(reply));
 }
 
+// What the interface passes on, report after report, as one stream. Each frame begins a report and the rest
+// of its last report is zeros, so frames are found in it as on a serial line.
+class ReportStream : public ByteLine {
+public:
+    explicit ReportStream(std::shared_ptr<ReportLine> line) : line_(std::move(line)) {}
+
+    bool IsOpen() override { return line_->IsOpen(); }
+    bool Write(ByteView bytes) override { return WriteReports(*line_, bytes); }
+    Bytes Read() override {
+        Bytes arrived;
+        while (const std::optional<HidReport> report = line_->ReadReport())
+            arrived.insert(arrived.end(), report->begin(), report->end());
+        return arrived;
+    }
+
+private:
+    std::shared_ptr<ReportLine> line_;
+};
+
 }  // namespace
+
+void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, GiveUpKey key) {
+    OwedReplies& owed = link.owedReplies;
+    while (true) {
+        const Milliseconds now = input.Now();
+        const Milliseconds end = owed.Block(request, now) ? owed.LastDue() : now;
+        const Transferred arrived =
+            ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
+        if (arrived.result.Ok())
+            owed.Arrived(arrived.reply);
+        else if (input.Now() >= end || !input.IsOpen() ||
+                 (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
+            return;
+    }
+}
 
 Transferred SerialTransfer(DeviceLink& link, ByteView request) {
     Transferred transferred = ExchangeOnSerialLine(link, request);
@@ -204,7 +229,8 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
     const std::shared_ptr<ReportLine> line = link.usbLine;
-    AwaitQuietReports(link, *line);
+    LineInput stale(std::make_shared<ReportStream>(line), link.clock);
+    DropLateReplies(link, stale, request);
     while (line->ReadReport()) {
     }
     if (!WriteReports(*line, request))
@@ -212,18 +238,19 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
 
     const bool slowGroup = request.size() > frame::kGroupCodeAt && request[frame::kGroupCodeAt] == kSlowGroup;
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode && !slowGroup);
-    const Milliseconds deadline = link.clock.Now() + timeout;
-    return NotingTimeOut(
+    const Milliseconds sentAt = link.clock.Now();
+    const Milliseconds deadline = sentAt + timeout;
+    return NotingLateness(
         link,
         FirstAnswer(request, link.clock, deadline, [&] { return ReadReports(*line, link.clock, deadline); }),
-        timeout);
+        sentAt, {timeout, timeout}, request);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request) {
     LineInput input(link.modemLine, link.clock);
     if (!link.modemLine)
         return {CommandResult::NoReply};
-    AwaitQuietLine(link, input);
+    DropLateReplies(link, input, request);
     if (!input.Send(request))
         return {CommandResult::NoReply};
 
@@ -239,7 +266,7 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request) {
     LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    AwaitQuietLine(link, input);
+    DropLateReplies(link, input, request);
     if (!input.Send(request))
         return {CommandResult::NoReply};
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/link/device_link.h"
+#include "core/link/line_input.h"
 
 namespace nexo {
 
@@ -19,6 +20,12 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request);
 Transferred ModemTransfer(DeviceLink& link, ByteView request);
 // Logs in first where that is needed.
 Transferred TcpTransfer(DeviceLink& link, ByteView request);
+
+// Before a request goes out: reads and drops what came since the last exchange, late replies and noise. A
+// late reply settles one that is owed (see OwedReplies); before a request of another frame than the owed one,
+// this goes on until nothing is owed. The held 'Q' ends it, where it ends the wait for a reply too.
+void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request,
+                     LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
 
 // Whether the chosen COM port or USB interface can be used; tells the user when not.
 [[nodiscard]] bool CheckInterfacePresent(DeviceLink& link);

@@ -4,6 +4,7 @@
 #include "core/link/card_commands.h"
 #include "core/link/controller_commands.h"
 #include "core/link/frame.h"
+#include "core/link/kobo4_command.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
 #include "support/fixture.h"
@@ -129,54 +130,47 @@ constexpr std::array kReadReplyTime = {3000ms, 3000ms, 3000ms, 3100ms};
 
 class LateReplies : public AnyTransport {
 protected:
-    // The card's own bytes, as a read on a quiet line gets them.
-    CardRecord ReadAsItIs() {
-        EXPECT_EQ(Read(), Success);
-        const CardRecord card = project.Card(kSlot);
-        project.Card(kSlot) = {};
-        project.Card(kSlot).cardType = kTwinQam;
-        headEnd.log.Clear();
-        return card;
-    }
-
-    // The first `count` reads are answered so long after their time-out that the one sent next, after the
-    // pause, would be waiting, and with bytes that the card does not hold.
-    void AnswerLateWithOtherBytes(int count) {
-        const Milliseconds delay = kReadReplyTime[static_cast<int>(GetParam())] + 1500ms;
-        const sim::Match reads{.command = sim::command::kReadParameters};
-        headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>(delay.count())).On(reads).Times(count);
-        headEnd
-            .Script(reads,
-                    [this](const sim::Request& request) {
-                        std::optional<sim::Reply> reply = headEnd.Answer(request);
-                        reply->data.at(2) ^= 0xFF;
-                        return reply;
-                    })
-            .Times(count);
-    }
+    Milliseconds ReplyTime() const { return kReadReplyTime[static_cast<int>(GetParam())]; }
 };
 
-TEST_P(LateReplies, AreNotTakenByTheSendThatRepeatsTheRead) {
+// Slot 1 and slot 2 ask with the same address and command, so a late reply of one would pass for the other's.
+// Slot 1's reads are answered late: its last reply comes after the question, or while the repeat waits, which
+// takes the reply of the first send. Slot 2 answers slowly, in time. Its read goes out once slot 1's last
+// reply has come, and has slot 2's own bytes.
+TEST_P(LateReplies, OfOneSlotAreNotTakenForTheNextSlots) {
     Use(GetParam());
-    const CardRecord card = ReadAsItIs();
-    AnswerLateWithOtherBytes(3);
-    prompter.answers = {Answer::Yes};
+    constexpr SlotId kSlot2{0, 1};
+    AddCard(kSlot2, kTwinQam);
+    ASSERT_EQ(Read(), Success);
+    ASSERT_EQ(ReadCardParameters(link, kSlot2).Number(), Success);
+    const CardRecord card2 = project.Card(kSlot2);
+    ASSERT_FALSE(SameBytes(card2, project.Card(kSlot)));
 
-    EXPECT_EQ(Read(), Success);
-    EXPECT_EQ(headEnd.log.Count(), 4);
-    EXPECT_EQ(prompter.Count("does not reply!"), 1);
-    EXPECT_THAT(Differences(BytesOf(card), BytesOf(project.Card(kSlot))), testing::IsEmpty());
-}
+    const Milliseconds t = ReplyTime();
+    const sim::Match slot1{.command = sim::command::kReadParameters, .slot = 0};
+    const sim::Match slot2{.command = sim::command::kReadParameters, .slot = 1};
+    struct Case {
+        Milliseconds late;  // after the time-out
+        Milliseconds slot2Time;
+    };
+    for (const Case& each : {Case{300ms, t + 200ms}, {1500ms, 2 * t + 1100ms}, {t - 100ms, 2 * t + 1100ms}}) {
+        SCOPED_TRACE(each.late.count());
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.Inject(Fault::LateReply)
+            .DelayMs(static_cast<int>((t + each.late).count()))
+            .On(slot1)
+            .Always();
+        headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((t - 100ms).count())).On(slot2).Always();
+        prompter.answers = {Answer::No};
+        project.Card(kSlot2) = {};
+        project.Card(kSlot2).cardType = kTwinQam;
 
-TEST_P(LateReplies, AreNotTakenByTheNextRequest) {
-    Use(GetParam());
-    const CardRecord card = ReadAsItIs();
-    AnswerLateWithOtherBytes(3);
-    prompter.answers = {Answer::No};
-    ASSERT_EQ(Read(), NoReply);
-
-    EXPECT_EQ(Read(), Success);
-    EXPECT_THAT(Differences(BytesOf(card), BytesOf(project.Card(kSlot))), testing::IsEmpty());
+        EXPECT_EQ(Read(), each.late == 300ms ? NoReply : Success);
+        EXPECT_EQ(TimeOf([&] { EXPECT_EQ(ReadCardParameters(link, kSlot2).Number(), Success); }),
+                  each.slot2Time);
+        EXPECT_TRUE(SameBytes(project.Card(kSlot2), card2));
+    }
 }
 
 // A card answers a group that was asked before, then the one asked now.
@@ -195,6 +189,19 @@ TEST_P(LateReplies, OfAnotherGroupAreDropped) {
 INSTANTIATE_TEST_SUITE_P(Each, LateReplies,
                          testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
                          [](const auto& info) { return kTransportNames[static_cast<int>(info.param)]; });
+
+// The bus controller's own replies are taken without a sum test, so a device's late reply would pass for one.
+TEST_F(Link, ALateDeviceReplyIsNotTakenForTheBusControllersOwn) {
+    Use(Transport::Tcp);
+    const Reply quiet = SendKobo4Command(link, Kobo4Command::Status);
+    ASSERT_TRUE(quiet.Ok());
+    headEnd.Inject(Fault::LateReply).DelayMs(3400).Always();
+    ASSERT_EQ(Read(), NoReply);
+
+    const Reply status = SendKobo4Command(link, Kobo4Command::Status);
+    EXPECT_TRUE(status.Ok());
+    EXPECT_EQ(status.data, quiet.data);
+}
 
 TEST_P(AnyTransport, CarriesTheLongestFramesBothWays) {
     Use(GetParam());
@@ -249,6 +256,8 @@ protected:
     Outcomes ReadEachLate(const std::function<void(int delayMs)>& injectLate) {
         Outcomes outcomes;
         for (const CardTypeCode type : {112, 128, 118, 209, 149}) {
+            // The reads below begin with an empty record, and so does the one that they are compared with.
+            project.Card(kSlot) = {};
             AddCard(kSlot, type);
             headEnd.ClearFaults();
             EXPECT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
@@ -337,6 +346,71 @@ TEST_F(Link, OnlyAReplyOfTheRequestsAddressCommandAndGroupAnswersIt) {
     }
 }
 
+// Repeats of one frame keep their pauses of 1200 ms and 500 ms after the time-out, whatever a late reply
+// may still be owed: it would answer the same request. The question comes at the third time-out.
+TEST_F(Link, RepeatsOfAFrameKeepTheirPauses) {
+    std::vector<Milliseconds> sends;
+    Milliseconds start{};
+    const auto recordSends = [&] {
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        sends.clear();
+        start = clock.Now();
+        headEnd.Inject(Fault::Silence)
+            .On({.where =
+                     [&](const sim::Request&) {
+                         sends.push_back(clock.Now() - start);
+                         return false;
+                     }})
+            .Always();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<void()> command;
+        std::vector<Milliseconds> sends;
+        Milliseconds end;
+    };
+    const auto identify = [&] { std::ignore = IdentifyBaseUnit(link, kSlot); };
+    const auto readGroup = [&] { EXPECT_TRUE(SendParameterGroup(link, kSlot, 0x10).Ok()); };
+    const Case cases[] = {
+        {"silent unit", [&] { headEnd.UnitAt(1).powered = false; }, identify, {0ms, 4200ms, 7700ms}, 10700ms},
+        {"silent unit of a known firmware",
+         [&] {
+             headEnd.UnitAt(1).powered = false;
+             project.baseUnitInfo[0].version.firmware = 0x21;
+         },
+         identify,
+         {0ms, 2000ms, 5500ms},
+         8500ms},
+        {"a read answered 300 ms late",
+         [&] { headEnd.Inject(Fault::LateReply).DelayMs(3300); },
+         [&] { EXPECT_EQ(Read(), Success); },
+         {0ms, 4200ms},
+         4200ms},
+        {"a group answered 300 ms late",
+         [&] { headEnd.Inject(Fault::LateReply).DelayMs(5300); },
+         readGroup,
+         {0ms, 6200ms},
+         6200ms},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        clock.Advance(30s);
+        headEnd.UnitAt(1).powered = true;
+        project.baseUnitInfo[0].version.firmware = 0;
+        recordSends();
+        each.setUp();
+        prompter.messages.clear();
+
+        each.command();
+        EXPECT_EQ(sends, each.sends);
+        EXPECT_EQ(clock.Now() - start, each.end);
+        EXPECT_EQ(prompter.Count("does not reply!"), each.sends.size() == 3);
+    }
+}
+
+// Each Yes to the question sends once more, at once.
 TEST_F(Link, ASilentDeviceGetsThreeSendsThenOneForEachYes) {
     std::vector<Milliseconds> sends;
     const Milliseconds start = clock.Now();
@@ -347,11 +421,9 @@ TEST_F(Link, ASilentDeviceGetsThreeSendsThenOneForEachYes) {
     });
     prompter.answers = {Answer::Yes, Answer::No};
 
-    // After each time-out the line is given the reply time again before the next send, which is longer than
-    // the pauses of 1200 ms and 500 ms between the sends, and than none before the one for the Yes.
     EXPECT_EQ(Read(), NoReply);
-    EXPECT_THAT(sends, ElementsAre(0ms, 3000ms + 3000ms, 9000ms + 3000ms, 15000ms + 3000ms));
-    EXPECT_THAT(LastShown(), HasSubstr("Device with bus address 1 does not reply!"));
+    EXPECT_THAT(sends, ElementsAre(0ms, 4200ms, 7700ms, 10700ms));
+    EXPECT_EQ(prompter.Count("Device with bus address 1 does not reply!"), 2);
 }
 
 TEST_F(Link, ACardThatRecoversSlowlyGetsFourSendsForAYes) {
@@ -400,13 +472,14 @@ TEST_F(Link, ScansAndKnownUnitsWaitBrieflyAndKeysCutWaitsShort) {
     EXPECT_EQ(TimeOf([&] { Read(); }), 3 * 500ms + 1700ms);
     EXPECT_TRUE(prompter.messages.empty());
 
-    // Each command waits out the quiet time that the last time-out of the one before left, and after its own
-    // time-outs the line is quiet for as long again as the reply could take.
+    // Another frame goes out once the reply of the last send of the one before is overdue: as late again as
+    // its time-out.
     link.busScanMode = false;
     project.baseUnitInfo[0].version.firmware = 0x21;
     EXPECT_EQ(TimeOf([&] { EXPECT_FALSE(IdentifyBaseUnit(link, kSlot)); }),
-              500ms + (800ms + 1200ms) + 2 * 3000ms + 3000ms);
-    EXPECT_EQ(TimeOf([&] { std::ignore = WriteCardParameters(link, kSlot); }), 3000ms + 5 * 5000ms);
+              500ms + (800ms + 1200ms) + (3000ms + 500ms) + 3000ms);
+    EXPECT_EQ(TimeOf([&] { std::ignore = WriteCardParameters(link, kSlot); }),
+              3000ms + (5000ms + 1200ms) + (5000ms + 500ms) + 5000ms);
 
     clock.heldKeys = {.skipWait = true, .giveUp = true};
     EXPECT_EQ(TimeOf([&] { EXPECT_EQ(Read(), NoReply); }), 0ms);
