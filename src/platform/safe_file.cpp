@@ -409,9 +409,23 @@ WriteResult RenameInFolder(const QString& path, const QString& newName) {
     const Descriptor folder = OpenFolder(file.absolutePath());
     if (!folder.IsOpen())
         return FailedWith(errno);
-    if (::renameat(folder.Get(), Encoded(file.fileName()).c_str(), folder.Get(), Encoded(newName).c_str()) !=
-        0)
-        return FailedWith(errno);
+    const std::string from = Encoded(file.fileName());
+    const std::string to = Encoded(newName);
+    if (::renameat2(folder.Get(), from.c_str(), folder.Get(), to.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        // A folder that ignores case finds the file itself under its new spelling; some file systems can't
+        // rename without replacing, so they are asked whether the name is free first.
+        struct stat source {};
+        struct stat target {};
+        const bool targetFound = ::fstatat(folder.Get(), to.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool itself = targetFound &&
+                            ::fstatat(folder.Get(), from.c_str(), &source, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            SameFile(source, target);
+        if (!(error == EEXIST && itself) && !(error == EINVAL && !targetFound))
+            return FailedWith(error);
+        if (::renameat(folder.Get(), from.c_str(), folder.Get(), to.c_str()) != 0)
+            return FailedWith(errno);
+    }
     if (::fsync(folder.Get()) != 0 && errno != EINVAL)
         return FailedWith(errno);
     return {};

@@ -78,7 +78,8 @@ WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, Byt
 WriteResult MakeImportedFolder(const DataFolder& folder, const QString& path);
 
 // Gives a file another name in its folder, e.g. one that differs only in case, and syncs the folder, so that
-// a power cut leaves one of the two names.
+// a power cut leaves one of the two names. Another file of the new name is never replaced: that fails with
+// "File exists".
 WriteResult RenameInFolder(const QString& path, const QString& newName);
 
 bool SetLastWrite(const QString& path, const QDateTime& time);

@@ -263,6 +263,11 @@ TEST(SafeFile, RenamesWithinItsFolderOnly) {
     EXPECT_EQ(RenameInFolder(folder.filePath("ASTRA.sat"), "../out.sat").Reason(),
               "The name would lead out of the folder.");
     EXPECT_EQ(RenameInFolder(path, "other.sat").Reason(), "No such file or directory");
+
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("other")));
+    EXPECT_EQ(RenameInFolder(path, "ASTRA.sat").Reason(), "File exists");
+    EXPECT_EQ(ReadWholeFile(folder.filePath("ASTRA.sat")), ToBytes(AsBytes("db")));
+    EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes("other")));
 }
 
 TEST(DataFolder, FindsFilesIgnoringCase) {
