@@ -1,11 +1,12 @@
 #include "platform/data_folder.h"
 
 #include <QDir>
-#include <QSettings>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
 
+#include "platform/ini_text.h"
 #include "platform/safe_file.h"
 
 namespace nexo {
@@ -19,6 +20,22 @@ QString ExistingSpelling(const QDir& folder, const QString& name) {
             return entry;
     }
     return name;
+}
+
+constexpr qint64 kLargestSettingsFile = 1 << 20;
+
+struct PlatformSettings {
+    QHash<QString, QString> values;
+    QString problem;  // empty when the file was read, or is missing
+};
+
+// Read once and parsed from the bytes read: whatever stands at the name, nothing waits on it.
+PlatformSettings ReadPlatformSettings(const QString& path) {
+    QString why;
+    const std::optional<Bytes> text = ReadWholeFile(path, kLargestSettingsFile, &why);
+    if (text)
+        return {.values = ParseIniText(*text)};
+    return {.problem = QFileInfo::exists(path) ? why : QString()};
 }
 
 }  // namespace
@@ -37,16 +54,12 @@ QString DataFolder::Path(const QString& relative) const {
 }
 
 QString DataFolder::Setting(const QString& key, const QString& fallback) const {
-    if (!SettingsProblem().isEmpty())
-        return fallback;
-    const QVariant value = QSettings(Path(kPlatformSettings), QSettings::IniFormat).value(key, fallback);
-    return value.toStringList().join(',');  // QSettings splits a value at its commas.
+    const PlatformSettings settings = ReadPlatformSettings(Path(kPlatformSettings));
+    return settings.problem.isEmpty() ? settings.values.value(key, fallback) : fallback;
 }
 
-// QSettings opens the file by its name, and would wait for ever on a pipe.
 QString DataFolder::SettingsProblem() const {
-    QString why;
-    return MayReadByName(Path(kPlatformSettings), &why) ? QString() : why;
+    return ReadPlatformSettings(Path(kPlatformSettings)).problem;
 }
 
 QString PathIgnoringCase(const QString& folder, const QString& relative) {

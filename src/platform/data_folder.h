@@ -24,7 +24,8 @@ public:
     static constexpr auto kPlatformSettings = "nexo.ini";
 
     // A value of nexo.ini, which holds what only this platform needs, e.g. Setting("update/host"). The
-    // fallback while nexo.ini is something else than a plain file.
+    // fallback while nexo.ini can't be read, e.g. is something else than a plain file. Each call reads the
+    // file anew, as it stands.
     QString Setting(const QString& key, const QString& fallback = {}) const;
     // Why nexo.ini cannot be read; empty when it can, or is missing.
     QString SettingsProblem() const;

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace nexo {
@@ -236,6 +237,89 @@ Descriptor OpenPlain(const std::string& path, OpenFor purpose, QString& why) {
     return file;
 }
 
+// Reads into the whole of `contents` and no further; the count read, or nothing and errno.
+std::optional<std::size_t> ReadInto(int fd, std::span<Byte> contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t got = ::read(fd, contents.data() + done, contents.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SameState(const struct stat& a, const struct stat& b) {
+    return SameFile(a, b) && a.st_size == b.st_size && a.st_mtim == b.st_mtim && a.st_ctim == b.st_ctim;
+}
+
+std::int64_t Nanoseconds(const timespec& time) {
+    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+// A file system stamps a change with a clock that moves in steps of a few milliseconds, so that a file
+// written again within one step keeps its times. A file whose last change is that recent may have changed
+// unseen while it was read.
+constexpr std::int64_t kTimeStepMargin = 100'000'000;
+constexpr int kReadTries = 4;
+constexpr auto kChangedWhileRead = "The file changed while it was read.";
+
+struct WholeRead {
+    std::optional<Bytes> contents;  // nothing when the file changed while it was read
+    bool recentlyChanged = false;
+    QString failure;
+};
+
+// What was read is checked against the file as it stands afterwards, under its name: the same file, with
+// the same size and times, and no byte beyond what was read.
+WholeRead ReadOnce(const QString& path, qint64 maxSize) {
+    WholeRead read;
+    const std::string name = Encoded(path);
+    const Descriptor file = OpenPlain(name, OpenFor::Reading, read.failure);
+    if (!file.IsOpen())
+        return read;
+    timespec started{};
+    ::clock_gettime(CLOCK_REALTIME, &started);
+    struct stat before {};
+    if (::fstat(file.Get(), &before) != 0) {
+        read.failure = SystemReason(errno);
+        return read;
+    }
+    if (before.st_size > maxSize) {
+        read.failure = QString("The file is larger than %1 bytes.").arg(maxSize);
+        return read;
+    }
+
+    Bytes contents(static_cast<std::size_t>(before.st_size));
+    Byte beyond = 0;
+    const std::optional<std::size_t> count = ReadInto(file.Get(), contents);
+    const std::optional<std::size_t> more = ReadInto(file.Get(), std::span(&beyond, 1));
+    if (!count || !more) {
+        read.failure = SystemReason(errno);
+        return read;
+    }
+    struct stat after {};
+    struct stat named {};
+    if (*count != contents.size() || *more != 0 || ::fstat(file.Get(), &after) != 0 ||
+        ::stat(name.c_str(), &named) != 0 || !SameState(before, after) || !SameFile(after, named))
+        return read;
+    read.recentlyChanged = Nanoseconds(after.st_ctim) + kTimeStepMargin >= Nanoseconds(started);
+    read.contents = std::move(contents);
+    return read;
+}
+
 }  // namespace
 
 OpenedFile OpenPlainFile(const QString& path, OpenFor purpose) {
@@ -253,15 +337,6 @@ OpenedFile OpenPlainFile(const QString& path, OpenFor purpose) {
     return opened;
 }
 
-bool MayReadByName(const QString& path, QString* why) {
-    if (!QFileInfo::exists(path))
-        return true;
-    OpenedFile opened = OpenPlainFile(path, OpenFor::Reading);
-    if (!opened.file && why)
-        *why = opened.why;
-    return opened.file != nullptr;
-}
-
 WriteResult WriteResult::Failed(QString reason) {
     WriteResult result;
     result.failed_ = true;
@@ -275,18 +350,19 @@ std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString*
             *why = reason;
         return std::nullopt;
     };
-    const OpenedFile opened = OpenPlainFile(path, OpenFor::Reading);
-    if (!opened.file)
-        return failed(opened.why);
-    QFile& file = *opened.file;
-    if (file.size() > maxSize)
-        return failed(QString("The file is larger than %1 bytes.").arg(maxSize));
-
-    Bytes contents(file.size());
-    if (!contents.empty() &&
-        file.read(reinterpret_cast<char*>(contents.data()), file.size()) != std::ssize(contents))
-        return failed(file.errorString());
-    return contents;
+    std::optional<Bytes> previous;
+    for (int attempt = 0; attempt < kReadTries; ++attempt) {
+        WholeRead read = ReadOnce(path, maxSize);
+        if (!read.failure.isEmpty())
+            return failed(read.failure);
+        if (!read.contents)
+            continue;
+        // A file changed that recently may have changed unseen: it is taken when two reads agree.
+        if (!read.recentlyChanged || read.contents == previous)
+            return std::move(read.contents);
+        previous = std::move(read.contents);
+    }
+    return failed(kChangedWhileRead);
 }
 
 QString WithFileReason(const QString& message, const QString& path, const QString& why) {
@@ -333,9 +409,23 @@ WriteResult RenameInFolder(const QString& path, const QString& newName) {
     const Descriptor folder = OpenFolder(file.absolutePath());
     if (!folder.IsOpen())
         return FailedWith(errno);
-    if (::renameat(folder.Get(), Encoded(file.fileName()).c_str(), folder.Get(), Encoded(newName).c_str()) !=
-        0)
-        return FailedWith(errno);
+    const std::string from = Encoded(file.fileName());
+    const std::string to = Encoded(newName);
+    if (::renameat2(folder.Get(), from.c_str(), folder.Get(), to.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        // A folder that ignores case finds the file itself under its new spelling; some file systems can't
+        // rename without replacing, so they are asked whether the name is free first.
+        struct stat source {};
+        struct stat target {};
+        const bool targetFound = ::fstatat(folder.Get(), to.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool itself = targetFound &&
+                            ::fstatat(folder.Get(), from.c_str(), &source, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            SameFile(source, target);
+        if (!(error == EEXIST && itself) && !(error == EINVAL && !targetFound))
+            return FailedWith(error);
+        if (::renameat(folder.Get(), from.c_str(), folder.Get(), to.c_str()) != 0)
+            return FailedWith(errno);
+    }
     if (::fsync(folder.Get()) != 0 && errno != EINVAL)
         return FailedWith(errno);
     return {};

@@ -29,12 +29,10 @@ struct OpenedFile {
     QString why;  // without a file: the system's reason, or "This is not a file."
 };
 OpenedFile OpenPlainFile(const QString& path, OpenFor purpose);
-// Whether a plain file can be read at the path, for readers that open it by its name themselves. Missing
-// files are fine.
-[[nodiscard]] bool MayReadByName(const QString& path, QString* why = nullptr);
 
-// Nothing when the file is missing, unreadable, not a plain file or larger than maxSize; then `why`, if
-// given, gets the system's reason.
+// Nothing when the file is missing, unreadable, not a plain file or larger than maxSize, or when it kept
+// changing while it was read; then `why`, if given, gets the reason. A file that changes while it is read is
+// read again, so what comes back is the whole file as it stood at one moment.
 std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile,
                                    QString* why = nullptr);
 
@@ -80,7 +78,8 @@ WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, Byt
 WriteResult MakeImportedFolder(const DataFolder& folder, const QString& path);
 
 // Gives a file another name in its folder, e.g. one that differs only in case, and syncs the folder, so that
-// a power cut leaves one of the two names.
+// a power cut leaves one of the two names. Another file of the new name is never replaced: that fails with
+// "File exists".
 WriteResult RenameInFolder(const QString& path, const QString& newName);
 
 bool SetLastWrite(const QString& path, const QDateTime& time);

@@ -2,6 +2,7 @@
 #include "app/frame_fixture.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
+#include "core/link/unit_commands.h"
 
 namespace nexo {
 namespace {
@@ -120,6 +121,42 @@ TEST_F(MainFrame, ShowsTheTraceNewestFirstAndSilenceInRed) {
 
     Run(TraceOff);
     EXPECT_THAT(shown(), IsEmpty());
+}
+
+// A trace file that can't be written stops no device sequence with a box: the user is told when turning the
+// trace on, or on the status line when the file fails later.
+TEST_F(MainFrame, AnUnwritableTraceFileIsToldOnceWhereTheTraceIsTurnedOnOrOnTheStatusLine) {
+    AddUnit();
+    Start();
+    const QString path = folder.Path("debug.txt");
+    const QString refusal = "The trace file can not be written!\n" + path + ": This is not a file.";
+    const auto exchange = [&](int times) {
+        for (int time = 0; time < times; ++time)
+            EXPECT_TRUE(ReadBusAddress(link, BusDevice::At(1)).Ok());
+    };
+    ASSERT_TRUE(QDir().mkpath(path));
+    Run(TraceOn);
+    Run(TraceOn);
+    exchange(2);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(refusal));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "");
+    EXPECT_EQ(link.traceSent.size(), 2);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    exchange(1);
+    EXPECT_EQ(ReadFile("debug.txt"), "-> 55-AA-03-01-10-EC\r\n<- AA-55-05-01-10-00-01-E9\r\n\r\n");
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkpath(path));
+    exchange(2);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QString(refusal).replace('\n', ' '));
+    frame->resize(1200, 400);
+    Snapshot(*frame, "trace_file_refused");
+
+    Run(TraceOff);
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    Run(TraceOn);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 TEST_F(MainFrame, AnIdleSessionEndsAfter290Seconds) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSignalSpy>
+
 #include <condition_variable>
 #include <thread>
 
@@ -68,13 +70,16 @@ TEST_F(NotPlainFiles, TheTraceTellsOnceAndTheExchangesGoOn) {
     AddUnit();
     link.traceLogEnabled = true;
     const QString path = folder.Path("debug.txt");
+    const QSignalSpy refusals(&link, &DeviceLink::TraceFileRefused);
     {
         const Pipe pipe(path);
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(ReadBusAddress(link, BusDevice::At(1)).Ok());
     }
-    EXPECT_THAT(prompter.Shown(), testing::ElementsAre("The trace file can not be written!\n" + path +
-                                                       ": This is not a file."));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals[0][0].toString(),
+              "The trace file can not be written!\n" + path + ": This is not a file.");
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
     EXPECT_EQ(link.traceSent.size(), 3);
 
     EXPECT_TRUE(ReadBusAddress(link, BusDevice::At(1)).Ok());

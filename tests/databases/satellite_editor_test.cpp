@@ -2,6 +2,7 @@
 
 #include "databases/satellite_samples.h"
 #include "databases/satellites/program_editor.h"
+#include "platform/safe_file.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -153,6 +154,33 @@ TEST_F(SatelliteEditor, RenamingNeverLosesTheDatabase) {
     }
     EXPECT_EQ(prompter.Count("Unable to open file!"), 1);
     EXPECT_EQ(ReadFile("Satelliten/Zeta.sat"), FullSatFile());
+}
+
+// Names are looked up ignoring case, but a folder copied from elsewhere may hold two spellings of one name.
+TEST_F(SatelliteEditor, RenamingOntoAnotherSpellingAsksFirst) {
+    const std::string astra = SatFile(kAnalogLine);
+    const std::string upper = SatFile({}, kDvbSLine);
+    WriteFile("Satelliten/Astra.sat", astra);
+    ASSERT_TRUE(
+        WriteWholeFile(folder.Path("Satelliten") + "/ASTRA.sat", AsBytes(upper)));  // not found ignoring case
+    SAT_ProgAnalogDlg editor(context, DatabaseSource::Local);
+    const int row = static_cast<int>(ItemsOf(editor, "satellites").indexOf("Astra"));
+    Pick(editor, "satellites", row);
+    ASSERT_EQ(Selected(editor, "satellites"), "Astra");
+
+    prompter.texts = {"ASTRA", "ASTRA"};
+    prompter.answers = {Answer::No, Answer::Yes};
+    Click(editor, "renameSatellite");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("File already exist!\n\nOverwriting?"));
+    EXPECT_EQ(ReadFile("Satelliten/Astra.sat"), astra);
+    EXPECT_EQ(ReadFile("Satelliten/ASTRA.sat"), upper);
+    EXPECT_THAT(Satellites(), testing::UnorderedElementsAre("ASTRA", "Astra"));
+
+    Click(editor, "renameSatellite");
+    EXPECT_EQ(prompter.Count("File already exist!\n\nOverwriting?"), 2);
+    EXPECT_EQ(ReadFile("Satelliten/ASTRA.sat"), astra);
+    EXPECT_THAT(Satellites(), ElementsAre("ASTRA"));
+    EXPECT_EQ(Selected(editor, "satellites"), "ASTRA");
 }
 
 TEST_F(SatelliteEditor, FailedWriteKeepsItOpenUntilTheUserGivesUp) {

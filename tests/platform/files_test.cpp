@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -8,8 +9,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "platform/code_page.h"
 #include "platform/data_folder.h"
@@ -127,6 +133,87 @@ TEST(SafeFile, RefusesFoldersAndOversizeFiles) {
     EXPECT_FALSE(ReadWholeFile(folder.path()));
 }
 
+// The states that a file passes through while another program writes `after` over `before` as the system
+// does it: the size grows a page at a time, each page whole.
+void AddStatesOfAWrite(std::set<std::size_t>& states, std::size_t before, const std::string& after) {
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t size = (before / kPage + 1) * kPage; size < after.size(); size += kPage)
+        states.insert(std::hash<std::string_view>{}(std::string_view(after).substr(0, size)));
+    states.insert(std::hash<std::string>{}(after));
+}
+
+// Another program keeps changing a file while it is read: it appends to it, cuts it short, writes it anew and
+// replaces it. Each read gives one whole state of the file, or says that it kept changing.
+TEST(SafeFile, AFileThatChangesWhileItIsReadIsTakenWholeOrRefused) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Astra.sat");
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::string current(20000, 'a');
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes(current)));
+
+    std::mutex mutex;
+    std::set<std::size_t> states;
+    AddStatesOfAWrite(states, 0, "");
+    AddStatesOfAWrite(states, 0, current);
+    std::atomic<bool> writing = true;
+    std::thread writer([&] {
+        for (int change = 0; change < 400; ++change) {
+            const char letter = static_cast<char>('b' + change % 24);
+            std::string next = current;
+            int file = -1;
+            std::size_t kept = 0;  // what stays of the file while it is written
+            switch (change % 4) {
+            case 0:
+                next += std::string(4096 * (1 + change % 7) + 5, letter);
+                file = ::open(name.c_str(), O_WRONLY | O_APPEND);
+                kept = current.size();
+                break;
+            case 1: next.resize(next.size() / 2 + 1); break;
+            case 2:
+                next.assign(next.size(), letter);
+                file = ::open(name.c_str(), O_WRONLY | O_TRUNC);
+                break;
+            default: next.assign(next.size() + 3, letter); break;
+            }
+            {
+                const std::lock_guard lock(mutex);
+                AddStatesOfAWrite(states, kept, next);
+            }
+            switch (change % 4) {
+            case 1: EXPECT_EQ(::truncate(name.c_str(), static_cast<off_t>(next.size())), 0); break;
+            case 3: EXPECT_TRUE(WriteWholeFile(path, AsBytes(next))); break;
+            default:
+                EXPECT_EQ(::write(file, next.data() + kept, next.size() - kept),
+                          static_cast<ssize_t>(next.size() - kept));
+                ::close(file);
+            }
+            current = std::move(next);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        writing = false;
+    });
+
+    int taken = 0;
+    int refused = 0;
+    while (writing) {
+        QString why;
+        const std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
+        if (!contents) {
+            ++refused;
+            EXPECT_EQ(why, "The file changed while it was read.");
+            continue;
+        }
+        ++taken;
+        const std::lock_guard lock(mutex);
+        EXPECT_TRUE(states.contains(std::hash<std::string_view>{}(AsChars(*contents))))
+            << contents->size() << " bytes";
+    }
+    writer.join();
+    EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes(current)));
+    RecordProperty("taken", taken);
+    RecordProperty("refused", refused);
+}
+
 // A pipe, a device and a socket: opening any of them for reading or writing must not wait for another end.
 TEST(SafeFile, OpensOnlyPlainFilesAndNeverWaits) {
     const QTemporaryDir folder;
@@ -150,12 +237,10 @@ TEST(SafeFile, OpensOnlyPlainFilesAndNeverWaits) {
         QString why;
         EXPECT_FALSE(ReadWholeFile(path, kLargestFile, &why));
         EXPECT_EQ(why, "This is not a file.");
-        EXPECT_FALSE(MayReadByName(path));
     }
     ::close(socket);
 
     const QString plain = folder.filePath("plain");
-    EXPECT_TRUE(MayReadByName(plain));
     for (const auto& [purpose, expected] :
          {std::pair{OpenFor::Appending, "ab"}, {OpenFor::Appending, "abab"}, {OpenFor::Rewriting, "ab"}}) {
         const OpenedFile opened = OpenPlainFile(plain, purpose);
@@ -178,6 +263,11 @@ TEST(SafeFile, RenamesWithinItsFolderOnly) {
     EXPECT_EQ(RenameInFolder(folder.filePath("ASTRA.sat"), "../out.sat").Reason(),
               "The name would lead out of the folder.");
     EXPECT_EQ(RenameInFolder(path, "other.sat").Reason(), "No such file or directory");
+
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("other")));
+    EXPECT_EQ(RenameInFolder(path, "ASTRA.sat").Reason(), "File exists");
+    EXPECT_EQ(ReadWholeFile(folder.filePath("ASTRA.sat")), ToBytes(AsBytes("db")));
+    EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes("other")));
 }
 
 TEST(DataFolder, FindsFilesIgnoringCase) {
@@ -188,6 +278,68 @@ TEST(DataFolder, FindsFilesIgnoringCase) {
     const DataFolder folder(root.path());
     EXPECT_EQ(folder.Path("Satelliten/Astra.sat"), root.filePath("SATELLITEN/astra.SAT"));
     EXPECT_EQ(folder.Path("Satelliten/New.sat"), root.filePath("SATELLITEN/New.sat"));
+}
+
+// Another program swaps nexo.ini for a named pipe and back, all the time. A pipe that nobody writes to keeps
+// an open waiting for ever; should that happen, it is opened from here after a while, so that the test ends
+// and says so.
+TEST(DataFolder, NexoIniSwappedForAPipeNeverMakesItWait) {
+    const QTemporaryDir root;
+    const DataFolder folder(root.path());
+    const auto name = [&](const char* file) { return QFile::encodeName(root.filePath(file)).toStdString(); };
+    const std::string ini = name("nexo.ini");
+    const std::string kept = name("kept-pipe");  // the pipe stays reachable, also while it is not nexo.ini
+    ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteWholeFile(root.filePath("nexo.ini"), AsBytes("[ports]\nCOM1=/dev/pts/7\n")));
+
+    std::atomic<bool> swapping = true;
+    std::thread swapper([&] {
+        for (int swap = 0; swap < 500; ++swap) {
+            EXPECT_EQ(::link(kept.c_str(), name("pipe").c_str()), 0);
+            EXPECT_EQ(::rename(name("pipe").c_str(), ini.c_str()), 0);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            EXPECT_TRUE(WriteWholeFile(root.filePath("nexo.ini"), AsBytes("[ports]\nCOM1=/dev/pts/7\n")));
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        swapping = false;
+    });
+    std::atomic<int> reads = 0;
+    bool waitedFor = false;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        for (int seen = -1; !finished.wait_for(lock, std::chrono::seconds(2), [&] { return done; });
+             seen = reads) {
+            if (seen != reads)
+                continue;
+            waitedFor = true;
+            const int end = ::open(kept.c_str(), O_RDWR | O_NONBLOCK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::close(end);
+        }
+    });
+
+    int fallbacks = 0;
+    while (swapping) {
+        const QString device = folder.Setting("ports/COM1", "/dev/ttyS0");
+        const QString problem = folder.SettingsProblem();
+        ++reads;
+        EXPECT_TRUE(device == "/dev/pts/7" || device == "/dev/ttyS0") << device.toStdString();
+        EXPECT_TRUE(problem.isEmpty() || problem == "This is not a file.") << problem.toStdString();
+        fallbacks += device == "/dev/ttyS0";
+    }
+    swapper.join();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(waitedFor) << "nexo.ini was waited on";
+    EXPECT_GT(fallbacks, 0);
+    EXPECT_EQ(folder.Setting("ports/COM1"), "/dev/pts/7");
 }
 
 TEST(DataFolder, OnlyPlainNamesMayEnterAPath) {

@@ -5,6 +5,7 @@
 #include "app/update/about_dialog.h"
 #include "core/files/pc_settings.h"
 #include "core/link/device_link.h"
+#include "core/link/trace.h"
 #include "hardware/bus_address_dialog.h"
 #include "supervision/status/head_end_status.h"
 #include "ui/interface_dialog.h"
@@ -81,6 +82,14 @@ void ShowHeadEndStatus(Shell& shell) {
     shell.windows.RefreshOverviews();
 }
 
+// The user learns here, and not in the middle of a device sequence, that the trace file can't be written.
+void TurnTraceOn(Shell& shell) {
+    if (shell.link.traceLogEnabled)
+        return;
+    if (const QString problem = SwitchTraceOn(shell.link); !problem.isEmpty())
+        shell.prompter.Warn(problem, "File Error!");
+}
+
 void SwitchTraceOff(Shell& shell) {
     shell.link.traceLogEnabled = false;
     shell.link.traceSent.clear();
@@ -90,7 +99,10 @@ void SwitchTraceOff(Shell& shell) {
 
 void ToggleEnduranceTest(Shell& shell) {
     shell.settings.enduranceTestMode = !shell.settings.enduranceTestMode;
-    shell.link.traceLogEnabled = shell.settings.enduranceTestMode;
+    if (shell.settings.enduranceTestMode)
+        TurnTraceOn(shell);
+    else
+        shell.link.traceLogEnabled = false;
 }
 
 void OnMirelUpgrade(Shell& shell) {

@@ -23,6 +23,7 @@ void ShowAboutDialog(Shell& shell);
 
 void ShowHeadEndStatus(Shell& shell);
 
+void TurnTraceOn(Shell& shell);
 void SwitchTraceOff(Shell& shell);
 void ToggleEnduranceTest(Shell& shell);
 void OnMirelUpgrade(Shell& shell);

@@ -258,7 +258,7 @@ Commands ViewAndHelpCommands() {
 // These are on no menu.
 Commands ServiceCommands() {
     return {
-        {.id = Id::TraceOn, .run = [](Shell& s) { s.link.traceLogEnabled = true; }, .keys = "F5"},
+        {.id = Id::TraceOn, .run = TurnTraceOn, .keys = "F5"},
         {.id = Id::TraceOff, .run = SwitchTraceOff, .keys = "F6"},
         {.id = Id::DebugInfoOn, .run = [](Shell& s) { s.settings.debugInfoMode = true; }, .keys = "Ctrl+F7"},
         {.id = Id::EnduranceTest, .run = ToggleEnduranceTest},

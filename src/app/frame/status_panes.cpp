@@ -20,6 +20,8 @@ StatusPanes::StatusPanes(DeviceLink& link, QWidget* parent) : QStatusBar(parent)
     connection_ = AddPane("connection");
     interface_ = AddPane("interface");
     connect(&link, &DeviceLink::ConnectionChanged, this, &StatusPanes::UpdateInterfacePane);
+    connect(&link, &DeviceLink::TraceFileRefused, this,
+            [this](const QString& message) { showMessage(QString(message).replace('\n', ' ')); });
     Refresh();
 }
 

@@ -78,7 +78,7 @@ public:
 
     bool singleStepMode = false;
     bool traceLogEnabled = false;
-    bool traceFileRefused = false;  // debug.txt could not be written, and the user was told
+    bool traceFileRefused = false;  // debug.txt can't be written, and the user has been told
     QString xmlTestFile;            // the one chosen last
     QStringList traceSent;          // the last ten exchanges, oldest first
     QStringList traceReceived;
@@ -102,6 +102,8 @@ signals:
     // A network session or the modem connection has begun or ended.
     void ConnectionChanged();
     void TraceChanged();
+    // debug.txt can't be written: the message, with the file and the reason.
+    void TraceFileRefused(const QString& message);
     // A login or logout has applied or undone replacements, so card records have changed.
     void ReplacementsChanged();
 };

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kTraceListLength = 10;
 constexpr qint64 kLargestTraceFile = 60000;
+constexpr auto kTraceFileName = "debug.txt";
 
 // Both lie in the controller's setup block; the modem's identification is its first field alone.
 bool IsCodeOrPin(std::size_t dataIndex) {
@@ -34,11 +35,16 @@ QString AppendToTraceFile(const QString& path, const QString& text) {
     return {};
 }
 
-// Once, until the file can be written again: the trace goes on in the lists meanwhile.
+QString TraceFileMessage(const QString& path, const QString& why) {
+    return WithFileReason("The trace file can not be written!", path, why);
+}
+
+// A trace file that can't be written leaves only the lists, and is said once, until it can be written again;
+// not in a box, which would stop the device sequence that is being traced.
 void Report(DeviceLink& link, const QString& path, const QString& why) {
     if (std::exchange(link.traceFileRefused, !why.isEmpty()) || why.isEmpty())
         return;
-    link.prompter.Warn(WithFileReason("The trace file can not be written!", path, why), "File Error!");
+    emit link.TraceFileRefused(TraceFileMessage(path, why));
 }
 
 }  // namespace
@@ -59,8 +65,16 @@ void Trace(DeviceLink& link, const QString& sent, const QString& received) {
     if (!link.traceLogEnabled)
         return;
     AddToTraceLists(link, sent, received);
-    const QString path = link.folder.Path("debug.txt");
+    const QString path = link.folder.Path(kTraceFileName);
     Report(link, path, AppendToTraceFile(path, sent + "\r\n" + received + "\r\n\r\n"));
+}
+
+QString SwitchTraceOn(DeviceLink& link) {
+    link.traceLogEnabled = true;
+    const QString path = link.folder.Path(kTraceFileName);
+    const OpenedFile opened = OpenPlainFile(path, OpenFor::Appending);
+    link.traceFileRefused = !opened.file;
+    return opened.file ? QString() : TraceFileMessage(path, opened.why);
 }
 
 QString FormatFrame(ByteView frame, FrameSecrets secrets) {

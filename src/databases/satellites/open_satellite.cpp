@@ -1,5 +1,7 @@
 #include "databases/satellites/open_satellite.h"
 
+#include <QDir>
+
 #include "platform/safe_file.h"
 
 namespace nexo {
@@ -37,23 +39,45 @@ bool OpenSatellite::Rename(const QString& prompt) {
         return false;
 
     const QString oldPath = folder_.PathOf(name_);
-    QString path = folder_.PathOf(*name);
-    if (path.compare(oldPath, Qt::CaseInsensitive) == 0) {
-        // Only the case changes, so both names may be the same file.
-        path = folder_.Path() + '/' + *name + SatelliteFolder::kSuffix;
+    const QString taken = OtherSpelling(*name, QFileInfo(oldPath).fileName());
+    if (taken.isEmpty() && name->compare(name_, Qt::CaseInsensitive) == 0) {
+        // Only the case changes, so both names may be the same file: writing the new one and deleting the old
+        // one would delete the database.
         if (!Write(oldPath))
             return false;
-        if (const WriteResult renamed = RenameInFolder(oldPath, QFileInfo(path).fileName()); !renamed) {
+        if (const WriteResult renamed = RenameInFolder(oldPath, *name + SatelliteFolder::kSuffix); !renamed) {
             prompter_.Warn(renamed.Explain("Unable to rename file!\n\n" + oldPath), kFileErrorCaption);
             return false;
         }
-    } else {
-        if (!ConfirmSatFileOverwrite(path) || !Write(path))
-            return false;
-        DeleteSatelliteFile(prompter_, oldPath);
+        name_ = *name;
+        return true;
     }
+    // A database that answers to the new name in any spelling is replaced only when the user agrees, and
+    // keeps its own spelling.
+    const QString path = taken.isEmpty() ? folder_.Path() + '/' + *name + SatelliteFolder::kSuffix : taken;
+    if (!ConfirmSatFileOverwrite(path) || !Write(path))
+        return false;
+    DeleteSatelliteFile(prompter_, oldPath);
     name_ = QFileInfo(path).baseName();
     return true;
+}
+
+// The entry of the folder, other than `own`, that the name finds when case is ignored; the exact spelling
+// first. Empty when there is none. The folder's own list is asked, as a folder that ignores case finds `own`
+// under every spelling.
+QString OpenSatellite::OtherSpelling(const QString& name, const QString& own) const {
+    const QString fileName = name + SatelliteFolder::kSuffix;
+    const QDir folder(folder_.Path());
+    QString found;
+    for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry == own || entry.compare(fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (entry == fileName)
+            return folder.filePath(entry);
+        if (found.isEmpty())
+            found = folder.filePath(entry);
+    }
+    return found;
 }
 
 bool OpenSatellite::Delete(const QString& warning) {

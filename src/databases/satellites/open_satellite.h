@@ -33,6 +33,7 @@ public:
 
 private:
     std::optional<QString> AskSatelliteName(const QString& prompt, const QString& proposal);
+    QString OtherSpelling(const QString& name, const QString& own) const;
     bool ConfirmSatFileOverwrite(const QString& path);
     bool Write(const QString& path);
 
