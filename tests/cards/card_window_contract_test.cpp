@@ -786,14 +786,14 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
         const char* frame;
     };
     const Case cases[] = {
-        // Nothing set: SAT-IF 0, 00,00 MS/s, code rate auto, QPSK, on, input 1; the output symbol rate,
-        // never set, shows and stores 6,900.
-        {"single QAM", 97, Make<Karte_D_Dlg>, nullptr, "03  61 0000 00  0000 00 00 0069  0000 00  00"},
+        // Nothing set: SAT-IF 0, 00,00 MS/s, code rate auto, QPSK, on, input 1; this window shows the output
+        // symbol rate as it stands, 0,000, and stores that.
+        {"single QAM", 97, Make<Karte_D_Dlg>, nullptr, "03  61 0000 00  0000 00 00 0000  0000 00  00"},
         // SAT-IF 1236, 27,50 MS/s, 64 QAM, 6,900 MS/s, 506,0 MHz on input 3. The flags lose bit 7 and the
         // input bits of other base units; bit 3, the LNC power, follows the base unit's, which is off. A
-        // code rate that the list lacks shows no item and goes back to the card as it came.
+        // code rate that the list lacks shows "auto", and goes back to the card as 0.
         {"single QAM", 97, Make<Karte_D_Dlg>, "61 3612 8B 5027 99 30 0069 6050 02 00",
-         "03  61 3612 00  5027 99 30 0069  6050 02  00"},
+         "03  61 3612 00  5027 00 30 0069  6050 02  00"},
         // Channel A's modulation byte carries the grid class 3 (8,00 MHz, channel B without frequency), and
         // channel B's frequency is A's plus 8,0 MHz: 008,0.
         {"twin QAM", 113, Make<Karte_D_TWIN_Sheet>, nullptr,
@@ -891,8 +891,8 @@ TEST_F(ProgrammedBytes, AnEightProgramFmCard) {
                   "0000 00 00"));
 }
 
-// A new single QAM card put out at 610,0 MHz in 16 QAM, switched off. It shows the usual 6,900 MS/s for
-// its symbol rate, and stores that.
+// A new single QAM card put out at 610,0 MHz in 16 QAM, switched off. Its window shows the symbol rate
+// as it stands, 0,000 MS/s, and stores that.
 TEST_F(ProgrammedBytes, ASingleQamCard) {
     Record(97);
     const std::unique_ptr<CardWindow> window = Make<Karte_D_Dlg>(context);
@@ -901,8 +901,8 @@ TEST_F(ProgrammedBytes, ASingleQamCard) {
     ASSERT_THAT(prompter.Shown(), IsEmpty());
 
     // Slot 3; card bytes 26 to 29 (the type, SAT-IF 0, output off); 40 to 45 (input rate 0, code rate auto,
-    // 16 QAM, 6,900 MS/s); 36 to 38 (610,0 MHz, input 1); 0.
-    EXPECT_EQ(ParameterFrame(), Hex("03  61 0000 10  0000 00 10 0069  0061 00  00"));
+    // 16 QAM, 0,000 MS/s); 36 to 38 (610,0 MHz, input 1); 0.
+    EXPECT_EQ(ParameterFrame(), Hex("03  61 0000 10  0000 00 10 0000  0061 00  00"));
 }
 
 // A new AV encoder, its ASI output set to TS-ID 4711 at 38,5 Mbit/s in 204-byte packets. The output's

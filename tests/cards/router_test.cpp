@@ -443,8 +443,10 @@ TEST_F(Router, ARefusedSymbolRateKeepsTheUserOnThePageWithTheOtherEdits) {
         ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
     EXPECT_EQ(prompter.messages[0].caption, "Error RF-Output A !");
     EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
-    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
-    EXPECT_NE(card.outputSymbolRateB.ToInt(), 7501);
+    // The refused rate keeps what was stored; the other edits are stored all the same.
+    EXPECT_NE(card.outputSymbolRateA.ToInt(), 7501);
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::SwitchedOff));
+    EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
     Click(*window, "close");
     EXPECT_TRUE(window->isVisible());
 

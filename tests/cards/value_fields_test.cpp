@@ -261,7 +261,7 @@ TEST_F(ValueFields, WhatItsTextCantShowIsKeptUntilEdited) {
         {"a rate that the store refuses", Bcd4::FromInt(8000),
          [&] { return OutputSymbolRateText(project, kSlot, 0); }, true},
         {"a rate shown as the usual one", Bcd4(0x00, 0x50),
-         [&] { return OutputSymbolRateText(project, kSlot, 0); }, true},
+         [&] { return OutputSymbolRateText(project, kSlot, 0); }, false},
         {"a rate that was never set", Bcd4(), [&] { return OutputSymbolRateText(project, kSlot, 0); }, false},
         {"a rate shown exactly", Bcd4::FromInt(6875), [&] { return OutputSymbolRateText(project, kSlot, 0); },
          false},

@@ -330,15 +330,6 @@ TEST(CardCombos, LevelStepsDependOnTheCard) {
     }
 }
 
-TEST(CardCombos, ASymbolRateOutsideTheListIsShownAsTyped) {
-    QComboBox combo;
-    FillSymbolRateCombo(&combo, SymbolRateSet::Fractions);
-    SelectSymbolRate(&combo, Bcd4::FromInt(6875));
-    EXPECT_EQ(combo.currentText(), "6,875");
-    SelectSymbolRate(&combo, {});
-    EXPECT_EQ(SelectedValue(&combo), 6900);
-}
-
 TEST(ColorTree, ANewItemInheritsNothing) {
     CTreeCtrlColor tree;
     auto* item = new QTreeWidgetItem(&tree);

@@ -1,7 +1,6 @@
 #include "cards/window/value_fields.h"
 
 #include "core/project/card_stream_record.h"
-#include "ui/card_combos.h"
 
 namespace nexo {
 namespace {
@@ -325,9 +324,14 @@ FieldAccess<FiveDigitSymbolRate> FiveDigitSymbolRateOf(CardRecord& card, Channel
     };
 }
 
-TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output) {
+TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output, LeadingZeros zeros) {
+    std::function<Bcd4(const Bcd4&)> normalise;
+    if (zeros == LeadingZeros::ShowUsualRate)
+        normalise = [](const Bcd4& rate) {
+            return rate.High() == 0 ? Bcd4::FromInt(kUsualOutputSymbolRate) : rate;
+        };
     return {
-        .show = ShownOutputSymbolRate,
+        .show = [](const Bcd4& rate) { return FormatOutputSymbolRate(rate); },
         .read =
             [&project, slot, output](const QString& text) {
                 std::optional<int> rate = ParseOutputSymbolRate(text);
@@ -338,7 +342,7 @@ TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int
             },
         .refusal = {"The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s",
                     "Error RF-Output " + OutputLabel(project.TypeOf(slot), output)},
-        .unset = Bcd4(),
+        .normalise = std::move(normalise),
     };
 }
 

@@ -73,10 +73,14 @@ struct FiveDigitSymbolRate {
 TextKind<FiveDigitSymbolRate> FiveDigitSymbolRateText();
 FieldAccess<FiveDigitSymbolRate> FiveDigitSymbolRateOf(CardRecord& card, Channel channel);
 
-// As SelectSymbolRate shows it; a rate that was never set shows and stores the usual rate. An output with a
-// program takes 1,000 to 7,500, as its program stands when the text is read; one without, any rate that the
-// field can hold.
-TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output);
+// In MS/s: "6,900". An output with a program takes 1,000 to 7,500, as its program stands when the text is
+// read; one without, any rate that the field can hold. Most cards' windows show a rate whose leading digits
+// are 0 as the usual rate, 6,900, which is then stored like a typed text: 0x0034 shows "6,900" and stores
+// 0x6900. The single QAM card's window shows every rate as it stands ("0,034").
+constexpr int kUsualOutputSymbolRate = 6900;  // kBd
+enum class LeadingZeros { ShowUsualRate, ShowAsStored };
+TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output,
+                                    LeadingZeros zeros = LeadingZeros::ShowUsualRate);
 // Of output 0 to 3.
 Bcd4& OutputSymbolRateField(ProjectData& project, SlotId slot, int output);
 
