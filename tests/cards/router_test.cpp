@@ -130,15 +130,16 @@ TEST_F(Router, TheHardwarePageWritesItsBytesWholeFromWhatItShows) {
     EXPECT_EQ(stream.mode.bypassD.Raw(), 0x02);
 }
 
-// A bypass source that no list offers shows no item and goes back to the card until the user chooses one.
-// The mode record carries the input modes (satellite), the options, the ASI mode and the bypass bytes of C
-// and D.
-TEST_F(Router, ABypassSourceThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+// A bypass source is read from the low three bits of its byte; one that the list lacks (5 to 7) shows and
+// stores "None". The mode record carries the input modes (satellite), the options, the ASI mode and the
+// bypass bytes of C and D.
+TEST_F(Router, ABypassSourceThatTheListLacksShowsAndStoresNone) {
     const struct {
         Byte reported;
         const char* shown;
         Byte stored;
-    } cases[] = {{0x05, "", 0x05}, {0xFF, "", 0xFF}, {0x0B, "Input C", 0x03}, {0x04, "Input D", 0x04}};
+    } cases[] = {
+        {0x05, "None", 0x00}, {0xFF, "None", 0x00}, {0x0B, "Input C", 0x03}, {0x04, "Input D", 0x04}};
     UseEveryInput();
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.reported));
