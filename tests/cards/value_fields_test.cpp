@@ -31,6 +31,19 @@ protected:
         }
     }
 
+    // What a page's binding does with a text of the kind: store what it gives, or tell why not.
+    template <typename Value>
+    bool Store(const TextKind<Value>& kind, const QString& text, Value& field) {
+        Message refused;
+        const std::optional<Value> value = kind.Accept(text, &refused);
+        if (!value) {
+            prompter.Show(refused);
+            return false;
+        }
+        field = *value;
+        return true;
+    }
+
     CardRecord& card = project.Card(kSlot);
 };
 
@@ -58,7 +71,7 @@ TEST_F(ValueFields, Frequencies) {
            {"MHz", kRefused},
            {"214748364,7", kRefused},
            {"99999999999999999999,9", kRefused}},
-          [&](const QString& text) { return StoreBcdFrequency(prompter, text, field); });
+          [&](const QString& text) { return Store(FrequencyText(), text, field); });
 }
 
 // The first four digits, the decimals cut.
@@ -75,7 +88,7 @@ TEST_F(ValueFields, SatIfFrequencies) {
            {"-5", kRefused},
            {"Ku", kRefused},
            {"214748364,7", kRefused}},
-          [&](const QString& text) { return StoreFrequencyField(prompter, text, field); });
+          [&](const QString& text) { return Store(SatIfFrequencyText(), text, field); });
 }
 
 // From 100 MHz on the field drops the leading 1 and a further digit rounds; below it is cut. Typed without
@@ -98,7 +111,7 @@ TEST_F(ValueFields, FmFrequencies) {
            {"200", kRefused},
            {"-87,5", kRefused},
            {"FM", kRefused}},
-          [&](const QString& text) { return StoreBcdFrequency(prompter, text, field, FrequencyForm::Fm); });
+          [&](const QString& text) { return Store(FrequencyText(FrequencyForm::Fm), text, field); });
 }
 
 // Two digits, a comma, two digits; three to five digits typed alone are the field's own, the comma left out.
@@ -120,7 +133,7 @@ TEST_F(ValueFields, InputSymbolRate) {
            {"275050", kRefused},
            {"214748,3647", kRefused},
            {"x", kRefused}},
-          [&](const QString& text) { return StoreInputSymbolRate(prompter, text, project, kSlot, 1); });
+          [&](const QString& text) { return Store(InputSymbolRateText(), text, card.inputSymbolRateB); });
 }
 
 // The fifth digit goes into the high nibble of a byte of its own; further digits are cut.
@@ -135,7 +148,9 @@ TEST_F(ValueFields, InputSymbolRateWithItsFifthDigit) {
                  {"6,9", 0x90, 0x06, 0x00},
                  {"150", 0x50, 0x01, 0x00}};
     for (const auto& [text, low, high, fifth] : cases) {
-        ASSERT_TRUE(StoreInputSymbolRate(prompter, text, project, kSlot, 0, FifthDigit::Kept)) << text;
+        FiveDigitSymbolRate rate;
+        ASSERT_TRUE(Store(FiveDigitSymbolRateText(), text, rate)) << text;
+        FiveDigitSymbolRateOf(card, Channel::A).set(rate);
         EXPECT_EQ(BytesOf(card)[40], low) << text;
         EXPECT_EQ(BytesOf(card)[41], high) << text;
         EXPECT_EQ(BytesOf(card)[44], fifth) << text;
@@ -145,7 +160,7 @@ TEST_F(ValueFields, InputSymbolRateWithItsFifthDigit) {
 // An output without a program takes any rate that its field can hold, and refuses the others aloud.
 TEST_F(ValueFields, OutputSymbolRateIsCheckedOnlyForAChannelWithAProgram) {
     const auto store = [&](const QString& text) {
-        return StoreOutputSymbolRate(prompter, text, project, kSlot, 1);
+        return Store(OutputSymbolRateText(project, kSlot, 1), text, card.outputSymbolRateB);
     };
     Check(card.outputSymbolRateB,
           {{"9,999", 0x9999},
@@ -191,8 +206,8 @@ TEST_F(ValueFields, AsiRate) {
                                        {"100,001", kRefused},
                                        {"-1", kRefused},
                                        {"214748,3647", kRefused}}) {
-        Le32 rate = kOld;
-        EXPECT_EQ(CheckAsiOutputRate(prompter, text, 1, rate), stored != kRefused) << text;
+        std::int32_t rate = kOld;
+        EXPECT_EQ(LeavesAsiRate(text) || Store(AsiRateText(1), text, rate), stored != kRefused) << text;
         EXPECT_EQ(rate, stored == kRefused ? kOld : stored) << text;
     }
     EXPECT_EQ(prompter.messages.back().caption, "Output B (ASI)");

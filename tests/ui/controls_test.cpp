@@ -37,13 +37,17 @@ private:
 };
 
 constexpr PagePlan kStoredOnLeaving{.opening = PagePlan::Opening::StoresEveryPage,
-                                    .leaving = PagePlan::Leaving::Stores,
-                                    .storedInFrontOnlyFrom = 2};
+                                    .leaving = PagePlan::Leaving::Stores};
 
-std::vector<LoggingPage*> AddPages(PageHost& host, QStringList& log, const char* names = "ABCD") {
+// Pages from `inFrontFrom` on are stored only while in front.
+std::vector<LoggingPage*> AddPages(PageHost& host, QStringList& log, const char* names = "ABCD",
+                                   int inFrontFrom = 2) {
     std::vector<LoggingPage*> pages;
-    for (const char* name = names; *name; ++name)
-        pages.push_back(host.AddPage(new LoggingPage(QString(*name), log), QString(*name)));
+    for (const char* name = names; *name; ++name) {
+        const Stored stored =
+            name - names >= inFrontFrom ? Stored::OnlyInFront : Stored::WhereverTheUserStands;
+        pages.push_back(host.AddPage(new LoggingPage(QString(*name), log), QString(*name), stored));
+    }
     return pages;
 }
 
@@ -96,25 +100,26 @@ TEST(PageHost, OpeningShowsAndStoresEveryPageInTurn) {
 }
 
 // Pages A and B are stored wherever the user stands, each showing the records anew where pages store on
-// leaving; C and D only while in front.
-TEST(PageHost, StoringAllTakesThePagesThatThePlanNames) {
+// leaving; C and D only while in front, unless they were added as stored wherever the user stands.
+TEST(PageHost, StoringAllTakesThePagesThatSayTheyAreStored) {
     struct Case {
         PagePlan plan;
         int front;
+        int inFrontFrom;
         QStringList stored;
     };
     const Case cases[] = {
-        {kStoredOnLeaving, 0, {"front A", "load B", "store B"}},
-        {kStoredOnLeaving, 1, {"load A", "store A", "front B"}},
-        {kStoredOnLeaving, 3, {"load A", "store A", "load B", "store B", "front D"}},
-        {PagePlan{.storedInFrontOnlyFrom = 2}, 2, {"store A", "store B", "front C"}},
-        {PagePlan{}, 1, {"store A", "front B", "store C", "store D"}},
+        {kStoredOnLeaving, 0, 2, {"front A", "load B", "store B"}},
+        {kStoredOnLeaving, 1, 2, {"load A", "store A", "front B"}},
+        {kStoredOnLeaving, 3, 2, {"load A", "store A", "load B", "store B", "front D"}},
+        {PagePlan{}, 2, 2, {"store A", "store B", "front C"}},
+        {PagePlan{}, 1, 4, {"store A", "front B", "store C", "store D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.front);
         QStringList log;
         PageHost host(c.plan);
-        AddPages(host, log);
+        AddPages(host, log, "ABCD", c.inFrontFrom);
         host.OpenOn(c.front);
         log.clear();
         EXPECT_TRUE(host.StoreAll());

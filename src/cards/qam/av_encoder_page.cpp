@@ -165,7 +165,7 @@ QGroupBox* AvEncoderPage::MakeAsiGroup() {
     // "auto" leaves the rate as it is.
     bindings_.Add([shownRate, &asi] { shownRate.Show(asi.dataRate); },
                   [this, shownRate, &asi] {
-                      if (shownRate.control()->text() == "auto")
+                      if (LeavesAsiRate(shownRate.control()->text()))
                           return true;
                       const std::optional<std::int32_t> rate =
                           shownRate.Take(context_.prompter, asi.dataRate);

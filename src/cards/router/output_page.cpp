@@ -112,7 +112,7 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
         },
         [=, this, &record, &bypass] {
             // "auto" leaves the rate as it is.
-            if (bypass.Field(BypassField::Input) != 0 || rate->text() == "auto")
+            if (bypass.Field(BypassField::Input) != 0 || LeavesAsiRate(rate->text()))
                 return true;
             const std::optional<std::int32_t> typed = shownRate.Take(context_.prompter, record.dataRate);
             if (typed)

@@ -162,18 +162,6 @@ bool HasProgram(const ProjectData& project, SlotId slot, int output) {
     return !project.Card(slot)[output == 0 ? Channel::A : Channel::B].programName.IsEmpty();
 }
 
-template <typename Value, typename Field>
-bool StoreTyped(Prompter& prompter, const QString& text, const TextKind<Value>& kind, Field& field) {
-    Message refused;
-    const std::optional<Value> value = kind.Accept(text, &refused);
-    if (!value) {
-        prompter.Show(refused);
-        return false;
-    }
-    field = *value;
-    return true;
-}
-
 }  // namespace
 
 std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form) {
@@ -346,12 +334,6 @@ TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int
     };
 }
 
-Bcd4& OutputSymbolRateField(ProjectData& project, SlotId slot, int output) {
-    if (output >= kFirstExtensionChannel)
-        return project.Stream(slot).extensionOutput[output].symbolRate;
-    return project.Card(slot)[output == 0 ? Channel::A : Channel::B].outputSymbolRate;
-}
-
 TextKind<std::int32_t> AsiRateText(int output) {
     return {
         .show = [](const std::int32_t& rate) { return FormatDecimal(rate, 3); },
@@ -365,43 +347,8 @@ FieldAccess<std::int32_t> AsiRateOf(Le32& rate) {
     return {[&rate] { return std::int32_t{rate}; }, [&rate](const std::int32_t& value) { rate = value; }};
 }
 
-bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
-    return StoreTyped(prompter, text, FrequencyText(form), field);
-}
-
-bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field) {
-    return StoreTyped(prompter, text, SatIfFrequencyText(), field);
-}
-
-Bcd4& InputSymbolRateField(ProjectData& project, SlotId slot, int channel) {
-    if (channel >= kFirstExtensionChannel)
-        return project.Stream(slot).extensionInput[channel].symbolRate;
-    return project.Card(slot)[channel == 0 ? Channel::A : Channel::B].inputSymbolRate;
-}
-
-bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
-                          int channel, FifthDigit fifthDigit) {
-    Bcd4& field = InputSymbolRateField(project, slot, channel);
-    if (fifthDigit == FifthDigit::Dropped)
-        return StoreTyped(prompter, text, InputSymbolRateText(), field);
-    FiveDigitSymbolRate rate;
-    if (!StoreTyped(prompter, text, FiveDigitSymbolRateText(), rate))
-        return false;
-    field = rate.rate;
-    project.Card(slot).SetFifthSymbolRateDigit(channel == 0 ? Channel::A : Channel::B, rate.fifth);
-    return true;
-}
-
-bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
-                           int output) {
-    return StoreTyped(prompter, text, OutputSymbolRateText(project, slot, output),
-                      OutputSymbolRateField(project, slot, output));
-}
-
-bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
-    if (text == "auto")
-        return true;
-    return StoreTyped(prompter, text, AsiRateText(output), rate);
+bool LeavesAsiRate(const QString& text) {
+    return text == "auto";
 }
 
 }  // namespace nexo
