@@ -849,6 +849,58 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
     }
 }
 
+// A code that its list lacks shows the item that its window names for it, and is programmed as that item;
+// where the window names none, the list shows no item and the code goes back to the card. An output symbol
+// rate whose leading digits are 0 shows and programs 6,900 (bytes 00 69), but on the single QAM card, whose
+// window shows every rate as it stands. The frame is laid out as in the test above.
+TEST_F(ProgrammedBytes, CodesWithoutAnItemShowAndProgramWhatTheirWindowNames) {
+    struct Case {
+        const char* family;
+        CardTypeCode type;
+        std::unique_ptr<CardWindow> (*make)(Context&);
+        const char* reported;
+        std::vector<std::pair<const char*, const char*>> shown;  // control, text
+        const char* frame;
+    };
+    const Case cases[] = {
+        // Code rate 0x67 shows "auto", stored as 0; the rate 0,034 MS/s stays.
+        {"single QAM",
+         97,
+         Make<Karte_D_Dlg>,
+         "61 3612 8B 5027 67 30 3400 6050 02 00",
+         {{"codeRate", "auto"}, {"outputSymbolRate", "0,034"}},
+         "03  61 3612 00  5027 00 30 3400  6050 02  00"},
+        // Channel A: code rate 0x67 shows "auto"; the rate 0x0034 shows 6,900. Channel B's modulation byte
+        // 0x78 has no item: it is kept, but its low half, which this card leaves 0, is cleared.
+        {"twin QAM",
+         113,
+         Make<Karte_D_TWIN_Sheet>,
+         "71 3612 8C 5027 67 38 3400 6050 01 00  7512 8C 5027 99 78 0069 4051 02 00",
+         {{"codeRate", "auto"}, {"outputSymbolRate", "6,900"}},
+         "03  71 3612 00  5027 00 33 0069  6050 01  00  7512 08  5027 00 70 0069  4051 02 00"},
+        {"Twin-4",
+         117,
+         Make<Karte_D_Twin4_Sheet>,
+         "75 3612 8C 5027 67 30 3400 6050 01 00  7512 8C 5027 78 30 0069 4051 02 00",
+         {{"codeRate", "auto"}, {"outputSymbolRate", "6,900"}},
+         "03  75 3612 00  5027 00 30 0069  6050 01  00  7512 18  5027 78 30 0069  4051 02 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        Record(c.type);
+        std::ranges::copy(Hex(c.reported), installed->parameters.begin());
+        prompter.messages.clear();
+        const std::unique_ptr<CardWindow> window = c.make(context);
+        Click(*window, "read");
+        for (const auto& [control, text] : c.shown)
+            EXPECT_EQ(TextOf(*window, control), text) << control;
+        headEnd.log.Clear();
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        EXPECT_EQ(sim::Hex(ParameterFrame()), sim::Hex(Hex(c.frame)));
+    }
+}
+
 // Two programs, the second on tuner B. Program 1 gets "10450" (104,50 MHz) and Mono; program 2 is switched
 // off at -2,5 dB.
 TEST_F(ProgrammedBytes, AnEightProgramFmCard) {

@@ -318,6 +318,70 @@ TEST_F(ValueFields, WhatItsTextCantShowIsKeptUntilEdited) {
     }
 }
 
+// What each kind shows for a stored value, and what opening and closing a page stores of it, untouched:
+// the stored bytes (low byte first, as in the record), the text, the bytes after the store.
+TEST_F(ValueFields, EachKindShowsAStoredValueAndStoresWhatItShows) {
+    card.cardType = 149;
+    const struct {
+        const char* what;
+        std::function<TextKind<Bcd4>()> kind;
+        Bcd4 stored;
+        const char* shown;
+        Bcd4 after;
+    } cases[] = {
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x00),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x34),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x50),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x99),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x68, 0x75),
+         "6,875", Bcd4(0x68, 0x75)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x80, 0x00),
+         "8,000", Bcd4(0x80, 0x00)},
+        {"output symbol rate as stored",
+         [&] { return OutputSymbolRateText(project, kSlot, 1, LeadingZeros::ShowAsStored); },
+         Bcd4(0x00, 0x34), "0,034", Bcd4(0x00, 0x34)},
+        {"output symbol rate as stored",
+         [&] { return OutputSymbolRateText(project, kSlot, 1, LeadingZeros::ShowAsStored); },
+         Bcd4(0x00, 0x00), "0,000", Bcd4(0x00, 0x00)},
+        {"frequency", [] { return FrequencyText(); }, Bcd4(0x47, 0x40), "474,0", Bcd4(0x47, 0x40)},
+        {"frequency", [] { return FrequencyText(); }, Bcd4(0x05, 0x05), "050,5", Bcd4(0x05, 0x05)},
+        {"FM frequency", [] { return FrequencyText(FrequencyForm::Fm); }, Bcd4(0x87, 0x50), "87,50",
+         Bcd4(0x87, 0x50)},
+        {"FM frequency", [] { return FrequencyText(FrequencyForm::Fm); }, Bcd4(0x04, 0x50), "104,50",
+         Bcd4(0x04, 0x50)},
+        {"SAT-IF frequency", [] { return SatIfFrequencyText(); }, Bcd4(0x09, 0x50), "950", Bcd4(0x09, 0x50)},
+        {"SAT-IF frequency", [] { return SatIfFrequencyText(); }, Bcd4(0x14, 0x20), "1420", Bcd4(0x14, 0x20)},
+        {"input symbol rate", [] { return InputSymbolRateText(); }, Bcd4(0x27, 0x50), "27,50",
+         Bcd4(0x27, 0x50)},
+        {"input symbol rate", [] { return InputSymbolRateText(); }, Bcd4(0x00, 0x50), "00,50",
+         Bcd4(0x00, 0x50)},
+        {"digits", [] { return BcdDigitsText(); }, Bcd4(0x69, 0x00), "6900", Bcd4(0x69, 0x00)},
+    };
+    for (const auto& [what, kind, stored, shown, after] : cases) {
+        SCOPED_TRACE(testing::Message() << what << " " << sim::Hex(Bytes{stored.Low(), stored.High()}));
+        QWidget window;
+        QComboBox* combo = MakeCombo("combo");
+        FillSymbolRateCombo(combo, SymbolRateSet::Fractions);
+        QLineEdit* edit = MakeEdit("edit", 9);
+        window.setLayout(Form({{"Combo:", combo}, {"Edit:", edit}}));
+        Bcd4 inCombo = stored;
+        Bcd4 inEdit = stored;
+        Bindings bindings;
+        bindings.Bind(combo, inCombo, kind(), prompter);
+        bindings.Bind(edit, inEdit, kind(), prompter);
+        bindings.Load();
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(combo->currentText(), shown);
+        ASSERT_TRUE(bindings.Store());
+        EXPECT_EQ(sim::Hex(Bytes{inEdit.Low(), inEdit.High()}), sim::Hex(Bytes{after.Low(), after.High()}));
+        EXPECT_EQ(inCombo, after);
+    }
+}
+
 // A list's choice of the item that it shows is an edit, and so is a text filled in for the user.
 TEST_F(ValueFields, ChoosingOrFillingInIsAnEdit) {
     QWidget window;
