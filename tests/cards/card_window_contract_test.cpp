@@ -901,6 +901,41 @@ TEST_F(ProgrammedBytes, CodesWithoutAnItemShowAndProgramWhatTheirWindowNames) {
     }
 }
 
+// An output symbol rate of 0x0034 (bytes 34 00) on output A of a transport-stream card shows 6,900, and
+// closing the window stores 6,900 (bytes 00 69), which programming sends.
+TEST_F(ProgrammedBytes, ARateWhoseLeadingDigitsAre0ShowsAndProgramsTheUsualRate) {
+    const struct {
+        const char* family;
+        CardTypeCode type;
+        std::unique_ptr<CardWindow> (*make)(Context&);
+        const char* control;
+    } cases[] = {
+        {"Quad-R", 193, Make<Karte_Quad_R_Sheet>, "outputSymbolRateA"},
+        {"router", 248, Make<Karte_Router_Sheet>, "outputSymbolRateA"},
+        {"Quad-SF", 149, Make<Karte_Quad_SF_Sheet>, "outputSymbolRateA1"},
+        {"service filter", 249, Make<Karte_ServFilter_Sheet>, "outputSymbolRateA"},
+    };
+    for (const auto& [family, type, make, control] : cases) {
+        SCOPED_TRACE(family);
+        installed = &AddCard(kSlot, type);
+        Put(WritableBytesOf(project.Card(kSlot)), 44, "34 00");
+        // Each output passes the input of its letter, which is in use.
+        CardStreamRecord& stream = project.Stream(kSlot);
+        for (int output = 0; output < kStreamOutputCount; ++output) {
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+            stream.inputFlags[output].Set(InputFlag::Active);
+        }
+        prompter.messages.clear();
+        const std::unique_ptr<CardWindow> window = make(context);
+        EXPECT_EQ(TextOf(*window, control), "6,900");
+        Click(*window, "close");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        EXPECT_FALSE(window->isVisible());
+        const std::span<const Byte> record = BytesOf(project.Card(kSlot));
+        EXPECT_EQ(sim::Hex(Bytes{record[44], record[45]}), "00 69");
+    }
+}
+
 // Two programs, the second on tuner B. Program 1 gets "10450" (104,50 MHz) and Mono; program 2 is switched
 // off at -2,5 dB.
 TEST_F(ProgrammedBytes, AnEightProgramFmCard) {
