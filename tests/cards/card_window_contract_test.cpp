@@ -764,6 +764,27 @@ protected:
 
     sim::Card* installed = nullptr;
 
+    // The window of a card that reports `reported`, its parameter block from the type on, read; of a card
+    // only planned without one.
+    std::unique_ptr<CardWindow> OpenCard(CardTypeCode type, std::unique_ptr<CardWindow> (*make)(Context&),
+                                         const char* reported) {
+        Record(type);
+        if (reported)
+            std::ranges::copy(Hex(reported), installed->parameters.begin());
+        prompter.messages.clear();
+        std::unique_ptr<CardWindow> window = make(context);
+        if (reported)
+            Click(*window, "read");
+        return window;
+    }
+    // What programming the card sends as its parameter block, as hex.
+    std::string Programmed(CardWindow& window) {
+        headEnd.log.Clear();
+        Click(window, "program");
+        EXPECT_THAT(prompter.Shown(), IsEmpty());
+        return sim::Hex(ParameterFrame());
+    }
+
     // From the slot on: the one write of the parameter block.
     Bytes ParameterFrame() const {
         const std::vector<sim::Request> writes =
@@ -829,22 +850,13 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
         for (int page = 0;; ++page) {
             SCOPED_TRACE(testing::Message()
                          << c.family << (c.reported ? ", read" : ", planned") << ", page " << page);
-            Record(c.type);
-            if (c.reported)
-                std::ranges::copy(Hex(c.reported), installed->parameters.begin());
-            prompter.messages.clear();
-            const std::unique_ptr<CardWindow> window = c.make(context);
-            if (c.reported)
-                Click(*window, "read");
+            const std::unique_ptr<CardWindow> window = OpenCard(c.type, c.make, c.reported);
             auto& pages = Find<QTabWidget>(*window, "pages");
             if (page >= pages.count())
                 break;
             pages.setCurrentIndex(page);
             ASSERT_EQ(pages.currentIndex(), page);
-            headEnd.log.Clear();
-            Click(*window, "program");
-            ASSERT_THAT(prompter.Shown(), IsEmpty());
-            EXPECT_EQ(sim::Hex(ParameterFrame()), sim::Hex(Hex(c.frame)));
+            EXPECT_EQ(Programmed(*window), sim::Hex(Hex(c.frame)));
         }
     }
 }
@@ -887,17 +899,10 @@ TEST_F(ProgrammedBytes, CodesWithoutAnItemShowAndProgramWhatTheirWindowNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
-        Record(c.type);
-        std::ranges::copy(Hex(c.reported), installed->parameters.begin());
-        prompter.messages.clear();
-        const std::unique_ptr<CardWindow> window = c.make(context);
-        Click(*window, "read");
+        const std::unique_ptr<CardWindow> window = OpenCard(c.type, c.make, c.reported);
         for (const auto& [control, text] : c.shown)
             EXPECT_EQ(TextOf(*window, control), text) << control;
-        headEnd.log.Clear();
-        Click(*window, "program");
-        ASSERT_THAT(prompter.Shown(), IsEmpty());
-        EXPECT_EQ(sim::Hex(ParameterFrame()), sim::Hex(Hex(c.frame)));
+        EXPECT_EQ(Programmed(*window), sim::Hex(Hex(c.frame)));
     }
 }
 
