@@ -117,10 +117,10 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
         Unlisted::Kept());
     QComboBox* tvNorm = MakeCombo("tvNorm" + suffix);
     FillTvNormCombo(tvNorm, type_);
-    bindings_.Bind(tvNorm, record.tvNorm);
+    bindings_.Bind(tvNorm, record.tvNorm, Unlisted::Kept());
     shown.rfLevel =
         MakeCombo("rfLevel" + suffix, RfLevelChoices(), [this, output] { AdjustRfLevelPair(output); });
-    bindings_.Bind(shown.rfLevel, card_.levels[kTcLevelIndexes[output]]);
+    bindings_.Bind(shown.rfLevel, card_.levels[kTcLevelIndexes[output]], Unlisted::Kept());
 
     std::array<QComboBox*, 2> deviations{};
     for (int carrier = 0; carrier < 2; ++carrier) {
