@@ -42,12 +42,13 @@ void LevelDialog::done(int result) {
 }
 
 QComboBox* LevelDialog::MakeLevelList(const QString& name, const LevelScale& scale, Byte& level) {
-    return bindings_.AddCombo(
-        MakeCombo(name, scale.Entries()), [scale, &level] { return scale.EntryOf(level); },
-        [scale, &level](int chosen) {
-            if (chosen != scale.EntryOf(level))
-                level = LowByte(chosen);
-        });
+    return bindings_.Bind(MakeCombo(name, scale.Entries()),
+                          FieldAccess<int>{[scale, &level] { return scale.EntryOf(level); },
+                                           [scale, &level](const int& chosen) {
+                                               if (chosen != scale.EntryOf(level))
+                                                   level = LowByte(chosen);
+                                           }},
+                          Unlisted::Kept());
 }
 
 QGroupBox* LevelDialog::LevelGroup(const QString& title, const std::vector<FormRow>& rows,

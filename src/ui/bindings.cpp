@@ -77,23 +77,45 @@ QCheckBox* Bindings::Bind(QCheckBox* box, Byte& field) {
     return box;
 }
 
-QComboBox* Bindings::AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set) {
-    Add([=] { SelectValue(combo, get()); },
+std::optional<int> Unlisted::Shown(const QComboBox* combo, int stored) const {
+    if (combo->findData(stored) >= 0)
+        return stored;
+    if (code_ && combo->findData(*code_) >= 0)
+        return code_;
+    return std::nullopt;
+}
+
+QComboBox* Bindings::Bind(QComboBox* combo, FieldAccess<int> field, Unlisted unlisted) {
+    Add(
         [=] {
-            if (const std::optional<int> value = SelectedValue(combo))
-                set(*value);
+            const std::optional<int> shown = unlisted.Shown(combo, field.get());
+            combo->setCurrentIndex(shown ? combo->findData(*shown) : -1);
+        },
+        [=] {
+            if (const std::optional<int> code = SelectedValue(combo))
+                field.set(*code);
             return true;
         });
     return combo;
 }
 
 void Bindings::Load() const {
-    for (const Entry& entry : entries_)
-        entry.load();
+    for (const Entry& entry : entries_) {
+        if (entry.Applies())
+            entry.load();
+    }
 }
 
 bool Bindings::Store() const {
-    return std::ranges::all_of(entries_, [](const Entry& entry) { return entry.store(); });
+    turn_->refused = false;
+    for (const Entry& entry : entries_) {
+        if (!entry.Applies() || entry.store())
+            continue;
+        turn_->refused = true;
+        if (after_ == AfterRefusal::Stop)
+            return false;
+    }
+    return !turn_->refused;
 }
 
 }  // namespace nexo

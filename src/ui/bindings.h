@@ -1,11 +1,11 @@
 // Ties controls to record fields, so that loading and storing are written once for both.
 //
 // The store rule lives here: every store writes what each control shows, whether or not the user changed
-// it, so that a card is never programmed with other values than its window shows. The one exception is a
-// value that its text cannot show: where showing the value and reading the shown text back would give
-// another value, or a refusal, the value is kept until the user edits the control. So merely opening a
-// window never changes a value that came from the card, and such a value never keeps the user on a page.
-// A list without a selection keeps the stored value too.
+// it, so that a card is never programmed with other values than its window shows. Where a stored value has
+// no text or item of its own, the kind of value says what it shows (a rate whose leading digits are 0 shows
+// the usual rate; a code that a list lacks shows its default item), and that is shown and stored like any
+// other. Only a value that has no such display, or whose shown text the store would refuse, is kept until
+// the user edits its control. So merely opening a window never locks it on a value that came from the card.
 #pragma once
 
 #include <memory>
@@ -27,9 +27,11 @@ struct TextKind {
     // A further rule on what is typed, judged as the other fields stand when the text is read (a band that
     // holds while an output is on): what the user is told of a text that it refuses, or nothing.
     std::function<std::optional<Message>(const QString&)> check;
-    // What a field holds that was never set, where the kind has such a value: it shows a default, which is
-    // then stored like any other text.
-    std::optional<Value> unset;
+    // What a stored value shows as, where that is another value (a rate whose leading digits are 0 shows the
+    // usual rate): that is then shown and stored like a typed text. Without it each value shows as itself.
+    std::function<Value(const Value&)> normalise;
+
+    Value Normalised(const Value& value) const { return normalise ? normalise(value) : value; }
 
     // What a text stores under every rule of the kind, or nothing; `refused` then tells why.
     std::optional<Value> Accept(const QString& text, Message* refused = nullptr) const {
@@ -63,8 +65,9 @@ void PointAt(QLineEdit* edit);
 void PointAt(QComboBox* combo);
 }  // namespace shown_text
 
-// A value shown in a control by its kind. Where the shown text would not give the value back, or would be
-// refused, the value is kept until the user edits the control (types in it, or chooses an item). That is
+// A value shown in a control by its kind, normalised as the kind says. Where the shown text would not give
+// that value back, or would be refused, the value is kept until the user edits the control (types in it, or
+// chooses an item). That is
 // asked when the value is stored, so that a refusal that depends on other fields (an output with a program)
 // is judged as they stand then. Copies share the control and what it showed.
 template <typename Value, typename Control>
@@ -85,16 +88,16 @@ public:
 
     void Show(const Value& value) const {
         State& state = *state_;
-        shown_text::Show(state.control, state.kind.show(value));
+        state.value = state.kind.Normalised(value);
+        shown_text::Show(state.control, state.kind.show(*state.value));
         state.shown = shown_text::Text(state.control);
-        state.value = value;
         state.chosen = false;
     }
 
     // True while the control shows, unedited, a value that its text can't give back.
     bool Keeps() const {
         const State& state = *state_;
-        if (!state.value || state.kind.unset == *state.value)
+        if (!state.value)
             return false;
         const bool edited = state.chosen || shown_text::MarkedEdited(state.control) ||
                             shown_text::Text(state.control) != state.shown;
@@ -102,17 +105,18 @@ public:
     }
 
     // What the text stores. Nothing when it can't be right: the user has then been told why, and is at the
-    // control to correct it.
-    std::optional<Value> Read(Prompter& prompter) const {
+    // control to correct it; without a prompter (a refusal told before) nothing is said.
+    std::optional<Value> Read(Prompter* prompter) const {
         const State& state = *state_;
         Message refused;
         std::optional<Value> value = state.kind.Accept(shown_text::Text(state.control), &refused);
-        if (!value) {
-            prompter.Show(refused);
+        if (!value && prompter) {
+            prompter->Show(refused);
             shown_text::PointAt(state.control);
         }
         return value;
     }
+    std::optional<Value> Read(Prompter& prompter) const { return Read(&prompter); }
 
     // What the field becomes: `current` while the control keeps it, else what the text stores.
     std::optional<Value> Take(Prompter& prompter, const Value& current) const {
@@ -124,7 +128,7 @@ private:
         Control* control = nullptr;
         TextKind<Value> kind;
         QString shown;
-        std::optional<Value> value;  // as shown
+        std::optional<Value> value;  // as shown, normalised
         bool chosen = false;
     };
 
@@ -138,13 +142,49 @@ struct FieldAccess {
     std::function<void(const Value&)> set;
 };
 
+// A code packed into some bits of a byte or word (a nibble, bits 4 to 6, the upper half), named as a field
+// of its flags. Storing writes those bits alone.
+template <typename Flag>
+FieldAccess<int> BitsOf(Flags<Flag>& flags, Flag field) {
+    return {[&flags, field] { return flags.Field(field); },
+            [&flags, field](const int& code) { flags.SetField(field, code); }};
+}
+
+// What a list shows, and so stores, for a stored code that none of its items stands for.
+class Unlisted {
+public:
+    // The item of this code, where the Part names one ("any other value shows auto").
+    template <typename Value>
+    static Unlisted Shows(Value code) {
+        return Unlisted(static_cast<int>(code));
+    }
+    // Where the Part names none: the list shows no item, and the code is kept until the user chooses one.
+    static Unlisted Kept() { return Unlisted(std::nullopt); }
+
+    // The code that a stored code shows as, or nothing where no item shows it.
+    std::optional<int> Shown(const QComboBox* combo, int stored) const;
+
+private:
+    explicit Unlisted(std::optional<int> code) : code_(code) {}
+
+    std::optional<int> code_;
+};
+
 // Each Bind returns its control, so it can stand inside a layout. The fields must outlive the bindings.
 class Bindings {
 public:
+    // What a store does after a refusal: it stops there, or it stores every other value all the same. Either
+    // way the refused value keeps what was stored, and only the first refusal is told.
+    enum class AfterRefusal { Stop, StoreRest };
+    void SetAfterRefusal(AfterRefusal after) { after_ = after; }
+
     // `store` returns false to refuse a value, after telling the user why.
     void Add(Action load, std::function<bool()> store) {
-        entries_.push_back({std::move(load), std::move(store)});
+        entries_.push_back({std::move(load), std::move(store), applies_});
     }
+    // The bindings added from here on load and store only while `applies` holds (an output that the card
+    // has); none clears it.
+    void OnlyWhile(std::function<bool()> applies) { applies_ = std::move(applies); }
 
     template <std::size_t N>
     QLineEdit* Bind(QLineEdit* edit, FixedText<N>& field) {
@@ -169,10 +209,10 @@ public:
     Control* Bind(Control* control, FieldAccess<Value> field, TextKind<Value> kind, Prompter& prompter) {
         const ShownValue<Value, Control> shown(control, std::move(kind));
         Add([shown, field] { shown.Show(field.get()); },
-            [shown, field, &prompter] {
+            [shown, field, &prompter, turn = turn_] {
                 if (shown.Keeps())
                     return true;
-                const std::optional<Value> value = shown.Read(prompter);
+                const std::optional<Value> value = shown.Read(turn->refused ? nullptr : &prompter);
                 if (value)
                     field.set(*value);
                 return value.has_value();
@@ -204,36 +244,55 @@ public:
     // A byte that is 0 or 1.
     QCheckBox* Bind(QCheckBox* box, Byte& field);
 
-    // A list without a selection keeps the stored value.
-    QComboBox* AddCombo(QComboBox* combo, std::function<int()> get, std::function<void(int)> set);
-
-    // A number or an enumeration that holds the value of one of the combo's choices.
+    // A list whose items carry the codes of a field. A code that no item stands for shows as `unlisted` says,
+    // and is stored as shown; a list that shows no item keeps the stored code until the user chooses one.
+    QComboBox* Bind(QComboBox* combo, FieldAccess<int> field, Unlisted unlisted);
+    // A number or an enumeration.
     template <typename Value>
-    QComboBox* Bind(QComboBox* combo, Value& field) {
-        return AddCombo(
-            combo, [&field] { return static_cast<int>(field); },
-            [&field](int value) { field = static_cast<Value>(value); });
+    QComboBox* Bind(QComboBox* combo, Value& field, Unlisted unlisted) {
+        return Bind(combo,
+                    FieldAccess<int>{[&field] { return static_cast<int>(field); },
+                                     [&field](const int& code) { field = static_cast<Value>(code); }},
+                    unlisted);
+    }
+    // One bit, or a code packed into a field of several.
+    template <typename Flag>
+    QComboBox* Bind(QComboBox* combo, Flags<Flag>& flags, Flag field, Unlisted unlisted) {
+        return Bind(combo, BitsOf(flags, field), unlisted);
     }
 
-    // One bit, or a field of several.
+    // For the lists of a settings dialog, which hold an item for every value that their field takes: a list
+    // without a selection keeps the stored value. Card pages say what an unlisted code shows.
+    template <typename Value>
+    QComboBox* Bind(QComboBox* combo, Value& field) {
+        return Bind(combo, field, Unlisted::Kept());
+    }
     template <typename Flag>
     QComboBox* Bind(QComboBox* combo, Flags<Flag>& flags, Flag field) {
-        return AddCombo(
-            combo, [=, &flags] { return flags.Field(field); },
-            [=, &flags](int value) { flags.SetField(field, value); });
+        return Bind(combo, flags, field, Unlisted::Kept());
     }
 
     void Load() const;
-    // In the order of binding; stops at the first refusal.
+    // In the order of binding.
     bool Store() const;
 
 private:
     struct Entry {
         Action load;
         std::function<bool()> store;
+        std::function<bool()> applies;
+
+        bool Applies() const { return !applies || applies(); }
+    };
+    // Of the store that runs: whether a value was refused yet.
+    struct Turn {
+        bool refused = false;
     };
 
     std::vector<Entry> entries_;
+    std::shared_ptr<Turn> turn_ = std::make_shared<Turn>();
+    std::function<bool()> applies_;
+    AfterRefusal after_ = AfterRefusal::Stop;
 };
 
 }  // namespace nexo

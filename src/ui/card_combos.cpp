@@ -10,8 +10,6 @@ constexpr CardTypeSet HasSixDecibelBoost{91, 92, {198, 205}, 211, 216, {224, 229
 constexpr CardTypeSet HasNoAutoMode{91, 92};
 constexpr CardTypeSet HasTwoAudioPids{{198, 206}, 211, 216, {224, 229}, 231};
 
-constexpr int kDefaultSymbolRate = 6900;
-
 // In 0.1 dB.
 struct LevelRange {
     int highest;
@@ -90,27 +88,12 @@ void FillSymbolRateCombo(QComboBox* combo, SymbolRateSet set) {
     Fill(combo, choices);
 }
 
-QString ShownOutputSymbolRate(Bcd4 outputSymbolRate) {
-    return FormatOutputSymbolRate(outputSymbolRate.High() == 0 ? Bcd4::FromInt(kDefaultSymbolRate)
-                                                               : outputSymbolRate);
-}
-
-void SelectSymbolRate(QComboBox* combo, Bcd4 outputSymbolRate) {
-    const QString text = ShownOutputSymbolRate(outputSymbolRate);
-    combo->setCurrentIndex(combo->findText(text));
-    combo->setEditText(text);
-}
-
 void FillViterbiRateCombo(QComboBox* combo, bool withAuto) {
     using enum CodeRateCode;
     Choices choices{{"1/2", Rate1_2}, {"2/3", Rate2_3}, {"3/4", Rate3_4}, {"5/6", Rate5_6}, {"7/8", Rate7_8}};
     if (withAuto)
         choices.emplace(choices.begin(), "auto", Auto);
     Fill(combo, choices);
-}
-
-void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate) {
-    codeRate = SelectedValue<CodeRateCode>(combo).value_or(codeRate);
 }
 
 void FillOutputChannelCombo(QComboBox* combo, const ChannelPlan& plan, const CardRecord& card,

@@ -20,14 +20,9 @@ void FillModulationCombo(QComboBox* combo, CardTypeCode type);
 // Output symbol rates; an item's value is the rate in kBd. Other rates can be typed in.
 enum class SymbolRateSet { Fractions, Usual };
 void FillSymbolRateCombo(QComboBox* combo, SymbolRateSet set);
-// A rate that was never set shows as 6,900, as does one whose leading digits are 0.
-QString ShownOutputSymbolRate(Bcd4 outputSymbolRate);
-void SelectSymbolRate(QComboBox* combo, Bcd4 outputSymbolRate);
 
 // An item's value is its CodeRateCode.
 void FillViterbiRateCombo(QComboBox* combo, bool withAuto);
-// A list without a selection keeps the stored value.
-void StoreCodeRate(const QComboBox* combo, CodeRateCode& codeRate);
 
 // The output channels, then "free " or "FM ". An item's value is its index in the plan, or kFreeChannelIndex.
 void FillOutputChannelCombo(QComboBox* combo, const ChannelPlan& plan, const CardRecord& card,

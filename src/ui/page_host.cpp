@@ -10,6 +10,7 @@ PageHost::PageHost(const PagePlan& plan, QWidget* parent) : QTabWidget(parent), 
 void PageHost::RemovePage(Page* page) {
     if (page == shown_)
         shown_ = nullptr;
+    std::erase(storedOnlyInFront_, page);
     removeTab(indexOf(page));
     page->deleteLater();
 }
@@ -31,7 +32,7 @@ bool PageHost::StoreAll() {
     for (int i = 0; i < count(); ++i) {
         Page& page = *PageAt(i);
         const bool inFront = &page == currentWidget();
-        if (i >= plan_.storedInFrontOnlyFrom && !inFront)
+        if (!inFront && std::ranges::find(storedOnlyInFront_, &page) != storedOnlyInFront_.end())
             continue;
         if (!(inFront ? page.StoreInFront() : StoreBehind(page))) {
             setCurrentIndex(i);

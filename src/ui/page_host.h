@@ -3,7 +3,7 @@
 
 #include <QTabWidget>
 
-#include <limits>
+#include <vector>
 
 namespace nexo {
 
@@ -32,14 +32,13 @@ struct PagePlan {
         KeepsEdits,  // edits stay on their pages until StoreAll()
         Stores,      // a page stores when it is left, and shows the records again when it is entered
     };
-    static constexpr int kNoPage = std::numeric_limits<int>::max();
-
     Opening opening = Opening::ShowsEveryPage;
     Leaving leaving = Leaving::KeepsEdits;
-    // StoreAll() stores every page before this one, wherever the user stands, then the page in front. A
-    // later page that is not in front stored itself when it was left.
-    int storedInFrontOnlyFrom = kNoPage;
 };
+
+// Whether StoreAll() stores a page wherever the user stands, or only while it is in front: a page of the
+// latter kind that is not in front stored itself when it was left.
+enum class Stored { WhereverTheUserStands, OnlyInFront };
 
 class PageHost : public QTabWidget {
     Q_OBJECT
@@ -50,9 +49,11 @@ public:
     // Takes the page over and loads it, and stores it too where the plan says opening stores. Pages may
     // also be added while the window is open.
     template <std::derived_from<Page> P>
-    P* AddPage(P* page, const QString& title) {
+    P* AddPage(P* page, const QString& title, Stored stored = Stored::WhereverTheUserStands) {
         page->Load();
         addTab(page, title);
+        if (stored == Stored::OnlyInFront)
+            storedOnlyInFront_.push_back(page);
         StoreAdded(*page);
         return page;
     }
@@ -66,8 +67,8 @@ public:
     void OpenOn(int index);
 
     void LoadAll();
-    // Stores what the plan says, in tab order. A page that is not in front stores what it would show. The
-    // first page that refuses is brought to the front.
+    // Stores every page in tab order, but those stored only in front while they are not. A page that is not
+    // in front stores what it would show. The first page that refuses is brought to the front.
     bool StoreAll();
 
 signals:
@@ -80,6 +81,7 @@ private:
 
     PagePlan plan_;
     Page* shown_ = nullptr;
+    std::vector<const Page*> storedOnlyInFront_;
 };
 
 }  // namespace nexo

@@ -57,18 +57,20 @@ TEST_F(AvEncoder, ARefusedAsiRateSendsAndStoresNothing) {
     EXPECT_EQ(project.Stream(kSlot).output[0].dataRate, 10000);
 }
 
-// The COFDM lists show the card's codes, or no item where a list has none; such a code goes back to the card
-// until the user chooses an item. Byte 43 holds the bandwidth (bits 4 to 6) and the constellation (bits 0
-// and 1), byte 45 the guard interval (bits 4 and 5) and the code rate (bits 0 to 2).
-TEST_F(AvEncoder, ACofdmCodeThatItsListLacksShowsNoItemAndGoesBackToTheCard) {
+// The COFDM lists show the card's codes. Byte 43 holds the bandwidth in its upper half and the constellation
+// in bits 0 and 1, byte 45 the guard interval in its upper half and the code rate in bits 0 to 2; a code
+// that a list lacks shows "8", "16 QAM", "1/4" or "2/3", and both bytes are written whole.
+TEST_F(AvEncoder, ACofdmCodeThatItsListLacksShowsTheDefaultItemAndIsStoredSo) {
     struct Case {
         Byte mode, coding;
         const char *bandwidth, *modulation, *guardInterval, *fec;
+        Byte storedMode, storedCoding;
     };
-    const Case cases[] = {{0x12, 0x34, "7", "64 QAM", "1/4", "7/8"},
-                          {0x03, 0x05, "8", "", "1/32", ""},
-                          {0x31, 0x20, "", "16 QAM", "1/8", "1/2"},
-                          {0x72, 0x17, "", "64 QAM", "1/16", ""}};
+    const Case cases[] = {{0x12, 0x34, "7", "64 QAM", "1/4", "7/8", 0x12, 0x34},
+                          {0x03, 0x05, "8", "16 QAM", "1/32", "2/3", 0x01, 0x01},
+                          {0x31, 0x20, "8", "16 QAM", "1/8", "1/2", 0x01, 0x20},
+                          {0x72, 0x17, "8", "64 QAM", "1/16", "2/3", 0x02, 0x11},
+                          {0x0E, 0xA3, "8", "64 QAM", "1/4", "5/6", 0x02, 0x33}};
     AddCard(kSlot, 111);
     CardRecord& card = project.Card(kSlot);
     project.Stream(kSlot).encoder.systemBitRate = 5000;
@@ -90,7 +92,7 @@ TEST_F(AvEncoder, ACofdmCodeThatItsListLacksShowsNoItemAndGoesBackToTheCard) {
         EXPECT_EQ(TextOf(window, "fec"), c.fec);
         Click(window, "program");
         ASSERT_THAT(prompter.Shown(), IsEmpty());
-        EXPECT_EQ(sent(), (std::pair<int, int>{c.mode, c.coding}));
+        EXPECT_EQ(sent(), (std::pair<int, int>{c.storedMode, c.storedCoding}));
     }
 
     card.modulationA.SetRaw(0x73);

@@ -787,6 +787,27 @@ protected:
 
     sim::Card* installed = nullptr;
 
+    // The window of a card that reports `reported`, its parameter block from the type on, read; of a card
+    // only planned without one.
+    std::unique_ptr<CardWindow> OpenCard(CardTypeCode type, std::unique_ptr<CardWindow> (*make)(Context&),
+                                         const char* reported) {
+        Record(type);
+        if (reported)
+            std::ranges::copy(Hex(reported), installed->parameters.begin());
+        prompter.messages.clear();
+        std::unique_ptr<CardWindow> window = make(context);
+        if (reported)
+            Click(*window, "read");
+        return window;
+    }
+    // What programming the card sends as its parameter block, as hex.
+    std::string Programmed(CardWindow& window) {
+        headEnd.log.Clear();
+        Click(window, "program");
+        EXPECT_THAT(prompter.Shown(), IsEmpty());
+        return sim::Hex(ParameterFrame());
+    }
+
     // From the slot on: the one write of the parameter block.
     Bytes ParameterFrame() const {
         const std::vector<sim::Request> writes =
@@ -809,14 +830,14 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
         const char* frame;
     };
     const Case cases[] = {
-        // Nothing set: SAT-IF 0, 00,00 MS/s, code rate auto, QPSK, on, input 1; the output symbol rate,
-        // never set, shows and stores 6,900.
-        {"single QAM", 97, Make<Karte_D_Dlg>, nullptr, "03  61 0000 00  0000 00 00 0069  0000 00  00"},
+        // Nothing set: SAT-IF 0, 00,00 MS/s, code rate auto, QPSK, on, input 1; this window shows the output
+        // symbol rate as it stands, 0,000, and stores that.
+        {"single QAM", 97, Make<Karte_D_Dlg>, nullptr, "03  61 0000 00  0000 00 00 0000  0000 00  00"},
         // SAT-IF 1236, 27,50 MS/s, 64 QAM, 6,900 MS/s, 506,0 MHz on input 3. The flags lose bit 7 and the
         // input bits of other base units; bit 3, the LNC power, follows the base unit's, which is off. A
-        // code rate that the list lacks shows no item and goes back to the card as it came.
+        // code rate that the list lacks shows "auto", and goes back to the card as 0.
         {"single QAM", 97, Make<Karte_D_Dlg>, "61 3612 8B 5027 99 30 0069 6050 02 00",
-         "03  61 3612 00  5027 99 30 0069  6050 02  00"},
+         "03  61 3612 00  5027 00 30 0069  6050 02  00"},
         // Channel A's modulation byte carries the grid class 3 (8,00 MHz, channel B without frequency), and
         // channel B's frequency is A's plus 8,0 MHz: 008,0.
         {"twin QAM", 113, Make<Karte_D_TWIN_Sheet>, nullptr,
@@ -852,23 +873,94 @@ TEST_F(ProgrammedBytes, EachFamilyUneditedFromAnyPageGetsWhatItsPagesShow) {
         for (int page = 0;; ++page) {
             SCOPED_TRACE(testing::Message()
                          << c.family << (c.reported ? ", read" : ", planned") << ", page " << page);
-            Record(c.type);
-            if (c.reported)
-                std::ranges::copy(Hex(c.reported), installed->parameters.begin());
-            prompter.messages.clear();
-            const std::unique_ptr<CardWindow> window = c.make(context);
-            if (c.reported)
-                Click(*window, "read");
+            const std::unique_ptr<CardWindow> window = OpenCard(c.type, c.make, c.reported);
             auto& pages = Find<QTabWidget>(*window, "pages");
             if (page >= pages.count())
                 break;
             pages.setCurrentIndex(page);
             ASSERT_EQ(pages.currentIndex(), page);
-            headEnd.log.Clear();
-            Click(*window, "program");
-            ASSERT_THAT(prompter.Shown(), IsEmpty());
-            EXPECT_EQ(sim::Hex(ParameterFrame()), sim::Hex(Hex(c.frame)));
+            EXPECT_EQ(Programmed(*window), sim::Hex(Hex(c.frame)));
         }
+    }
+}
+
+// A code that its list lacks shows the item that its window names for it, and is programmed as that item;
+// where the window names none, the list shows no item and the code goes back to the card. An output symbol
+// rate whose leading digits are 0 shows and programs 6,900 (bytes 00 69), but on the single QAM card, whose
+// window shows every rate as it stands. The frame is laid out as in the test above.
+TEST_F(ProgrammedBytes, CodesWithoutAnItemShowAndProgramWhatTheirWindowNames) {
+    struct Case {
+        const char* family;
+        CardTypeCode type;
+        std::unique_ptr<CardWindow> (*make)(Context&);
+        const char* reported;
+        std::vector<std::pair<const char*, const char*>> shown;  // control, text
+        const char* frame;
+    };
+    const Case cases[] = {
+        // Code rate 0x67 shows "auto", stored as 0; the rate 0,034 MS/s stays.
+        {"single QAM",
+         97,
+         Make<Karte_D_Dlg>,
+         "61 3612 8B 5027 67 30 3400 6050 02 00",
+         {{"codeRate", "auto"}, {"outputSymbolRate", "0,034"}},
+         "03  61 3612 00  5027 00 30 3400  6050 02  00"},
+        // Channel A: code rate 0x67 shows "auto"; the rate 0x0034 shows 6,900. Channel B's modulation byte
+        // 0x78 has no item: it is kept, but its low half, which this card leaves 0, is cleared.
+        {"twin QAM",
+         113,
+         Make<Karte_D_TWIN_Sheet>,
+         "71 3612 8C 5027 67 38 3400 6050 01 00  7512 8C 5027 99 78 0069 4051 02 00",
+         {{"codeRate", "auto"}, {"outputSymbolRate", "6,900"}},
+         "03  71 3612 00  5027 00 33 0069  6050 01  00  7512 08  5027 00 70 0069  4051 02 00"},
+        {"Twin-4",
+         117,
+         Make<Karte_D_Twin4_Sheet>,
+         "75 3612 8C 5027 67 30 3400 6050 01 00  7512 8C 5027 78 30 0069 4051 02 00",
+         {{"codeRate", "auto"}, {"outputSymbolRate", "6,900"}},
+         "03  75 3612 00  5027 00 30 0069  6050 01  00  7512 18  5027 78 30 0069  4051 02 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::unique_ptr<CardWindow> window = OpenCard(c.type, c.make, c.reported);
+        for (const auto& [control, text] : c.shown)
+            EXPECT_EQ(TextOf(*window, control), text) << control;
+        EXPECT_EQ(Programmed(*window), sim::Hex(Hex(c.frame)));
+    }
+}
+
+// An output symbol rate of 0x0034 (bytes 34 00) on output A of a transport-stream card shows 6,900, and
+// closing the window stores 6,900 (bytes 00 69), which programming sends.
+TEST_F(ProgrammedBytes, ARateWhoseLeadingDigitsAre0ShowsAndProgramsTheUsualRate) {
+    const struct {
+        const char* family;
+        CardTypeCode type;
+        std::unique_ptr<CardWindow> (*make)(Context&);
+        const char* control;
+    } cases[] = {
+        {"Quad-R", 193, Make<Karte_Quad_R_Sheet>, "outputSymbolRateA"},
+        {"router", 248, Make<Karte_Router_Sheet>, "outputSymbolRateA"},
+        {"Quad-SF", 149, Make<Karte_Quad_SF_Sheet>, "outputSymbolRateA1"},
+        {"service filter", 249, Make<Karte_ServFilter_Sheet>, "outputSymbolRateA"},
+    };
+    for (const auto& [family, type, make, control] : cases) {
+        SCOPED_TRACE(family);
+        installed = &AddCard(kSlot, type);
+        Put(WritableBytesOf(project.Card(kSlot)), 44, "34 00");
+        // Each output passes the input of its letter, which is in use.
+        CardStreamRecord& stream = project.Stream(kSlot);
+        for (int output = 0; output < kStreamOutputCount; ++output) {
+            stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
+            stream.inputFlags[output].Set(InputFlag::Active);
+        }
+        prompter.messages.clear();
+        const std::unique_ptr<CardWindow> window = make(context);
+        EXPECT_EQ(TextOf(*window, control), "6,900");
+        Click(*window, "close");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        EXPECT_FALSE(window->isVisible());
+        const std::span<const Byte> record = BytesOf(project.Card(kSlot));
+        EXPECT_EQ(sim::Hex(Bytes{record[44], record[45]}), "00 69");
     }
 }
 
@@ -914,8 +1006,8 @@ TEST_F(ProgrammedBytes, AnEightProgramFmCard) {
                   "0000 00 00"));
 }
 
-// A new single QAM card put out at 610,0 MHz in 16 QAM, switched off. It shows the usual 6,900 MS/s for
-// its symbol rate, and stores that.
+// A new single QAM card put out at 610,0 MHz in 16 QAM, switched off. Its window shows the symbol rate
+// as it stands, 0,000 MS/s, and stores that.
 TEST_F(ProgrammedBytes, ASingleQamCard) {
     Record(97);
     const std::unique_ptr<CardWindow> window = Make<Karte_D_Dlg>(context);
@@ -924,8 +1016,8 @@ TEST_F(ProgrammedBytes, ASingleQamCard) {
     ASSERT_THAT(prompter.Shown(), IsEmpty());
 
     // Slot 3; card bytes 26 to 29 (the type, SAT-IF 0, output off); 40 to 45 (input rate 0, code rate auto,
-    // 16 QAM, 6,900 MS/s); 36 to 38 (610,0 MHz, input 1); 0.
-    EXPECT_EQ(ParameterFrame(), Hex("03  61 0000 10  0000 00 10 0069  0061 00  00"));
+    // 16 QAM, 0,000 MS/s); 36 to 38 (610,0 MHz, input 1); 0.
+    EXPECT_EQ(ParameterFrame(), Hex("03  61 0000 10  0000 00 10 0000  0061 00  00"));
 }
 
 // A new AV encoder, its ASI output set to TS-ID 4711 at 38,5 Mbit/s in 204-byte packets. The output's

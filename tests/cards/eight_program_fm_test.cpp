@@ -124,7 +124,8 @@ TEST_F(EightProgramFm, ACableFrequencyOfThePlanSelectsItsChannel) {
     EXPECT_EQ(Card().inputFrequencyB, Bcd4(0x05, 0x75));
 }
 
-// A list stores what it shows; a value that no item stands for shows none and stays until an item is chosen.
+// A list stores what it shows. A code rate that no item stands for shows "auto"; the modulation is read
+// from the low three bits of its byte, and 6 or 7 there show no item and stay until an item is chosen.
 TEST_F(EightProgramFm, TunerListsShowTheirItemOrNone) {
     struct Case {
         CardTypeCode type;
@@ -138,13 +139,13 @@ TEST_F(EightProgramFm, TunerListsShowTheirItemOrNone) {
         {221, "codeRateA", 0x34, "3/4", nullptr, 0x34},
         {221, "codeRateA", 0x00, "auto", nullptr, 0x00},
         {221, "codeRateA", 0x78, "7/8", nullptr, 0x78},
-        {221, "codeRateA", 0x99, "", nullptr, 0x99},
-        {221, "codeRateA", 0x99, "", "auto", 0x00},
-        {221, "codeRateA", 0x99, "", "5/6", 0x56},
+        {221, "codeRateA", 0x99, "auto", nullptr, 0x00},
+        {221, "codeRateA", 0x99, "auto", "5/6", 0x56},
         {132, "modulationA", 0x03, "64 QAM", nullptr, 0x03},
         {132, "modulationA", 0x05, "256 QAM", nullptr, 0x05},
         {132, "modulationA", 0x07, "", nullptr, 0x07},
-        {132, "modulationA", 0x13, "", nullptr, 0x13},
+        {132, "modulationA", 0x13, "64 QAM", nullptr, 0x03},
+        {132, "modulationA", 0x1E, "", nullptr, 0x1E},
         {132, "modulationA", 0x07, "", "16 QAM", 0x01},
         {132, "modulationA", 0x05, "256 QAM", "QPSK", 0x00},
     };

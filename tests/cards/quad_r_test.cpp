@@ -344,11 +344,8 @@ TEST_F(QuadR, ARefusedValueKeepsThePageOpenAndLosesNoOtherEdit) {
 
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
-    EXPECT_THAT(
-        prompter.Shown(),
-        ElementsAre("The entered frequency is invalid!",
-                    "The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
-    // The refused values keep what was stored; everything else is stored.
+    // The first refusal is told; the refused values keep what was stored, and everything else is stored.
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The entered frequency is invalid!"));
     EXPECT_EQ(card.outputSymbolRateA, Bcd4::FromInt(6900));
     EXPECT_EQ(card.modulationA.Code(), ModulationCode::Qam16);
     EXPECT_EQ(card.modulationB.Code(), ModulationCode::Qam256);

@@ -997,7 +997,9 @@ TEST_F(DecoderOptions, CopyingKeepsEachOutputsInputAndLeavesPidMode) {
     EXPECT_FALSE(project.Stream(SlotId{0, 4}).transcoder.decoders[0].flags.Has(TcDecoderFlag::Vps));
 }
 
-TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelectionStays) {
+// A date or a delay without an item shows the first, or the usual one, and is stored so; any other index that
+// a list lacks shows no item and is kept.
+TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstOrAreKeptAndTheProgramSelectionStays) {
     AddCard(kSlot, 198);
     stream.inputFlags[0].Set(InputFlag::Active);
     TcDecoderOptionRecord& decoder = transcoder.decoders[0];
@@ -1007,9 +1009,15 @@ TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelecti
     decoder.flags.Set(TcDecoderFlag::Subtitles);
     decoder.flags.SetField(TcDecoderFlag::CamSelection, 2);
     decoder.tickerSpeed = 9;
+    decoder.tickerPosition = 9;
+    decoder.borderThickness = 15;
+    decoder.pictureFormat.SetField(TcPictureField::Wss, 7);
     transcoder.TimeSource() = 1;
     Open(kProgramSelection);
     Edit(0, [&](QDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "tickerPosition"), "");
+        EXPECT_EQ(TextOf(dialog, "borderThickness"), "");
+        EXPECT_EQ(TextOf(dialog, "wss"), "");
         EXPECT_EQ(TextOf(dialog, "startYear"), "2013");
         EXPECT_EQ(TextOf(dialog, "errorTickerDelay"), "10 seconds");
         EXPECT_EQ(TextOf(dialog, "tickerSpeed"), "fast");
@@ -1024,6 +1032,9 @@ TEST_F(DecoderOptions, StoredValuesWithoutAnItemShowTheFirstAndTheProgramSelecti
     EXPECT_EQ(decoder.tickerStart.year, 2013);
     EXPECT_EQ(decoder.errorTickerDelay, 10);
     EXPECT_EQ(decoder.tickerSpeed, 9);
+    EXPECT_EQ(decoder.tickerPosition, 9);
+    EXPECT_EQ(decoder.borderThickness, 15);
+    EXPECT_EQ(decoder.pictureFormat.Field(TcPictureField::Wss), 7);
 }
 
 TEST_F(DecoderOptions, TheCardsClockIsShown) {

@@ -130,15 +130,16 @@ TEST_F(Router, TheHardwarePageWritesItsBytesWholeFromWhatItShows) {
     EXPECT_EQ(stream.mode.bypassD.Raw(), 0x02);
 }
 
-// A bypass source that no list offers shows no item and goes back to the card until the user chooses one.
-// The mode record carries the input modes (satellite), the options, the ASI mode and the bypass bytes of C
-// and D.
-TEST_F(Router, ABypassSourceThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+// A bypass source is read from the low three bits of its byte; one that the list lacks (5 to 7) shows and
+// stores "None". The mode record carries the input modes (satellite), the options, the ASI mode and the
+// bypass bytes of C and D.
+TEST_F(Router, ABypassSourceThatTheListLacksShowsAndStoresNone) {
     const struct {
         Byte reported;
         const char* shown;
         Byte stored;
-    } cases[] = {{0x05, "", 0x05}, {0xFF, "", 0xFF}, {0x0B, "Input C", 0x03}, {0x04, "Input D", 0x04}};
+    } cases[] = {
+        {0x05, "None", 0x00}, {0xFF, "None", 0x00}, {0x0B, "Input C", 0x03}, {0x04, "Input D", 0x04}};
     UseEveryInput();
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.reported));
@@ -443,8 +444,10 @@ TEST_F(Router, ARefusedSymbolRateKeepsTheUserOnThePageWithTheOtherEdits) {
         ElementsAre("The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s"));
     EXPECT_EQ(prompter.messages[0].caption, "Error RF-Output A !");
     EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
-    EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SwitchedOff));
-    EXPECT_NE(card.outputSymbolRateB.ToInt(), 7501);
+    // The refused rate keeps what was stored; the other edits are stored all the same.
+    EXPECT_NE(card.outputSymbolRateA.ToInt(), 7501);
+    EXPECT_TRUE(card.flagsA.Has(ChannelFlag::SwitchedOff));
+    EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
     Click(*window, "close");
     EXPECT_TRUE(window->isVisible());
 

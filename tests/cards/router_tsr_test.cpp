@@ -105,18 +105,19 @@ TEST_F(TsrPage, ACatFromOneInputGivesAllInputsItsCaLists) {
     }
 }
 
-// A time source or EIT-other priority that its list lacks shows no item and goes back to the card until the
-// user chooses one. Output A's SI record as sent: its output number, then, high byte first, the words at
-// bytes 30 (EIT other pf source, priority in bits 4..6), 34 (TDT/TOT source) and 40 (EIT other sch source).
-TEST_F(TsrPage, ATimeSourceOrPriorityThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+// A time source or EIT-other priority that its list lacks shows no item and is stored as 0 (auto, no
+// priority); opening the window stores it so, and 0 then shows as "Input A", like a record never set.
+// Output A's SI record as sent: its output number, then, high byte first, the words at bytes 30 (EIT other
+// pf source, priority in bits 4..6), 34 (TDT/TOT source) and 40 (EIT other sch source).
+TEST_F(TsrPage, ATimeSourceOrPriorityThatTheListLacksGoesToZeroAndThenShowsAsInputA) {
     const struct {
         std::uint16_t time, other;
         QString timeShown, priorityShown;
         Bytes stored;
     } cases[] = {
         {0x0000, 0x0001, "Input A", "Input A", {0x01, 0x00, 0x11, 0x00, 0x01, 0x00, 0x11}},  // none set
-        {0x0007, 0x0051, "", "", {0x01, 0x00, 0x51, 0x00, 0x07, 0x00, 0x51}},
-        {0x0105, 0x0071, "", "", {0x01, 0x00, 0x71, 0x01, 0x05, 0x00, 0x71}},
+        {0x0007, 0x0051, "Input A", "Input A", {0x01, 0x00, 0x11, 0x00, 0x01, 0x00, 0x11}},
+        {0x0105, 0x0071, "Input A", "Input A", {0x01, 0x00, 0x11, 0x00, 0x01, 0x00, 0x11}},
         {0x0003, 0x0021, "Input C", "Input B", {0x01, 0x00, 0x21, 0x00, 0x03, 0x00, 0x21}},
     };
     for (const int tab : {kHardware, kTsrConfiguration}) {

@@ -218,20 +218,21 @@ TEST_F(ServiceFilterPages, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheW
     EXPECT_EQ(installed.Parameter(16), 0x80);
 }
 
-// A code that a list has no item for shows no item and goes back to the card until the user chooses one.
-// Byte 43 holds the bandwidth code (bits 4 to 6) and the constellation (bits 0 and 1), byte 45 the guard
-// interval code (bits 4 to 6) and the code rate (bits 0 to 2).
-TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowNoItemAndGoBackToTheCard) {
+// Byte 43 holds the bandwidth code in its upper half and the constellation in bits 0 and 1, byte 45 the
+// guard interval code in its upper half and the code rate in bits 0 to 2. A code that a list has no item
+// for shows "16 QAM", "8", "1/4" or "2/3", and is stored so; both bytes are written whole.
+TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowTheDefaultItemAndAreStoredSo) {
     struct Case {
         Byte mode, coding;
         const char *modulation, *bandwidth, *guardInterval, *fec;
-        Byte storedMode, storedCoding;  // bits 3 and 7 are written as zero
+        Byte storedMode, storedCoding;
     };
     const Case cases[] = {
         {0x12, 0x34, "64 QAM", "7", "1/4", "7/8", 0x12, 0x34},
-        {0x33, 0xCF, "", "", "", "", 0x33, 0x47},
+        {0x33, 0xCF, "16 QAM", "8", "1/4", "2/3", 0x01, 0x31},
         {0x81, 0x3A, "16 QAM", "8", "1/4", "3/4", 0x01, 0x32},
-        {0x23, 0x05, "", "6", "1/32", "", 0x23, 0x05},
+        {0x23, 0x05, "16 QAM", "6", "1/32", "2/3", 0x21, 0x01},
+        {0x0E, 0xA3, "64 QAM", "8", "1/4", "5/6", 0x02, 0x33},
     };
     AddCard(kSlot, 251);
     const auto sent = [this] {
@@ -269,7 +270,7 @@ TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowNoItemAndGoBackToTheCar
     Choose(*window, "modulationA", "QPSK");
     Choose(*window, "fecA", "1/2");
     Click(*window, "program");
-    EXPECT_EQ(sent(), (std::pair<int, int>{0x30, 0x40}));
+    EXPECT_EQ(sent(), (std::pair<int, int>{0x00, 0x30}));
 }
 
 TEST_F(ServiceFilterPages, AsiRatesAreMegabitsWithADecimalComma) {

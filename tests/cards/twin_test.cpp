@@ -136,19 +136,21 @@ TEST_F(Twin, DerivingKeepsOtherEditsAndAlsoHappensWhenTheFrequencyWasNeverLeft) 
 
 // The code rate and search mode lists show the card's byte, or no item where they have none; the byte then
 // goes back to the card until the user chooses.
-TEST_F(Twin, ACodeRateThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
+// A code rate or search mode that its list lacks shows "auto", and goes back to the card as auto.
+TEST_F(Twin, ACodeRateThatTheListLacksShowsAutoAndIsStoredSo) {
     const struct {
         CardTypeCode type;
         const char* list;
         Byte reported;
         const char* shown;
+        Byte stored;
     } cases[] = {
-        {120, "codeRate", 0x45, ""},        {120, "codeRate", 0x80, ""},
-        {120, "codeRate", 0x34, "3/4"},     {120, "codeRate", 0x00, "auto"},
-        {245, "searchMode", 0x45, ""},      {245, "searchMode", 0x80, "auto"},
-        {245, "searchMode", 0x00, "DVB-S"}, {245, "searchMode", 0xFF, "DVB-S2"},
+        {120, "codeRate", 0x67, "auto", 0x00},    {120, "codeRate", 0x80, "auto", 0x00},
+        {120, "codeRate", 0x34, "3/4", 0x34},     {120, "codeRate", 0x00, "auto", 0x00},
+        {245, "searchMode", 0x45, "auto", 0x80},  {245, "searchMode", 0x80, "auto", 0x80},
+        {245, "searchMode", 0x00, "DVB-S", 0x00}, {245, "searchMode", 0xFF, "DVB-S2", 0xFF},
     };
-    for (const auto& [type, list, reported, shown] : cases) {
+    for (const auto& [type, list, reported, shown, stored] : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(list).arg(reported).toStdString());
         sim::Card& installed = Plan(type);
         installed.Parameter(13) = reported;  // channel A
@@ -156,12 +158,12 @@ TEST_F(Twin, ACodeRateThatTheListLacksShowsNoItemAndGoesBackToTheCard) {
         Click(*window, "read");
         EXPECT_EQ(TextOf(*window, list), shown);
         VisitEveryPageAndClose();
-        EXPECT_EQ(static_cast<Byte>(card.codeRateA), reported);
+        EXPECT_EQ(static_cast<Byte>(card.codeRateA), stored);
 
         Open();
         installed.Parameter(13) = 0x12;
         Click(*window, "program");
-        EXPECT_EQ(installed.Parameter(13), reported);
+        EXPECT_EQ(installed.Parameter(13), stored);
         window.reset();
     }
 

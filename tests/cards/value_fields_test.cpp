@@ -31,6 +31,19 @@ protected:
         }
     }
 
+    // What a page's binding does with a text of the kind: store what it gives, or tell why not.
+    template <typename Value>
+    bool Store(const TextKind<Value>& kind, const QString& text, Value& field) {
+        Message refused;
+        const std::optional<Value> value = kind.Accept(text, &refused);
+        if (!value) {
+            prompter.Show(refused);
+            return false;
+        }
+        field = *value;
+        return true;
+    }
+
     CardRecord& card = project.Card(kSlot);
 };
 
@@ -66,7 +79,7 @@ TEST_F(ValueFields, Frequencies) {
            {"99999999999999999999,9", 0x9999},
            {"-5", kRefused},
            {"MHz", kRefused}},
-          [&](const QString& text) { return StoreBcdFrequency(prompter, text, field); });
+          [&](const QString& text) { return Store(FrequencyText(), text, field); });
 }
 
 // The first four digits, the decimals cut.
@@ -83,7 +96,7 @@ TEST_F(ValueFields, SatIfFrequencies) {
            {"-5", kRefused},
            {"Ku", kRefused},
            {"214748364,7", kRefused}},
-          [&](const QString& text) { return StoreFrequencyField(prompter, text, field); });
+          [&](const QString& text) { return Store(SatIfFrequencyText(), text, field); });
 }
 
 // From 100 MHz on the field drops the leading 1 and a further digit rounds; below it is cut. Typed without
@@ -107,7 +120,7 @@ TEST_F(ValueFields, FmFrequencies) {
            {"200", kRefused},
            {"-87,5", kRefused},
            {"FM", kRefused}},
-          [&](const QString& text) { return StoreBcdFrequency(prompter, text, field, FrequencyForm::Fm); });
+          [&](const QString& text) { return Store(FrequencyText(FrequencyForm::Fm), text, field); });
 }
 
 // Two digits, a comma, two digits; three to five digits typed alone are the field's own, the comma left out.
@@ -129,7 +142,7 @@ TEST_F(ValueFields, InputSymbolRate) {
            {"275050", kRefused},
            {"214748,3647", kRefused},
            {"x", kRefused}},
-          [&](const QString& text) { return StoreInputSymbolRate(prompter, text, project, kSlot, 1); });
+          [&](const QString& text) { return Store(InputSymbolRateText(), text, card.inputSymbolRateB); });
 }
 
 // The fifth digit goes into the high nibble of a byte of its own; further digits are cut.
@@ -144,7 +157,9 @@ TEST_F(ValueFields, InputSymbolRateWithItsFifthDigit) {
                  {"6,9", 0x90, 0x06, 0x00},
                  {"150", 0x50, 0x01, 0x00}};
     for (const auto& [text, low, high, fifth] : cases) {
-        ASSERT_TRUE(StoreInputSymbolRate(prompter, text, project, kSlot, 0, FifthDigit::Kept)) << text;
+        FiveDigitSymbolRate rate;
+        ASSERT_TRUE(Store(FiveDigitSymbolRateText(), text, rate)) << text;
+        FiveDigitSymbolRateOf(card, Channel::A).set(rate);
         EXPECT_EQ(BytesOf(card)[40], low) << text;
         EXPECT_EQ(BytesOf(card)[41], high) << text;
         EXPECT_EQ(BytesOf(card)[44], fifth) << text;
@@ -154,7 +169,7 @@ TEST_F(ValueFields, InputSymbolRateWithItsFifthDigit) {
 // An output without a program takes any rate that its field can hold, and refuses the others aloud.
 TEST_F(ValueFields, OutputSymbolRateIsCheckedOnlyForAChannelWithAProgram) {
     const auto store = [&](const QString& text) {
-        return StoreOutputSymbolRate(prompter, text, project, kSlot, 1);
+        return Store(OutputSymbolRateText(project, kSlot, 1), text, card.outputSymbolRateB);
     };
     Check(card.outputSymbolRateB,
           {{"9,999", 0x9999},
@@ -206,8 +221,8 @@ TEST_F(ValueFields, AsiRate) {
                                        {"100,001", kRefused},
                                        {"-1", kRefused},
                                        {"214748,3647", kRefused}}) {
-        Le32 rate = kOld;
-        EXPECT_EQ(CheckAsiOutputRate(prompter, text, 1, rate), stored != kRefused) << text;
+        std::int32_t rate = kOld;
+        EXPECT_EQ(LeavesAsiRate(text) || Store(AsiRateText(1), text, rate), stored != kRefused) << text;
         EXPECT_EQ(rate, stored == kRefused ? kOld : stored) << text;
     }
     EXPECT_EQ(prompter.messages.back().caption, "Output B (ASI)");
@@ -278,7 +293,7 @@ TEST_F(ValueFields, WhatItsTextCantShowIsKeptUntilEdited) {
         {"a rate that the store refuses", Bcd4::FromInt(8000),
          [&] { return OutputSymbolRateText(project, kSlot, 0); }, true},
         {"a rate shown as the usual one", Bcd4(0x00, 0x50),
-         [&] { return OutputSymbolRateText(project, kSlot, 0); }, true},
+         [&] { return OutputSymbolRateText(project, kSlot, 0); }, false},
         {"a rate that was never set", Bcd4(), [&] { return OutputSymbolRateText(project, kSlot, 0); }, false},
         {"a rate shown exactly", Bcd4::FromInt(6875), [&] { return OutputSymbolRateText(project, kSlot, 0); },
          false},
@@ -317,6 +332,70 @@ TEST_F(ValueFields, WhatItsTextCantShowIsKeptUntilEdited) {
         const std::optional<Bcd4> typed = kind().read(edit->text());
         EXPECT_EQ(bindings.Store(), typed.has_value());
         EXPECT_EQ(inEdit, typed.value_or(stored));
+    }
+}
+
+// What each kind shows for a stored value, and what opening and closing a page stores of it, untouched:
+// the stored bytes (low byte first, as in the record), the text, the bytes after the store.
+TEST_F(ValueFields, EachKindShowsAStoredValueAndStoresWhatItShows) {
+    card.cardType = 149;
+    const struct {
+        const char* what;
+        std::function<TextKind<Bcd4>()> kind;
+        Bcd4 stored;
+        const char* shown;
+        Bcd4 after;
+    } cases[] = {
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x00),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x34),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x50),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x00, 0x99),
+         "6,900", Bcd4(0x69, 0x00)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x68, 0x75),
+         "6,875", Bcd4(0x68, 0x75)},
+        {"output symbol rate", [&] { return OutputSymbolRateText(project, kSlot, 1); }, Bcd4(0x80, 0x00),
+         "8,000", Bcd4(0x80, 0x00)},
+        {"output symbol rate as stored",
+         [&] { return OutputSymbolRateText(project, kSlot, 1, LeadingZeros::ShowAsStored); },
+         Bcd4(0x00, 0x34), "0,034", Bcd4(0x00, 0x34)},
+        {"output symbol rate as stored",
+         [&] { return OutputSymbolRateText(project, kSlot, 1, LeadingZeros::ShowAsStored); },
+         Bcd4(0x00, 0x00), "0,000", Bcd4(0x00, 0x00)},
+        {"frequency", [] { return FrequencyText(); }, Bcd4(0x47, 0x40), "474,0", Bcd4(0x47, 0x40)},
+        {"frequency", [] { return FrequencyText(); }, Bcd4(0x05, 0x05), "050,5", Bcd4(0x05, 0x05)},
+        {"FM frequency", [] { return FrequencyText(FrequencyForm::Fm); }, Bcd4(0x87, 0x50), "87,50",
+         Bcd4(0x87, 0x50)},
+        {"FM frequency", [] { return FrequencyText(FrequencyForm::Fm); }, Bcd4(0x04, 0x50), "104,50",
+         Bcd4(0x04, 0x50)},
+        {"SAT-IF frequency", [] { return SatIfFrequencyText(); }, Bcd4(0x09, 0x50), "950", Bcd4(0x09, 0x50)},
+        {"SAT-IF frequency", [] { return SatIfFrequencyText(); }, Bcd4(0x14, 0x20), "1420", Bcd4(0x14, 0x20)},
+        {"input symbol rate", [] { return InputSymbolRateText(); }, Bcd4(0x27, 0x50), "27,50",
+         Bcd4(0x27, 0x50)},
+        {"input symbol rate", [] { return InputSymbolRateText(); }, Bcd4(0x00, 0x50), "00,50",
+         Bcd4(0x00, 0x50)},
+        {"digits", [] { return BcdDigitsText(); }, Bcd4(0x69, 0x00), "6900", Bcd4(0x69, 0x00)},
+    };
+    for (const auto& [what, kind, stored, shown, after] : cases) {
+        SCOPED_TRACE(testing::Message() << what << " " << sim::Hex(Bytes{stored.Low(), stored.High()}));
+        QWidget window;
+        QComboBox* combo = MakeCombo("combo");
+        FillSymbolRateCombo(combo, SymbolRateSet::Fractions);
+        QLineEdit* edit = MakeEdit("edit", 9);
+        window.setLayout(Form({{"Combo:", combo}, {"Edit:", edit}}));
+        Bcd4 inCombo = stored;
+        Bcd4 inEdit = stored;
+        Bindings bindings;
+        bindings.Bind(combo, inCombo, kind(), prompter);
+        bindings.Bind(edit, inEdit, kind(), prompter);
+        bindings.Load();
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(combo->currentText(), shown);
+        ASSERT_TRUE(bindings.Store());
+        EXPECT_EQ(sim::Hex(Bytes{inEdit.Low(), inEdit.High()}), sim::Hex(Bytes{after.Low(), after.High()}));
+        EXPECT_EQ(inCombo, after);
     }
 }
 

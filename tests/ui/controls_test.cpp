@@ -37,13 +37,17 @@ private:
 };
 
 constexpr PagePlan kStoredOnLeaving{.opening = PagePlan::Opening::StoresEveryPage,
-                                    .leaving = PagePlan::Leaving::Stores,
-                                    .storedInFrontOnlyFrom = 2};
+                                    .leaving = PagePlan::Leaving::Stores};
 
-std::vector<LoggingPage*> AddPages(PageHost& host, QStringList& log, const char* names = "ABCD") {
+// Pages from `inFrontFrom` on are stored only while in front.
+std::vector<LoggingPage*> AddPages(PageHost& host, QStringList& log, const char* names = "ABCD",
+                                   int inFrontFrom = 2) {
     std::vector<LoggingPage*> pages;
-    for (const char* name = names; *name; ++name)
-        pages.push_back(host.AddPage(new LoggingPage(QString(*name), log), QString(*name)));
+    for (const char* name = names; *name; ++name) {
+        const Stored stored =
+            name - names >= inFrontFrom ? Stored::OnlyInFront : Stored::WhereverTheUserStands;
+        pages.push_back(host.AddPage(new LoggingPage(QString(*name), log), QString(*name), stored));
+    }
     return pages;
 }
 
@@ -96,25 +100,26 @@ TEST(PageHost, OpeningShowsAndStoresEveryPageInTurn) {
 }
 
 // Pages A and B are stored wherever the user stands, each showing the records anew where pages store on
-// leaving; C and D only while in front.
-TEST(PageHost, StoringAllTakesThePagesThatThePlanNames) {
+// leaving; C and D only while in front, unless they were added as stored wherever the user stands.
+TEST(PageHost, StoringAllTakesThePagesThatSayTheyAreStored) {
     struct Case {
         PagePlan plan;
         int front;
+        int inFrontFrom;
         QStringList stored;
     };
     const Case cases[] = {
-        {kStoredOnLeaving, 0, {"front A", "load B", "store B"}},
-        {kStoredOnLeaving, 1, {"load A", "store A", "front B"}},
-        {kStoredOnLeaving, 3, {"load A", "store A", "load B", "store B", "front D"}},
-        {PagePlan{.storedInFrontOnlyFrom = 2}, 2, {"store A", "store B", "front C"}},
-        {PagePlan{}, 1, {"store A", "front B", "store C", "store D"}},
+        {kStoredOnLeaving, 0, 2, {"front A", "load B", "store B"}},
+        {kStoredOnLeaving, 1, 2, {"load A", "store A", "front B"}},
+        {kStoredOnLeaving, 3, 2, {"load A", "store A", "load B", "store B", "front D"}},
+        {PagePlan{}, 2, 2, {"store A", "store B", "front C"}},
+        {PagePlan{}, 1, 4, {"store A", "front B", "store C", "store D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.front);
         QStringList log;
         PageHost host(c.plan);
-        AddPages(host, log);
+        AddPages(host, log, "ABCD", c.inFrontFrom);
         host.OpenOn(c.front);
         log.clear();
         EXPECT_TRUE(host.StoreAll());
@@ -148,6 +153,91 @@ TEST(Bindings, OnlyEditsChangeTheRecord) {
     EXPECT_EQ(card.programNameA.Text(), "A name of more than ");
     EXPECT_EQ(card.codeRateA, CodeRateCode::Rate5_6);
     EXPECT_EQ(card.flagsA.Raw(), 0xF5);
+}
+
+// A list over a code packed into bits 4 to 6 of a byte: a code without an item shows the item named for it,
+// and is stored as shown; without one the list shows no item and the code stays until an item is chosen.
+// Storing writes those bits alone.
+TEST(Bindings, AListShowsTheItemNamedForACodeItLacksOrKeepsTheCode) {
+    enum class Packed : Byte { Code = 0x70 };
+    const struct {
+        Byte stored;
+        bool named;  // "default" is named for a code without an item
+        const char* shown;
+        const char* chosen;  // then, if any
+        Byte after;
+    } cases[] = {
+        {0xC5, true, "four", nullptr, 0xC5},  {0x35, true, "default", nullptr, 0x05},
+        {0x8F, true, "default", "two", 0xAF}, {0x35, false, "", nullptr, 0x35},
+        {0xF0, false, "", nullptr, 0xF0},     {0xF0, false, "", "one", 0x90},
+    };
+    for (const auto& [stored, named, shown, chosen, after] : cases) {
+        SCOPED_TRACE(int(stored));
+        Flags<Packed> flags;
+        flags.SetRaw(stored);
+        QWidget window;
+        QComboBox* combo = MakeCombo("code", {{"default", 0}, {"one", 1}, {"two", 2}, {"four", 4}});
+        window.setLayout(Form({{"Code:", combo}}));
+        Bindings bindings;
+        bindings.Bind(combo, flags, Packed::Code, named ? Unlisted::Shows(0) : Unlisted::Kept());
+        bindings.Load();
+        EXPECT_EQ(combo->currentText(), shown);
+        if (chosen)
+            Choose(window, "code", chosen);
+        ASSERT_TRUE(bindings.Store());
+        EXPECT_EQ(flags.Raw(), after);
+    }
+}
+
+// A refusal stops the store, or leaves every other value stored where the bindings ask for it; only the first
+// refusal is told. Bindings that apply only while something holds are neither shown nor stored otherwise.
+TEST(Bindings, ARefusalStopsTheStoreOrLeavesTheRestStored) {
+    const TextKind<int> digits{
+        .show = [](const int& value) { return QString::number(value); },
+        .read = [](const QString& text) -> std::optional<int> {
+            bool isNumber = false;
+            const int value = text.toInt(&isNumber);
+            return isNumber ? std::optional(value) : std::nullopt;
+        },
+        .refusal = {"No number!"},
+    };
+    for (const Bindings::AfterRefusal after :
+         {Bindings::AfterRefusal::Stop, Bindings::AfterRefusal::StoreRest}) {
+        const bool rest = after == Bindings::AfterRefusal::StoreRest;
+        SCOPED_TRACE(rest);
+        ScriptedPrompter prompter;
+        std::array<int, 5> fields{1, 2, 3, 4, 5};
+        std::array<QLineEdit*, 5> edits{};
+        bool lastApplies = false;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        Bindings bindings;
+        bindings.SetAfterRefusal(after);
+        for (int i = 0; i < 5; ++i) {
+            if (i == 4)
+                bindings.OnlyWhile([&] { return lastApplies; });
+            edits[i] = MakeEdit(QString("edit%1").arg(i), 9);
+            column->addWidget(edits[i]);
+            bindings.Bind(edits[i], fields[i], digits, prompter);
+        }
+        bindings.Load();
+        EXPECT_EQ(edits[3]->text(), "4");
+        EXPECT_EQ(edits[4]->text(), "");
+        const QStringList typed{"10", "x", "12", "y", "14"};
+        for (int i = 0; i < 5; ++i)
+            edits[i]->setText(typed[i]);
+
+        EXPECT_FALSE(bindings.Store());
+        EXPECT_THAT(prompter.Shown(), testing::ElementsAre("No number!"));
+        EXPECT_EQ(fields, (std::array<int, 5>{10, 2, rest ? 12 : 3, 4, 5}));
+
+        edits[1]->setText("11");
+        edits[3]->setText("13");
+        lastApplies = true;
+        EXPECT_TRUE(bindings.Store());
+        EXPECT_EQ(fields, (std::array<int, 5>{10, 11, 12, 13, 14}));
+        EXPECT_EQ(prompter.Shown().size(), 1);
+    }
 }
 
 // A value that the list's text can't show stays until the user chooses or types another; a refused text
@@ -328,15 +418,6 @@ TEST(CardCombos, LevelStepsDependOnTheCard) {
         EXPECT_EQ(combo.itemText(c.count - 1), c.last);
         EXPECT_EQ(combo.itemText(combo.findData(0)), "  0,0 dB");
     }
-}
-
-TEST(CardCombos, ASymbolRateOutsideTheListIsShownAsTyped) {
-    QComboBox combo;
-    FillSymbolRateCombo(&combo, SymbolRateSet::Fractions);
-    SelectSymbolRate(&combo, Bcd4::FromInt(6875));
-    EXPECT_EQ(combo.currentText(), "6,875");
-    SelectSymbolRate(&combo, {});
-    EXPECT_EQ(SelectedValue(&combo), 6900);
 }
 
 TEST(ColorTree, ANewItemInheritsNothing) {

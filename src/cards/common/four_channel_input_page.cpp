@@ -92,8 +92,9 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
     for (int k = 0; k < kCardInputs; ++k) {
         Fill(cardInputs_[k], choices[k]);
         Flags<InputSourceField>& source = stream.tuning[k].source;
-        bindings_.AddCombo(
-            cardInputs_[k], [&source] { return source.Field(InputSourceField::SatInput); }, [](int) {});
+        bindings_.Add(
+            [this, k, &source] { SelectValue(cardInputs_[k], source.Field(InputSourceField::SatInput)); },
+            [] { return true; });
     }
     // A card input whose SAT input is no longer listed is stored as open.
     bindings_.Add(
@@ -158,8 +159,12 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
         },
         [&shown, &inputFlags] {
             Flags<InputFlag> stored;
-            stored.SetField(InputFlag::CardInput, SelectedValue(shown.input).value_or(0));
-            stored.SetField(InputFlag::SearchMode, SelectedValue(shown.searchMode).value_or(0));
+            // A code that a list lacks shows no item, and is kept.
+            stored.SetField(InputFlag::CardInput,
+                            SelectedValue(shown.input).value_or(inputFlags.Field(InputFlag::CardInput)));
+            stored.SetField(
+                InputFlag::SearchMode,
+                SelectedValue(shown.searchMode).value_or(inputFlags.Field(InputFlag::SearchMode)));
             stored.Set(InputFlag::Active, shown.active->isChecked());
             stored.Set(InputFlag::Lock, shown.lock && shown.lock->isChecked());
             if (stored != inputFlags)

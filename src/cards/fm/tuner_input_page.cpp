@@ -108,12 +108,15 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
                                            BcdDigitsText(), context_.prompter);
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
 
-    // The byte holds the index of the list's item; any other value shows no item, and so is kept.
-    QComboBox* modulation = bindings_.AddCombo(
+    // The byte holds the index of the list's item, read from its low three bits; 6 and 7 show no item, and
+    // so are kept. A chosen item is stored as the whole byte.
+    constexpr Byte kIndexBits = 0x07;
+    QComboBox* modulation = bindings_.Bind(
         MakeCombo("modulation" + Suffix(tuner),
                   Numbered({"QPSK", "16 QAM", "32 QAM", "64 QAM", "128 QAM", "256 QAM"})),
-        [=] { return fields.modulation.Raw(); },
-        [=](int chosen) { fields.modulation.SetRaw(LowByte(chosen)); });
+        FieldAccess<int>{[=] { return fields.modulation.Raw() & kIndexBits; },
+                         [=](const int& chosen) { fields.modulation.SetRaw(LowByte(chosen)); }},
+        Unlisted::Kept());
 
     AddFormRow(form, {"Program packet:", name});
     AddFormRow(form,
@@ -132,18 +135,21 @@ void Karte_Quarnel_Page::AddSatelliteRows(QFormLayout* form, Channel tuner) {
     BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
     QComboBox* input = MakeCombo("input" + Suffix(tuner));
     FillInputCombo(input, unit.unitType, card_.cardType);
-    bindings_.AddCombo(
-        input, [this, &unit, tuner] { return unit.SatInputOf(slot_.slot, tuner); },
-        [this, &unit, tuner](int chosen) { unit.SetSatInputOf(slot_.slot, tuner, chosen); });
+    bindings_.Bind(input,
+                   FieldAccess<int>{[this, &unit, tuner] { return unit.SatInputOf(slot_.slot, tuner); },
+                                    [this, &unit, tuner](const int& chosen) {
+                                        unit.SetSatInputOf(slot_.slot, tuner, chosen);
+                                    }},
+                   Unlisted::Kept());
 
     QLineEdit* symbolRate =
         bindings_.Bind(MakeEdit("symbolRate" + Suffix(tuner), 6), FiveDigitSymbolRateOf(card_, tuner),
                        FiveDigitSymbolRateText(), context_.prompter);
 
-    // A code that the list lacks shows no item, and so is kept.
+    // A code that the list lacks shows "auto", and is stored so.
     QComboBox* codeRate = MakeCombo("codeRate" + Suffix(tuner));
     FillViterbiRateCombo(codeRate, true);
-    bindings_.Bind(codeRate, fields.codeRate);
+    bindings_.Bind(codeRate, fields.codeRate, Unlisted::Shows(CodeRateCode::Auto));
 
     AddFormRow(form, {"Program packet:", name});
     AddFormRow(form, {"SAT-IF-Freq.:", frequency, "MHz"});

@@ -1,6 +1,7 @@
 #include "cards/qam/av_encoder_page.h"
 
 #include "cards/window/channel_controls.h"
+#include "cards/window/cofdm_lists.h"
 #include "cards/window/value_fields.h"
 #include "core/project/stream_channels.h"
 
@@ -91,17 +92,23 @@ QGroupBox* AvEncoderPage::MakeEncoderGroup() {
     videoInput_ =
         MakeCombo("videoInput", Numbered({"YPbPr", "CVBS", "HDMI"}), [this] { UpdateEncoderControls(); });
     audioHub_ = MakeCombo("audioHub", AudioHubs());
-    return Group("Encoder parameter",
-                 Form({
-                     {"Input:", bindings_.Bind(videoInput_, encoder_.videoInput)},
-                     {"System-Bitrate:",
-                      bindings_.Bind(MakeCombo("systemBitRate", SystemBitRates()), encoder_.systemBitRate)},
-                     {"Audio-Bitrate:",
-                      bindings_.Bind(MakeCombo("audioBitRate", AudioBitRates()), encoder_.audioBitRate)},
-                     {"Audio-Mode:", bindings_.Bind(MakeCombo("audioMode", Numbered({"mono", "stereo"})),
-                                                    encoder_.flags, EncoderFlag::Stereo)},
-                     {"Audio-Hub:", bindings_.Bind(audioHub_, encoder_.audioHub)},
-                 }));
+    // A rate between the steps shows the step below it; an input, rate or hub beyond the lists shows no
+    // item and is kept.
+    FieldAccess<int> systemBitRate{
+        [this] { return encoder_.systemBitRate / kSystemBitRateStep * kSystemBitRateStep; },
+        [this](const int& rate) { encoder_.systemBitRate = rate; }};
+    return Group(
+        "Encoder parameter",
+        Form({
+            {"Input:", bindings_.Bind(videoInput_, encoder_.videoInput, Unlisted::Kept())},
+            {"System-Bitrate:",
+             bindings_.Bind(MakeCombo("systemBitRate", SystemBitRates()), systemBitRate, Unlisted::Kept())},
+            {"Audio-Bitrate:", bindings_.Bind(MakeCombo("audioBitRate", AudioBitRates()),
+                                              encoder_.audioBitRate, Unlisted::Shows(kDefaultAudioBitRate))},
+            {"Audio-Mode:", bindings_.Bind(MakeCombo("audioMode", Numbered({"mono", "stereo"})),
+                                           encoder_.flags, EncoderFlag::Stereo, Unlisted::Kept())},
+            {"Audio-Hub:", bindings_.Bind(audioHub_, encoder_.audioHub, Unlisted::Kept())},
+        }));
 }
 
 QGroupBox* AvEncoderPage::MakeServiceGroup() {
@@ -143,33 +150,29 @@ QGroupBox* AvEncoderPage::MakeRfGroup() {
 }
 
 void AvEncoderPage::AddCofdmRows(QFormLayout* form) {
-    // A code that no item stands for shows no item, rather than one the card isn't set to, and stays until
-    // the user chooses one.
-    const auto bind = [this](QComboBox* combo, int CofdmSettings::*setting) {
-        bindings_.Add([=, this] { SelectValue(combo, CofdmSettingsOf(card_, Channel::A).*setting); },
-                      [=, this] {
-                          CofdmSettings settings = CofdmSettingsOf(card_, Channel::A);
-                          settings.*setting = SelectedValue(combo).value_or(settings.*setting);
-                          SetCofdmSettings(card_, Channel::A, settings);
-                          return true;
-                      });
-        return combo;
-    };
-
-    QComboBox* bandwidth = MakeCombo("bandwidth", {{"6", 2}, {"7", 1}, {"8", 0}});
-    QComboBox* guardInterval = MakeCombo("guardInterval", {{"1/4", 3}, {"1/8", 2}, {"1/16", 1}, {"1/32", 0}});
-    QComboBox* codeRate = MakeCombo("fec", Numbered({"1/2", "2/3", "3/4", "5/6", "7/8"}));
-    QComboBox* modulation = MakeCombo("modulation", Numbered({"QPSK", "16 QAM", "64 QAM"}));
-    AddFormRow(form, {"Bandwidth:", bind(bandwidth, &CofdmSettings::bandwidth), "MHz"});
-    AddFormRow(form, {"Guard interval:", bind(guardInterval, &CofdmSettings::guardInterval)});
-    AddFormRow(form, {"FEC:", bind(codeRate, &CofdmSettings::codeRate)});
-    AddFormRow(form, {"Modulation:", bind(modulation, &CofdmSettings::constellation)});
+    const CofdmLists lists = MakeCofdmLists();
+    BindCofdmLists(bindings_, card_[Channel::A], lists);
+    AddFormRow(form, {"Bandwidth:", lists.bandwidth, "MHz"});
+    AddFormRow(form, {"Guard interval:", lists.guardInterval});
+    AddFormRow(form, {"FEC:", lists.codeRate});
+    AddFormRow(form, {"Modulation:", lists.modulation});
 }
 
 QGroupBox* AvEncoderPage::MakeAsiGroup() {
     OutputControlRecord& asi = stream_.output[0];
-    QLineEdit* dataRate = bindings_.Bind(MakeEdit("asiDataRate", 7), AsiRateOf(asi.dataRate), AsiRateText(0),
-                                         context_.prompter);
+    QLineEdit* dataRate = MakeEdit("asiDataRate", 7);
+    const ShownValue<std::int32_t, QLineEdit> shownRate(dataRate, AsiRateText(0));
+    // "auto" leaves the rate as it is.
+    bindings_.Add([shownRate, &asi] { shownRate.Show(asi.dataRate); },
+                  [this, shownRate, &asi] {
+                      if (LeavesAsiRate(shownRate.control()->text()))
+                          return true;
+                      const std::optional<std::int32_t> rate =
+                          shownRate.Take(context_.prompter, asi.dataRate);
+                      if (rate)
+                          asi.dataRate = *rate;
+                      return rate.has_value();
+                  });
     return Group(
         "ASI-Output parameter",
         Form({
@@ -177,17 +180,15 @@ QGroupBox* AvEncoderPage::MakeAsiGroup() {
              bindings_.Bind(MakeCheckBox("asiActive", "active"), asi.flags, OutputFlag::Active)},
             {"Data rate:", dataRate, "Mbit/s"},
             {"TS-Format:", bindings_.Bind(MakeCombo("tsFormat", Numbered({"Continuos", "Packet (burst)"})),
-                                          asi.flags, OutputFlag::PacketBurst)},
+                                          asi.flags, OutputFlag::PacketBurst, Unlisted::Kept())},
             {"Packet length:", bindings_.Bind(MakeCombo("packetLength", Numbered({"188 Bytes", "204 Bytes"})),
-                                              asi.flags, OutputFlag::LongPackets)},
+                                              asi.flags, OutputFlag::LongPackets, Unlisted::Kept())},
         }));
 }
 
 void AvEncoderPage::ApplyDefaults() {
     if (stream_.output[0].dataRate == 0)
         stream_.output[0].dataRate = kDefaultAsiRate;
-    if (std::ranges::find(kAudioBitRates, encoder_.audioBitRate + 0) == kAudioBitRates.end())
-        encoder_.audioBitRate = kDefaultAudioBitRate;
     if (encoder_.systemBitRate >= kLowestSystemBitRate)
         return;
 

@@ -1,6 +1,7 @@
 #include "cards/qam/single_qam_page.h"
 
 #include "cards/window/channel_controls.h"
+#include "cards/window/value_fields.h"
 #include "core/project/modulation.h"
 #include "ui/card_combos.h"
 
@@ -34,7 +35,8 @@ SingleQamPage::SingleQamPage(Context& context, SlotId slot) : CardPage(context, 
         {"Frequency:", controls.OutputFrequency(), "MHz"},
         {"RF-Output:", controls.Active("active")},
         {"Spectrum:", controls.Spectrum()},
-        {"Symbol rate:", outputSymbolRate_ = controls.OutputSymbolRate(), "MS/s"},
+        // Shown as it stands, leading zeros and all.
+        {"Symbol rate:", outputSymbolRate_ = controls.OutputSymbolRate(LeadingZeros::ShowAsStored), "MS/s"},
         {"Modulation:", modulation_ = controls.Modulation()},
     });
     setLayout(
@@ -56,7 +58,7 @@ void SingleQamPage::ShowStatus() {
 
 void SingleQamPage::OnTransparentClicked() {
     if (!transparent_->isChecked())
-        SelectSymbolRate(outputSymbolRate_, {});
+        SelectValue(outputSymbolRate_, kUsualOutputSymbolRate);
     ShowTransparentSymbolRate();
 }
 

@@ -12,9 +12,13 @@ enum class TerrestrialField : Byte {
     GuardInterval = 0x07,
     Bandwidth = 0x30,
     FftMode = 0xC0,
+    Unused = 0x08,  // written as 0: the byte is stored whole
 };
 
-enum class CableField : Byte { Modulation = 0x07 };
+enum class CableField : Byte {
+    Modulation = 0x07,
+    Unused = 0xF8,  // written as 0: the byte is stored whole
+};
 
 enum class OutputField : Byte {
     GridClass = 0x03,  // channel A only: B lies 2, 4, 6 or 8 MHz above

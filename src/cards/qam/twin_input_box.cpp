@@ -89,8 +89,8 @@ QComboBox* TwinInputBox::MakeSearchMode() {
         combo->setEnabled(false);
         return combo;
     }
-    // As with a code rate, a byte that no item stands for shows no item and stays until one is chosen.
-    return bindings_.Bind(combo, bytes_.searchMode);
+    // As with a code rate, a byte that no item stands for shows "auto", and is stored so.
+    return bindings_.Bind(combo, bytes_.searchMode, Unlisted::Shows(Auto));
 }
 
 void TwinInputBox::AddStreamIdRows() {
@@ -132,11 +132,18 @@ void TwinInputBox::AddTerrestrialRows() {
     QComboBox* fftMode = MakeCombo("fftMode", Numbered({"2k", "8k", "auto"}));
     QComboBox* guardInterval = MakeCombo("guardInterval");
     FillGuardIntervalCombo(guardInterval, features_.type);
+    // A code without an item shows none and is kept; the bit that no list shows is cleared.
     AddRows({
-        {"Bandwidth:", bindings_.Bind(bandwidth_, bytes_.terrestrial, Bandwidth)},
-        {"FFT-Mode:", bindings_.Bind(fftMode, bytes_.terrestrial, FftMode)},
-        {"Guardinterval:", bindings_.Bind(guardInterval, bytes_.terrestrial, GuardInterval)},
+        {"Bandwidth:", bindings_.Bind(bandwidth_, bytes_.terrestrial, Bandwidth, Unlisted::Kept())},
+        {"FFT-Mode:", bindings_.Bind(fftMode, bytes_.terrestrial, FftMode, Unlisted::Kept())},
+        {"Guardinterval:",
+         bindings_.Bind(guardInterval, bytes_.terrestrial, GuardInterval, Unlisted::Kept())},
     });
+    bindings_.Add([] {},
+                  [this] {
+                      bytes_.terrestrial.Clear(Unused);
+                      return true;
+                  });
 }
 
 void TwinInputBox::AddCableRows() {
@@ -146,10 +153,16 @@ void TwinInputBox::AddCableRows() {
     symbolRate->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), symbolRate));
     QComboBox* modulation = MakeCombo("inputModulation");
     FillModulationCombo(modulation, features_.type);
+    // A code without an item shows none and is kept; the bits beside it are cleared.
     AddRows({
         {"Symbol rate:", symbolRate, "kS/s"},
-        {"Modulation:", bindings_.Bind(modulation, bytes_.cable, CableField::Modulation)},
+        {"Modulation:", bindings_.Bind(modulation, bytes_.cable, CableField::Modulation, Unlisted::Kept())},
     });
+    bindings_.Add([] {},
+                  [this] {
+                      bytes_.cable.Clear(CableField::Unused);
+                      return true;
+                  });
 }
 
 void TwinInputBox::AddRows(const std::vector<FormRow>& rows) {

@@ -93,7 +93,7 @@ QComboBox* TwinOutputBox::MakeRfFilter() {
         return nullptr;
     QComboBox* combo = MakeCombo("rfFilter", {{"No", true}, {"Yes", false}});
     if (channel_ == Channel::A)
-        return bindings_.Bind(combo, card_.flagsA, ChannelFlag::RfFilterOff);
+        return bindings_.Bind(combo, card_.flagsA, ChannelFlag::RfFilterOff, Unlisted::Kept());
     combo->setEnabled(false);
     bindings_.Add([=, this] { SelectValue(combo, card_.flagsA.Has(ChannelFlag::RfFilterOff)); },
                   [] { return true; });

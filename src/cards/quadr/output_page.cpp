@@ -18,6 +18,7 @@ namespace {
 constexpr CardTypeSet HasRfFilters{193};
 constexpr ChannelRange kListedChannels{0, 100};
 constexpr int kFineGridClass = 3;
+constexpr Byte kCodeHalf = 0xF0;
 constexpr Byte kKeptCardFlags = 0x0F;
 constexpr std::uint16_t kKeptOutputFlags = 0xFF80;
 
@@ -37,6 +38,9 @@ Karte_Quad_R_Output::Karte_Quad_R_Output(Context& context, SlotId slot)
     : CardPage(context, slot), errorInfo_(MakeButton("errorInfo", "Error info", [this] {
           ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board);
       })) {
+    // Both outputs, edited or not: a refused value keeps what was stored and the user on the page, and every
+    // other value of either output is stored all the same.
+    bindings_.SetAfterRefusal(Bindings::AfterRefusal::StoreRest);
     setLayout(Column(
         {Row({MakeOutput(Channel::A), MakeOutput(Channel::B)}), Row({kStretch, errorInfo_}), kStretch}));
     errorInfo_->hide();
@@ -44,9 +48,6 @@ Karte_Quad_R_Output::Karte_Quad_R_Output(Context& context, SlotId slot)
 
 QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
     const int output = IndexOf(channel);
-    Bindings& frequencyFields = fields_[3 * output];
-    Bindings& symbolRateField = fields_[3 * output + 1];
-    Bindings& switches = fields_[3 * output + 2];
     const ChannelFields fields = card_[channel];
     const bool rfFilters = HasRfFilters(card_.cardType);
     const bool fineGrid = context_.settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters);
@@ -68,51 +69,51 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
     QRadioButton* inverted = Suffixed(MakeRadioButton("spectrumInverted", "&inv"), channel);
     QCheckBox* active = Suffixed(MakeCheckBox("active", "active"), channel);
 
-    frequencyFields.Add(
+    bindings_.Add(
         [=] {
             SelectStoredChannel(channelCombo, fields);
-            SelectValue(modulation, fields.modulation.Code());
             if (fields.channelName == kFreeChannel)
                 frequency->setEnabled(true);
             SelectValue(rfFilter, fields.flags.Has(ChannelFlag::RfFilterOff) ? 0 : 1);
             (fields.flags.Has(ChannelFlag::SpectrumInverted) ? inverted : normal)->setChecked(true);
             active->setChecked(!fields.flags.Has(ChannelFlag::SwitchedOff));
         },
-        [=, this] {
-            // A code that no entry stands for leaves the list without a selection, and is kept.
-            ModulationByte byte;
-            byte.SetCode(SelectedValue<ModulationCode>(modulation).value_or(fields.modulation.Code()));
-            // The card takes the spacing of its two outputs from the first one's byte.
-            if (channel == Channel::A)
-                byte.SetField(ModulationField::SpacingClass, fineGrid ? kFineGridClass : spacingClass_);
-            fields.modulation = byte;
-            return true;
-        });
+        [] { return true; });
+    // A code that no entry stands for leaves the list without a selection, and is kept. The card takes the
+    // spacing of its two outputs from the first one's byte; the second's low half is cleared.
+    bindings_.Bind(modulation, fields.modulation, ModulationField::Code, Unlisted::Kept());
+    bindings_.Add([] {},
+                  [=, this] {
+                      const int spacing =
+                          channel == Channel::A ? (fineGrid ? kFineGridClass : spacingClass_) : 0;
+                      fields.modulation.SetRaw(Byte((fields.modulation.Raw() & kCodeHalf) | spacing));
+                      return true;
+                  });
     // A text that is no frequency is refused, and keeps what was stored.
-    frequencyFields.Bind(frequency,
-                         FieldAccess<Bcd4>{[=] { return fields.outputFrequency; },
-                                           [=, this](const Bcd4& typed) {
-                                               fields.outputFrequency = typed;
-                                               FrequencyToChannelName(context_.project, slot_, channel,
-                                                                      ChannelColumn::Centre);
-                                           }},
-                         FrequencyText(), context_.prompter);
-    symbolRateField.Bind(symbolRate, fields.outputSymbolRate,
-                         OutputSymbolRateText(context_.project, slot_, output), context_.prompter);
-    switches.Add([] {},
-                 [=, this] {
-                     const bool filterOn = rfFilters && SelectedValue(rfFilter).value_or(0) == 1;
-                     fields.flags.SetRaw(fields.flags.Raw() & kKeptCardFlags);
-                     fields.flags.Set(ChannelFlag::RfFilterOff, !filterOn);
-                     fields.flags.Set(ChannelFlag::SpectrumInverted, inverted->isChecked());
-                     fields.flags.Set(ChannelFlag::SwitchedOff, !active->isChecked());
-                     Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
-                     word.SetRaw(word.Raw() & kKeptOutputFlags);
-                     word.Set(OutputFlag::RfFilter, filterOn);
-                     word.Set(OutputFlag::SpectrumInverted, inverted->isChecked());
-                     word.Set(OutputFlag::Active, active->isChecked());
-                     return true;
-                 });
+    bindings_.Bind(frequency,
+                   FieldAccess<Bcd4>{[=] { return fields.outputFrequency; },
+                                     [=, this](const Bcd4& typed) {
+                                         fields.outputFrequency = typed;
+                                         FrequencyToChannelName(context_.project, slot_, channel,
+                                                                ChannelColumn::Centre);
+                                     }},
+                   FrequencyText(), context_.prompter);
+    bindings_.Bind(symbolRate, fields.outputSymbolRate, OutputSymbolRateText(context_.project, slot_, output),
+                   context_.prompter);
+    bindings_.Add([] {},
+                  [=, this] {
+                      const bool filterOn = rfFilters && SelectedValue(rfFilter).value_or(0) == 1;
+                      fields.flags.SetRaw(fields.flags.Raw() & kKeptCardFlags);
+                      fields.flags.Set(ChannelFlag::RfFilterOff, !filterOn);
+                      fields.flags.Set(ChannelFlag::SpectrumInverted, inverted->isChecked());
+                      fields.flags.Set(ChannelFlag::SwitchedOff, !active->isChecked());
+                      Flags<OutputFlag>& word = context_.project.Stream(slot_).output[output].flags;
+                      word.SetRaw(word.Raw() & kKeptOutputFlags);
+                      word.Set(OutputFlag::RfFilter, filterOn);
+                      word.Set(OutputFlag::SpectrumInverted, inverted->isChecked());
+                      word.Set(OutputFlag::Active, active->isChecked());
+                      return true;
+                  });
 
     QPushButton* level = Suffixed(
         MakeButton("level", "Level", [this] { OpenLevelAdjustment(context_, slot_, window()); }), channel);
@@ -132,16 +133,7 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
 
 void Karte_Quad_R_Output::Load() {
     spacingClass_ = ClassifyChannelSpacing(context_.project, context_.settings, slot_);
-    for (const Bindings& bindings : fields_)
-        bindings.Load();
     CardPage::Load();
-}
-
-bool Karte_Quad_R_Output::StoreRules() {
-    bool stored = true;
-    for (const Bindings& bindings : fields_)
-        stored = bindings.Store() && stored;
-    return stored;
 }
 
 void Karte_Quad_R_Output::ShowStatus() {

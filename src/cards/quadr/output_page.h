@@ -18,14 +18,8 @@ public:
     void ShowStatus() override;
 
 private:
-    // Both outputs, edited or not. A refused value keeps what was stored and the user on the page; every
-    // other value of either output is stored all the same.
-    bool StoreRules() override;
     QGroupBox* MakeOutput(Channel channel);
 
-    // Of each output: channel and frequency, symbol rate, switches. Each is stored whatever became of
-    // the others.
-    std::array<Bindings, 6> fields_;
     std::array<CLabel*, 2> status_{};
     QPushButton* errorInfo_;
     int spacingClass_ = 0;  // of the frequencies that the page was loaded with

@@ -20,11 +20,10 @@ constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = false,
                                   .switchedOffOutputsExempt = false,
                                   .dropFilterCaption = "Error by the SID/PID-Filter configuration!"};
 
-// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
-// input, output and TSR pages wherever the user stands; a routing page only while it is in front.
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store
+// every page wherever the user stands, but those that are added as stored only while in front.
 constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
-                          .leaving = PagePlan::Leaving::Stores,
-                          .storedInFrontOnlyFrom = Karte_Quad_R_Sheet::kOnlineRouting};
+                          .leaving = PagePlan::Leaving::Stores};
 
 }  // namespace
 
@@ -34,8 +33,8 @@ Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* p
     AddPage(new Karte_Quad_R_Input(context, slot), "Input parameter");
     AddPage(new Karte_Quad_R_Output(context, slot), "Output parameter");
     AddPage(new Karte_Quad_R_Config_Sheet(context, slot), "TSR-Configuration");
-    online_ = AddPage(new Karte_Quad_R_Online_Sheet(context, slot), "Online-Routing");
-    AddPage(new Karte_Quad_R_Offline_Sheet(context, slot), "Offline-Routing");
+    online_ = AddPage(new Karte_Quad_R_Online_Sheet(context, slot), "Online-Routing", Stored::OnlyInFront);
+    AddPage(new Karte_Quad_R_Offline_Sheet(context, slot), "Offline-Routing", Stored::OnlyInFront);
     AddButton("reset", "Reset &card", [this] { RestartQuadRCard(); });
     AddButton("logbook", "Logbook", [this] { OpenLogbook(); });
     Pages().OpenOn(kInput);

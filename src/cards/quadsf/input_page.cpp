@@ -266,11 +266,15 @@ bool Karte_Quad_SF_Input::StoreChannel(int channel) {
         context_.project.baseUnits[slot_.unit].SetSatInputOf(slot_.slot, ChannelAt(channel),
                                                              c.input->currentIndex());
     }
-    word.SetField(InputFlag::SearchMode, std::max(c.searchMode->currentIndex(), 0));
+    // A search mode that the list lacks shows none, and is kept.
+    word.SetField(InputFlag::SearchMode, c.searchMode->currentIndex() >= 0
+                                             ? c.searchMode->currentIndex()
+                                             : flags.Field(InputFlag::SearchMode));
     const std::optional<Bcd4> symbolRate = c.shownSymbolRate.Take(context_.prompter, fields.symbolRate);
     if (symbolRate)
         fields.symbolRate = *symbolRate;
-    StoreCodeRate(c.viterbiRate, card_[channel == 0 ? Channel::A : Channel::B].codeRate);
+    // The list always shows "auto".
+    card_[channel == 0 ? Channel::A : Channel::B].codeRate = CodeRateCode::Auto;
     word.Set(InputFlag::Active, c.active->isChecked());
     if (CanLockOnIds(card_.cardType))
         word.Set(InputFlag::Lock, c.lock->isChecked());

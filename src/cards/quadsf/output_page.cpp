@@ -19,6 +19,7 @@ using namespace quadsf;
 constexpr ChannelRange kListedChannels{0, 100};
 
 constexpr int kFineGridClass = 3;
+constexpr Byte kCodeHalf = 0xF0;
 constexpr Byte kKeptCardFlags = 0x0F;
 constexpr std::uint16_t kKeptOutputFlags = 0xFF80;
 constexpr int kRfFilterNo = 0;
@@ -67,6 +68,23 @@ QGroupBox* Karte_Quad_SF_Output::MakeOutput(int index) {
                 [this, index] { FollowFirst(PairOf(index)); });
     output.modulation = MakeCombo(NameOf("modulation", index));
     FillModulationCombo(output.modulation, card_.cardType);
+    if (IsExtensionChannel(index))
+        bindings_.OnlyWhile([this] { return layout_.outputsB; });
+    // A rate that was never set shows 64 QAM beside it: on outputs A the leading digits of the rate are 0,
+    // on outputs B the whole rate. A code without an item shows none, and is kept.
+    bindings_.Bind(
+        output.modulation,
+        FieldAccess<int>{
+            [this, index] {
+                const StreamOutputFields fields = StreamOutput(card_, stream_, index);
+                const bool neverSet =
+                    IsExtensionChannel(index) ? fields.symbolRate == Bcd4{} : fields.symbolRate.High() == 0;
+                return static_cast<int>(neverSet ? ModulationCode::Qam64 : fields.modulation.Code());
+            },
+            [this, index](const int& code) {
+                StreamOutput(card_, stream_, index).modulation.SetCode(static_cast<ModulationCode>(code));
+            }},
+        Unlisted::Kept());
     output.symbolRate = MakeCombo(NameOf("outputSymbolRate", index));
     FillSymbolRateCombo(output.symbolRate,
                         context_.settings.cardSetupFlags.Has(CardSetupFlag::DifferentOutputParameters)
@@ -146,9 +164,6 @@ void Karte_Quad_SF_Output::LoadOutput(int index) {
     }
     output.channel->setCurrentIndex(item);
 
-    const bool neverSet =
-        IsExtensionChannel(index) ? fields.symbolRate == Bcd4{} : fields.symbolRate.High() == 0;
-    SelectValue(output.modulation, neverSet ? ModulationCode::Qam64 : fields.modulation.Code());
     output.shownSymbolRate.Show(fields.symbolRate);
     output.shownFrequency.Show(fields.frequency);
     const bool editable = index == 0 || (index == 2 && !layout_.fixedRaster);
@@ -201,9 +216,7 @@ bool Karte_Quad_SF_Output::StoreOutput(int index) {
     }
     if (lowNibble < 0)  // a grid without a selection keeps the stored one
         lowNibble = fields.modulation.Raw() & 0x0F;
-    const ModulationCode code =
-        SelectedValue<ModulationCode>(output.modulation).value_or(fields.modulation.Code());
-    fields.modulation.SetRaw(Byte(static_cast<int>(code) << 4 | lowNibble));
+    fields.modulation.SetRaw(Byte((fields.modulation.Raw() & kCodeHalf) | lowNibble));
 
     const bool frequencyStored = StoreFrequency(index);
     const std::optional<Bcd4> symbolRate = output.shownSymbolRate.Take(context_.prompter, fields.symbolRate);

@@ -27,12 +27,12 @@ constexpr CardTypeSet HasLogbookButton{{149, 156}};
 constexpr int kSignalChecks = 8;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
-// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
-// input, output and SI/PSI pages wherever the user stands; the online page only while it is in front.
-constexpr int kOnlinePage = 3;
-constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
-                          .leaving = PagePlan::Leaving::Stores,
-                          .storedInFrontOnlyFrom = kOnlinePage};
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store
+// every page wherever the user stands, but those that are added as stored only while in front.
+constexpr PagePlan kPages{
+    .opening = PagePlan::Opening::StoresEveryPage,
+    .leaving = PagePlan::Leaving::Stores,
+};
 
 }  // namespace
 
@@ -69,7 +69,8 @@ void Karte_Quad_SF_Sheet::AddInputPage() {
 
 void Karte_Quad_SF_Sheet::AddOnlinePage() {
     if (quadsf::HasOnlineRouting(card_.cardType))
-        onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing");
+        onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing",
+                              Stored::OnlyInFront);
 }
 
 void Karte_Quad_SF_Sheet::ShowStatus() {

@@ -60,6 +60,15 @@ int SelectedItem(const QComboBox* combo) {
     return std::max(combo->currentIndex(), 0);
 }
 
+// The item of an index that the record holds; an index beyond the list shows no item, and is kept.
+void SelectItemOrNone(QComboBox* combo, int item) {
+    combo->setCurrentIndex(item >= 0 && item < combo->count() ? item : -1);
+}
+
+int ItemOr(const QComboBox* combo, int stored) {
+    return combo->currentIndex() >= 0 ? combo->currentIndex() : stored;
+}
+
 // An empty or unreadable edit leaves the field as it is.
 template <typename Field>
 void StoreNumber(const QLineEdit* edit, int base, Field& field) {
@@ -261,9 +270,9 @@ void Karte_Quad_TC_Options::ShowDecoderOptions() {
     cni_->setEnabled(flags.Has(FixedCni));
     cni_->setText(QString::asprintf("%.3x", unsigned{record_.cniCode}));
     teletext_->setChecked(flags.Has(Teletext));
-    SelectOrFirst(wss_, record_.pictureFormat.Field(TcPictureField::Wss));
+    SelectItemOrNone(wss_, record_.pictureFormat.Field(TcPictureField::Wss));
     if (conversion_)
-        SelectOrFirst(conversion_, record_.pictureFormat.Field(TcPictureField::Conversion));
+        SelectItemOrNone(conversion_, record_.pictureFormat.Field(TcPictureField::Conversion));
 
     for (int line = 0; line < std::ssize(testLines_); ++line) {
         const bool on = flags.Has(kTcTestLineFlags[line]);
@@ -272,7 +281,7 @@ void Karte_Quad_TC_Options::ShowDecoderOptions() {
         testLines_[line].line->setText(QString::number(record_.testLines[line]));
     }
     if (videoFilter_) {
-        SelectOrFirst(videoFilter_, record_.quality.Field(TcQualityField::VideoFilter));
+        SelectItemOrNone(videoFilter_, record_.quality.Field(TcQualityField::VideoFilter));
         const auto code =
             std::ranges::find(kChromaShiftCodes, record_.quality.Field(TcQualityField::ChromaShift));
         chromaShift_->setCurrentIndex(code == kChromaShiftCodes.end() || *code == 0
@@ -327,15 +336,16 @@ void Karte_Quad_TC_Options::ShowDecoderOptions() {
     errorTicker_->setChecked(errorOn);
     errorDelay_->setEnabled(errorOn);
     errorText_->setEnabled(errorOn);
-    SelectOrFirst(errorDelay_, record_.errorTickerDelay == 0 ? kDefaultErrorDelayItem
-                                                             : (record_.errorTickerDelay - 1) / kDelayStep);
+    SelectItemOrNone(errorDelay_, record_.errorTickerDelay == 0
+                                      ? kDefaultErrorDelayItem
+                                      : (record_.errorTickerDelay - 1) / kDelayStep);
     errorText_->setText(record_.errorTickerText.Text());
 
     for (QWidget* control : parameterControls_)
         control->setEnabled(tickerOn || errorOn);
     sample_->setVisible(tickerOn || errorOn);
     direction_[record_.tickerDirection == 1 ? 1 : 0]->setChecked(true);
-    SelectOrFirst(position_, record_.tickerPosition);
+    SelectItemOrNone(position_, record_.tickerPosition);
 
     const bool untouched = record_.tickerSpeed == 0 && record_.tickerColours[kTickerText] == 0 &&
                            record_.tickerColours[kTickerBackground] == 0;
@@ -355,13 +365,14 @@ void Karte_Quad_TC_Options::ShowDecoderOptions() {
         const int normal = ConvertsPictures() ? 2 : 1;
         speed_->setCurrentIndex(code == codes.end() ? normal : static_cast<int>(code - codes.begin()));
         for (int layer = 0; layer < 3; ++layer) {
-            SelectOrFirst(colours_[layer], record_.tickerColours[layer]);
-            SelectOrFirst(transparencies_[layer], record_.tickerTransparencies[layer]);
+            SelectItemOrNone(colours_[layer], record_.tickerColours[layer]);
+            SelectItemOrNone(transparencies_[layer], record_.tickerTransparencies[layer]);
         }
-        SelectOrFirst(border_, record_.borderThickness);
+        SelectItemOrNone(border_, record_.borderThickness);
     }
-    sample_->SetBkColor(ColourOf(colours_[kTickerBackground]->currentIndex()));
-    sample_->SetTextColor(ColourOf(colours_[kTickerText]->currentIndex()));
+    sample_->SetBkColor(
+        ColourOf(ItemOr(colours_[kTickerBackground], record_.tickerColours[kTickerBackground])));
+    sample_->SetTextColor(ColourOf(ItemOr(colours_[kTickerText], record_.tickerColours[kTickerText])));
 }
 
 void Karte_Quad_TC_Options::ShowTime(const TickerTimeCombos& combos, const TcTickerTime& time) {
@@ -413,9 +424,10 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     StoreNumber(cni_, 16, record.cniCode);
 
     Flags<TcPictureField> picture;
-    picture.SetField(TcPictureField::Wss, SelectedItem(wss_));
+    picture.SetField(TcPictureField::Wss, ItemOr(wss_, record.pictureFormat.Field(TcPictureField::Wss)));
     if (conversion_)
-        picture.SetField(TcPictureField::Conversion, SelectedItem(conversion_));
+        picture.SetField(TcPictureField::Conversion,
+                         ItemOr(conversion_, record.pictureFormat.Field(TcPictureField::Conversion)));
     record.pictureFormat = picture;
     for (int line = 0; line < std::ssize(testLines_); ++line) {
         if (testLines_[line].on->isChecked())
@@ -423,7 +435,8 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     }
     if (videoFilter_) {
         Flags<TcQualityField> quality;
-        quality.SetField(TcQualityField::VideoFilter, SelectedItem(videoFilter_));
+        quality.SetField(TcQualityField::VideoFilter,
+                         ItemOr(videoFilter_, record.quality.Field(TcQualityField::VideoFilter)));
         quality.SetField(TcQualityField::ChromaShift, kChromaShiftCodes[SelectedItem(chromaShift_)]);
         record.quality = quality;
     }
@@ -448,19 +461,21 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     StoreTime(end_, record.tickerEnd);
     record.tickerText.Set(tickerText_->text());
     flags.Set(ErrorTicker, errorTicker_->isChecked());
-    record.errorTickerDelay = static_cast<std::uint16_t>((SelectedItem(errorDelay_) + 1) * kDelayStep);
+    if (errorDelay_->currentIndex() >= 0)
+        record.errorTickerDelay = static_cast<std::uint16_t>((errorDelay_->currentIndex() + 1) * kDelayStep);
     record.errorTickerText.Set(errorText_->text());
     record.tickerDirection = direction_[1]->isChecked() ? 1 : 0;
-    record.tickerPosition = static_cast<Byte>(SelectedItem(position_));
+    record.tickerPosition = static_cast<Byte>(ItemOr(position_, record.tickerPosition));
     const std::span<const int> codes =
         ConvertsPictures() ? std::span<const int>(kConvertingSpeeds) : std::span<const int>(kOtherSpeeds);
     record.tickerSpeed =
         static_cast<Byte>(codes[std::min<std::size_t>(SelectedItem(speed_), codes.size() - 1)]);
     for (int layer = 0; layer < 3; ++layer) {
-        record.tickerColours[layer] = static_cast<Byte>(SelectedItem(colours_[layer]));
-        record.tickerTransparencies[layer] = static_cast<Byte>(SelectedItem(transparencies_[layer]));
+        record.tickerColours[layer] = static_cast<Byte>(ItemOr(colours_[layer], record.tickerColours[layer]));
+        record.tickerTransparencies[layer] =
+            static_cast<Byte>(ItemOr(transparencies_[layer], record.tickerTransparencies[layer]));
     }
-    record.borderThickness = static_cast<Byte>(SelectedItem(border_));
+    record.borderThickness = static_cast<Byte>(ItemOr(border_, record.borderThickness));
     record.flags = flags;
     return true;
 }

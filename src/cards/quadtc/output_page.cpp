@@ -110,24 +110,30 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
 
     QComboBox* audioMode = MakeCombo("audioMode" + suffix);
     FillAudioModeCombo(audioMode, type_);
-    bindings_.AddCombo(
-        audioMode, [&record] { return static_cast<int>(record.AudioMode()); },
-        [&record](int mode) { record.SetAudioMode(static_cast<TcAudioMode>(mode)); });
+    bindings_.Bind(
+        audioMode,
+        FieldAccess<int>{[&record] { return static_cast<int>(record.AudioMode()); },
+                         [&record](int mode) { record.SetAudioMode(static_cast<TcAudioMode>(mode)); }},
+        Unlisted::Kept());
     QComboBox* tvNorm = MakeCombo("tvNorm" + suffix);
     FillTvNormCombo(tvNorm, type_);
-    bindings_.Bind(tvNorm, record.tvNorm);
+    bindings_.Bind(tvNorm, record.tvNorm, Unlisted::Kept());
     shown.rfLevel =
         MakeCombo("rfLevel" + suffix, RfLevelChoices(), [this, output] { AdjustRfLevelPair(output); });
-    bindings_.Bind(shown.rfLevel, card_.levels[kTcLevelIndexes[output]]);
+    bindings_.Bind(shown.rfLevel, card_.levels[kTcLevelIndexes[output]], Unlisted::Kept());
 
     std::array<QComboBox*, 2> deviations{};
     for (int carrier = 0; carrier < 2; ++carrier) {
         QComboBox* combo = MakeCombo(QString("deviation%1_%2").arg(carrier + 1).arg(output));
         FillLevelCombo(combo, type_, true);
         Byte& code = record.deviationCodes[carrier];
-        bindings_.AddCombo(
-            combo, [&code] { return (code - TcOutputRecord::kDeviationOffset) * 10; },
-            [&code](int level) { code = static_cast<Byte>(level / 10 + TcOutputRecord::kDeviationOffset); });
+        bindings_.Bind(
+            combo,
+            FieldAccess<int>{[&code] { return (code - TcOutputRecord::kDeviationOffset) * 10; },
+                             [&code](int level) {
+                                 code = static_cast<Byte>(level / 10 + TcOutputRecord::kDeviationOffset);
+                             }},
+            Unlisted::Kept());
         deviations[carrier] = combo;
     }
     QPushButton* soundStandard = MakeButton("soundStandard" + suffix, "Soun&d standard",
@@ -161,20 +167,24 @@ QComboBox* Karte_Quad_TC_Output::MakeRfFilter(int output) {
     if (output < kFirstExtensionChannel) {
         const bool pair = !IsTwoOutputTcCard(type);  // A2 follows A1
         Flags<ChannelFlag>& first = card_[ChannelAt(output)].flags;
-        bindings_.AddCombo(
-            combo, [&first] { return !first.Has(ChannelFlag::RfFilterOff); },
-            [this, &first, pair](int yes) {
-                first.Set(ChannelFlag::RfFilterOff, yes == 0);
-                if (pair)
-                    card_.flagsB.Set(ChannelFlag::RfFilterOff, yes == 0);
-            });
+        bindings_.Bind(combo,
+                       FieldAccess<int>{[&first] { return !first.Has(ChannelFlag::RfFilterOff); },
+                                        [this, &first, pair](int yes) {
+                                            first.Set(ChannelFlag::RfFilterOff, yes == 0);
+                                            if (pair)
+                                                card_.flagsB.Set(ChannelFlag::RfFilterOff, yes == 0);
+                                        }},
+                       Unlisted::Kept());
     } else {
-        bindings_.AddCombo(
-            combo, [&stream, output] { return stream.output[output].flags.Has(OutputFlag::RfFilter); },
-            [&stream, output](int yes) {
-                stream.output[output].flags.Set(OutputFlag::RfFilter, yes != 0);
-                stream.output[output + 1].flags.Set(OutputFlag::RfFilter, yes != 0);
-            });
+        bindings_.Bind(
+            combo,
+            FieldAccess<int>{
+                [&stream, output] { return stream.output[output].flags.Has(OutputFlag::RfFilter); },
+                [&stream, output](int yes) {
+                    stream.output[output].flags.Set(OutputFlag::RfFilter, yes != 0);
+                    stream.output[output + 1].flags.Set(OutputFlag::RfFilter, yes != 0);
+                }},
+            Unlisted::Kept());
     }
     return combo;
 }

@@ -35,9 +35,11 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
                                           SatIfFrequencyText(), context_.prompter);
     QComboBox* cardInput = MakeCombo("cardInput" + suffix);
     FillInputCombo(cardInput, unit.unitType, card_.cardType);
-    bindings_.AddCombo(
-        cardInput, [&unit, this, channel] { return unit.SatInputOf(slot_.slot, channel); },
-        [&unit, this, channel](int value) { unit.SetSatInputOf(slot_.slot, channel, value); });
+    bindings_.Bind(cardInput,
+                   FieldAccess<int>{
+                       [&unit, this, channel] { return unit.SatInputOf(slot_.slot, channel); },
+                       [&unit, this, channel](int value) { unit.SetSatInputOf(slot_.slot, channel, value); }},
+                   Unlisted::Kept());
     QLineEdit* symbolRate = bindings_.Bind(MakeEdit("symbolRate" + suffix, 5), fields.inputSymbolRate,
                                            InputSymbolRateText(), context_.prompter);
     // The card finds the code rate itself.
@@ -64,6 +66,7 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
         },
         [=, &inputFlags] {
             Flags<InputFlag> stored;
+            // A search mode that the list lacks shows no item, and is kept.
             stored.SetField(InputFlag::SearchMode,
                             SelectedValue(searchMode).value_or(inputFlags.Field(InputFlag::SearchMode)));
             stored.Set(InputFlag::Active, frontend.active->isChecked());

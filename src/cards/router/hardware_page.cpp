@@ -82,12 +82,11 @@ void Karte_Router_Hardware_Page::Load() {
     const bool withInputD = !global || twoAsiInputs;
     FillBypassCombo(bypassC_, withInputD);
     FillBypassCombo(bypassD_, withInputD);
-    // A source that no list offers shows no item and goes back to the card until the user chooses one; input
-    // D, left out while it carries the global stream, shows and stores "None".
+    // A source that the list lacks shows and stores "None": input D, left out while it carries the global
+    // stream, and the codes 5 to 7.
     for (const auto& [combo, bypass] :
          {std::pair{bypassC_, mode_.bypassC}, std::pair{bypassD_, mode_.bypassD}}) {
-        const int input = bypass.Field(BypassField::Input);
-        if (!SelectValue(combo, input) && input < kStreamInputCount + 1)
+        if (!SelectValue(combo, bypass.Field(BypassField::Input)))
             combo->setCurrentIndex(0);
     }
 

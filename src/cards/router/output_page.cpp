@@ -29,6 +29,9 @@ Karte_Router_Output::Karte_Router_Output(Context& context, SlotId slot)
           const BusyGuard guard(context_.busy);
           ShowRouterErrorInfo(context_.link, slot_, RouterSide::Output);
       })) {
+    // Output by output, those that the card has. A refused value keeps what was stored and the user on the
+    // page; every other value is stored all the same.
+    bindings_.SetAfterRefusal(Bindings::AfterRefusal::StoreRest);
     auto* grid = new QGridLayout;
     grid->addWidget(MakeRfOutput(Channel::A), 0, 0);
     grid->addWidget(MakeRfOutput(Channel::B), 0, 1);
@@ -43,7 +46,8 @@ Karte_Router_Output::Karte_Router_Output(Context& context, SlotId slot)
 
 QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
     const int output = IndexOf(channel);
-    Bindings& bindings = outputBindings_[output];
+    Bindings& bindings = bindings_;
+    bindings.OnlyWhile([this, output] { return stream_.mode.HasOutput(output); });
     const ChannelControls controls(context_, slot_, channel, bindings);
     ChannelFields fields = card_[channel];
 
@@ -60,7 +64,7 @@ QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
     QCheckBox* active = Suffixed(controls.Active("active"), output);
     QWidget* spectrum = Suffixed(controls.Spectrum(), output);
     QComboBox* rfFilter = Suffixed(bindings.Bind(MakeCombo("rfFilter", {{"No", true}, {"Yes", false}}),
-                                                 fields.flags, ChannelFlag::RfFilterOff),
+                                                 fields.flags, ChannelFlag::RfFilterOff, Unlisted::Kept()),
                                    output);
     bindings.Add([] {},
                  [fields] {
@@ -85,7 +89,8 @@ QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
 }
 
 QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
-    Bindings& bindings = outputBindings_[output];
+    Bindings& bindings = bindings_;
+    bindings.OnlyWhile([this, output] { return stream_.mode.HasOutput(output); });
     OutputControlRecord& record = stream_.output[output];
     const Flags<BypassField>& bypass = output == 2 ? stream_.mode.bypassC : stream_.mode.bypassD;
 
@@ -107,7 +112,7 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
         },
         [=, this, &record, &bypass] {
             // "auto" leaves the rate as it is.
-            if (bypass.Field(BypassField::Input) != 0 || rate->text() == "auto")
+            if (bypass.Field(BypassField::Input) != 0 || LeavesAsiRate(rate->text()))
                 return true;
             const std::optional<std::int32_t> typed = shownRate.Take(context_.prompter, record.dataRate);
             if (typed)
@@ -145,22 +150,9 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
 }
 
 void Karte_Router_Output::Load() {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
+    for (int output = 0; output < kStreamOutputCount; ++output)
         groups_[output]->setVisible(stream_.mode.HasOutput(output));
-        if (stream_.mode.HasOutput(output))
-            outputBindings_[output].Load();
-    }
-    ShowStatus();
-}
-
-// Output by output, those that the card has. A refused value keeps the user on the page, with the edits of
-// the outputs after it still to be stored.
-bool Karte_Router_Output::StoreRules() {
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        if (stream_.mode.HasOutput(output) && !outputBindings_[output].Store())
-            return false;
-    }
-    return true;
+    CardPage::Load();
 }
 
 void Karte_Router_Output::ShowStatus() {

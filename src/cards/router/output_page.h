@@ -17,9 +17,6 @@ public:
     Karte_Router_Output(Context& context, SlotId slot);
 
     void Load() override;
-    // A refused symbol rate leaves the rest of the outputs as they were; a refused data rate keeps the user
-    // on the page.
-    bool StoreRules() override;
     void ShowStatus() override;
 
 private:
@@ -27,7 +24,6 @@ private:
     QGroupBox* MakeAsiOutput(int output);
 
     CardStreamRecord& stream_;
-    std::array<Bindings, kStreamOutputCount> outputBindings_;
     std::array<QGroupBox*, kStreamOutputCount> groups_{};
     std::array<CLabel*, kStreamOutputCount> status_{};
     QPushButton* errorInfo_;

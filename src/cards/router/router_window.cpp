@@ -27,11 +27,12 @@ constexpr RoutingCardRules kRules{.waitAfterLastStatusRead = true,
                                   .switchedOffOutputsExempt = true,
                                   .dropFilterCaption = "Error by the SID/PID-Filterconfiguration!"};
 
-// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
-// hardware, input, output and TSR pages wherever the user stands; a routing page only while it is in front.
-constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
-                          .leaving = PagePlan::Leaving::Stores,
-                          .storedInFrontOnlyFrom = Karte_Router_Sheet::kOnlineRouting};
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store
+// every page wherever the user stands, but those that are added as stored only while in front.
+constexpr PagePlan kPages{
+    .opening = PagePlan::Opening::StoresEveryPage,
+    .leaving = PagePlan::Leaving::Stores,
+};
 
 // A card that can't be told stops the run where it stands, with the status line and the bar as they are.
 bool SetAccessState(CardRun& run) {
@@ -49,7 +50,7 @@ Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* p
     AddPage(new Karte_Router_Output(context, slot), "Output parameter");
     AddPage(new Karte_Router_MTP_Config_Sheet(context, slot), "TSR-Configuration");
     AddOnlinePage(new Karte_Router_Online(context, slot));
-    AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing");
+    AddPage(new Karte_Router_Offline_Sheet(context, slot), "Offline-Routing", Stored::OnlyInFront);
     AddButton("reset", "Reset &card", [this] { RestartRouterCard(); });
     AddButton("logbook", "Logbook", [this] { OpenCardLogbook(); });
     connect(hardwarePage_, &Karte_Router_Hardware_Page::RebuildRequested, this,

@@ -25,7 +25,6 @@ constexpr std::uint16_t kSdtPid = 0x11;
 constexpr std::uint16_t kTimePid = 0x14;
 constexpr int kGlobal = static_cast<int>(TableSource::Global);
 constexpr std::uint16_t kLowNibble = 0x000F;
-constexpr std::uint16_t kPriorityBits = 0x0070;
 
 struct RowInfo {
     const char* label;
@@ -519,14 +518,12 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
     if (eitOn && At(TableRow::EitOtherPf).source->currentIndex() >= 0)
         si.eitOtherPf.source.SetRaw(static_cast<std::uint16_t>((si.eitOtherPf.source.Raw() & ~kLowNibble) |
                                                                selected(At(TableRow::EitOtherPf).source)));
-    // A priority or time source that its list lacks goes back to the card as it came.
+    // A priority or time source that its list lacks shows no item and is stored as 0: no priority, auto.
     const std::uint16_t otherPf = si.eitOtherPf.source.Raw();
-    const std::optional<int> priority = SelectedValue(At(TableRow::EitOtherPf).priority);
-    si.eitOtherPf.source.SetRaw(
-        static_cast<std::uint16_t>((otherPf & 0x8F) | (priority ? *priority << 4 : otherPf & kPriorityBits)));
+    const int priority = SelectedValue(At(TableRow::EitOtherPf).priority).value_or(0);
+    si.eitOtherPf.source.SetRaw(static_cast<std::uint16_t>((otherPf & 0x8F) | (priority << 4)));
     si.eitOtherSchedule.source = si.eitOtherPf.source;
-    if (const std::optional<int> time = SelectedValue(At(TableRow::Time).source))
-        si.timeSource.SetRaw(static_cast<std::uint16_t>(*time));
+    si.timeSource.SetRaw(static_cast<std::uint16_t>(SelectedValue(At(TableRow::Time).source).value_or(0)));
 
     Flags<SiSwitch> switches;
     if (output_ != 0) {

@@ -112,7 +112,7 @@ bool Karte_ServFilter_ASI_Output::StoreRules() {
         flags.Set(OutputFlag::PacketBurst, stream.burst->isChecked());
         flags.Set(OutputFlag::LongPackets, stream.long204->isChecked());
         record.flags = flags;
-        if (stream.dataRate->text() == "auto")
+        if (LeavesAsiRate(stream.dataRate->text()))
             continue;  // leaves the rate as it is
         const std::optional<std::int32_t> rate = stream.shownRate.Take(context_.prompter, record.dataRate);
         if (!rate)

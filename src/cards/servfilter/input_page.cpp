@@ -65,9 +65,12 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
 
     QComboBox* satInput = MakeCombo("input" + suffix);
     FillInputCombo(satInput, unit->unitType, card_.cardType);
-    controls.tuner.AddCombo(
-        satInput, [this, unit, channel] { return unit->SatInputOf(slot_.slot, channel); },
-        [this, unit, channel](int index) { unit->SetSatInputOf(slot_.slot, channel, index); });
+    controls.tuner.Bind(
+        satInput,
+        FieldAccess<int>{
+            [this, unit, channel] { return unit->SatInputOf(slot_.slot, channel); },
+            [this, unit, channel](int index) { unit->SetSatInputOf(slot_.slot, channel, index); }},
+        Unlisted::Kept());
     AddTunerRow(input, "Input:", satInput);
 
     controls.searchMode = MakeCombo("searchMode" + suffix);

@@ -3,6 +3,7 @@
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/stream_status.h"
+#include "cards/window/cofdm_lists.h"
 #include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/channel_names.h"
@@ -18,12 +19,6 @@ constexpr CardTypeSet HasRfFilterChoice{250, 252};
 constexpr ChannelRange kListedChannels{0, 100};
 constexpr int kFrequencyLength = 5;
 constexpr auto kUnusedFlag = ChannelFlag{0x80};
-
-// Bits 4 to 6 of the modulation byte, and of the byte that the QAM types use for the symbol rate.
-constexpr int kUpperShift = 4;
-constexpr Byte kUpperField = 0x70;
-constexpr Byte kConstellationField = 0x03;
-constexpr Byte kCodeRateField = 0x07;
 
 QString Suffix(Channel channel) {
     return channel == Channel::A ? "A" : "B";
@@ -101,7 +96,7 @@ QWidget* Karte_ServFilter_Output::MakeChannelControls(Channel channel, QGridLayo
 
     QComboBox* rfFilter = MakeCombo("rfFilter" + suffix, {{"No", true}, {"Yes", false}});
     if (HasRfFilterChoice(card_.cardType)) {
-        bindings_.Bind(rfFilter, fields.flags, ChannelFlag::RfFilterOff);
+        bindings_.Bind(rfFilter, fields.flags, ChannelFlag::RfFilterOff, Unlisted::Kept());
     } else {
         bindings_.Add([] {},
                       [fields] {
@@ -133,12 +128,14 @@ void Karte_ServFilter_Output::MakeQamControls(Channel channel, QGridLayout* grid
 
     QComboBox* modulation = MakeCombo("modulation" + suffix);
     FillModulationCombo(modulation, card_.cardType);
-    bindings_.AddCombo(
-        modulation, [fields] { return static_cast<int>(fields.modulation.Code()); },
-        [fields](int code) {
-            fields.modulation = {};
-            fields.modulation.SetCode(static_cast<ModulationCode>(code));
-        });
+    // A code without an item shows none, and is kept with the whole byte.
+    bindings_.Bind(modulation,
+                   FieldAccess<int>{[fields] { return static_cast<int>(fields.modulation.Code()); },
+                                    [fields](const int& code) {
+                                        fields.modulation = {};
+                                        fields.modulation.SetCode(static_cast<ModulationCode>(code));
+                                    }},
+                   Unlisted::Kept());
 
     QComboBox* symbolRate = MakeCombo("outputSymbolRate" + suffix);
     symbolRate->setEditable(true);
@@ -166,49 +163,21 @@ void Karte_ServFilter_Output::MakeCofdmControls(Channel channel, QGridLayout* gr
     const ChannelFields fields = card_[channel];
     const QString suffix = Suffix(channel);
 
-    QComboBox* modulation = MakeCombo("modulation" + suffix, Numbered({"QPSK", "16 QAM", "64 QAM"}));
-    QComboBox* bandwidth = MakeCombo("bandwidth" + suffix, {{"6", 2}, {"7", 1}, {"8", 0}});
-    QComboBox* guardInterval =
-        MakeCombo("guardInterval" + suffix, {{"1/4", 3}, {"1/8", 2}, {"1/16", 1}, {"1/32", 0}});
-    QComboBox* codeRate = MakeCombo("fec" + suffix, Numbered({"1/2", "2/3", "3/4", "5/6", "7/8"}));
+    const CofdmLists lists = MakeCofdmLists(suffix);
+    BindCofdmLists(bindings_, fields, lists);
+    bindings_.Add([] {},
+                  [fields] {
+                      fields.flags.Clear(ChannelFlag::SpectrumInverted);
+                      return true;
+                  });
 
-    // A code that no item stands for shows no item, rather than one the card isn't set to, and goes back to
-    // the card until the user chooses one. The bits beside the codes are written as zero. The byte before
-    // the guard interval is the QAM types' symbol rate, and stays.
-    const auto upper = [](Byte byte) { return (byte & kUpperField) >> kUpperShift; };
-    const auto chosen = [](const QComboBox* combo, int field, int stored) {
-        return SelectedValue(combo).value_or(stored) & field;
-    };
-    bindings_.Add(
-        [=] {
-            const Byte mode = fields.modulation.Raw();
-            const Byte coding = fields.outputSymbolRate.High();
-            SelectValue(modulation, mode & kConstellationField);
-            SelectValue(bandwidth, upper(mode));
-            SelectValue(guardInterval, upper(coding));
-            SelectValue(codeRate, coding & kCodeRateField);
-        },
-        [=] {
-            fields.flags.Clear(ChannelFlag::SpectrumInverted);
-            const Byte mode = fields.modulation.Raw();
-            const Byte coding = fields.outputSymbolRate.High();
-            constexpr int kUpperCode = kUpperField >> kUpperShift;
-            fields.modulation.SetRaw(LowByte(chosen(bandwidth, kUpperCode, upper(mode)) << kUpperShift |
-                                             chosen(modulation, kConstellationField, mode)));
-            fields.outputSymbolRate = {
-                LowByte(chosen(guardInterval, kUpperCode, upper(coding)) << kUpperShift |
-                        chosen(codeRate, kCodeRateField, coding)),
-                fields.outputSymbolRate.Low()};
-            return true;
-        });
-
-    Place(grid, 1, 0, "Modulation:", modulation);
-    Place(grid, 1, 3, "Bandwidth:", bandwidth, "MHz");
+    Place(grid, 1, 0, "Modulation:", lists.modulation);
+    Place(grid, 1, 3, "Bandwidth:", lists.bandwidth, "MHz");
     auto* mode = new TextLabel("Transmission mode :  2k");
     mode->setObjectName("transmissionMode" + suffix);
     grid->addWidget(mode, 1, 6, 1, 3);
-    Place(grid, 2, 0, "Guard interval:", guardInterval);
-    Place(grid, 2, 3, "FEC:", codeRate);
+    Place(grid, 2, 0, "Guard interval:", lists.guardInterval);
+    Place(grid, 2, 3, "FEC:", lists.codeRate);
 }
 
 // A channel of the plan brings its frequency; "free" lets the user type one.

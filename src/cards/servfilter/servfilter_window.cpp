@@ -32,12 +32,12 @@ constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
-// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store the
-// hardware, input and output pages wherever the user stands; the SI configuration, online and CAM pages only
-// while in front.
-constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
-                          .leaving = PagePlan::Leaving::Stores,
-                          .storedInFrontOnlyFrom = Karte_ServFilter_Sheet::kSiConfigPage};
+// Every page shows and stores once as the window opens, and whenever it is left. Close and Program store
+// every page wherever the user stands, but those that are added as stored only while in front.
+constexpr PagePlan kPages{
+    .opening = PagePlan::Opening::StoresEveryPage,
+    .leaving = PagePlan::Leaving::Stores,
+};
 
 }  // namespace
 
@@ -67,8 +67,8 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     else
         output_ = new Karte_ServFilter_Output(context, slot);
     AddCardPage(output_, "Output parameter");
-    AddCardPage(new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration");
-    AddCardPage(online_, "Online-Routing");
+    AddCardPage(new Karte_ServFilter_Config_Sheet(context, slot), "SI-Configuration", Stored::OnlyInFront);
+    AddCardPage(online_, "Online-Routing", Stored::OnlyInFront);
     AdjustCamPage();
     Pages().OpenOn(kInputPage);
 
@@ -180,9 +180,9 @@ bool Karte_ServFilter_Sheet::HasCiHardware() const {
     return context_.project.Stream(slot_).mode.options.Has(HardwareOption::CiHardware);
 }
 
-void Karte_ServFilter_Sheet::AddCardPage(CardPage* page, const QString& title) {
+void Karte_ServFilter_Sheet::AddCardPage(CardPage* page, const QString& title, Stored stored) {
     if (page)
-        AddPage(page, title);
+        AddPage(page, title, stored);
 }
 
 void Karte_ServFilter_Sheet::AdjustCamPage() {
@@ -190,7 +190,7 @@ void Karte_ServFilter_Sheet::AdjustCamPage() {
         Pages().RemovePage(cam_);
         cam_ = nullptr;
     } else if (!cam_ && HasCiHardware() && (cam_ = MakeCamPage())) {
-        AddPage(cam_, "CAM");
+        AddPage(cam_, "CAM", Stored::OnlyInFront);
     }
     if (cam_)
         cam_->ShowStatus();

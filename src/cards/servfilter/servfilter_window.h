@@ -39,7 +39,7 @@ protected:
 private:
     bool UsesMultiStandardInput() const;
     bool HasCiHardware() const;
-    void AddCardPage(CardPage* page, const QString& title);
+    void AddCardPage(CardPage* page, const QString& title, Stored stored = Stored::WhereverTheUserStands);
     // Adds or removes the CAM page as the CI hardware option says; the page shown stays in front.
     void AdjustCamPage();
     Karte_ServFilter_CAM_Sheet* MakeCamPage();

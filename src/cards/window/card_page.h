@@ -1,5 +1,5 @@
-// A page of a card window. Most pages only lay out bound controls, and need no code to load or store; a
-// page stores what it shows, on every store.
+// A page of a card window. It stores what it shows, on every store: its bindings show and store the fields
+// of its controls, and its own rules write what no binding does.
 #pragma once
 
 #include "ui/bindings.h"

@@ -44,8 +44,8 @@ protected:
 
     // A single page shows no tab.
     template <std::derived_from<CardPage> P>
-    P* AddPage(P* page, const QString& title = {}) {
-        return pages_->AddPage(page, title);
+    P* AddPage(P* page, const QString& title = {}, Stored stored = Stored::WhereverTheUserStands) {
+        return pages_->AddPage(page, title, stored);
     }
     PageHost& Pages() const { return *pages_; }
 

@@ -22,9 +22,12 @@ QComboBox* ChannelControls::Input() const {
     BaseUnitRecord* unit = &context_.project.baseUnits[slot_.unit];
     QComboBox* combo = ForService(MakeCombo("input"));
     FillInputCombo(combo, unit->unitType, context_.project.TypeOf(slot_));
-    return bindings_.AddCombo(
-        combo, [unit, *this] { return unit->SatInputOf(slot_.slot, channel_); },
-        [unit, *this](int input) { unit->SetSatInputOf(slot_.slot, channel_, input); });
+    return bindings_.Bind(combo,
+                          FieldAccess<int>{[unit, *this] { return unit->SatInputOf(slot_.slot, channel_); },
+                                           [unit, *this](const int& input) {
+                                               unit->SetSatInputOf(slot_.slot, channel_, input);
+                                           }},
+                          Unlisted::Kept());
 }
 
 QLineEdit* ChannelControls::InputSymbolRate() const {
@@ -32,12 +35,11 @@ QLineEdit* ChannelControls::InputSymbolRate() const {
                           InputSymbolRateText(), context_.prompter);
 }
 
-// A code rate that no item stands for shows no item, rather than one the card isn't set to, and stays until
-// the user chooses one.
+// A code rate that no item stands for shows "auto", and is stored so.
 QComboBox* ChannelControls::CodeRate() const {
     QComboBox* combo = ForService(MakeCombo("codeRate"));
     FillViterbiRateCombo(combo, true);
-    return bindings_.Bind(combo, fields_.codeRate);
+    return bindings_.Bind(combo, fields_.codeRate, Unlisted::Shows(CodeRateCode::Auto));
 }
 
 QLineEdit* ChannelControls::InputFrequency() const {
@@ -84,23 +86,25 @@ QWidget* ChannelControls::Spectrum() const {
     return Panel("spectrum", Row({normal, inverted, kStretch}));
 }
 
-QComboBox* ChannelControls::OutputSymbolRate() const {
+QComboBox* ChannelControls::OutputSymbolRate(LeadingZeros zeros) const {
     QComboBox* combo = MakeCombo("outputSymbolRate");
     FillSymbolRateCombo(combo, SymbolRateSet::Fractions);
     return bindings_.Bind(combo, fields_.outputSymbolRate,
-                          OutputSymbolRateText(context_.project, slot_, IndexOf(channel_)),
+                          OutputSymbolRateText(context_.project, slot_, IndexOf(channel_), zeros),
                           context_.prompter);
 }
 
 QComboBox* ChannelControls::Modulation() const {
     QComboBox* combo = MakeCombo("modulation");
     FillModulationCombo(combo, context_.project.TypeOf(slot_));
-    return bindings_.AddCombo(
-        combo, [*this] { return static_cast<int>(fields_.modulation.Code()); },
-        [*this](int code) {
-            fields_.modulation = {};
-            fields_.modulation.SetCode(static_cast<ModulationCode>(code));
-        });
+    // The byte holds the modulation alone; a code without an item is kept, whole byte and all.
+    return bindings_.Bind(combo,
+                          FieldAccess<int>{[*this] { return static_cast<int>(fields_.modulation.Code()); },
+                                           [*this](const int& code) {
+                                               fields_.modulation = {};
+                                               fields_.modulation.SetCode(static_cast<ModulationCode>(code));
+                                           }},
+                          Unlisted::Kept());
 }
 
 void ChannelControls::ClearFlagsExcept(std::initializer_list<ChannelFlag> kept) const {

@@ -2,6 +2,7 @@
 // They are stored in the order in which they are made.
 #pragma once
 
+#include "cards/window/value_fields.h"
 #include "core/project/number_text.h"
 #include "ui/bindings.h"
 #include "ui/context.h"
@@ -33,7 +34,7 @@ public:
     QCheckBox* Active(const QString& text) const;
     // The radio buttons "spectrumNormal" and "spectrumInverted".
     QWidget* Spectrum() const;
-    QComboBox* OutputSymbolRate() const;
+    QComboBox* OutputSymbolRate(LeadingZeros zeros = LeadingZeros::ShowUsualRate) const;
     QComboBox* Modulation() const;
 
     // On storing, clears the flags that mean nothing to this card. The LNC power, the off switch and, where

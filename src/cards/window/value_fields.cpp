@@ -1,7 +1,6 @@
 #include "cards/window/value_fields.h"
 
 #include "core/project/card_stream_record.h"
-#include "ui/card_combos.h"
 
 namespace nexo {
 namespace {
@@ -178,18 +177,6 @@ bool HasProgram(const ProjectData& project, SlotId slot, int output) {
     return !project.Card(slot)[output == 0 ? Channel::A : Channel::B].programName.IsEmpty();
 }
 
-template <typename Value, typename Field>
-bool StoreTyped(Prompter& prompter, const QString& text, const TextKind<Value>& kind, Field& field) {
-    Message refused;
-    const std::optional<Value> value = kind.Accept(text, &refused);
-    if (!value) {
-        prompter.Show(refused);
-        return false;
-    }
-    field = *value;
-    return true;
-}
-
 }  // namespace
 
 std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form) {
@@ -351,9 +338,14 @@ FieldAccess<FiveDigitSymbolRate> FiveDigitSymbolRateOf(CardRecord& card, Channel
     };
 }
 
-TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output) {
+TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output, LeadingZeros zeros) {
+    std::function<Bcd4(const Bcd4&)> normalise;
+    if (zeros == LeadingZeros::ShowUsualRate)
+        normalise = [](const Bcd4& rate) {
+            return rate.High() == 0 ? Bcd4::FromInt(kUsualOutputSymbolRate) : rate;
+        };
     return {
-        .show = ShownOutputSymbolRate,
+        .show = [](const Bcd4& rate) { return FormatOutputSymbolRate(rate); },
         .read =
             [&project, slot, output](const QString& text) {
                 std::optional<int> rate = ParseOutputSymbolRate(text);
@@ -364,14 +356,8 @@ TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int
             },
         .refusal = {"The entered output symbol rate is invalid!\n\nValid inputs: 1,000 to 7,500 MS/s",
                     "Error RF-Output " + OutputLabel(project.TypeOf(slot), output)},
-        .unset = Bcd4(),
+        .normalise = std::move(normalise),
     };
-}
-
-Bcd4& OutputSymbolRateField(ProjectData& project, SlotId slot, int output) {
-    if (output >= kFirstExtensionChannel)
-        return project.Stream(slot).extensionOutput[output].symbolRate;
-    return project.Card(slot)[output == 0 ? Channel::A : Channel::B].outputSymbolRate;
 }
 
 TextKind<std::int32_t> AsiRateText(int output) {
@@ -387,44 +373,8 @@ FieldAccess<std::int32_t> AsiRateOf(Le32& rate) {
     return {[&rate] { return std::int32_t{rate}; }, [&rate](const std::int32_t& value) { rate = value; }};
 }
 
-bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field, FrequencyForm form) {
-    return StoreTyped(prompter, text, FrequencyText(form), field);
-}
-
-bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field) {
-    return StoreTyped(prompter, text, SatIfFrequencyText(), field);
-}
-
-Bcd4& InputSymbolRateField(ProjectData& project, SlotId slot, int channel) {
-    if (channel >= kFirstExtensionChannel)
-        return project.Stream(slot).extensionInput[channel].symbolRate;
-    return project.Card(slot)[channel == 0 ? Channel::A : Channel::B].inputSymbolRate;
-}
-
-bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
-                          int channel, FifthDigit fifthDigit) {
-    Bcd4& field = InputSymbolRateField(project, slot, channel);
-    if (fifthDigit == FifthDigit::Dropped)
-        return StoreTyped(prompter, text, InputSymbolRateText(), field);
-    FiveDigitSymbolRate rate;
-    if (!StoreTyped(prompter, text, FiveDigitSymbolRateText(), rate))
-        return false;
-    field = rate.rate;
-    project.Card(slot).SetFifthSymbolRateDigit(channel == 0 ? Channel::A : Channel::B, rate.fifth);
-    return true;
-}
-
-bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
-                           int output) {
-    return StoreTyped(prompter, text, OutputSymbolRateText(project, slot, output),
-                      OutputSymbolRateField(project, slot, output));
-}
-
-// A refused rate is not written: the record would keep a rate that the message has just called invalid.
-bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate) {
-    if (text == "auto")
-        return true;
-    return StoreTyped(prompter, text, AsiRateText(output), rate);
+bool LeavesAsiRate(const QString& text) {
+    return text == "auto";
 }
 
 }  // namespace nexo

@@ -6,10 +6,9 @@
 // and some round, as said at each. They read the number that a text starts with, digit by digit, so that no
 // length of text can overflow. A text without a number, or with one that its field can't hold, is refused.
 //
-// Each kind comes as a `TextKind` for the bindings, which keep a value that came from the card wherever its
-// text can't give it back. The Store... routines write what a parser gives into its field. A text that
-// can't be right is refused: the field keeps its value, the user is told why, and the routine returns false,
-// so that the page keeps the user there until the text is corrected.
+// Each kind comes as a `TextKind` for the bindings, with its refusal text and what a stored value shows as.
+// The bindings store what a text gives; a text that can't be right is refused: the field keeps its value,
+// the user is told why and is kept at the text until it is corrected.
 #pragma once
 
 #include "core/project/number_text.h"
@@ -75,38 +74,22 @@ struct FiveDigitSymbolRate {
 TextKind<FiveDigitSymbolRate> FiveDigitSymbolRateText();
 FieldAccess<FiveDigitSymbolRate> FiveDigitSymbolRateOf(CardRecord& card, Channel channel);
 
-// As SelectSymbolRate shows it; a rate that was never set shows and stores the usual rate. An output with a
-// program takes 1,000 to 7,500, as its program stands when the text is read; one without, any rate that the
-// field can hold.
-TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output);
-// Of output 0 to 3.
-Bcd4& OutputSymbolRateField(ProjectData& project, SlotId slot, int output);
+// In MS/s: "6,900". An output with a program takes 1,000 to 7,500, as its program stands when the text is
+// read; one without, any rate that the field can hold. Most cards' windows show a rate whose leading digits
+// are 0 as the usual rate, 6,900, which is then stored like a typed text: 0x0034 shows "6,900" and stores
+// 0x6900. The single QAM card's window shows every rate as it stands ("0,034").
+constexpr int kUsualOutputSymbolRate = 6900;  // kBd
+enum class LeadingZeros { ShowUsualRate, ShowAsStored };
+TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output,
+                                    LeadingZeros zeros = LeadingZeros::ShowUsualRate);
 
-// In Mbit/s with three decimals, of output 0 to 3.
+// In Mbit/s with three decimals, of output 0 to 3. A refused rate is not written, unlike the card family's
+// old store, which wrote it all the same: the record would keep a rate that the message has just called
+// invalid.
 TextKind<std::int32_t> AsiRateText(int output);
 FieldAccess<std::int32_t> AsiRateOf(Le32& rate);
 
-// An output frequency, or the input frequency of a terrestrial or cable tuner, in MHz.
-bool StoreBcdFrequency(Prompter& prompter, const QString& text, Bcd4& field,
-                       FrequencyForm form = FrequencyForm::Tv);
-
-// A SAT-IF frequency, in whole MHz.
-bool StoreFrequencyField(Prompter& prompter, const QString& text, Bcd4& field);
-
-// In MS/s, for channel 0 to 3. The field holds four digits; a card that keeps a fifth gets it too.
-enum class FifthDigit { Dropped, Kept };
-bool StoreInputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
-                          int channel, FifthDigit fifthDigit = FifthDigit::Dropped);
-// The field of channel 0 to 3.
-Bcd4& InputSymbolRateField(ProjectData& project, SlotId slot, int channel);
-
-// In MS/s, for output 0 to 3: 1,000 to 7,500 for an output with a program, any rate that the field can
-// hold for one without.
-bool StoreOutputSymbolRate(Prompter& prompter, const QString& text, ProjectData& project, SlotId slot,
-                           int output);
-
-// In Mbit/s, stored as kbit/s. "auto" is accepted and stores nothing; any other text that starts with no
-// number (such as "Auto") is 0, as the card reads it.
-bool CheckAsiOutputRate(Prompter& prompter, const QString& text, int output, Le32& rate);
+// "auto", exactly so, leaves an ASI output's rate as it is.
+bool LeavesAsiRate(const QString& text);
 
 }  // namespace nexo
