@@ -83,9 +83,8 @@ enum class LeadingZeros { ShowUsualRate, ShowAsStored };
 TextKind<Bcd4> OutputSymbolRateText(const ProjectData& project, SlotId slot, int output,
                                     LeadingZeros zeros = LeadingZeros::ShowUsualRate);
 
-// In Mbit/s with three decimals, of output 0 to 3. A refused rate is not written, unlike the card family's
-// old store, which wrote it all the same: the record would keep a rate that the message has just called
-// invalid.
+// In Mbit/s with three decimals, of output 0 to 3. A refused rate is not written: the record would otherwise
+// keep a rate that the message has just called invalid.
 TextKind<std::int32_t> AsiRateText(int output);
 FieldAccess<std::int32_t> AsiRateOf(Le32& rate);
 
