@@ -20,9 +20,13 @@ OverviewPlaces SideBySide(const QRect& area, QSize channelOverview, QSize unitOv
     unit.moveTo(Within(unit.left(), unit.width(), area.left(), area.right()),
                 Within(unit.top(), unit.height(), area.top(), area.bottom()));
 
+    // Beside a unit overview at its place, the channel overview keeps its own; beside one pushed left, it may
+    // move left too before it has to be narrower.
+    const int left = std::max(area.left(), kChannelOverviewPlace.x());
+    const int farthest = unit.left() == kUnitOverviewPlace.x() ? left : area.left();
     QRect channel(kChannelOverviewPlace, channelOverview);
-    channel.setWidth(std::min(channel.width(), unit.left() - area.left()));
-    channel.moveTo(Within(channel.left(), channel.width(), area.left(), unit.left() - 1),
+    channel.setWidth(std::min(channel.width(), unit.left() - farthest));
+    channel.moveTo(std::max(farthest, std::min(left, unit.left() - channel.width())),
                    Within(channel.top(), channel.height(), area.top(), area.bottom()));
     return {channel, unit};
 }

@@ -144,7 +144,7 @@ void Workspace::TerminateOnlineConnection() {
 }
 
 void Workspace::PlaceWindows() {
-    const QSize unitSize = baseUnitOverview.IsOpen() ? FrameOf(*baseUnitOverview).size() : QSize();
+    const QSize unitSize = baseUnitOverview.IsOpen() ? FrameOf(*baseUnitOverview).size() : QSize(0, 0);
     const QSize channelSize = channelOverview.IsOpen()
                                   ? channelOverview->sizeHint()
                                         .boundedTo(ChannelOverviewDlg::kDefaultPlace.size())
