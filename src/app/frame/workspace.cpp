@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "app/frame/window_places.h"
 #include "core/files/tv_norm.h"
 #include "core/link/device_link.h"
 #include "planning/project/project_data_dialog.h"
@@ -10,7 +11,9 @@
 namespace nexo {
 namespace {
 
-constexpr QPoint kBaseUnitOverviewPlace(300, 100);
+QRect FrameOf(const QWidget& window) {
+    return {window.pos(), window.size().grownBy(WindowFrame(window))};
+}
 
 }  // namespace
 
@@ -59,12 +62,19 @@ void Workspace::ShowBaseUnit(int unit) {
         return channelOverview.Destroy();
     }
 
-    if (std::exchange(channelOverviewAutoOpen_, false))
+    const bool autoOpen = std::exchange(channelOverviewAutoOpen_, false);
+    const bool together = autoOpen && !channelOverview.IsOpen() && !baseUnitOverview.IsOpen();
+    if (autoOpen)
         channelOverview.Open();
     // Filled before it shows: what filling it may have to say comes before a window without title or rows.
     baseUnitOverview.Create();
     baseUnitOverview->ShowUnit(std::min(unit, project.UnitCount() - 1));
     baseUnitOverview->show();
+    // The two open together, and not one over the other, as they might where the screen is too small for
+    // both at their places.
+    if (together && channelOverview.IsOpen() &&
+        FrameOf(*channelOverview).intersects(FrameOf(*baseUnitOverview)))
+        PlaceWindows();
     baseUnitOverview->activateWindow();
     emit ProjectChanged();
 }
@@ -134,16 +144,23 @@ void Workspace::TerminateOnlineConnection() {
 }
 
 void Workspace::PlaceWindows() {
+    const QSize unitSize = baseUnitOverview.IsOpen() ? FrameOf(*baseUnitOverview).size() : QSize(0, 0);
+    const QSize channelSize = channelOverview.IsOpen()
+                                  ? channelOverview->sizeHint()
+                                        .boundedTo(ChannelOverviewDlg::kDefaultPlace.size())
+                                        .grownBy(WindowFrame(*channelOverview))
+                                  : QSize();
+    const OverviewPlaces places = SideBySide(AvailableArea(frame_), channelSize, unitSize);
     if (baseUnitOverview.IsOpen()) {
-        baseUnitOverview->move(kBaseUnitOverviewPlace);
+        baseUnitOverview->move(places.unitOverview.topLeft());
         FitOnScreen(*baseUnitOverview);
-        const QRect place(baseUnitOverview->pos(), baseUnitOverview->frameSize());
+        const QRect place = FrameOf(*baseUnitOverview);
         context_.project.projectData.windows.unitOverviewRect = {place.x(), place.y(), place.width(),
                                                                  place.height()};
     }
     if (channelOverview.IsOpen()) {
-        channelOverview->move(ChannelOverviewDlg::kDefaultPlace.topLeft());
-        channelOverview->resize(ChannelOverviewDlg::kDefaultPlace.size());
+        channelOverview->move(places.channelOverview.topLeft());
+        channelOverview->resize(places.channelOverview.size().shrunkBy(WindowFrame(*channelOverview)));
         FitOnScreen(*channelOverview);
     }
 }

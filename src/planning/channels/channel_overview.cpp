@@ -72,20 +72,37 @@ bool ChannelOverviewDlg::eventFilter(QObject* target, QEvent* event) {
     return true;
 }
 
+QSize ChannelOverviewDlg::sizeHint() const {
+    const QAbstractItemView& view = *list_;  // where the list's own measure is open to others
+    int columns = 0;
+    for (int column = 0; column < list_->columnCount(); ++column)
+        columns += view.sizeHintForColumn(column);
+    int spanned = 0;  // the columns leave these rows out
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        if (list_->topLevelItem(row)->isFirstColumnSpanned())
+            spanned = std::max(spanned, list_->sizeHintForIndex(list_->model()->index(row, 0)).width());
+    }
+    const int list =
+        std::max(columns, spanned) + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    return {margins.left() + std::max(list, hint_->sizeHint().width()) + margins.right(),
+            kDefaultPlace.height()};
+}
+
 void ChannelOverviewDlg::RestoreState() {
     const WindowStates& stored = context_.project.projectData.windows;
+    frequencyView_ = stored.channelOverviewFlags.Has(WindowFlag::FrequencyView);
+    scrollOfOtherView_ = stored.channelOverviewFlags.Field(WindowFlag::ScrollPosition);
+    ShowList();
+
     const auto& [left, top, width, height] = stored.channelOverviewRect;
     QRect place(left, top, width, height);
     if (!stored.channelOverviewFlags.Has(WindowFlag::PositionValid) ||
         !QGuiApplication::screenAt(place.topLeft()))
-        place = kDefaultPlace;
+        place = {kDefaultPlace.topLeft(), sizeHint().boundedTo(kDefaultPlace.size())};
     move(place.topLeft());
     resize(place.size());
     FitOnScreen(*this);
-
-    frequencyView_ = stored.channelOverviewFlags.Has(WindowFlag::FrequencyView);
-    scrollOfOtherView_ = stored.channelOverviewFlags.Field(WindowFlag::ScrollPosition);
-    ShowList();
     list_->verticalScrollBar()->setValue(scrollOfOtherView_);
 }
 

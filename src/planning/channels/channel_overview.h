@@ -14,10 +14,14 @@ class ChannelOverviewDlg : public QDialog {
     Q_OBJECT
 
 public:
+    // Where it opens when the project has no place for it: no wider than its texts and this.
     static constexpr QRect kDefaultPlace{10, 100, 290, 550};
 
     // It comes up as the project last had it.
     explicit ChannelOverviewDlg(Context& context, QWidget* parent = nullptr);
+
+    // As wide as the rows of the view shown need to be read whole, as high as the default place.
+    QSize sizeHint() const override;
 
     // Outputs may have changed: lists them anew, and has the next tick check the FM spacing.
     void InvalidateChannelOverview();

@@ -18,10 +18,12 @@ constexpr auto kTypeHeading = "Card type";
 constexpr std::array kProgramHeadings{"Channel A", "Channel B (TWIN)"};
 constexpr std::array kOutputHeadings{"RF-Parameters A", "RF-Parameters B"};
 
-// In widths of an 'X'. Fixed, so that the columns stay put from unit to unit.
-constexpr int kTypeWidth = 15;
-constexpr int kProgramWidth = 18;
-constexpr int kOutputWidth = 14;
+// In widths of an 'X'. Fixed, so that the columns stay put from unit to unit. The longest card type and
+// output channel texts just fit, and a program name of up to 15 letters or so: so narrow that the channel
+// overview lies whole beside the overview on a screen 1280 pixels wide.
+constexpr int kTypeWidth = 14;
+constexpr int kProgramWidth = 15;
+constexpr int kOutputWidth = 13;
 
 // The item for a stored type that is none of the known models.
 constexpr int kUnlistedType = -1;
