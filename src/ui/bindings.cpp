@@ -85,12 +85,17 @@ std::optional<int> Unlisted::Shown(const QComboBox* combo, int stored) const {
     return std::nullopt;
 }
 
+void Unlisted::Select(QComboBox* combo, int stored) const {
+    const std::optional<int> shown = Shown(combo, stored);
+    combo->setCurrentIndex(shown ? combo->findData(*shown) : -1);
+}
+
+int Unlisted::Stored(const QComboBox* combo, int stored) {
+    return SelectedValue(combo).value_or(stored);
+}
+
 QComboBox* Bindings::Bind(QComboBox* combo, FieldAccess<int> field, Unlisted unlisted) {
-    Add(
-        [=] {
-            const std::optional<int> shown = unlisted.Shown(combo, field.get());
-            combo->setCurrentIndex(shown ? combo->findData(*shown) : -1);
-        },
+    Add([=] { unlisted.Select(combo, field.get()); },
         [=] {
             if (const std::optional<int> code = SelectedValue(combo))
                 field.set(*code);

@@ -153,16 +153,21 @@ FieldAccess<int> BitsOf(Flags<Flag>& flags, Flag field) {
 // What a list shows, and so stores, for a stored code that none of its items stands for.
 class Unlisted {
 public:
-    // The item of this code, where the Part names one ("any other value shows auto").
+    // The item of this code, where the window names one ("any other value shows auto").
     template <typename Value>
     static Unlisted Shows(Value code) {
         return Unlisted(static_cast<int>(code));
     }
-    // Where the Part names none: the list shows no item, and the code is kept until the user chooses one.
+    // Where the window names none: the list shows no item, and the code is kept until the user chooses one.
     static Unlisted Kept() { return Unlisted(std::nullopt); }
 
     // The code that a stored code shows as, or nothing where no item shows it.
     std::optional<int> Shown(const QComboBox* combo, int stored) const;
+    // Shows a stored code in the list: its item, else the item this rule names, else none.
+    void Select(QComboBox* combo, int stored) const;
+    // What a list shown by `Select` stores: the code of the item it shows, or, where it shows none, the
+    // stored code. For a code packed into a word that a page rebuilds whole.
+    static int Stored(const QComboBox* combo, int stored);
 
 private:
     explicit Unlisted(std::optional<int> code) : code_(code) {}

@@ -114,6 +114,50 @@ TEST_F(FourChannelInput, APacketsIdentifiersAreReadInTheBaseTheyAreShownIn) {
     }
 }
 
+// Opened and closed without an edit. A SAT input that the list lacks (one named "open", one without a name)
+// shows "open" and is stored so, the word written whole; a search mode of 3 has no item and is kept.
+TEST_F(FourChannelInput, CodesThatTheListsLackShowOpenOrAreKept) {
+    const struct {
+        std::uint16_t source;
+        const char* shown;
+        std::uint16_t stored;
+        Byte inputSelectA;
+    } sources[] = {
+        {0x0000, "open", 0x0000, 0xFF},
+        {0x0003, "Hotbird - vert./ Low", 0x0003, 0x02},
+        {0x0004, "open", 0x0000, 0xFF},  // SAT input 4 is named "open"
+        {0x0027, "open", 0x0000, 0xFF},  // SAT input 7 has no name
+        {0x0021, "Astra - horz./ High", 0x0001, 0x00},
+    };
+    const struct {
+        std::uint16_t flags;
+        const char* input;
+        const char* searchMode;
+        std::uint16_t stored;
+    } words[] = {
+        {0x0005, "In1", "DVB-S", 0x0005},
+        {0x020D, "In3", "", 0x020D},
+        {0xF3F9, "In4", "DVB-S2", 0x0309},  // bits that the page doesn't show go
+    };
+    for (std::size_t row = 0; row < std::size(sources); ++row) {
+        const auto& source = sources[row];
+        const auto& word = words[row % std::size(words)];
+        SCOPED_TRACE(row);
+        stream.tuning[0].source.SetRaw(source.source);
+        stream.inputFlags[2].SetRaw(word.flags);
+        QWidget& page = Open();
+        EXPECT_EQ(TextOf(page, "cardInput1"), source.shown);
+        EXPECT_EQ(TextOf(page, "inputB1"), word.input);
+        EXPECT_EQ(TextOf(page, "searchModeB1"), word.searchMode);
+        Click(*window, "close");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(stream.tuning[0].source.Raw(), source.stored);
+        EXPECT_EQ(card.inputSelectA, source.inputSelectA);
+        EXPECT_EQ(stream.inputFlags[2].Raw(), word.stored);
+        window.reset();
+    }
+}
+
 TEST_F(FourChannelInput, AnUnknownPacketIsMarkedOnceAndKept) {
     stream.tuning[3].name.Set("Gone");
     Open();

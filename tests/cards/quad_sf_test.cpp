@@ -404,6 +404,33 @@ TEST_F(QuadSfInputs, TheLowerCardInputsReachOnlyTheFirstEightSatInputsWithoutThe
     EXPECT_EQ(ItemsOf(*window, "cardInput4").size(), 17);
 }
 
+// Opened and closed without an edit: a SAT input that the list lacks shows "open", and is stored so.
+TEST_F(QuadSfInputs, ACardInputThatTheListLacksShowsOpenAndIsStoredSo) {
+    NameSatInputs(4);
+    const struct {
+        std::uint16_t source;
+        const char* shown;
+        std::uint16_t stored;
+        Byte inputSelectB;
+    } cases[] = {
+        {0x0000, "open", 0x0000, 0xFF},
+        {0x0002, "Sat 2 - horz./ High", 0x0002, 0x01},
+        {0x0005, "open", 0x0000, 0xFF},  // SAT input 5 has no name
+        {0x8025, "open", 0x0000, 0xFF},
+    };
+    for (const auto& [source, shown, stored, inputSelectB] : cases) {
+        SCOPED_TRACE(source);
+        stream.tuning[1].source.SetRaw(source);
+        Open(149);
+        EXPECT_EQ(TextOf(*window, "cardInput2"), shown);
+        Click(*window, "close");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(stream.tuning[1].source.Raw(), stored);
+        EXPECT_EQ(card.inputSelectB, inputSelectB);
+        window.reset();
+    }
+}
+
 TEST_F(QuadSfInputs, AChannelIsStoredAsItsFlagsWordAndTheCardInputsAsTheirSatInputs) {
     NameSatInputs(4);
     stream.tuning[1].source.SetRaw(0xFF01);

@@ -489,6 +489,32 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
 }
 
+// A CAM slot of 3 has no item: it shows none, and is kept until one is chosen.
+TEST_F(QuadTc, ACamSlotThatTheListLacksIsKept) {
+    const struct {
+        int stored;
+        const char* shown;
+    } cases[] = {{0, "none"}, {2, "Slot B"}, {3, ""}};
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        Plan(203);
+        stream.inputFlags[0].Set(InputFlag::Active);
+        TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+        decoder.serviceId = 28106;
+        decoder.serviceName.Set("Das Erste HD");
+        decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+        decoder.flags.SetField(TcDecoderFlag::CamSelection, stored);
+        Open(kProgramSelection);
+        Click(*window, "readStreamInfo");
+        EXPECT_EQ(TextOf(*window, "service0"), "[A] Das Erste HD");
+        EXPECT_EQ(TextOf(*window, "cam0"), shown);
+        Click(*window, "close");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::CamSelection), stored);
+        window.reset();
+    }
+}
+
 // Before the card is asked, the stored service is marked with its input field plus 9, as a hexadecimal digit.
 TEST_F(QuadTc, AStoredServiceIsMarkedWithItsInputField) {
     for (const auto& [input, shown] : std::initializer_list<std::pair<int, const char*>>{

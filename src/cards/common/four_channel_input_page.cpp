@@ -89,20 +89,20 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
     const std::array<Choices, kCardInputs> choices =
         CardInputChoices(context_.project.baseUnits[slot_.unit], RepeatedSharedInputs::Skipped);
     CardStreamRecord& stream = context_.project.Stream(slot_);
+    // A card input whose SAT input is no longer listed shows "open", and is stored so. The word is written
+    // whole, as the list shows only the SAT input: bits above it go.
     for (int k = 0; k < kCardInputs; ++k) {
         Fill(cardInputs_[k], choices[k]);
         Flags<InputSourceField>& source = stream.tuning[k].source;
-        bindings_.Add(
-            [this, k, &source] { SelectValue(cardInputs_[k], source.Field(InputSourceField::SatInput)); },
-            [] { return true; });
+        bindings_.Bind(
+            cardInputs_[k],
+            FieldAccess<int>{[&source] { return source.Field(InputSourceField::SatInput); },
+                             [&source](const int& code) { source.SetRaw(static_cast<std::uint16_t>(code)); }},
+            Unlisted::Shows(kOpen));
     }
-    // A card input whose SAT input is no longer listed is stored as open.
     bindings_.Add(
         [] {},
         [this, &stream] {
-            for (int k = 0; k < kCardInputs; ++k)
-                stream.tuning[k].source.SetRaw(
-                    static_cast<std::uint16_t>(SelectedValue(cardInputs_[k]).value_or(kOpen)));
             // The card record keeps the SAT inputs of In1 and In2 from 0, and 255 for an open one.
             card_.inputSelectA = LowByte(stream.tuning[0].source.Field(InputSourceField::SatInput) - 1);
             card_.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
@@ -151,20 +151,19 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
                                 [this, channel] { ConfirmDeleteInputPidFilters(channel); });
     bindings_.Add(
         [&shown, &inputFlags] {
-            SelectValue(shown.input, inputFlags.Field(InputFlag::CardInput));
-            SelectValue(shown.searchMode, inputFlags.Field(InputFlag::SearchMode));
+            Unlisted::Kept().Select(shown.input, inputFlags.Field(InputFlag::CardInput));
+            Unlisted::Kept().Select(shown.searchMode, inputFlags.Field(InputFlag::SearchMode));
             shown.active->setChecked(inputFlags.Has(InputFlag::Active));
             if (shown.lock)
                 shown.lock->setChecked(inputFlags.Has(InputFlag::Lock));
         },
         [&shown, &inputFlags] {
             Flags<InputFlag> stored;
-            // A code that a list lacks shows no item, and is kept.
+            // A search mode of 3 has no item and no other display: it shows none, and is kept.
             stored.SetField(InputFlag::CardInput,
-                            SelectedValue(shown.input).value_or(inputFlags.Field(InputFlag::CardInput)));
-            stored.SetField(
-                InputFlag::SearchMode,
-                SelectedValue(shown.searchMode).value_or(inputFlags.Field(InputFlag::SearchMode)));
+                            Unlisted::Stored(shown.input, inputFlags.Field(InputFlag::CardInput)));
+            stored.SetField(InputFlag::SearchMode,
+                            Unlisted::Stored(shown.searchMode, inputFlags.Field(InputFlag::SearchMode)));
             stored.Set(InputFlag::Active, shown.active->isChecked());
             stored.Set(InputFlag::Lock, shown.lock && shown.lock->isChecked());
             if (stored != inputFlags)

@@ -7,6 +7,7 @@
 #include "core/project/fm_views.h"
 #include "core/project/live_readings.h"
 #include "core/project/number_text.h"
+#include "ui/bindings.h"
 
 namespace nexo {
 namespace {
@@ -70,7 +71,7 @@ RDS_Zeitsignal::RDS_Zeitsignal(Context& context, SlotId slot, QWidget* parent)
 void RDS_Zeitsignal::ShowClockSource() {
     const Flags<ClockSource> source = SourceOf(context_.project, slot_);
     useProgramRds_->setChecked(source.Has(ClockSource::FromRds));
-    SelectValue(program_, source.Field(ClockSource::Program));
+    Unlisted::Kept().Select(program_, source.Field(ClockSource::Program));
     useTunerTdt_->setChecked(source.Has(ClockSource::FromTdt));
     SelectValue(tuner_, source.Has(ClockSource::TunerB) ? 1 : 0);
     EnableLists();
@@ -81,8 +82,7 @@ Byte RDS_Zeitsignal::ShownSource() const {
     const Flags<ClockSource> stored = SourceOf(context_.project, slot_);
     Flags<ClockSource> source;
     source.Set(ClockSource::FromRds, useProgramRds_->isChecked());
-    source.SetField(ClockSource::Program,
-                    SelectedValue(program_).value_or(stored.Field(ClockSource::Program)));
+    source.SetField(ClockSource::Program, Unlisted::Stored(program_, stored.Field(ClockSource::Program)));
     source.Set(ClockSource::FromTdt, useTunerTdt_->isChecked());
     source.Set(ClockSource::TunerB, SelectedValue(tuner_).value_or(0) == 1);
     return source.Raw();

@@ -177,7 +177,7 @@ void Karte_Quarnel_pAusgang::ShowProgramRow(int program) {
     const Row& row = rows_[program];
     const FmProgram stored = StoredRow(program);
     row.active->setChecked(!stored.flags.Has(FmProgramFlag::SwitchedOff));
-    SelectValue(row.audioMode, stored.flags.Field(FmProgramFlag::AudioMode));
+    Unlisted::Kept().Select(row.audioMode, stored.flags.Field(FmProgramFlag::AudioMode));
     SelectValue(row.hub, FmProgram::HubToTenths(stored.hub));
     row.frequency.Show(stored.outputFrequency);
 }
@@ -206,8 +206,9 @@ bool Karte_Quarnel_pAusgang::StoreProgramRow(int program) {
 
     Flags<FmProgramFlag> flags;
     flags.Set(FmProgramFlag::FromTunerB, stored.flags.Has(FmProgramFlag::FromTunerB));
+    // An audio mode of 3 has no item and no other display: it shows none, and is kept.
     flags.SetField(FmProgramFlag::AudioMode,
-                   SelectedValue(row.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
+                   Unlisted::Stored(row.audioMode, shown.flags.Field(FmProgramFlag::AudioMode)));
     flags.Set(FmProgramFlag::SwitchedOff, !row.active->isChecked());
     const Byte hub = SelectedValue(row.hub) ? FmProgram::TenthsToHub(*SelectedValue(row.hub)) : shown.hub;
     const std::optional<Bcd4> typed = row.frequency.Take(context_.prompter, shown.outputFrequency);

@@ -71,7 +71,7 @@ void Karte_Quad_FMC_Output::Load() {
         const FmProgramFields row = FmProgramAt(card_, output);
         controls.program->setText(QuadFmShownName(card_, output).Text());
         controls.frequency.Show(row.outputFrequency);
-        SelectValue(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
+        Unlisted::Kept().Select(controls.audioMode, row.flags.Field(FmProgramFlag::AudioMode));
         SelectValue(controls.audioHub, FmProgram::HubToTenths(row.hub));
         controls.active->setChecked(!row.flags.Has(FmProgramFlag::SwitchedOff));
         controls.rds->setChecked(fm.options[output].flags.Has(FmOption::Rds));
@@ -99,9 +99,9 @@ bool Karte_Quad_FMC_Output::StoreRules() {
 
         Flags<FmProgramFlag> flags;
         flags.SetRaw(row.flags.Raw() & kModeBitsKept);
-        flags.SetField(
-            FmProgramFlag::AudioMode,
-            SelectedValue(controls.audioMode).value_or(shown.flags.Field(FmProgramFlag::AudioMode)));
+        // An audio mode of 2 or 3 has no item and no other display: it shows none, and is kept.
+        flags.SetField(FmProgramFlag::AudioMode,
+                       Unlisted::Stored(controls.audioMode, shown.flags.Field(FmProgramFlag::AudioMode)));
         flags.Set(FmProgramFlag::SwitchedOff, !controls.active->isChecked());
         const std::optional<int> hubLevel = SelectedValue(controls.audioHub);
         const Byte hub = hubLevel ? FmProgram::TenthsToHub(*hubLevel) : shown.hub;

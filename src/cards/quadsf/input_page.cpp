@@ -165,14 +165,17 @@ void Karte_Quad_SF_Input::Load() {
 }
 
 // The two-channel cards show the SAT input that channel A or B chooses. Without a match the list stays as it
-// is.
+// is; a list that has no selection yet shows "open", which is what it stores.
 void Karte_Quad_SF_Input::SelectChannelInputCombo(int cardInput) {
     const BaseUnitRecord& unit = context_.project.baseUnits[slot_.unit];
     const int satInput = fourChannels_ ? stream_.tuning[cardInput].source.Field(InputSourceField::SatInput)
                                        : unit.SatInputOf(slot_.slot, ChannelAt(cardInput)) + 1;
-    const int item = cardInputs_[cardInput]->findData(satInput);
+    QComboBox* list = cardInputs_[cardInput];
+    const int item = list->findData(satInput);
     if (item >= 0)
-        cardInputs_[cardInput]->setCurrentIndex(item);
+        list->setCurrentIndex(item);
+    else if (fourChannels_ && list->currentIndex() < 0)
+        SelectValue(list, kOpen);
 }
 
 void Karte_Quad_SF_Input::LoadChannel(int channel) {
@@ -239,7 +242,7 @@ bool Karte_Quad_SF_Input::StoreRules() {
         // The whole word, as the list shows only the SAT input: bits above it go.
         for (int k = 0; k < kChannels; ++k)
             stream_.tuning[k].source.SetRaw(
-                static_cast<std::uint16_t>(SelectedValue(cardInputs_[k]).value_or(kOpen)));
+                static_cast<std::uint16_t>(Unlisted::Stored(cardInputs_[k], kOpen)));
         card_.inputSelectA = LowByte(stream_.tuning[0].source.Field(InputSourceField::SatInput) - 1);
         card_.inputSelectB = LowByte(stream_.tuning[1].source.Field(InputSourceField::SatInput) - 1);
     }

@@ -260,7 +260,7 @@ void Karte_Quad_TC_ProgSelect::ShowSelection(int output) {
     FillAudioLists(output);
     FillSubtitleList(output, true);
     if (shown.cam)
-        SelectValue(shown.cam, decoder.flags.Field(CamSelection));
+        Unlisted::Kept().Select(shown.cam, decoder.flags.Field(CamSelection));
 }
 
 void Karte_Quad_TC_ProgSelect::ForgetLanguages(TcDecoderOptionRecord& decoder) {
@@ -332,7 +332,9 @@ void Karte_Quad_TC_ProgSelect::StoreOutput(int output) {
         decoder.serviceId = service.serviceId;
         decoder.serviceName = service.name;
     }
-    decoder.flags.SetField(CamSelection, shown.cam ? SelectedValue(shown.cam).value_or(kNoCam) : kNoCam);
+    // A CAM slot of 3 has no item and no other display: it shows none, and is kept.
+    decoder.flags.SetField(
+        CamSelection, shown.cam ? Unlisted::Stored(shown.cam, decoder.flags.Field(CamSelection)) : kNoCam);
     for (int audio = 0; audio < 2; ++audio) {
         const QComboBox* combo = shown.audio[audio];
         TcAudioChoice& choice = decoder.audios[audio];

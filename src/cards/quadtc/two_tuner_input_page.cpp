@@ -61,14 +61,13 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
     // that no item stands for shows none and stays until one is chosen.
     bindings_.Add(
         [=, &inputFlags] {
-            SelectValue(searchMode, inputFlags.Field(InputFlag::SearchMode));
+            Unlisted::Kept().Select(searchMode, inputFlags.Field(InputFlag::SearchMode));
             frontend.active->setChecked(inputFlags.Has(InputFlag::Active));
         },
         [=, &inputFlags] {
             Flags<InputFlag> stored;
-            // A search mode that the list lacks shows no item, and is kept.
             stored.SetField(InputFlag::SearchMode,
-                            SelectedValue(searchMode).value_or(inputFlags.Field(InputFlag::SearchMode)));
+                            Unlisted::Stored(searchMode, inputFlags.Field(InputFlag::SearchMode)));
             stored.Set(InputFlag::Active, frontend.active->isChecked());
             inputFlags = stored;
             return true;

@@ -257,8 +257,7 @@ void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool pr
         }
         return;
     case TableRow::Time:
-        // None set shows input A; a source that the list lacks shows no item and goes back to the card
-        // until the user chooses one.
+        // None set shows input A; a source that the list lacks shows no item and is stored as 0, none set.
         AddInputItems(combo);
         SelectOr(combo, value, value == 0 ? std::optional(1) : std::nullopt);
         return;

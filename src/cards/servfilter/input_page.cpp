@@ -138,7 +138,7 @@ void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
     controls.programName->setVisible(tunerShown);
     for (QWidget* field : controls.tunerFields)
         SetRowVisible(field, tunerShown);
-    controls.searchMode->setCurrentIndex(controls.searchMode->findData(flags.Field(InputFlag::SearchMode)));
+    Unlisted::Kept().Select(controls.searchMode, flags.Field(InputFlag::SearchMode));
 
     // A TS splitter feeds input B from input A.
     const bool split = input == 1 && stream_.mode.options.Has(HardwareOption::TsSplitter);
@@ -167,7 +167,7 @@ bool Karte_ServFilter_Input::StoreInput(int input) {
     // A search mode that the list lacks (only a card can report one) is kept, as the list can't show it.
     if (tuner)
         stored.SetField(InputFlag::SearchMode,
-                        SelectedValue(controls.searchMode).value_or(flags.Field(InputFlag::SearchMode)));
+                        Unlisted::Stored(controls.searchMode, flags.Field(InputFlag::SearchMode)));
     stored.Set(InputFlag::Active, controls.active->isChecked());
     stored.Set(InputFlag::Lock, controls.lock->isChecked());
     flags = stored;
