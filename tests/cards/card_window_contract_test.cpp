@@ -17,6 +17,7 @@
 #include "cards/servfilter/servfilter_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
+#include "simulator/table_records.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -930,25 +931,35 @@ TEST_F(ProgrammedBytes, CodesWithoutAnItemShowAndProgramWhatTheirWindowNames) {
 }
 
 // An output symbol rate of 0x0034 (bytes 34 00) on output A of a transport-stream card shows 6,900, and
-// closing the window stores 6,900 (bytes 00 69), which programming sends.
+// goes to the card as 6,900: in its output record (tag 69: output 1, TS-ID and ON-ID 0, a zero byte, the
+// switches, frequency x 100, the rate in kBd, the modulation code and the level) as 0x1AF4, and in the
+// parameter block (the slot, bytes 26 to 29, then 40 to 45) as bytes 00 69. Closing stores 6,900 too.
 TEST_F(ProgrammedBytes, ARateWhoseLeadingDigitsAre0ShowsAndProgramsTheUsualRate) {
     const struct {
         const char* family;
         CardTypeCode type;
         std::unique_ptr<CardWindow> (*make)(Context&);
         const char* control;
+        const char* outputRecord;
     } cases[] = {
-        {"Quad-R", 193, Make<Karte_Quad_R_Sheet>, "outputSymbolRateA"},
-        {"router", 248, Make<Karte_Router_Sheet>, "outputSymbolRateA"},
-        {"Quad-SF", 149, Make<Karte_Quad_SF_Sheet>, "outputSymbolRateA1"},
-        {"service filter", 249, Make<Karte_ServFilter_Sheet>, "outputSymbolRateA"},
+        // Active with the RF filter on (bits 0 and 2), QPSK.
+        {"Quad-R", 193, Make<Karte_Quad_R_Sheet>, "outputSymbolRateA",
+         "01 0000 0000 00 05 00000000 1AF4 00 00"},
+        {"router", 248, Make<Karte_Router_Sheet>, "outputSymbolRateA",
+         "01 0000 0000 00 05 00000000 1AF4 00 00"},
+        // A rate whose leading digits are 0 shows 64 QAM on this card as well.
+        {"Quad-SF", 149, Make<Karte_Quad_SF_Sheet>, "outputSymbolRateA1",
+         "01 0000 0000 00 05 00000000 1AF4 03 00"},
+        // This card has no RF filter: it is stored as not used, bit 2 stays clear.
+        {"service filter", 249, Make<Karte_ServFilter_Sheet>, "outputSymbolRateA",
+         "01 0000 0000 00 01 00000000 1AF4 00 00"},
     };
-    for (const auto& [family, type, make, control] : cases) {
+    for (const auto& [family, type, make, control, outputRecord] : cases) {
         SCOPED_TRACE(family);
-        installed = &AddCard(kSlot, type);
-        Put(WritableBytesOf(project.Card(kSlot)), 44, "34 00");
+        Put(Record(type), 44, "34 00");
         // Each output passes the input of its letter, which is in use.
         CardStreamRecord& stream = project.Stream(kSlot);
+        Zero(stream);
         for (int output = 0; output < kStreamOutputCount; ++output) {
             stream.serviceFilter[output][output].flags.Set(FilterFlag::Drop);
             stream.inputFlags[output].Set(InputFlag::Active);
@@ -956,6 +967,16 @@ TEST_F(ProgrammedBytes, ARateWhoseLeadingDigitsAre0ShowsAndProgramsTheUsualRate)
         prompter.messages.clear();
         const std::unique_ptr<CardWindow> window = make(context);
         EXPECT_EQ(TextOf(*window, control), "6,900");
+
+        installed->tables.written.clear();
+        Programmed(*window);
+        const Bytes frame = ParameterFrame();
+        const std::optional<Bytes> output = installed->tables.Record(sim::table_tag::kQamOutput, {0x01});
+        ASSERT_TRUE(output);
+        EXPECT_EQ(sim::Hex(*output), sim::Hex(Hex(outputRecord)));
+        ASSERT_GE(frame.size(), 11u);
+        EXPECT_EQ(sim::Hex(Bytes{frame[9], frame[10]}), "00 69");
+
         Click(*window, "close");
         ASSERT_THAT(prompter.Shown(), IsEmpty());
         EXPECT_FALSE(window->isVisible());

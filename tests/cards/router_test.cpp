@@ -459,6 +459,30 @@ TEST_F(Router, ARefusedSymbolRateKeepsTheUserOnThePageWithTheOtherEdits) {
     EXPECT_EQ(card.outputSymbolRateB.ToInt(), 7501);  // no program on B
 }
 
+// A rate that the card holds and that the page would refuse, on an output with a program, is kept without a
+// word: the window reads it, closes and programs it as it was (8000 kBd, 0x1F40, in output 1's record).
+TEST_F(Router, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheWindowOpen) {
+    UseEveryInput();
+    card.programNameA.Set("TP 1");
+    simCard.SetBcd(15, 8000);  // output A
+    simCard.tables.Put(sim::table_tag::kQamOutput, Hex("01 0000 0000 00 05 00000000 1F40 00 00"));
+    Open(kOutput);
+    Click(*window, "read");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(On(kOutput), "outputSymbolRateA"), "8,000");
+    Click(*window, "close");
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_EQ(card.outputSymbolRateA.Word(), 0x8000);
+
+    Open(kOutput);
+    simCard.tables.Put(sim::table_tag::kQamOutput, Hex("01 0000 0000 00 05 00000000 1AF4 00 00"));
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    const std::optional<Bytes> output = simCard.tables.Record(sim::table_tag::kQamOutput, {0x01});
+    ASSERT_TRUE(output);
+    EXPECT_EQ(sim::Hex(Bytes(output->begin() + 11, output->begin() + 13)), "1F 40");
+}
+
 TEST_F(Router, AsiOutputsTakeTheirRateInMegabits) {
     struct Case {
         QString text;

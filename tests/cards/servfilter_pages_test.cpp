@@ -1,5 +1,6 @@
 #include "cards/servfilter/servfilter_window.h"
 #include "core/project/card_stream_record.h"
+#include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {
@@ -220,21 +221,25 @@ TEST_F(ServiceFilterPages, ARateOfTheCardOutsideTheRangeOfAProgramNeverKeepsTheW
 
 // Byte 43 holds the bandwidth code in its upper half and the constellation in bits 0 and 1, byte 45 the
 // guard interval code in its upper half and the code rate in bits 0 to 2. A code that a list has no item
-// for shows "16 QAM", "8", "1/4" or "2/3", and is stored so; both bytes are written whole.
+// for shows "16 QAM", "8", "1/4" or "2/3", and is stored so; both bytes are written whole. The output's
+// record in the card configuration (tag 77) carries output 1, TS-ID and ON-ID 0, a zero byte, the switches
+// (active; no RF filter), frequency x 100, the bandwidth code, the constellation, the code rate in both
+// halves of a byte (one for each priority), the guard interval code and the level.
 TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowTheDefaultItemAndAreStoredSo) {
     struct Case {
         Byte mode, coding;
         const char *modulation, *bandwidth, *guardInterval, *fec;
         Byte storedMode, storedCoding;
+        const char* settings;  // as output 1's record sends them: bandwidth, constellation, code rates, guard
     };
     const Case cases[] = {
-        {0x12, 0x34, "64 QAM", "7", "1/4", "7/8", 0x12, 0x34},
-        {0x33, 0xCF, "16 QAM", "8", "1/4", "2/3", 0x01, 0x31},
-        {0x81, 0x3A, "16 QAM", "8", "1/4", "3/4", 0x01, 0x32},
-        {0x23, 0x05, "16 QAM", "6", "1/32", "2/3", 0x21, 0x01},
-        {0x0E, 0xA3, "64 QAM", "8", "1/4", "5/6", 0x02, 0x33},
+        {0x12, 0x34, "64 QAM", "7", "1/4", "7/8", 0x12, 0x34, "01 02 44 03"},
+        {0x33, 0xCF, "16 QAM", "8", "1/4", "2/3", 0x01, 0x31, "00 01 11 03"},
+        {0x81, 0x3A, "16 QAM", "8", "1/4", "3/4", 0x01, 0x32, "00 01 22 03"},
+        {0x23, 0x05, "16 QAM", "6", "1/32", "2/3", 0x21, 0x01, "02 01 11 00"},
+        {0x0E, 0xA3, "64 QAM", "8", "1/4", "5/6", 0x02, 0x33, "00 02 33 03"},
     };
-    AddCard(kSlot, 251);
+    sim::Card& installed = AddCard(kSlot, 251);
     const auto sent = [this] {
         const std::vector<sim::Request> writes =
             headEnd.log.Find({.command = sim::command::kWriteParameters, .slot = kSlot.slot});
@@ -257,6 +262,8 @@ TEST_F(ServiceFilterPages, CofdmCodesThatTheListsLackShowTheDefaultItemAndAreSto
         Click(*window, "program");
         ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
         EXPECT_EQ(sent(), (std::pair<int, int>{c.storedMode, c.storedCoding}));
+        EXPECT_EQ(sim::Hex(installed.tables.Record(sim::table_tag::kCofdmOutput, {0x01}).value_or(Bytes{})),
+                  sim::Hex(Hex(("01 0000 0000 00 01 00000000 " + std::string(c.settings) + " 00").c_str())));
         EXPECT_EQ(card.outputSymbolRateA.Low(), 0x12);
         EXPECT_FALSE(card.flagsA.Has(ChannelFlag::SpectrumInverted));
         EXPECT_TRUE(card.flagsA.Has(ChannelFlag::RfFilterOff));
