@@ -156,6 +156,35 @@ TEST_F(TsrPage, ATimeSourceOrPriorityThatTheListLacksGoesToZeroAndThenShowsAsInp
     EXPECT_EQ(stream.siConfig[0].eitOtherSchedule.source.Raw(), 0x0031);
 }
 
+TEST_F(TsrPage, ACatSourceBeyondInputDShowsAndIsStoredAsAuto) {
+    // Word 3: source 5 with the from-input bit 3, as a file can carry it. With SI processing on it shows
+    // "auto" and goes to the card as 0; with it off it shows and stores input A, as "auto" does there.
+    struct Case {
+        bool processing;
+        const char* shown;
+        Bytes sent;  // word 3 of the card's SI configuration, high byte first
+    };
+    for (const Case& c : {Case{true, "auto", {0x00, 0x00}}, Case{false, "Input A", {0x00, 0x09}}}) {
+        SCOPED_TRACE(c.shown);
+        SiConfigRecord& si = stream.siConfig[0];
+        si = {};
+        if (c.processing)
+            SwitchOn(0, {SiBuffering, SiProcessing});
+        else
+            SwitchOn(0, {SiBuffering});
+        si.cat.source.SetRaw(0x000D);
+        QWidget& page = Open(0);
+        EXPECT_EQ(TextOf(page, "catSource"), c.shown);
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        const std::optional<Bytes> sent = simCard.tables.Record(sim::table_tag::kSiConfig, {0x01});
+        ASSERT_TRUE(sent);
+        ASSERT_EQ(sent->size(), 45u);
+        EXPECT_EQ(sim::Hex(Bytes{(*sent)[7], (*sent)[8]}), sim::Hex(c.sent));
+        window.reset();
+    }
+}
+
 TEST_F(TsrPage, RowsShowWhileTheirTablesAreBuffered) {
     QWidget& page = Open();
     for (const char* name :

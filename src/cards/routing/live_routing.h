@@ -21,14 +21,6 @@ inline constexpr std::uint16_t kTdtPid = 0x0014;
 // buffers the NIT, and the TDT/TOT always.
 bool IsTableLeftToSiConfig(const CardStreamRecord& stream, int output, std::uint16_t pid);
 
-// A table source word names input 0 to 3, or nothing (-1) while the card chooses itself. Bits 0 to 2 can
-// also hold 5 to 7, from a TSR file or a card: no input has those numbers, and reading them as one would
-// reach past the four inputs into the next output's records, so they count as the card's choice too.
-inline int SourceInput(Flags<TableSource> source) {
-    const int input = source.Field(TableSource::Input) - 1;
-    return input < kStreamInputCount ? input : -1;
-}
-
 // Whether the output's CAT configuration holds back an ECM or EMM of this CA system from the input.
 bool IsCaBlocked(const CardStreamRecord& stream, int output, int input, std::uint16_t caSystemId);
 inline void MarkCaBlocked(const CardStreamRecord& stream, int output, int input, LivePidEntry& entry) {

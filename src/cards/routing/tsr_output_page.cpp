@@ -370,17 +370,20 @@ void TsrConfigurationPage::ShowSiConfigPage() {
         si.pat.source.SetRaw(feeding);
         si.sdtActual.source.SetRaw(feeding);
         si.bat.source.SetRaw(feeding);
-        if (!siOn && si.cat.source.Field(TableSource::Input) == 0)
+        if (!siOn && SourceInput(si.cat.source) < 0)
             si.cat.source.SetRaw(feeding);
     }
 
     FillTableSourceCombo(TableRow::Pat, SourceOf(si.pat.source), siOn);
     si.pat.pid = kPatPid;
     ShowTablePid(TableRow::Pat, si.pat.pid, false);
-    FillTableSourceCombo(TableRow::Cat, si.cat.source.Field(TableSource::Input), siOn);
+    // A source beyond input D, which a file or a card can hold, counts as "auto", as everywhere: the list
+    // shows it so and the page stores it so, rather than showing no item and storing "auto" regardless.
+    const int catInput = SourceInput(si.cat.source) + 1;
+    FillTableSourceCombo(TableRow::Cat, catInput, siOn);
     if (si.cat.pid == 0)
         si.cat.pid = kCatPid;
-    const bool catFixed = si.cat.source.Field(TableSource::Input) == 0 && siOn;
+    const bool catFixed = catInput == 0 && siOn;
     if (catFixed)
         si.cat.pid = kCatPid;
     ShowTablePid(TableRow::Cat, si.cat.pid, !catFixed);

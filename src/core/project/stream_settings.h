@@ -160,6 +160,14 @@ enum class TableSource : std::uint16_t {
     PriorityInput = 0x0070,  // EIT other: 0 none, 1 to 4
 };
 
+// A table source word names input 0 to 3, or nothing (-1) while the card chooses itself. Bits 0 to 2 can
+// also hold 5 to 7, from a TSR file or a card: no input has those numbers, and reading them as one would
+// reach past the four inputs into the next output's records, so they count as the card's choice too.
+inline int SourceInput(Flags<TableSource> source) {
+    const int input = source.Field(TableSource::Input) - 1;
+    return input < kStreamInputCount ? input : -1;
+}
+
 struct SiTableRoute {
     Flags<TableSource> source;
     Le16 pid;
