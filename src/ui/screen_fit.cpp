@@ -114,6 +114,12 @@ QSize Surroundings(const QWidget& widget) {
 
 }  // namespace
 
+QSize ScrollPane::Asked() const {
+    if (!widget())
+        return {};
+    return widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+}
+
 // The contents' whole size, and a scroll bar where the screen can't hold them one way, which takes room
 // from the other: so the pane shows no bar where the window fits, and one only in the direction in which it
 // doesn't. At a fractional scale the window manager may give a window one logical pixel less than it asks
@@ -121,7 +127,7 @@ QSize Surroundings(const QWidget& widget) {
 QSize ScrollPane::sizeHint() const {
     if (!widget())
         return QScrollArea::sizeHint();
-    const QSize contents = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+    const QSize contents = Asked();
     const QSize room = AvailableArea(*window()).size().shrunkBy(WindowFrame(*window())) -
                        Surroundings(*this) - QSize(2 * frameWidth(), 2 * frameWidth());
     const QSize bars(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
@@ -145,11 +151,47 @@ QSize ScrollPane::minimumSizeHint() const {
     return widget()->minimumSizeHint().boundedTo(AvailableArea(*window()).size() / 2).expandedTo(bars * 4);
 }
 
-// The contents' layout changed: the window's layout has to ask again.
+// The contents' layout changed: the window's layout has to ask again. A layout only keeps a window as large
+// as its minimum, which for a pane is far less than its contents; so where they now ask for more than they
+// did, the window grows once the layouts have settled.
 bool ScrollPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        const QSize asked = Asked();
+        const bool grew = asked.width() > asked_.width() || asked.height() > asked_.height();
+        // A grow that is posted already measures them afresh.
+        if (!growing_ && grew && window()->isVisible())
+            growing_ = QMetaObject::invokeMethod(this, &ScrollPane::GrowWindow, Qt::QueuedConnection);
+        else if (!growing_)
+            asked_ = asked;
+    }
     return QScrollArea::eventFilter(watched, event);
+}
+
+// Grows the window to what it now asks for, where the screen has room, and never shrinks it: a window
+// doesn't jump smaller under the user's hand, and one the user made smaller stays so until its contents
+// grow.
+void ScrollPane::GrowWindow() {
+    growing_ = false;
+    QWidget& window = *this->window();
+    if (!window.isVisible() || window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    asked_ = Asked();
+    // Asked for at once within the screen: a window manager may move a window that asks for more.
+    const QSize room = AvailableArea(window).size().shrunkBy(WindowFrame(window));
+    const QSize wanted = window.size().expandedTo(window.sizeHint().boundedTo(room));
+    if (wanted == window.size())
+        return;
+    window.resize(wanted);
+    FitOnScreen(window);
+}
+
+// The window takes the measure of the contents as it opens; only what they ask for beyond that grows it.
+void ScrollPane::showEvent(QShowEvent* event) {
+    asked_ = Asked();
+    QScrollArea::showEvent(event);
 }
 
 }  // namespace nexo

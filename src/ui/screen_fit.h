@@ -16,7 +16,8 @@ QMargins WindowFrame(const QWidget& window);
 void FitOnScreen(QWidget& window);
 
 // A frameless scroll area that asks for the whole of its contents, so a window is as large as they need
-// while the screen has room, and scrolls them only when it hasn't.
+// while the screen has room, and scrolls them only when it hasn't. Contents that grow while the window is
+// open, as a group shows, grow the window with them as far as the screen lets it.
 class ScrollPane : public QScrollArea {
     Q_OBJECT
 
@@ -28,6 +29,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QSize Asked() const;  // what the contents ask for: their size hint, or their minimum where larger
+    void GrowWindow();
+
+    QSize asked_;           // what the contents asked for at their last change
+    bool growing_ = false;  // a grow is posted
 };
 
 }  // namespace nexo

@@ -1,3 +1,5 @@
+#include <QtTest>
+
 #include "cards/router/router_window.h"
 #include "cards/routing/cat_dialog.h"
 #include "cards/routing/tsr_file.h"
@@ -197,6 +199,27 @@ TEST_F(TsrPage, RowsShowWhileTheirTablesAreBuffered) {
     EXPECT_TRUE(Find<QWidget>(Output(0), "patSource").isVisible());
     EXPECT_FALSE(Find<QWidget>(Output(0), "patRate").isVisible());  // until rates are set by hand
     EXPECT_TRUE(stream.siConfig[0].switches.Has(SiBuffering));
+}
+
+// The rows that show as tables are buffered grow the window with them, and leave no scroll bar on any
+// output's tab, where the screen holds the window.
+TEST_F(TsrPage, RowsThatShowGrowTheWindowAndNoOutputScrolls) {
+    QWidget& page = Open();
+    Settle(*window);
+    const QSize opened = window->size();
+    for (const char* buffering : {"siBuffering", "eitBuffering"})
+        Click(page, buffering);
+    // The window grows, and its pane lays out its bars, on later turns of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() > opened.height(); }));
+    QTest::qWait(20);
+    Settle(*window);
+    for (const int output : {0, 1}) {
+        SCOPED_TRACE(output);
+        Output(output);
+        Settle(*window);
+        Snapshot(*window, QString("tsr_grown_output%1").arg(output));
+        EXPECT_THAT(FitFaults(*window), IsEmpty());
+    }
 }
 
 TEST_F(TsrPage, RepeatRatesSetByHandAreChecked) {

@@ -68,19 +68,26 @@ TEST(DialogTest, ABodyThatFitsTheScreenTakesTheRoomItAsksFor) {
     EXPECT_GE(pane->viewport()->height(), pane->widget()->sizeHint().height());
 }
 
-// A body of a given size, beside the usual row of buttons.
+// A body of a given size, beside the usual row of buttons; or a small one that grows to that size once the
+// dialog shows, as a page does when a group on it shows.
 class BlockDialog : public Dialog {
 public:
-    explicit BlockDialog(QSize size) : Dialog("Block") {
-        auto* block = new QWidget;
-        block->setMinimumSize(size);
-        Body().addWidget(block);
+    explicit BlockDialog(QSize size, bool later = false) : Dialog("Block"), size_(size) {
+        block_->setMinimumSize(later ? QSize(100, 100) : size);
+        Body().addWidget(block_);
         AddOkCancel();
     }
+
+    void Grow() { block_->setMinimumSize(size_); }
+
+private:
+    QWidget* block_ = new QWidget;
+    QSize size_;
 };
 
 // The screen holds the body alone but not with the window's frame and buttons, or not at all: the pane
-// scrolls only the way it must, and the bar for that takes no room from the body the other way.
+// scrolls only the way it must, and the bar for that takes no room from the body the other way. So too where
+// the body grows to that size while the window is open: the window grows with it as far as the screen lets.
 TEST(DialogTest, APaneScrollsOnlyTheWayTheScreenIsTooSmall) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const struct {
@@ -95,22 +102,30 @@ TEST(DialogTest, APaneScrollsOnlyTheWayTheScreenIsTooSmall) {
         {"as wide as the screen", {screen.width() - 10, screen.height() / 2}, false, true},
         {"twice as large", screen * 2, true, true},
     };
-    for (const auto& [name, body, down, across] : cases) {
-        SCOPED_TRACE(name);
-        BlockDialog dialog(body);
-        dialog.show();
-        QApplication::processEvents();
-        const auto* pane = dialog.findChild<ScrollPane*>();
-        EXPECT_EQ(pane->verticalScrollBar()->isVisible(), down);
-        EXPECT_EQ(pane->horizontalScrollBar()->isVisible(), across);
-        if (!across) {
-            EXPECT_GE(pane->viewport()->width(), body.width());
+    for (const bool later : {false, true})
+        for (const auto& [name, body, down, across] : cases) {
+            SCOPED_TRACE(QString("%1%2").arg(name, later ? ", grown while open" : "").toStdString());
+            BlockDialog dialog(body, later);
+            dialog.show();
+            QApplication::processEvents();
+            if (later) {
+                const QSize opened = dialog.size();
+                dialog.Grow();
+                // The window grows, and its pane lays out its bars, on later turns of the event loop.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.size() != opened; }));
+                QTest::qWait(20);
+            }
+            const auto* pane = dialog.findChild<ScrollPane*>();
+            EXPECT_EQ(pane->verticalScrollBar()->isVisible(), down);
+            EXPECT_EQ(pane->horizontalScrollBar()->isVisible(), across);
+            if (!across) {
+                EXPECT_GE(pane->viewport()->width(), body.width());
+            }
+            if (!down) {
+                EXPECT_GE(pane->viewport()->height(), body.height());
+            }
+            EXPECT_THAT(FitFaults(dialog), testing::IsEmpty());
         }
-        if (!down) {
-            EXPECT_GE(pane->viewport()->height(), body.height());
-        }
-        EXPECT_THAT(FitFaults(dialog), testing::IsEmpty());
-    }
 }
 
 }  // namespace
