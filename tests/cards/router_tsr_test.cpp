@@ -211,7 +211,8 @@ TEST_F(TsrPage, RowsThatShowGrowTheWindowAndNoOutputScrolls) {
         Click(page, buffering);
     // The window grows, and its pane lays out its bars, on later turns of the event loop.
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() > opened.height(); }));
-    QTest::qWait(20);
+    (void)QTest::qWaitFor(
+        [&] { return FitFaults(*window).empty(); });  // a loaded machine takes a few turns more
     Settle(*window);
     for (const int output : {0, 1}) {
         SCOPED_TRACE(output);

@@ -113,9 +113,15 @@ TEST(DialogTest, APaneScrollsOnlyTheWayTheScreenIsTooSmall) {
                 dialog.Grow();
                 // The window grows, and its pane lays out its bars, on later turns of the event loop.
                 EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.size() != opened; }));
-                QTest::qWait(20);
             }
             const auto* pane = dialog.findChild<ScrollPane*>();
+            if (later) {
+                // A loaded machine may take a few turns more before the bars are laid out.
+                (void)QTest::qWaitFor([&] {
+                    return pane->verticalScrollBar()->isVisible() == down &&
+                           pane->horizontalScrollBar()->isVisible() == across;
+                });
+            }
             EXPECT_EQ(pane->verticalScrollBar()->isVisible(), down);
             EXPECT_EQ(pane->horizontalScrollBar()->isVisible(), across);
             if (!across) {
