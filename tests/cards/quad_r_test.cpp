@@ -692,6 +692,28 @@ TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
                 testing::MatchesRegex(R"(\[A\] - 0x0010 ==> 0x1800 - [0-9]+\.[0-9]{3} Mbs - One)"));
 }
 
+TEST_F(QuadROnline, TheMouseLeavingThePassListEndsItsSelectionButNotTheRowChosen) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = Output(0);
+    auto& list = Find<QTreeWidget>(outputA, "passList");
+    QTreeWidgetItem* one = Item(outputA, "0x0010 - One");
+    ASSERT_NE(one, nullptr);
+    list.setCurrentItem(one);
+    QCursor::setPos(list.viewport()->mapToGlobal(list.visualItemRect(one).center()));
+    online->ServeRequests();
+    EXPECT_TRUE(one->isSelected()) << "the mouse rests on it";
+
+    QCursor::setPos(Find<QPushButton>(outputA, "remapping").mapToGlobal(QPoint(2, 2)));
+    online->ServeRequests();
+    EXPECT_THAT(list.selectedItems(), IsEmpty());
+    prompter.texts = {"1800"};
+    Click(outputA, "remapping");
+    online->ServeRequests();
+    ASSERT_EQ(prompter.textRequests.size(), 1u);
+    EXPECT_EQ(prompter.textRequests[0].caption, "Remapping for Service-ID (0x0010)");
+}
+
 TEST(DynamicRemaps, AreListedUpToFortyAndMergedIntoTheProjectsRemappings) {
     auto remaps = std::make_unique<routing::DynamicRemaps>();
     EXPECT_FALSE(routing::DescribeDynamicRemaps(*remaps));
