@@ -205,6 +205,26 @@ TEST_F(QuadR, StatusLinesShowWhatTheCardReported) {
     }
 }
 
+// A wrong stream reads as an inactive PLP while input A's mode byte says PLP-ID operation, on every line.
+TEST_F(QuadR, StatusLinesNameAWrongStreamByTheModeOfInputA) {
+    struct Case {
+        int plpInput;
+        QString text;
+    };
+    for (const Case& c : {Case{0, "PLP-ID is inactive!"}, Case{1, "Locked on wrong TS!"}}) {
+        SCOPED_TRACE(c.plpInput);
+        stream.mode.input = {};
+        stream.mode.input[c.plpInput].SetStandard(InputStandardCode::DvbT2);
+        SlotStatus& status = project.Status(kSlot);
+        status = {};
+        status.statusRead.fill(true);
+        status.tsAuxState[1] = 0x02;
+        QWidget& page = Open();
+        EXPECT_EQ(TextOf(page, "inputStatusA2"), c.text);
+        Close();
+    }
+}
+
 TEST_F(QuadR, ErrorInfoIsOfferedOnTheSideThatHasFaults) {
     SlotStatus& status = project.Status(kSlot);
     status.statusRead.fill(true);
