@@ -136,19 +136,30 @@ TEST_F(Runs, ReadingEmptiesTheSlotOfAMissingCardAndKeepsTypedNames) {
     EXPECT_TRUE(project.IsModified());
 }
 
-TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndKeepsItsPlannedType) {
+// The whole head-end reads back the cards that it programmed; a unit reads back every card it holds, and
+// takes type and sub code from the answer.
+TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndOnlyTheUnitsReadBackRetypesIt) {
     Plan({0, 0}, 112);
     Plan({0, 1}, 112);
-    headEnd.UnitAt(1).Insert(0, 209);
+    headEnd.UnitAt(1).Insert(0, 75).Parameter(20) = '3';
+    project.Card({0, 2}).cardType = kCardWithoutParameters;
     prompter.answers = {Answer::Yes, Answer::Yes};
-    ProgramBaseUnit(run, 0);
     EXPECT_TRUE(ProgramEverything());
 
-    EXPECT_EQ(prompter.Count("are not equal!"), 2);
+    EXPECT_EQ(prompter.Count("are not equal!"), 1);
     EXPECT_EQ(prompter.messages.back().caption, "1. Unit / 1. Plug-in card");
-    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), testing::Each(kProbe));
-    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters, .slot = 1}), 2);
+    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), ElementsAre(kProbe));
     EXPECT_EQ(project.TypeOf({0, 0}), 112);
+
+    headEnd.log.Clear();
+    ProgramBaseUnit(run, 0);
+    EXPECT_EQ(prompter.Count("are not equal!"), 2);
+    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), ElementsAre(kProbe, kProbe));
+    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters, .slot = 1}), 1);
+    EXPECT_EQ(headEnd.log.Count({.slot = 2}), 0);
+    EXPECT_EQ(project.TypeOf({0, 0}), 75);
+    EXPECT_EQ(project.Card({0, 0}).typeSubCode, '3');
+    EXPECT_EQ(project.TypeOf({0, 2}), kCardWithoutParameters);
 }
 
 TEST_F(Runs, NothingIsSentWithoutOutputChannelsOrThePassword) {
