@@ -69,6 +69,46 @@ INSTANTIATE_TEST_SUITE_P(Family, SpareOfType,
                                          150, 193, 250, 200, 248),
                          testing::PrintToStringParamName());
 
+TEST_F(Spare, AnFmConverterTwinReadsTheRdsOfChannelAOnly) {
+    Install(218);
+    headEnd.log.Clear();
+    ASSERT_TRUE(Switch());
+
+    EXPECT_EQ(headEnd.log.Count({.address = 1, .group = 0x26}), 1);
+    EXPECT_EQ(headEnd.log.Count({.address = 1, .group = 0xA6}), 0);
+    EXPECT_EQ(headEnd.log.Count({.address = 2, .group = 0x27}), 1);
+    EXPECT_EQ(headEnd.log.Count({.address = 2, .group = 0xA7}), 1);
+}
+
+struct AnalogueStops {
+    CardTypeCode type;
+    bool secondOptions;  // the card has the settings block that follows the first
+    std::vector<int> afterFailedCardOff;
+};
+
+class SpareAnalogue : public Spare, public testing::WithParamInterface<AnalogueStops> {};
+
+TEST_P(SpareAnalogue, ProgramsTheSpareWithTheBarAtItsStops) {
+    const AnalogueStops& stops = GetParam();
+    Install(stops.type);
+    if (stops.secondOptions) {
+        Bytes options(24);
+        options[0] = 0x40;
+        headEnd.CardAt(1, kFailed.slot).groups.Put(0x23, options);
+    }
+    progress.positions.clear();
+    ASSERT_TRUE(Switch());
+
+    const auto off = std::ranges::find(progress.positions, 45);
+    ASSERT_NE(off, progress.positions.end());
+    EXPECT_EQ(std::vector(std::next(off), progress.positions.end()), stops.afterFailedCardOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, SpareAnalogue,
+                         testing::Values(AnalogueStops{218, true, {50, 55, 60, 70, 80, 82, 85, 90, 95, 100}},
+                                         AnalogueStops{211, false, {50, 55, 70, 75, 82, 85, 90, 95, 100}},
+                                         AnalogueStops{106, false, {50, 55, 70, 82, 85, 90, 95, 100}}));
+
 TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
     Install(192);
     headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 2}).Always();

@@ -194,7 +194,10 @@ private:
         progress_.SetPosition(90);
         if (!useProjectData_ && WriteCardParameters(link_, failed_.slot).Failed())
             surelyOff_ = false;
-        link_.clock.WaitMs(IsMultiProgramFmCard(spare_.Card().cardType) ? 6s : 4s);
+        link_.clock.WaitMs(4s);
+        progress_.SetPosition(95);
+        if (IsMultiProgramFmCard(spare_.Card().cardType))
+            link_.clock.WaitMs(2s);
         std::ignore = ReadCardState(link_, spare_.slot);
         progress_.Finish();
 
