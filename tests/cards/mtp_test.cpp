@@ -298,6 +298,32 @@ TEST_F(Mtp, DataRatesAreMeasured) {
     EXPECT_EQ(TextOf(*tool, "fifoValue"), "");
 }
 
+// 27,50 MS/s at the code rate 0x45, four fifths: 27500 x 4/5 x 2 x 188/204 = 40549 kbit/s, with all 1024
+// packets counted; 6,900 MS/s of 64 QAM carry 6900 x 188/204 x 6 = 38153 kbit/s, so the channel fills 106.3%.
+TEST_F(Mtp, EveryCodeRateGivesItsRateAndARefusedPidIsAskedForOnce) {
+    card.inputSymbolRateA = Bcd4::FromWord(0x2750);
+    card.codeRateA = static_cast<CodeRateCode>(0x45);
+    card.outputSymbolRateA = Bcd4::FromWord(0x6900);
+    card.modulationA.SetCode(ModulationCode::Qam64);
+    device.inputs[0].totalPackets = 1024;
+    ReadStream();
+    Click(*tool, "measure");
+    Measure();
+    EXPECT_EQ(TextOf(*tool, "channelAPercent"), "106.3%");
+    EXPECT_EQ(TextOf(*tool, "channelAValue"), "40.549");
+
+    // The card answers with the code FF and a byte behind it: not ready.
+    headEnd.Script({.group = 0x6F}, [](const sim::Request& request) {
+        return sim::Reply::Data(sim::Packer().Byte(request.data.at(0)).Byte(2).Byte(0xFF).Byte(0).Done());
+    });
+    Select("dropTree", "(0x0102)");
+    for (int tick = 0; tick < 3; ++tick)
+        Measure();
+    EXPECT_EQ(prompter.Count("Karte nicht bereit!"), 1);
+    EXPECT_EQ(headEnd.log.Count({.group = 0x6F}), 1);
+    EXPECT_EQ(TextOf(*tool, "pidCaption"), "Selektierte PID:");
+}
+
 TEST_F(Mtp, ADamagedFileIsLoadedWholeOrNotAtAll) {
     const CardRecord empty = card;
     filters.useful.serviceIds.Add(0x1001);
