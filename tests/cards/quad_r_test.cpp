@@ -758,6 +758,7 @@ TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
     const auto lines = Find<QTreeWidget>(outputA, "outputStream")
                            .findItems("[A] - 0x0010 ==> 0x1800", Qt::MatchStartsWith | Qt::MatchRecursive);
     ASSERT_EQ(lines.size(), 1);
+    Snapshot(*window, "quad_r_online_rates");
     EXPECT_THAT(lines[0]->text(0).toStdString(),
                 testing::MatchesRegex(R"(\[A\] - 0x0010 ==> 0x1800 - [0-9]+\.[0-9]{3} Mbs - One)"));
 }
