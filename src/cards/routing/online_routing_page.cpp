@@ -202,6 +202,7 @@ void OnlineRoutingSheet::ServeRequests(Tick tick) {
         page.applyChecksRequest = true;
         lastTab_ = tab;
     }
+    page.FollowMouse();
     const int output = page.Output();
     LiveServicePage& services = context_.live.liveServiceInfo[output];
     LivePidPage& pids = context_.live.livePidInfo[output];

@@ -249,6 +249,8 @@ void TakeOver(ProjectData& project, ProjectRecords&& records, const QString& pat
     project.projectPath = PathForSaving(path, project.projectData.formatVersion);
     project.unitStatus = {};
     project.replaceStatusRead = false;
+    // Mend: the programming password is the opened project's own; a password entered for the project before
+    // must not unlock the protected writes of another.
     project.programmingUnlocked = false;
     project.outputServices.clear();
     project.missingProgramNoteShown = false;
