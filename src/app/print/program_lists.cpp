@@ -6,6 +6,7 @@
 #include "core/project/output_channels.h"
 #include "core/project/slot_outputs.h"
 #include "databases/lcn/lcn_table_lines.h"
+#include "planning/channels/output_lists.h"
 #include "platform/code_page.h"
 #include "platform/safe_file.h"
 
@@ -26,14 +27,6 @@ struct ChannelListEntry {
 };
 
 using Entries = std::vector<ChannelListEntry>;
-
-// The lists also show cards that are left in units beyond the project's unit count.
-std::vector<SlotId> ListedSlots(const ProjectData& project) {
-    std::vector<SlotId> ids;
-    for (int unit = 0; unit < kMaxUnits; ++unit)
-        std::ranges::copy(project.SlotsOf(unit), std::back_inserter(ids));
-    return ids;
-}
 
 std::vector<SlotOutput> OutputsSwitchedOn(const ProjectData& project) {
     std::vector<SlotOutput> outputs;
