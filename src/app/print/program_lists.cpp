@@ -125,7 +125,8 @@ std::vector<LcnPrintEntry> ReadLcnPrintList(ByteView file) {
             break;
         if (line.size() < kShortestEntry)
             continue;
-        // A line that stops matching keeps what it gave so far, and still is an entry.
+        // A line that stops matching keeps what it gave so far, and still is an entry; one without a name
+        // prints so, and the list goes on, as ending it there would drop every program behind it.
         LcnPrintEntry& entry = entries.emplace_back();
         std::string_view rest = line;
         bool matching = true;
@@ -194,6 +195,7 @@ ListRows CamServiceRows(const ProjectData& project) {
     for (const SlotId slot : ListedSlots(project)) {
         if (!IsServiceFilterCard(project.TypeOf(slot)))
             continue;
+        // Service 0 ends a card's list; a service without a name is listed, as are those behind it.
         for (const CamInfoEntry& service : project.Stream(slot).camInfo) {
             if (service.serviceId == 0)
                 break;
