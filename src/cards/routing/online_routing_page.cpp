@@ -32,6 +32,7 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
     if (!style.outputsCAndD)
         state_.outputs.routedOutputs = kFirstExtensionChannel;
     state_.outputs.absent = style.absentEntries;
+    state_.ratesOfRemappedServices = style.ratesOfRemappedServices;
     for (QTimer* timer : {requestTimer_, rateTimer_, pollTimer_})
         timer->setParent(this);
     newInformation_->setObjectName("newInformation");
