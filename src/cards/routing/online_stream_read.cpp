@@ -312,28 +312,10 @@ void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveSer
                              LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         const RateMeasurementList& list = lists[input];
-        const auto rateOf = [&](std::uint16_t pid) -> std::uint32_t {
-            const auto found = std::ranges::find(list.pids, pid);
-            const auto position = static_cast<std::size_t>(found - list.pids.begin());
-            if (found == list.pids.end() || position >= list.rates.size())
-                return 0;
-            return std::uint32_t{list.rates[position]} * RateMeasurementList::kBitsPerSecondPerUnit;
-        };
-        for (LiveServiceEntry& service : services[input].services) {
-            service.rate = 0;
-            std::vector<std::uint16_t> counted;
-            for (LivePidEntry& component : service.pids) {
-                component.rate = component.kind == kKindServiceNotRunning ? 0 : rateOf(component.pid);
-                if (component.kind == kKindServiceNotRunning || component.pid == kNullPid ||
-                    std::ranges::find(counted, component.pid) != counted.end())
-                    continue;
-                counted.push_back(component.pid);
-                service.rate += component.rate;
-            }
-        }
+        AssignServiceRates(services[input], list);
         std::uint32_t total = 0;
         for (LivePidEntry& t : pids[input].pids) {
-            t.rate = t.pid == kNullPid ? 0 : rateOf(t.pid);
+            t.rate = t.pid == kNullPid ? 0 : MeasuredRateOf(list, t.pid);
             total += t.rate;
         }
         pids[input].rate = total;
