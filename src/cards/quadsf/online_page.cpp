@@ -203,7 +203,7 @@ void Karte_Quad_SF_Online::RunDevicePart(Tick tick) {
     if (listsToSend_ && state_.haveData) {
         listsToSend_ = false;
         const BusyGuard guard(context_.busy, {.waitCursor = false});
-        std::ignore = quadsf::WriteMeasurementLists(context_.link, slot_);
+        std::ignore = routing::WriteRateLists(context_.link, slot_, quadsf::kQuadSfStream);
         return;
     }
     if (tick == Tick::Rates && measurementOn_)
@@ -220,14 +220,14 @@ void Karte_Quad_SF_Online::RunDevicePart(Tick tick) {
 }
 
 void Karte_Quad_SF_Online::ReadRates() {
-    quadsf::RateReading reading = quadsf::RateReading::FailedLater;
+    routing::RateReading reading = routing::RateReading::FailedLater;
     {
         const BusyGuard guard(context_.busy, {.waitCursor = false});
-        reading = quadsf::ReadMeasuredRates(context_.link, slot_);
+        reading = routing::ReadMeasuredRates(context_.link, slot_, quadsf::kQuadSfStream);
     }
-    if (reading == quadsf::RateReading::FailedAtOnce)
+    if (reading == routing::RateReading::FailedAtOnce)
         return StopMeasurement();
-    if (reading == quadsf::RateReading::FailedLater)
+    if (reading == routing::RateReading::FailedLater)
         return;
     state_.siRate = ApplyMeasuredDataRates(context_.live.liveServiceInfo[currentChannel_],
                                            context_.live.dataRateLists, currentChannel_);

@@ -7,30 +7,12 @@
 #include "core/project/project_data.h"
 
 namespace nexo::quadsf {
-namespace {
 
-constexpr Byte kExtendedInfoFirmware = 0x14;  // minor versions above it know service types and languages
-
-using InputFlags = PerInput<bool>;
-
-// Each input feeds the channel of the same number.
 QString ChannelCaption(int input) {
     return "Channel " + ChannelName(input);
 }
 
-bool AskRetry(Prompter& prompter, const InputFlags& done) {
-    QString lines;
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        if (!done[input])
-            lines += ChannelCaption(input) + "\n";
-    }
-    if (lines.isEmpty())
-        return false;
-    return prompter.AskYesNo(
-        QString("Reading of the service information\nof the following input channels failed:\n\n%1\nRetry?")
-            .arg(lines),
-        "Information");
-}
+namespace {
 
 void MarkReferencedPids(LiveServicePage& services, LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
@@ -50,43 +32,15 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
         live.previousLivePidInfo = live.livePidInfo[0];
         live.previousLiveServiceInfo = live.liveServiceInfo[0];
     }
-    const auto end = [&](bool complete) {
-        progress.SetText({});
-        return complete;
-    };
-    if (ReadCardIdentity(link, slot).Failed())
-        return end(false);
-    live.extendedServiceInfo = link.project.SlotInfo(slot).firmwareMinor > kExtendedInfoFirmware;
-    for (;;) {
-        const std::optional<InputFlags> done =
-            routing::PollInputServices(link, slot, progress, state, ChannelCaption);
-        if (!done)
-            return end(false);
-        if (!AskRetry(link.prompter, *done))
-            break;
-    }
+    if (!routing::ReadInputServices(link, slot, progress, state, kQuadSfStream))
+        return false;
     MarkReferencedPids(live.liveServiceInfo[0], live.livePidInfo[0]);
     if (state.streamInfoRead)
         routing::MarkNewStreamItems(live);
     for (int copy = 1; copy < kStreamOutputCount; ++copy)
         live.liveServiceInfo[copy] = live.liveServiceInfo[0];
     state.streamInfoRead = true;
-    return end(true);
-}
-
-bool WriteMeasurementLists(DeviceLink& link, SlotId slot) {
-    std::vector<TableItem> items;
-    for (int input = 0; input < kStreamInputCount; ++input)
-        items.push_back(OfInput(TableTag::DataRates, input));
-    return WriteTable(link, slot, TableClass::Status, items).Ok();
-}
-
-RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot) {
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        if (ReadTable(link, slot, TableClass::Status, OfInput(TableTag::DataRates, input)).Failed())
-            return input == 0 ? RateReading::FailedAtOnce : RateReading::FailedLater;
-    }
-    return RateReading::Done;
+    return true;
 }
 
 }  // namespace nexo::quadsf

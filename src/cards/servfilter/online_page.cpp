@@ -16,6 +16,7 @@
 #include "ui/color_tree.h"
 #include "ui/controls.h"
 #include "ui/label.h"
+#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
@@ -160,11 +161,6 @@ int Karte_ServFilter_Online::ActiveOutput() const {
     return std::max(tabs_->currentIndex(), 0);
 }
 
-OnlineReadTools Karte_ServFilter_Online::Tools() {
-    return {context_.link,  context_.project,  context_.live,
-            context_.clock, context_.prompter, [this](const QString& text) { progress_->setText(text); }};
-}
-
 void Karte_ServFilter_Online::Load() {
     ApplyRoutingToAllOutputs();
     {
@@ -197,7 +193,7 @@ bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
 }
 
 void Karte_ServFilter_Online::AllowRestartTime() {
-    read_.extraWait = kRestartTime;
+    read_.restartAllowance = kRestartTime;
 }
 
 void Karte_ServFilter_Online::ApplyRoutingToAllOutputs() {
@@ -212,7 +208,8 @@ void Karte_ServFilter_Online::ReadStreamInformation() {
     const BusyGuard busy(context_.busy);
     StoreOnlineRoutingAllOutputs();
     newInfo_->hide();
-    const bool read = nexo::ReadStreamInformation(Tools(), slot_, read_);
+    ProgressText status(*progress_);
+    const bool read = nexo::ReadStreamInformation(context_.link, slot_, status, read_);
     // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
     // marks; left so, leaving the page would store them as "nothing passes" over the stored routing.
     Load();
@@ -369,18 +366,16 @@ void Karte_ServFilter_Online::MeasurementTick() {
     DeviceLink& link = context_.link;
     if (setupRequest_ && read_.streamInfoRead) {
         setupRequest_ = false;
-        const TableItem lists[] = {OfInput(TableTag::DataRates, 0), OfInput(TableTag::DataRates, 1)};
-        (void)WriteTable(link, slot_, TableClass::Status, lists);
+        std::ignore = routing::WriteRateLists(link, slot_, kServiceFilterStream);
         return;
     }
     if (!measuring_)
         return;
-    if (!ReadTable(link, slot_, TableClass::Status, OfInput(TableTag::DataRates, 0)).Ok()) {
-        StopRates();
-        return;
+    switch (routing::ReadMeasuredRates(link, slot_, kServiceFilterStream)) {
+    case routing::RateReading::FailedAtOnce: return StopRates();
+    case routing::RateReading::FailedLater: return;
+    case routing::RateReading::Done: break;
     }
-    if (!ReadTable(link, slot_, TableClass::Status, OfInput(TableTag::DataRates, 1)).Ok())
-        return;
     const int active = ActiveOutput();
     siDataRate_ = ApplyMeasuredDataRates(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
                                          context_.live.dataRateLists, active);
@@ -394,10 +389,10 @@ void Karte_ServFilter_Online::NewInfoTick() {
         return;
     checkNewInfo_ = false;
     const BusyGuard busy(context_.busy, {.waitCursor = false});
-    switch (CheckNewServiceInformation(Tools(), slot_, read_)) {
-    case NewInformation::Present: newInfo_->show(); break;
-    case NewInformation::None: checkNewInfo_ = true; break;
-    case NewInformation::Unknown: break;
+    switch (routing::PollNewServiceInformation(context_.link, slot_, read_, kServiceFilterStream.inputs)) {
+    case routing::PollResult::NewInformation: newInfo_->show(); break;
+    case routing::PollResult::Nothing: checkNewInfo_ = true; break;
+    case routing::PollResult::Failed: break;
     }
 }
 

@@ -76,8 +76,6 @@ private:
     void MeasurementTick();
     void NewInfoTick();
 
-    OnlineReadTools Tools();
-
     int& activeOutputTab_;
     QPushButton* readButton_;
     QLabel* progress_;

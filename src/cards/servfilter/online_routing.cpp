@@ -265,22 +265,6 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
             "Information");
 }
 
-void MarkNewComponents(const LiveServiceInfoRecord& before, LiveServiceInfoRecord& info) {
-    for (LiveServiceEntry& service : info.services) {
-        const auto old = std::ranges::find(before.services, service.serviceId, &LiveServiceEntry::serviceId);
-        if (old == before.services.end())
-            continue;
-        std::set<std::uint16_t> known;
-        for (const LivePidEntry& component : old->pids)
-            known.insert(component.pid);
-        service.isNew = false;
-        for (LivePidEntry& component : service.pids) {
-            component.isNew = !known.contains(component.pid);
-            service.isNew |= component.isNew;
-        }
-    }
-}
-
 std::vector<OutputService> OutputServiceTable(const LiveServiceInfoRecord& info) {
     std::vector<OutputService> carried;
     for (int index = 0; index < std::ssize(info.services); ++index) {
