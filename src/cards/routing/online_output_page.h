@@ -16,7 +16,7 @@ namespace nexo {
 
 // What the output pages share with the online page that holds them.
 struct OnlineRoutingState {
-    routing::OnlineReadState read;
+    const routing::OnlineReadState& read;
     routing::OnlineOutputs outputs;
     bool ratesValid = false;
 };
