@@ -670,6 +670,28 @@ TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
     EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
 }
 
+TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = Output(0);
+    QTreeWidgetItem* one = Item(outputA, "0x0010 - One");
+    ASSERT_NE(one, nullptr);
+    one->treeWidget()->setCurrentItem(one);
+    prompter.texts = {"1800"};
+    Click(outputA, "remapping");
+    online->ServeRequests();
+    online->ServeRequests();
+    Click(outputA, "measureRates");
+    online->ServeRequests();
+    online->ServeRequests(OnlineRoutingSheet::Tick::Rates);
+    online->ServeRequests(OnlineRoutingSheet::Tick::Rates);
+    const auto lines = Find<QTreeWidget>(outputA, "outputStream")
+                           .findItems("[A] - 0x0010 ==> 0x1800", Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_THAT(lines[0]->text(0).toStdString(),
+                testing::MatchesRegex(R"(\[A\] - 0x0010 ==> 0x1800 - [0-9]+\.[0-9]{3} Mbs - One)"));
+}
+
 TEST(DynamicRemaps, AreListedUpToFortyAndMergedIntoTheProjectsRemappings) {
     auto remaps = std::make_unique<routing::DynamicRemaps>();
     EXPECT_FALSE(routing::DescribeDynamicRemaps(*remaps));

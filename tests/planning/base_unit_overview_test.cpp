@@ -124,6 +124,9 @@ TEST_F(OverviewTest, AProposedChannelIsCheckedOnceWhenTheUserMovesOn) {
     EXPECT_EQ(TextOf(*window, "outputA2"), "K 2 / 50,5 MHz");
     QTest::qWait(10);
     EXPECT_THAT(prompter.Shown(), IsEmpty());
+    const CardRecord& card = project.Card({0, 1});
+    EXPECT_TRUE(card.channelNameA.IsEmpty());
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 0);
 
     prompter.answers = {Answer::Yes, Answer::Yes};
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
@@ -133,6 +136,8 @@ TEST_F(OverviewTest, AProposedChannelIsCheckedOnceWhenTheUserMovesOn) {
     }
     EXPECT_EQ(prompter.Count("One output channel of the plug-in card is already in use"), 1);
     EXPECT_EQ(TextOf(*window, "status"), "");
+    EXPECT_EQ(card.channelNameA.View(), "K 2");
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 505);
 }
 
 TEST_F(OverviewTest, LookingAroundChangesNoByteWhateverTheSlotsHold) {

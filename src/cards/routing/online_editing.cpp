@@ -233,10 +233,12 @@ struct Toggle {
                 LivePidEntry& q = x.pids[index];
                 const Row row = ComponentRow(s, index);
                 if (q.kind == kKindServiceNotRunning) {
-                    v = x.passed;
-                    view.SetChecked(row, v);
+                    view.SetChecked(row, x.passed);
                     continue;
                 }
+                // A row that follows takes its service's state; a refused ECM keeps its own mark, and the
+                // rows after it still follow the service.
+                bool state = x.passed;
                 bool follow = inputChanged || serviceChanged;
                 if (!follow) {
                     if (q.kind == kKindPmt) {
@@ -250,7 +252,7 @@ struct Toggle {
                                 "It is not possible to pass or drop a ECM-PID of a service "
                                 "manually!\n\nPlease use the CAT-Configuration for this!",
                                 "Information");
-                            v = q.passed;
+                            state = q.passed;
                         }
                         follow = true;
                     } else {
@@ -258,8 +260,8 @@ struct Toggle {
                     }
                 }
                 if (follow) {
-                    q.passed = v;
-                    view.SetChecked(row, v);
+                    q.passed = state;
+                    view.SetChecked(row, state);
                     if (q.kind == kKindEcm && x.passed) {
                         MarkCaBlocked(edit.stream, edit.output, edit.input, q);
                         view.SetChecked(row, q.passed && !q.caDropped);

@@ -419,9 +419,9 @@ void OnlineOutputPage::BuildOutputStreamTree(Build build) {
     } else {
         for (const routing::OutputStreamService& entry : out.services) {
             const LiveServiceEntry& service = services[entry.input].services[entry.service];
-            auto* item = new QTreeWidgetItem(
-                root,
-                {routing::OutputServiceText(entry, service, state_.ratesValid && build == Build::Refresh)});
+            const bool withRate = state_.ratesValid && build == Build::Refresh &&
+                                  (!service.remapped || state_.ratesOfRemappedServices);
+            auto* item = new QTreeWidgetItem(root, {routing::OutputServiceText(entry, service, withRate)});
             SetItemLook(item, true, entry.sidConflict || entry.pidConflict ? kRed : QColor());
             for (std::size_t k = 0; k < entry.components.size(); ++k) {
                 const LivePidEntry& component = service.pids[entry.components[k]];

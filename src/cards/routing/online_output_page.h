@@ -19,6 +19,7 @@ struct OnlineRoutingState {
     const routing::OnlineReadState& read;
     routing::OnlineOutputs outputs;
     bool ratesValid = false;
+    bool ratesOfRemappedServices = false;  // as the family's style says
 };
 
 class OnlineOutputPage : public QWidget, public routing::PassListView {

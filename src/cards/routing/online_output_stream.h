@@ -46,7 +46,7 @@ struct OutputStream {
 OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, const LiveServicePage& services,
                                  const LivePidPage& pids);
 
-// The text of a PID row of the output, and of its services.
+// The text of a PID row of the output, and of its services (with the service's rate when asked).
 QString OutputPidText(const OutputPidEntry& entry, bool ratesValid);
 QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEntry& service, bool withRate);
 

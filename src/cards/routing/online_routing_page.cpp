@@ -18,11 +18,12 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
     : OnlineSheet(context, slot, {}, routing::kRoutingCardStream),
       style_(style),
       stream_(context.project.Stream(slot)),
-      state_{.read = read_, .outputs = {}, .ratesValid = false},
+      state_{.read = read_},
       pages_{} {
     if (!style.outputsCAndD)
         state_.outputs.routedOutputs = kFirstExtensionChannel;
     state_.outputs.absent = style.absentEntries;
+    state_.ratesOfRemappedServices = style.ratesOfRemappedServices;
     for (int output : {0, 1}) {
         pages_[output] = new OnlineOutputPage(context, slot, output, state_);
         Tabs().addTab(pages_[output], OutputTabTitle(output));

@@ -16,6 +16,8 @@ struct OnlineRoutingStyle {
     bool offersDynamicRemaps = false;
     // What storing keeps of the routing of services and PIDs that the stream no longer carries.
     routing::AbsentEntries absentEntries = routing::AbsentEntries::Kept;
+    // A measured rate shows on the output stream's line of a service with a new Service-ID as well.
+    bool ratesOfRemappedServices = false;
 };
 
 class OnlineRoutingSheet : public OnlineSheet, public OnlineRoutingControl {
