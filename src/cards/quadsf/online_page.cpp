@@ -74,7 +74,8 @@ void Karte_Quad_SF_Online::GrantRestartAllowance() {
 }
 
 bool Karte_Quad_SF_Online::ReadStream(Progress& progress) {
-    const bool complete = quadsf::ReadStreamInformation(context_.link, slot_, progress, read_);
+    const bool complete =
+        routing::ReadServiceInformation(context_.link, slot_, progress, read_, quadsf::kQuadSfStream);
     state_.haveData = read_.streamInfoRead;
     return complete;
 }

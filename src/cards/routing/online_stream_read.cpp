@@ -127,6 +127,7 @@ AttemptResult RunAttempt(Attempt& attempt) {
     return AttemptResult::Complete;
 }
 
+// Each PID of an input's stream takes the kind and CA system of a component with its PID.
 void MatchPidsToServices(LiveServicePage& services, LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         for (LivePidEntry& t : pids[input].pids) {
@@ -223,6 +224,25 @@ bool ReadInputServices(DeviceLink& link, SlotId slot, Progress& progress, Online
         if (!AskRetry(link.prompter, *done, kServicesFailed, family))
             return end(true);
     }
+}
+
+bool ReadServiceInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
+                            const StreamFamily& family) {
+    LiveReadings& live = link.live;
+    if (state.streamInfoRead) {
+        live.previousLiveServiceInfo = live.liveServiceInfo[0];
+        live.previousLivePidInfo = live.livePidInfo[0];
+    }
+    if (!ReadInputServices(link, slot, progress, state, family))
+        return false;
+    if (state.streamInfoRead)
+        MarkNewStreamItems(live);
+    for (int output = 1; output < family.outputs; ++output) {
+        live.liveServiceInfo[output] = live.liveServiceInfo[0];
+        live.livePidInfo[output] = live.livePidInfo[0];
+    }
+    state.streamInfoRead = true;
+    return true;
 }
 
 void MarkNewStreamItems(LiveReadings& live) {

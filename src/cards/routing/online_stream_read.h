@@ -11,7 +11,8 @@ namespace nexo::routing {
 
 // What tells the families' stream reads apart; each family says it once, beside its window.
 struct StreamFamily {
-    int inputs = kStreamInputCount;  // the inputs that the card reads and measures
+    int inputs = kStreamInputCount;    // the inputs that the card reads and measures
+    int outputs = kStreamOutputCount;  // each with its own copy of what was read
     // The rate lists go to the card, and its counts come back, in MTP mode.
     bool measuresInMtpMode = false;
     // A TS splitter feeds the inputs that are not in use, which are then read too.
@@ -54,6 +55,13 @@ std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, P
 // what they got. The progress shows nothing once it ends.
 bool ReadInputServices(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
                        const StreamFamily& family);
+
+// The read of the cards that read no PID lists: the services of every input in use into the first page of
+// the live readings, asking to retry those that don't come in time; then what is new is marked against the
+// read before, and the first page is copied into the pages of the family's other outputs. False when an
+// exchange failed: the inputs read so far keep what they got.
+bool ReadServiceInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
+                            const StreamFamily& family);
 
 // After a complete read: marks the components and PIDs that the read before didn't have, inside the services
 // that it knew too.

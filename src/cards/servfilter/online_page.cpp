@@ -186,7 +186,7 @@ void Karte_ServFilter_Online::ApplyRoutingToAllOutputs() {
 }
 
 bool Karte_ServFilter_Online::ReadStream(Progress& progress) {
-    return nexo::ReadStreamInformation(context_.link, slot_, progress, read_);
+    return routing::ReadServiceInformation(context_.link, slot_, progress, read_, kServiceFilterStream);
 }
 
 void Karte_ServFilter_Online::BuildServiceViewTree(int output, bool full) {
