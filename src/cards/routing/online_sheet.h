@@ -15,6 +15,13 @@ namespace nexo {
 
 class CLabel;
 
+// What an output page asks of the online page that holds it, which serves and clears each at its next tick.
+struct OnlinePageRequests {
+    bool rebuildRequest = false;      // the views are to be built anew
+    bool applyChecksRequest = false;  // the check marks are to be taken into the live records
+    bool rateCheckChanged = false;    // the measurement box was clicked
+};
+
 struct OnlineSheetLook {
     const char* tabsName = "outputs";
     const char* readText = "Read stream information";

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "cards/routing/live_routing.h"
+#include "cards/routing/online_routing.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo {
@@ -78,14 +79,7 @@ QString FilterModeCaption(bool drop) {
 }
 
 void StoreOnlineRouting(int output, LiveServiceInfoRecord& info, CardStreamRecord& stream, CardRecord& card) {
-    for (int input = 0; input < kOnlineOutputCount; ++input) {
-        if (input == output)
-            continue;
-        ServiceFilterRecord& other = stream.serviceFilter[output][input];
-        other.flags.Clear(FilterFlag::Drop);
-        other.count = 0;
-        stream.serviceRemap[output][input].count = 0;
-    }
+    routing::ClearOtherInputsFilters(stream, output, kOnlineOutputCount);
     if (!info.IsFilled() || info.services.empty())
         return;
 
