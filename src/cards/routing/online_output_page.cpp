@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include "cards/routing/ts_page_helpers.h"
 #include "cards/window/output_tabs.h"
 #include "core/exchange/service_texts.h"
 #include "ui/controls.h"
@@ -35,14 +36,7 @@ void SetItemLook(QTreeWidgetItem* item, bool bold, const QColor& color) {
 }
 
 CTreeCtrlColor* MakeTree(const QString& name) {
-    auto* tree = new CTreeCtrlColor;
-    tree->setObjectName(name);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree->header()->setStretchLastSection(false);
-    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 58);
-    tree->setMinimumHeight(tree->fontMetrics().height() * 18);
+    CTreeCtrlColor* tree = MakeOnlineTree(name, 58);
     // The tree paints the list's background itself, under its frame: at a fractional scale the viewport's
     // own background would round outwards and cover the frame's last line.
     tree->viewport()->setAutoFillBackground(false);

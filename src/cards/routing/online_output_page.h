@@ -7,6 +7,7 @@
 
 #include "cards/routing/online_editing.h"
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/online_sheet.h"
 #include "cards/routing/online_stream_read.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
@@ -16,13 +17,13 @@ namespace nexo {
 
 // What the output pages share with the online page that holds them.
 struct OnlineRoutingState {
-    routing::OnlineReadState read;
+    const routing::OnlineReadState& read;
     routing::OnlineOutputs outputs;
     bool ratesValid = false;
     bool ratesOfRemappedServices = false;  // as the family's style says
 };
 
-class OnlineOutputPage : public QWidget, public routing::PassListView {
+class OnlineOutputPage : public QWidget, public OnlinePageRequests, public routing::PassListView {
     Q_OBJECT
 
 public:
@@ -55,10 +56,7 @@ public:
     std::optional<routing::PassListRow> Selected() const override;
 
     // Raised by the controls, served and cleared by the online page.
-    bool rebuildRequest = false;
-    bool applyChecksRequest = false;
     bool remapRequest = false;
-    bool rateCheckChanged = false;
     bool resolveConflictRequest = false;
     bool syncRequest = false;
     bool doubleTableWarningArmed = false;

@@ -310,4 +310,15 @@ void MergeDynamicRemaps(CardStreamRecord& stream, const DynamicRemaps& remaps) {
     }
 }
 
+void ClearOtherInputsFilters(CardStreamRecord& stream, int output, int inputs) {
+    for (int input = 0; input < inputs; ++input) {
+        if (input == output)
+            continue;
+        ServiceFilterRecord& other = stream.serviceFilter[output][input];
+        other.flags.Clear(FilterFlag::Drop);
+        other.count = 0;
+        stream.serviceRemap[output][input].count = 0;
+    }
+}
+
 }  // namespace nexo::routing
