@@ -1,5 +1,6 @@
 #include "app/frame_fixture.h"
 #include "core/link/kobo4_session.h"
+#include "simulator/modem.h"
 
 namespace nexo {
 namespace {
@@ -142,6 +143,8 @@ TEST_F(Lifecycle, SaveAsTakesTheLcnTableAlongOnlyWhenItSaved) {
 }
 
 TEST_F(Lifecycle, NewEndsTheModemConnectionOnlyWhenTheUserAgrees) {
+    link.modemPortName = "COM3";
+    ports.serialDevices["COM3"] = [this] { return std::make_unique<sim::ModemEndpoint>(headEnd); };
     link.modemRemoteActive = true;
     Run(New);
     EXPECT_TRUE(link.modemRemoteActive);
