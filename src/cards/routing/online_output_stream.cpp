@@ -275,16 +275,8 @@ void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage
                              const OutputStream& outputStream) {
     if (output >= kFirstExtensionChannel)
         return;
-    StreamNames& names = card[output == 0 ? Channel::A : Channel::B].streamNames;
-    std::size_t written = 0;
-    for (const OutputStreamService& entry : outputStream.services) {
-        const LiveServiceEntry& service = services[entry.input].services[entry.service];
-        if (service.name.empty() || written == names.size())
-            continue;
-        if (written == 0)
-            names = {};
-        names[written++].SetBytes(std::string_view(service.name).substr(0, 20));
-    }
+    StoreCarriedServiceNames(card[output == 0 ? Channel::A : Channel::B].streamNames, services,
+                             outputStream.services);
 }
 
 QString ConflictText(const OutputStream& outputStream, bool serviceView) {

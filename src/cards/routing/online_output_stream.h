@@ -66,6 +66,21 @@ struct NullPacketRate {
 };
 NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total);
 
+// The named services of `rows` (each with its `input` and `service`), in their order, become the program
+// names, as many as there are; nothing changes when none has a name.
+template <typename Rows>
+void StoreCarriedServiceNames(StreamNames& names, const LiveServicePage& services, const Rows& rows) {
+    std::size_t written = 0;
+    for (const auto& row : rows) {
+        const LiveServiceEntry& service = services[row.input].services[row.service];
+        if (service.name.empty() || written == names.size())
+            continue;
+        if (written == 0)
+            names = {};
+        names[written++].SetBytes(std::string_view(service.name).substr(0, 20));
+    }
+}
+
 // The first nine named services that outputs A and B pass become their program names; nothing changes when
 // none has a name.
 void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage& services,
