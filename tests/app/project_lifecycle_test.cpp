@@ -1,6 +1,5 @@
 #include "app/frame_fixture.h"
 #include "core/link/kobo4_session.h"
-#include "simulator/modem.h"
 
 namespace nexo {
 namespace {
@@ -143,8 +142,6 @@ TEST_F(Lifecycle, SaveAsTakesTheLcnTableAlongOnlyWhenItSaved) {
 }
 
 TEST_F(Lifecycle, NewEndsTheModemConnectionOnlyWhenTheUserAgrees) {
-    link.modemPortName = "COM3";
-    ports.serialDevices["COM3"] = [this] { return std::make_unique<sim::ModemEndpoint>(headEnd); };
     link.modemRemoteActive = true;
     Run(New);
     EXPECT_TRUE(link.modemRemoteActive);
