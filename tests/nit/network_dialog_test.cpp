@@ -155,6 +155,7 @@ TEST_F(Network, TheSelectedRowIsGreyBesideItsPosition) {
     Open().show();
     auto& table = Find<QTreeWidget>(*dialog, "nit");
     table.setCurrentItem(table.topLevelItem(1));
+    Snapshot(*dialog, "network_selected_row");
     const QImage image = table.viewport()->grab().toImage();
     const QRect row = table.visualItemRect(table.topLevelItem(1));
     const auto colorAt = [&](int column) {
