@@ -6,17 +6,17 @@
 
 namespace nexo {
 
-void OwedReplies::TimedOut(ByteView request, Milliseconds sentAt) {
-    owed_.push_back({ToBytes(request), sentAt + kOwedFor});
+void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
+    owed_.push_back({ToBytes(request), due});
 }
 
-void OwedReplies::Answered(ByteView request, Milliseconds sentAt) {
+void OwedReplies::Answered(ByteView request, Milliseconds due) {
     const auto same = [&](const Owed& owed) { return std::ranges::equal(owed.request, request); };
     const auto soonest = std::ranges::min_element(
         owed_, {}, [&](const Owed& owed) { return same(owed) ? owed.due : Milliseconds::max(); });
     if (soonest == owed_.end() || !same(*soonest))
         return;
-    soonest->due = sentAt + kOwedFor;
+    soonest->due = due;
 }
 
 void OwedReplies::Arrived(ByteView reply) {

@@ -26,12 +26,12 @@ public:
     // covers one that is slow by several time-outs, on every transport.
     static constexpr Milliseconds kOwedFor = 10000ms;
 
-    // A send of `request` at `sentAt` got no whole reply.
-    void TimedOut(ByteView request, Milliseconds sentAt);
+    // A send of `request` got no whole reply, which may still come until `due`.
+    void TimedOut(ByteView request, Milliseconds due);
 
-    // A send of `request` at `sentAt` was answered. Where a reply was owed to the same frame, the answer may
-    // have been that one, so one stays owed: the send's own.
-    void Answered(ByteView request, Milliseconds sentAt);
+    // A send of `request` was answered. Where a reply was owed to the same frame, the answer may have been
+    // that one, so one stays owed: the send's own, until `due`.
+    void Answered(ByteView request, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
     // whose request it answers.

@@ -97,13 +97,17 @@ Transferred FirstAnswer(OwedReplies& owed, ByteView request, const Timed& time, 
     }
 }
 
-// A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies).
-Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt, ByteView request) {
+// A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies). A scan
+// asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
+// beyond its own, so that the scan and the programming of bus addresses keep their pace.
+Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
+                           Milliseconds timeout, ByteView request) {
+    const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged)
-        link.owedReplies.TimedOut(request, sentAt);
+        link.owedReplies.TimedOut(request, due);
     else if (result.Ok())
-        link.owedReplies.Answered(request, sentAt);
+        link.owedReplies.Answered(request, due);
     return transferred;
 }
 
@@ -115,7 +119,7 @@ Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, Repl
     return NotingLateness(link,
                           FirstAnswer(link.owedReplies, request, input, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
-                          sentAt, request);
+                          sentAt, limits.stage, request);
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
@@ -256,7 +260,7 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     return NotingLateness(link,
                           FirstAnswer(link.owedReplies, request, link.clock, deadline,
                                       [&] { return ReadReports(*line, link.clock, deadline); }),
-                          sentAt, request);
+                          sentAt, timeout, request);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request) {
