@@ -91,7 +91,7 @@ TEST_F(RealLines, ASilentUnitGetsThreeSendsAndTheWaitSleeps) {
 // time-out; the read of unit 2 follows it at once, at 4200 ms, not once unit 1's late reply has
 // come or is overdue. Unit 2 answers in 1500 ms, so that the later of unit 1's replies comes while unit 2's
 // is awaited: it is dropped.
-TEST_F(RealLines, AfterALateReplyACommandToAnotherUnitGoesOutAtThePartsTime) {
+TEST_F(RealLines, AfterALateReplyACommandToAnotherUnitGoesOutAtOnce) {
     AddCard({1, 0}, 112);
     ASSERT_TRUE(ReadCardParameters(link, {1, 0}).Ok());
     const CardRecord unit2 = project.Card({1, 0});
