@@ -175,6 +175,23 @@ TEST_F(OnlineEditing, APmtOrAnEcmOfAPassedServiceCannotBeChangedByHand) {
     EXPECT_TRUE(view.styles[ServiceRow(0)].mixed);
 }
 
+TEST_F(OnlineEditing, ARefusedEcmLeavesTheServicesOtherEcmsAsTheyWere) {
+    // The second service has two CA systems; its first ECM was not passed.
+    record().services[1].pids.push_back({.kind = kKindEcm, .pid = 0x020A, .caSystemId = 0x0500});
+    PassEverything();
+    record().services[1].pids[3].passed = false;
+    ShowChecks();
+
+    view.checks[ComponentRow(1, 3)] = true;
+    ToggleOnlineFilter(Edit());
+    EXPECT_EQ(prompter.Shown(), QStringList{"It is not possible to pass or drop a ECM-PID of a service "
+                                            "manually!\n\nPlease use the CAT-Configuration for this!"});
+    EXPECT_FALSE(record().services[1].pids[3].passed);
+    EXPECT_FALSE(view.checks[ComponentRow(1, 3)]);
+    EXPECT_TRUE(record().services[1].pids[4].passed) << "the second ECM still passes";
+    EXPECT_TRUE(view.checks[ComponentRow(1, 4)]);
+}
+
 TEST_F(OnlineEditing, InThePidViewUsedPidsAreGuarded) {
     struct Case {
         const char* name;
@@ -382,6 +399,21 @@ TEST_F(ConflictResolution, TheLaterInputGivesWayFromItsOwnRange) {
     EXPECT_TRUE(services[1].services[0].remapped);
     EXPECT_EQ(services[1].services[0].newServiceId, 0x1801);
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Two services of one input leave it with the Service-ID 0x0020: only the one that has it as its own moves.
+TEST_F(ConflictResolution, AClashInsideOneInputMovesOnlyTheLaterService) {
+    LiveServiceEntry moved{.serviceId = 0x10};
+    moved.passed = true;
+    moved.remapped = true;
+    moved.newServiceId = 0x20;
+    LiveServiceEntry own{.serviceId = 0x20};
+    own.passed = true;
+    services[0].services = {moved, own};
+    ResolveIdConflicts(services, pids, prompter);
+    EXPECT_EQ(services[0].services[0].newServiceId, 0x20);
+    EXPECT_TRUE(services[0].services[1].remapped);
+    EXPECT_EQ(services[0].services[1].newServiceId, 0x1600);
 }
 
 TEST_F(ConflictResolution, APlainPidGivesWayToARemappedOne) {

@@ -46,6 +46,11 @@ TEST_F(OutputStreamTest, TheSameServiceIdFromTwoInputsIsASidConflict) {
     EXPECT_TRUE(out.services[1].sidConflict);
     EXPECT_FALSE(out.services[2].sidConflict);
     EXPECT_EQ(ConflictText(out, true), ">>> SID-Conflict! <<<");
+    EXPECT_EQ(ConflictText(out, false), "") << "the PID view lists no services";
+
+    pids[0].pids = {Passed(0x300)};
+    pids[1].pids = {Passed(0x300)};
+    EXPECT_EQ(ConflictText(Compute(), false), ">>> PID-Conflict! <<<");
 }
 
 TEST_F(OutputStreamTest, APidFromTwoInputsIsAConflictNamedWhereItShows) {
@@ -87,8 +92,37 @@ TEST_F(OutputStreamTest, TablesComeFromTheInputsOrTheCard) {
     const OutputStream out = Compute();
     EXPECT_FALSE(out.doubleTables);
     EXPECT_THAT(Texts(out), ElementsAre("[X] PID (0x0000)", "[B] PID (0x0001) - Original PID (0x0021)",
-                                        "[X] PID (0x0011)", "[X] PID (0x0014)", "[A] PID (0x0100)"));
+                                        "[X] PID (0x0011)", "[9] PID (0x0014)", "[A] PID (0x0100)"));
     EXPECT_EQ(out.pids[0].rate, 7520u);
+}
+
+TEST_F(OutputStreamTest, TheTimeTableNamesItsSourceInput) {
+    EXPECT_THAT(Texts(Compute()), ElementsAre("[9] PID (0x0014)")) << "no source input";
+    stream.siConfig[0].timeSource.SetField(TableSource::Input, 2);
+    EXPECT_THAT(Texts(Compute()), ElementsAre("[B] PID (0x0014)"));
+}
+
+// Each position in turn takes every later entry with a lower PID: A 0300, B 0300, TDT 0014 becomes
+// TDT, B, A.
+TEST_F(OutputStreamTest, EqualPidsStayInTheOrderThatTheSwapsLeave) {
+    pids[0].pids = {Passed(0x300)};
+    pids[1].pids = {Passed(0x300)};
+    EXPECT_THAT(Texts(Compute()), ElementsAre("[9] PID (0x0014)", "[B] PID (0x0300)", "[A] PID (0x0300)"));
+}
+
+TEST_F(OutputStreamTest, AServiceLineShowsItsNewIdAndWhenAskedItsRate) {
+    services[0].services = {PassedService(
+        0x10, {Passed(0x100, kKindPmt, 4000), Passed(0x101, 2, 1'250'000), Passed(0x102, 4, 250'000)},
+        "Das Erste")};
+    LiveServiceEntry& service = services[0].services[0];
+    OutputStream out = Compute();
+    EXPECT_EQ(OutputServiceText(out.services[0], service, true), "[A] - 0x0010 - 1.504 Mbs - Das Erste");
+    service.remapped = true;
+    service.newServiceId = 0x1800;
+    out = Compute();
+    EXPECT_EQ(OutputServiceText(out.services[0], service, true),
+              "[A] - 0x0010 ==> 0x1800 - 1.504 Mbs - Das Erste");
+    EXPECT_EQ(OutputServiceText(out.services[0], service, false), "[A] - 0x0010 ==> 0x1800 - Das Erste");
 }
 
 // Without a source input that gives them, PAT, CAT and SDT take the rate of the first one passed; every

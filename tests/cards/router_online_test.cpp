@@ -182,6 +182,26 @@ TEST_F(OnlinePage, TheMeasurementRunsForAllOutputsAndShowsRates) {
     EXPECT_FALSE(Find<QLabel>(outputA, "maxRate").isVisibleTo(&outputA)) << "a failed read stops it";
 }
 
+TEST_F(OnlinePage, AServiceWithANewIdShowsNoRateInTheOutputStream) {
+    Open();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = Output(0);
+    QTreeWidgetItem* one = Item(outputA, "passList", "0x0010 - One");
+    ASSERT_NE(one, nullptr);
+    one->treeWidget()->setCurrentItem(one);
+    prompter.texts = {"1800"};
+    Click(outputA, "remapping");
+    online->ServeRequests();
+    online->ServeRequests();
+    Click(outputA, "measureRates");
+    online->ServeRequests();
+    online->ServeRequests(Karte_Router_Online::Tick::Rates);
+    online->ServeRequests(Karte_Router_Online::Tick::Rates);
+    EXPECT_THAT(Texts(outputA, "outputStream"), testing::Contains("[A] - 0x0010 ==> 0x1800 - One"));
+    EXPECT_THAT(Texts(outputA, "outputStream").join('|').toStdString(),
+                testing::ContainsRegex(R"(\[A\] - 0x0020 - [0-9]+\.[0-9]{3} Mbs - Two)"));
+}
+
 TEST_F(OnlinePage, ThePollShowsNewInformationUntilTheNextRead) {
     Open();
     Click(*online, "readStreamInformation");

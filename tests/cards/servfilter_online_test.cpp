@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "cards/servfilter/online_page.h"
+#include "cards/servfilter/online_read.h"
 #include "cards/servfilter/servfilter_window.h"
 #include "core/exchange/tables/ts_card_tables.h"
 #include "core/project/card_stream_record.h"
@@ -149,6 +150,22 @@ TEST_F(ServiceFilterOnline, NewServicesAndALostSignalAreToldOnce) {
     EXPECT_FALSE(check());
     installed->inputs[1].newServices = true;
     EXPECT_TRUE(check());
+}
+
+// A loss is told once while the input stays in use; taken out of use, the input forgets it, so that a loss
+// after it is back in use is told again.
+TEST_F(ServiceFilterOnline, AnInputOutOfUseForgetsItsReportedLossOfSignal) {
+    routing::OnlineReadState state;
+    const auto poll = [&] {
+        return routing::PollNewServiceInformation(link, kSlot, state, kServiceFilterStream.inputs);
+    };
+    installed->inputs[1].signal = false;
+    EXPECT_EQ(poll(), routing::PollResult::NewInformation);
+    EXPECT_EQ(poll(), routing::PollResult::Nothing);
+    stream.inputFlags[1].Clear(InputFlag::Active);
+    EXPECT_EQ(poll(), routing::PollResult::Nothing);
+    stream.inputFlags[1].Set(InputFlag::Active);
+    EXPECT_EQ(poll(), routing::PollResult::NewInformation);
 }
 
 TEST_F(ServiceFilterOnline, UnusedInputsAreLeftOutUnlessTheSplitterFeedsThem) {

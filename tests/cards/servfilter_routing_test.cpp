@@ -1,4 +1,5 @@
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/online_stream_read.h"
 #include "cards/servfilter/cam_routing.h"
 #include "cards/servfilter/online_rates.h"
 #include "support/fixture.h"
@@ -279,7 +280,11 @@ TEST_F(ServiceFilterRouting, ComponentsOnNewPidsAreMarked) {
     LiveServiceInfoRecord before = Stream({Service(1, "One")});
     LiveServiceInfoRecord after = Stream({Service(1, "One"), Service(2, "Two", 0x300)});
     after.services[0].pids[4].pid = 0x1FF;
-    MarkNewComponents(before, after);
+    const auto live = std::make_unique<LiveReadings>();
+    live->previousLiveServiceInfo[0] = before;
+    live->liveServiceInfo[0][0] = after;
+    routing::MarkNewStreamItems(*live);
+    after = live->liveServiceInfo[0][0];
     EXPECT_TRUE(after.services[0].isNew && after.services[0].pids[4].isNew);
     EXPECT_FALSE(after.services[0].pids[3].isNew);
     EXPECT_FALSE(after.services[1].isNew || after.services[1].pids[0].isNew);

@@ -27,6 +27,13 @@ protected:
         StoreOutputChannel(project, kSlot, channel, ChoiceOf(project, kSlot, name, channel));
     }
 
+    // A type change leaves them as they were; a new card has them off.
+    void SwitchOnExtensionOutputs(SlotId slot) {
+        for (OutputControlRecord& output :
+             std::span(project.Stream(slot).output).subspan(kFirstExtensionChannel))
+            output.flags.Set(OutputFlag::Active);
+    }
+
     // The start of the question that the choice raises, if any.
     QString QuestionFor(const QString& name, Channel channel = Channel::A) {
         prompter.messages.clear();
@@ -109,7 +116,7 @@ TEST_F(OutputChannelTest, FmCardsShowTheirFrequency) {
     CardRecord& card = PlanCard(project, kSlot, 81);
     card.outputFrequencyA = Bcd4::FromInt(8750);
     card.outputFrequencyB = Bcd4::FromInt(580);
-    EXPECT_FALSE(SettleOutputChannels(project, prompter, kSlot));
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot), ChannelProposals{});
 
     EXPECT_EQ(Outputs(), "FM=8750 FM=0580");
     EXPECT_EQ(FormatSlotChannelText(project, kSlot, Channel::A), "FM / 87,50 MHz");
@@ -142,6 +149,8 @@ TEST_F(OutputChannelTest, NeighboursAreBlockedByTheCardsThatNeedThem) {
         PlanCard(project, kOther, otherType, otherChannel);
         PlanCard(project, kSlot, kUnknownCard);
         PlanCard(project, kSlot, type, channel);  // A card never conflicts with what it has itself.
+        SwitchOnExtensionOutputs(kOther);
+        SwitchOnExtensionOutputs(kSlot);
         EXPECT_EQ(QuestionFor(channel), question)
             << int{otherType} << " and " << int{type} << " on " << channel;
     }
@@ -163,6 +172,7 @@ TEST_F(OutputChannelTest, OutputsThatAreOffOrInOtherSegmentsDoNotCompete) {
 
 TEST_F(OutputChannelTest, TheTwoPairsOfOneCardCompete) {
     PlanCard(project, kSlot, 192, "K 21");
+    SwitchOnExtensionOutputs(kSlot);
     EXPECT_EQ(QuestionFor("K 22", Channel::B), "The output channel K 22");
     Choose("K 30", Channel::B);
     EXPECT_EQ(QuestionFor("K 31"), "The output channel K 31");
@@ -181,25 +191,33 @@ TEST_F(OutputChannelTest, TheQuestionsCanBeSwitchedOff) {
     EXPECT_EQ(QuestionFor("K 21"), "");
 }
 
-TEST_F(OutputChannelTest, ACardOutOfItsRangeGetsTheFirstFreeChannel) {
-    const QString first = project.channelPlan.channelTable[10].name.Text();
-    PlanCard(project, kOther, 85, first);
-    PlanCard(project, kSlot, 97, "K 21");
+// S 7 on a twin card takes S 8 as well, and S 9 then has a taken lower neighbour: a card of
+// the range S 5 to K 12 that blocks its lower neighbour is offered S 10. It keeps its frequency, and its
+// channel is empty until the user confirms the proposal.
+TEST_F(OutputChannelTest, ACardOutOfItsRangeIsOfferedTheFirstFreeChannelUnstored) {
+    PlanCard(project, kOther, 85, "S 7");
+    CardRecord& card = PlanCard(project, kSlot, 97, "K 21");
     PlanCard(project, kSlot, 64);
 
-    EXPECT_TRUE(SettleOutputChannels(project, prompter, kSlot));
-    EXPECT_EQ(project.Card(kSlot).channelNameA.View(), project.channelPlan.channelTable[13].name.View());
-    EXPECT_EQ(project.Card(kSlot).outputFrequencyA, project.channelPlan.channelTable[13].frequency1Bcd);
-    EXPECT_FALSE(SettleOutputChannels(project, prompter, kSlot));
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot), (ChannelProposals{"S 10 / 168,2 MHz", {}}));
+    EXPECT_TRUE(card.channelNameA.IsEmpty());
+    EXPECT_EQ(BcdToAscii(card.outputFrequencyA), "4740");
+    EXPECT_TRUE(LacksOutputChannel(card));
+
+    const ChannelChoice s10 = ChoiceOf(project, kSlot, "S 10");
+    StoreOutputChannel(project, kSlot, Channel::A, s10);
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot), ChannelProposals{});
+    EXPECT_EQ(card.channelNameA.View(), "S 10");
 }
 
-TEST_F(OutputChannelTest, AFullRangeIsReported) {
+// The closing "free " is never in use, so a range whose channels all are offers it.
+TEST_F(OutputChannelTest, AFullRangeOffersFree) {
     project.channelPlan.channelTable.resize(4);
     PlanCard(project, kOther, 151, "K 2");
     PlanCard(project, kSlot, 97);
 
-    EXPECT_FALSE(SettleOutputChannels(project, prompter, kSlot));
-    EXPECT_THAT(prompter.Shown(), ElementsAre("In this frequency range all output channels are in use!"));
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot)[0], "free ");
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
     EXPECT_TRUE(LacksOutputChannel(project.Card(kSlot)));
 }
 

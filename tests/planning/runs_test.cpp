@@ -17,6 +17,12 @@ constexpr int kProbe = 0x00;
 constexpr int kWriteParameters = 0x03;
 constexpr sim::Version kStandardFirmware{0x40, 0x30};
 
+// The level reads of a programming run, and the levels that it wrote.
+struct LevelRun {
+    int reads;
+    std::span<const std::uint8_t> written;
+};
+
 class Runs : public UiFixture {
 protected:
     // Reads a unit with these cards, moves their outputs so that they differ from a new card's, programs that
@@ -84,6 +90,8 @@ protected:
         return ProgramHeadEnd(run, [scope] { return scope; });
     }
 
+    void ExpectLevelsOfTwoRuns(const std::function<bool()>& program, LevelRun first, LevelRun second);
+
     UnitRun run{link, settings, progress};
 
 private:
@@ -128,19 +136,30 @@ TEST_F(Runs, ReadingEmptiesTheSlotOfAMissingCardAndKeepsTypedNames) {
     EXPECT_TRUE(project.IsModified());
 }
 
-TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndKeepsItsPlannedType) {
+// The whole head-end reads back the cards that it programmed; a unit reads back every card it holds, and
+// takes type and sub code from the answer.
+TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndOnlyTheUnitsReadBackRetypesIt) {
     Plan({0, 0}, 112);
     Plan({0, 1}, 112);
-    headEnd.UnitAt(1).Insert(0, 209);
+    headEnd.UnitAt(1).Insert(0, 75).Parameter(20) = '3';
+    project.Card({0, 2}).cardType = kCardWithoutParameters;
     prompter.answers = {Answer::Yes, Answer::Yes};
-    ProgramBaseUnit(run, 0);
     EXPECT_TRUE(ProgramEverything());
 
-    EXPECT_EQ(prompter.Count("are not equal!"), 2);
+    EXPECT_EQ(prompter.Count("are not equal!"), 1);
     EXPECT_EQ(prompter.messages.back().caption, "1. Unit / 1. Plug-in card");
-    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), testing::Each(kProbe));
-    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters, .slot = 1}), 2);
+    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), ElementsAre(kProbe));
     EXPECT_EQ(project.TypeOf({0, 0}), 112);
+
+    headEnd.log.Clear();
+    ProgramBaseUnit(run, 0);
+    EXPECT_EQ(prompter.Count("are not equal!"), 2);
+    EXPECT_THAT(headEnd.log.Commands({.slot = 0}), ElementsAre(kProbe, kProbe));
+    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters, .slot = 1}), 1);
+    EXPECT_EQ(headEnd.log.Count({.slot = 2}), 0);
+    EXPECT_EQ(project.TypeOf({0, 0}), 75);
+    EXPECT_EQ(project.Card({0, 0}).typeSubCode, '3');
+    EXPECT_EQ(project.TypeOf({0, 2}), kCardWithoutParameters);
 }
 
 TEST_F(Runs, NothingIsSentWithoutOutputChannelsOrThePassword) {
@@ -176,16 +195,45 @@ TEST_F(Runs, ACableNitIsPreparedReadAndProgrammedInThatOrderAcrossUnits) {
     EXPECT_NE(project.Card({1, 0}).tsIdA, 0);
 }
 
-TEST_F(Runs, TheHeadEndRunReadsLevelsOnlyWhileTheyAreUnknownAndHonoursItsScope) {
+TEST_F(Runs, TheHeadEndRunRereadsLevelsOnlyOnceTheyAreKnownAndHonoursItsScope) {
     Plan({0, 0}, 120);
     Plan({0, 1}, 120);
     Plan({0, 2}, 209);
     project.Card({0, 1}).parametersRead = 1;
     ASSERT_TRUE(ProgramEverything(ProgramScope::NitOnly));
 
-    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 1);
-    EXPECT_EQ(headEnd.log.Count({.slot = 1, .group = 0xA4}), 0);
+    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 0);
+    EXPECT_EQ(headEnd.log.Count({.slot = 1, .group = 0xA4}), 1);
     EXPECT_EQ(headEnd.log.Count({.slot = 2}), 0);
+}
+
+// Programmed twice, with the levels trimmed on the device in between: the whole head-end keeps the trim, the
+// programming of one unit writes back the levels that it read the first time.
+constexpr std::uint8_t kFactoryLevels[] = {0x05, 0, 0, 0, 0, 0x07, 0, 0, 0, 0};
+constexpr std::uint8_t kTrimmedLevels[] = {0x0C, 0, 0, 0, 0, 0xF6, 0, 0, 0, 0};
+constexpr std::uint8_t kNoLevels[10] = {};
+
+void Runs::ExpectLevelsOfTwoRuns(const std::function<bool()>& program, LevelRun first, LevelRun second) {
+    sim::Card& installed = Plan({0, 0}, 87);
+    installed.groups.Put(0xA5, sim::Bytes(std::begin(kFactoryLevels), std::end(kFactoryLevels)));
+    for (const auto& [trim, expected] : {std::pair{kFactoryLevels, first}, {kTrimmedLevels, second}}) {
+        installed.groups.Put(0xA5, sim::Bytes(trim, trim + std::size(kFactoryLevels)));
+        headEnd.log.Clear();
+        ASSERT_TRUE(program());
+        EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), expected.reads);
+        EXPECT_THAT(headEnd.log.Last({.slot = 0, .group = 0xA5}).GroupData(),
+                    testing::ElementsAreArray(expected.written));
+    }
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
+TEST_F(Runs, AHeadEndProgrammedAgainKeepsLevelsTrimmedOnTheDevice) {
+    ExpectLevelsOfTwoRuns([this] { return ProgramEverything(); }, {0, kNoLevels}, {1, kTrimmedLevels});
+}
+
+TEST_F(Runs, AUnitProgrammedAgainWritesTheLevelsItReadFirst) {
+    ExpectLevelsOfTwoRuns([this] { return ProgramBaseUnit(run, 0), true; }, {1, kFactoryLevels},
+                          {0, kFactoryLevels});
 }
 
 TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
@@ -199,6 +247,27 @@ TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     EXPECT_FALSE(ProgramEverything());
     EXPECT_EQ(prompter.Count("not addressable"), 1);
     EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
+}
+
+// As the installer does it: "Program System" in the overview, a level trimmed on the device, and again.
+TEST_F(Runs, TheOverviewsHeadEndProgrammingKeepsALevelTrimmedOnTheDevice) {
+    sim::Card& installed = Plan({0, 0}, 120);
+    BaseUnitOverviewDlg overview(context);
+    overview.ShowUnit(0);
+    const auto programSystem = [&] {
+        headEnd.log.Clear();
+        const NextDialog chooser([](QDialog& dialog) { Click(dialog, "everything"); });
+        Click(overview, "programSystem");
+        EXPECT_EQ(prompter.Count("Not all plug-in cards"), 0);
+        return headEnd.log.Last({.slot = 0, .group = 0xA5}).GroupData();
+    };
+    EXPECT_EQ(programSystem(), sim::Bytes(10, 0));
+
+    const sim::Bytes trimmed{0x0C, 0, 0, 0, 0, 0xF6, 0, 0, 0, 0};
+    installed.groups.Put(0xA5, trimmed);
+    EXPECT_EQ(programSystem(), trimmed);
+    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 1);
+    EXPECT_EQ(installed.groups.Written(0xA5), trimmed);
 }
 
 TEST_F(Runs, TheOverviewsButtonsReadAndProgram) {

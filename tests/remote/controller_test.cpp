@@ -88,7 +88,7 @@ TEST_F(BusController, GenerationAndFirmwareDecideWhatIsExchanged) {
 }
 
 TEST_F(BusController, AFailedReadChangesNothing) {
-    sim::Controller& device = AddGsmController(Kobo3);
+    AddGsmController(Kobo3);
     project.MarkSaved();
     headEnd.Inject(sim::Fault::Refuse).Status(0x85).On({.command = command::kReadEmailAddress});
     EXPECT_FALSE(ReadBusController(link, progress));
@@ -96,12 +96,21 @@ TEST_F(BusController, AFailedReadChangesNothing) {
 
     headEnd.Inject(sim::Fault::Silence).On({.command = command::kReadEmailAddress}).Always();
     EXPECT_FALSE(ReadBusController(link, progress));
-
-    device.idCode = 0x6005;
-    EXPECT_FALSE(ReadBusController(link, progress));
-    EXPECT_EQ(prompter.Count("not a known bus controller"), 1);
     EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
     EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(BusController, AReadTakesAnUnknownGenerationAndEachDigitOfThePinAsTheyCome) {
+    sim::Controller& device = AddGsmController(Kobo3);
+    ASSERT_TRUE(Program());
+    device.idCode = 0x1005;
+    std::ranges::copy(Hex("31 32 41 34 00 00"), device.setup.begin() + 10);
+    ASSERT_TRUE(ReadBusController(link, progress));
+
+    EXPECT_EQ(static_cast<int>(record.controllerType), 4);
+    EXPECT_EQ(ToBytes(BytesOf(record.simPin)), Hex("31 32 00 34 00 00 00"));
+    ModemConfigDlg window(context, *this);
+    EXPECT_EQ(TextOf(window, "controllerType"), "Kobo 1");
 }
 
 TEST_F(BusController, ProgrammingStopsAtAWrongControllerAMissingCodeOrAFailure) {

@@ -63,17 +63,20 @@ protected:
 
 TEST_F(Kobo4Exchange, TransmitsTheInfoFileTheProjectAndWhatItNeeds) {
     AddFurtherFiles();
+    UseSatellites({"Astra", "open", "Hotbird", "Astra", "", "unbelegt"});
+    WriteFile("Satelliten/unbelegt.sat", "a satellite of that name");
     headEnd.BusController().network.projectStamp = 0x7FFFFFFF;
 
     ASSERT_TRUE(TransmitProjectToKobo4(link, progress).Ok());
 
     EXPECT_THAT(Exported(), ElementsAre("kobo4_fileinfo.dat", "Hotel.ksx", "Astra.sat", "Hotbird.sat",
-                                        "Hotel.lcn", "lcn_database.dat", "Norm B,G.tvn"));
+                                        "unbelegt.sat", "Hotel.lcn", "lcn_database.dat", "Norm B,G.tvn"));
     std::string info(1052, '\0');
     for (const auto& [at, text] : std::map<int, std::string>{{0, "Hotel.ksx"},
-                                                             {52, "\2"},
+                                                             {52, "\3"},
                                                              {56, "Astra"},
                                                              {72, "Hotbird"},
+                                                             {88, "unbelegt"},
                                                              {536, "\3"},
                                                              {540, "Hotel.lcn"},
                                                              {591, "lcn_database.dat"},

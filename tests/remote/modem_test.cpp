@@ -113,6 +113,20 @@ TEST_F(Modem, ACallThatFailsEndsOffline) {
     expectFailure("The modem does not answer!");
 }
 
+TEST_F(Modem, AHangUpThatFailsLeavesTheLineOnline) {
+    Dial();
+    ASSERT_TRUE(link.modemRemoteActive);
+    modem.results["ath"] = "ERROR";
+    EXPECT_FALSE(HangUpModem(link));
+    EXPECT_TRUE(link.modemRemoteActive && link.modemLine);
+    EXPECT_EQ(prompter.Count("Fehler beim Verbindungsabbau!"), 1);
+
+    modem.results.erase("ath");
+    EXPECT_TRUE(HangUpModem(link));
+    EXPECT_FALSE(link.modemRemoteActive || link.modemLine);
+    EXPECT_EQ(prompter.Count("The Online connection was terminated successful!"), 1);
+}
+
 TEST_F(Modem, UnusableCallDataStartNothing) {
     for (const auto& [data, message] : std::vector<std::pair<CallData, const char*>>{
              {{3, "1234567890123456", "1"}, "The call number is invalid!"},

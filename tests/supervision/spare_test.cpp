@@ -1,4 +1,5 @@
 #include "core/exchange/sequences/whole_card.h"
+#include "core/files/project_file.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "core/project/slot_outputs.h"
@@ -68,6 +69,46 @@ INSTANTIATE_TEST_SUITE_P(Family, SpareOfType,
                                          150, 193, 250, 200, 248),
                          testing::PrintToStringParamName());
 
+TEST_F(Spare, AnFmConverterTwinReadsTheRdsOfChannelAOnly) {
+    Install(218);
+    headEnd.log.Clear();
+    ASSERT_TRUE(Switch());
+
+    EXPECT_EQ(headEnd.log.Count({.address = 1, .group = 0x26}), 1);
+    EXPECT_EQ(headEnd.log.Count({.address = 1, .group = 0xA6}), 0);
+    EXPECT_EQ(headEnd.log.Count({.address = 2, .group = 0x27}), 1);
+    EXPECT_EQ(headEnd.log.Count({.address = 2, .group = 0xA7}), 1);
+}
+
+struct AnalogueStops {
+    CardTypeCode type;
+    bool secondOptions;  // the card has the settings block that follows the first
+    std::vector<int> afterFailedCardOff;
+};
+
+class SpareAnalogue : public Spare, public testing::WithParamInterface<AnalogueStops> {};
+
+TEST_P(SpareAnalogue, ProgramsTheSpareWithTheBarAtItsStops) {
+    const AnalogueStops& stops = GetParam();
+    Install(stops.type);
+    if (stops.secondOptions) {
+        Bytes options(24);
+        options[0] = 0x40;
+        headEnd.CardAt(1, kFailed.slot).groups.Put(0x23, options);
+    }
+    progress.positions.clear();
+    ASSERT_TRUE(Switch());
+
+    const auto off = std::ranges::find(progress.positions, 45);
+    ASSERT_NE(off, progress.positions.end());
+    EXPECT_EQ(std::vector(std::next(off), progress.positions.end()), stops.afterFailedCardOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, SpareAnalogue,
+                         testing::Values(AnalogueStops{218, true, {50, 55, 60, 70, 80, 82, 85, 90, 95, 100}},
+                                         AnalogueStops{211, false, {50, 55, 70, 75, 82, 85, 90, 95, 100}},
+                                         AnalogueStops{106, false, {50, 55, 70, 82, 85, 90, 95, 100}}));
+
 TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
     Install(192);
     headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 2}).Always();
@@ -98,6 +139,30 @@ TEST_F(Spare, TheSameSlotOrAnotherTypeIsRefusedBeforeAnyWrite) {
     EXPECT_EQ(prompter.Count("was not executed!"), 2);
     EXPECT_EQ(headEnd.log.Count({.command = 0x03}), 0);
     EXPECT_EQ(project.Card(kFailed).programNameA.Text(), "Packet");
+}
+
+TEST_F(Spare, AnIncompatibleSpareIsListedAndSavedAsTheCardItIs) {
+    AddCard(kFailed, 66);
+    sim::Card& installed = AddCard(kSpare, 66);
+    installed.type = 67;
+    installed.parameters = Hex("00 50 12 00 01 02 03 04 05 06 20 48 02 38");
+    Ersatzkartenschaltung window(context);
+    Choose(window, "failedCard", "2. Card - SAT Analog 66 - unknown");
+    Choose(window, "spareUnit", "2. Base-unit");
+    Choose(window, "spareCard", "7. Card - SAT Analog 66 - unknown");
+    Click(window, "activate");
+
+    EXPECT_EQ(prompter.Count("The type of spare card is not equivalent"), 1);
+    // The list takes no sub code from the card, so the 67/8 that it now holds has no name.
+    EXPECT_EQ(TextOf(window, "spareCard"), "7. Card - unknown - unknown");
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("Spare.ksx"), false));
+    const std::string file = ReadFile("Spare.ksx");
+    const std::string heading = "[2. Einheit / 7. Karte]\r\n";
+    const std::size_t section = file.find(heading);
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t card = section + heading.size();
+    EXPECT_EQ(ToBytes(ByteView(reinterpret_cast<const Byte*>(file.data()) + card + 26, 14)),
+              Hex("43 50 12 00 01 02 03 04 05 06 20 48 02 38"));
 }
 
 TEST_F(Spare, TheSpareGetsTheOutputsInTheShortForm) {

@@ -104,12 +104,15 @@ private:
 
 class RecordedProgress : public Progress {
 public:
-    QStringList texts;  // each status text once, in order
+    QStringList texts;           // each status text once, in order
+    std::vector<int> positions;  // each position of the bar once, in order
 
 protected:
     void Changed() override {
         if (Text() != (texts.isEmpty() ? QString() : texts.last()))
             texts << Text();
+        if (positions.empty() || Position() != positions.back())
+            positions.push_back(Position());
     }
 };
 

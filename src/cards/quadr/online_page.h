@@ -13,7 +13,8 @@ public:
         : OnlineRoutingSheet(context, slot,
                              {.outputsCAndD = false,
                               .offersDynamicRemaps = true,
-                              .absentEntries = routing::AbsentEntries::KeptButDropped}) {}
+                              .absentEntries = routing::AbsentEntries::KeptButDropped,
+                              .ratesOfRemappedServices = true}) {}
 };
 
 }  // namespace nexo

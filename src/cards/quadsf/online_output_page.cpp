@@ -18,15 +18,7 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
 CTreeCtrlColor* MakeTree(const QString& name) {
-    auto* tree = new CTreeCtrlColor;
-    tree->setObjectName(name);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree->header()->setStretchLastSection(false);
-    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * 56);
-    tree->setMinimumHeight(tree->fontMetrics().height() * 18);
-    return tree;
+    return MakeOnlineTree(name, 56);
 }
 
 CLabel* MakeLabel(const QString& name, const QString& text = {}) {

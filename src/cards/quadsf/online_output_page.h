@@ -6,6 +6,7 @@
 #include <QGroupBox>
 
 #include "cards/quadsf/online_routing.h"
+#include "cards/routing/online_sheet.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
 #include "ui/label.h"
@@ -21,7 +22,7 @@ struct QuadSfOnlineState {
     std::uint32_t siRate = 0;  // bit/s of the SI tables of the current channel's input
 };
 
-class Karte_Quad_SF_Online_Routing : public QWidget {
+class Karte_Quad_SF_Online_Routing : public QWidget, public OnlinePageRequests {
     Q_OBJECT
 
 public:
@@ -46,9 +47,6 @@ public:
 
     // Raised by the controls, served and cleared by the online page.
     bool exportRequest = false;
-    bool rebuildRequest = false;
-    bool applyChecksRequest = false;
-    bool rateCheckChanged = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

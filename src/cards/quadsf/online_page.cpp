@@ -1,57 +1,29 @@
 #include "cards/quadsf/online_page.h"
 
-#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include "platform/safe_file.h"
 #include "ui/controls.h"
-#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
 
 using Build = Karte_Quad_SF_Online_Routing::Build;
 
-constexpr Milliseconds kRequestInterval{200};
-constexpr Milliseconds kRateInterval{1500};
-constexpr Milliseconds kPollInterval{10000};
 constexpr Milliseconds kRestartAllowance{15000};
+constexpr OnlineSheetLook kLook{.tabsName = "channels", .readText = "&Read stream information"};
 
 }  // namespace
 
 Karte_Quad_SF_Online::Karte_Quad_SF_Online(Context& context, SlotId slot, int& activeOutputTab)
-    : CardPage(context, slot),
+    : OnlineSheet(context, slot, kLook, quadsf::kQuadSfStream),
       stream_(context.project.Stream(slot)),
       activeOutputTab_(activeOutputTab),
-      channels_(Named<QTabWidget>("channels")),
-      pages_{},
-      readStatus_(MakeValueLabel("readStatus")),
-      newInformation_(new CLabel("There are new service information!")),
-      requestTimer_(new IdleTimer(context.busy, kRequestInterval, [this] { ServeRequests(Tick::Requests); })),
-      rateTimer_(new IdleTimer(context.busy, kRateInterval, [this] { ServeRequests(Tick::Rates); })),
-      pollTimer_(new IdleTimer(context.busy, kPollInterval, [this] { ServeRequests(Tick::Poll); })) {
-    for (QTimer* timer : {requestTimer_, rateTimer_, pollTimer_})
-        timer->setParent(this);
-    newInformation_->setObjectName("newInformation");
-    newInformation_->SetFontBold(true);
-    newInformation_->SetTextColor(QColor(255, 0, 0));
-    newInformation_->hide();
-
-    // A window starts with nothing read.
-    for (int copy = 0; copy < kStreamOutputCount; ++copy) {
-        context.live.liveServiceInfo[copy] = {};
-        context.live.livePidInfo[copy] = {};
-    }
+      pages_{} {
     for (int channel = 0; channel < quadsf::kChannelCount; ++channel) {
         pages_[channel] = new Karte_Quad_SF_Online_Routing(context, slot, channel, state_);
-        channels_->addTab(pages_[channel], "Output " + quadsf::ChannelName(channel));
+        Tabs().addTab(pages_[channel], "Output " + quadsf::ChannelName(channel));
     }
-    QPushButton* read =
-        MakeButton("readStreamInformation", "&Read stream information", [this] { ReadStreamInformation(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(Row({read, readStatus_, kStretch, newInformation_}));
-    layout->addWidget(channels_, 1);
-    requestTimer_->start();
 }
 
 void Karte_Quad_SF_Online::Load() {
@@ -65,12 +37,11 @@ void Karte_Quad_SF_Online::Load() {
         page->ShowMeasureRates(measures);
     }
     FillAllServiceSelectionTrees();
-    if (activeOutputTab_ >= 0 && activeOutputTab_ < channels_->count())
-        channels_->setCurrentIndex(activeOutputTab_);
-    currentChannel_ = std::max(channels_->currentIndex(), 0);
+    if (activeOutputTab_ >= 0 && activeOutputTab_ < Tabs().count())
+        Tabs().setCurrentIndex(activeOutputTab_);
+    currentChannel_ = std::max(Tabs().currentIndex(), 0);
     CurrentChannelPage().BuildOutputStreamTree(Build::Rebuild);
-    if (state_.haveData)
-        pollArmed_ = true;
+    ArmPolling();
 }
 
 void Karte_Quad_SF_Online::FillAllServiceSelectionTrees() {
@@ -79,17 +50,17 @@ void Karte_Quad_SF_Online::FillAllServiceSelectionTrees() {
 }
 
 bool Karte_Quad_SF_Online::StoreRules() {
-    pollArmed_ = false;
-    StoreAllOnlineRouting();
+    DisarmPolling();
+    StoreRouting();
     return true;
 }
 
 bool Karte_Quad_SF_Online::StoreInFront() {
-    StoreAllOnlineRouting();
+    StoreRouting();
     return true;
 }
 
-void Karte_Quad_SF_Online::StoreAllOnlineRouting() {
+void Karte_Quad_SF_Online::StoreRouting() {
     for (const Karte_Quad_SF_Online_Routing* page : pages_) {
         const int channel = page->Channel();
         quadsf::StoreOnlineRouting(stream_, channel, context_.live.liveServiceInfo[channel], page->Listed());
@@ -102,23 +73,11 @@ void Karte_Quad_SF_Online::GrantRestartAllowance() {
     read_.restartAllowance = kRestartAllowance;
 }
 
-void Karte_Quad_SF_Online::ReadStreamInformation() {
-    StoreAllOnlineRouting();
-    newInformation_->hide();
-    bool complete = false;
-    {
-        const BusyGuard guard(context_.busy);
-        ProgressText status(*readStatus_);  // the page says what it is reading
-        complete = quadsf::ReadStreamInformation(context_.link, slot_, status, read_);
-    }
+bool Karte_Quad_SF_Online::ReadStream(Progress& progress) {
+    const bool complete =
+        routing::ReadServiceInformation(context_.link, slot_, progress, read_, quadsf::kQuadSfStream);
     state_.haveData = read_.streamInfoRead;
-    if (complete) {
-        pollArmed_ = true;
-        pollTimer_->start();
-    }
-    // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
-    // marks; left so, the next store would write them back as "nothing passes" over the stored routing.
-    Load();
+    return complete;
 }
 
 void Karte_Quad_SF_Online::ExportStreamInfo() {
@@ -138,16 +97,26 @@ void Karte_Quad_SF_Online::ExportStreamInfo() {
         context_.prompter.Show({"Exportdatei kann nicht geöffnet werden!", "Information"});
 }
 
-void Karte_Quad_SF_Online::StopMeasurement() {
-    listsToSend_ = false;
+bool Karte_Quad_SF_Online::CollectRateLists() {
+    return CollectMeasurementPids(context_.live.liveServiceInfo[currentChannel_],
+                                  context_.live.dataRateLists);
+}
+
+void Karte_Quad_SF_Online::RatesStopped() {
     state_.ratesValid = false;
-    rateTimer_->stop();
     CurrentChannelPage().FillServiceSelectionTree(Build::Refresh);
     CurrentChannelPage().BuildOutputStreamTree(Build::Rebuild);
 }
 
-void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
-    const int tab = channels_->currentIndex();
+void Karte_Quad_SF_Online::ShowMeasuring(bool on) {
+    for (Karte_Quad_SF_Online_Routing* other : pages_) {
+        if (other->MeasureRates() != on)
+            other->SetMeasureRates(on);
+    }
+}
+
+void Karte_Quad_SF_Online::ServePageRequests() {
+    const int tab = Tabs().currentIndex();
     if (tab >= 0)
         currentChannel_ = tab;
     if (isVisible())
@@ -159,7 +128,6 @@ void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
         page.applyChecksRequest = true;
     }
     page.ClearSelectionUnlessHovered();
-    PerInput<RateMeasurementList>& lists = context_.live.dataRateLists;
     if (page.rebuildRequest) {
         page.rebuildRequest = false;
         page.FillServiceSelectionTree(Build::Rebuild);
@@ -168,8 +136,8 @@ void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
     if (page.applyChecksRequest) {
         page.applyChecksRequest = false;
         page.ApplyServiceSelection();
-        if (measurementOn_ && CollectMeasurementPids(context_.live.liveServiceInfo[currentChannel_], lists))
-            listsToSend_ = true;
+        if (MeasurementOn())
+            NoteRateLists(CollectRateLists());
         page.BuildOutputStreamTree(Build::Rebuild);
     }
     if (page.exportRequest) {
@@ -178,57 +146,11 @@ void Karte_Quad_SF_Online::ServeRequests(Tick tick) {
     }
     if (page.rateCheckChanged) {
         page.rateCheckChanged = false;
-        const bool box = page.MeasureRates();
-        if (!measurementOn_ && box) {
-            std::ignore = CollectMeasurementPids(context_.live.liveServiceInfo[currentChannel_], lists);
-            listsToSend_ = true;
-            rateTimer_->start();
-        } else if (measurementOn_ && !box) {
-            StopMeasurement();
-        }
-        measurementOn_ = box;
-        for (Karte_Quad_SF_Online_Routing* other : pages_) {
-            if (other->MeasureRates() != box)
-                other->SetMeasureRates(box);
-        }
-    }
-    RunDevicePart(tick);
-}
-
-// One exchange at a time: a question during one lets the timers tick on.
-void Karte_Quad_SF_Online::RunDevicePart(Tick tick) {
-    if (deviceBusy_ || context_.busy.IsActive())
-        return;
-    const QScopedValueRollback running(deviceBusy_, true);
-    if (listsToSend_ && state_.haveData) {
-        listsToSend_ = false;
-        const BusyGuard guard(context_.busy, {.waitCursor = false});
-        std::ignore = quadsf::WriteMeasurementLists(context_.link, slot_);
-        return;
-    }
-    if (tick == Tick::Rates && measurementOn_)
-        return ReadRates();
-    if (tick == Tick::Poll && state_.haveData && pollArmed_) {
-        pollArmed_ = false;
-        const BusyGuard guard(context_.busy, {.waitCursor = false});
-        switch (routing::PollNewServiceInformation(context_.link, slot_, read_)) {
-        case routing::PollResult::NewInformation: newInformation_->show(); break;
-        case routing::PollResult::Nothing: pollArmed_ = true; break;
-        case routing::PollResult::Failed: break;
-        }
+        SwitchMeasurement(page.MeasureRates());
     }
 }
 
-void Karte_Quad_SF_Online::ReadRates() {
-    quadsf::RateReading reading = quadsf::RateReading::FailedLater;
-    {
-        const BusyGuard guard(context_.busy, {.waitCursor = false});
-        reading = quadsf::ReadMeasuredRates(context_.link, slot_);
-    }
-    if (reading == quadsf::RateReading::FailedAtOnce)
-        return StopMeasurement();
-    if (reading == quadsf::RateReading::FailedLater)
-        return;
+void Karte_Quad_SF_Online::RatesRead() {
     state_.siRate = ApplyMeasuredDataRates(context_.live.liveServiceInfo[currentChannel_],
                                            context_.live.dataRateLists, currentChannel_);
     state_.ratesValid = true;

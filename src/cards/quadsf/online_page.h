@@ -5,14 +5,11 @@
 
 #include "cards/quadsf/online_output_page.h"
 #include "cards/quadsf/online_read.h"
-#include "cards/window/card_page.h"
-#include "ui/busy_guard.h"
-
-class QTabWidget;
+#include "cards/routing/online_sheet.h"
 
 namespace nexo {
 
-class Karte_Quad_SF_Online : public CardPage {
+class Karte_Quad_SF_Online : public OnlineSheet {
     Q_OBJECT
 
 public:
@@ -28,45 +25,29 @@ public:
 
     // The card has just been programmed or restarted: the next read waits for it.
     void GrantRestartAllowance();
-    // Nothing polls the card for news until the next read.
-    void StopPolling() { pollArmed_ = false; }
 
-    void ReadStreamInformation();
     void ExportStreamInfo();
 
-    // What the page's timers do; public, so that the window and tests can have it done at once.
-    enum class Tick { Requests, Rates, Poll };
-    void ServeRequests(Tick tick = Tick::Requests);
-
     Karte_Quad_SF_Online_Routing& CurrentChannelPage() const { return *pages_[currentChannel_]; }
-    bool MeasurementOn() const { return measurementOn_; }
 
 private:
+    void StoreRouting() override;
+    bool ReadStream(Progress& progress) override;
+    void ServePageRequests() override;
+    bool CollectRateLists() override;
+    void RatesRead() override;
+    void RatesStopped() override;
+    void ShowMeasuring(bool on) override;
+
     void FillAllServiceSelectionTrees();
-    void StoreAllOnlineRouting();
-    void StopMeasurement();
-    void RunDevicePart(Tick tick);
-    void ReadRates();
 
     CardStreamRecord& stream_;
     int& activeOutputTab_;
-    quadsf::OnlineReadState read_;
     QuadSfOnlineState state_;
-    QTabWidget* channels_;
     std::array<Karte_Quad_SF_Online_Routing*, quadsf::kChannelCount> pages_;
-    QLabel* readStatus_;
-    CLabel* newInformation_;
 
     int currentChannel_ = 0;
     int lastTab_ = 0;
-    bool measurementOn_ = false;
-    bool listsToSend_ = false;
-    bool pollArmed_ = false;
-    bool deviceBusy_ = false;
-
-    IdleTimer* requestTimer_;
-    IdleTimer* rateTimer_;
-    IdleTimer* pollTimer_;
 };
 
 }  // namespace nexo

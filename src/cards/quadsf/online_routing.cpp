@@ -1,6 +1,7 @@
 #include "cards/quadsf/online_routing.h"
 
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/online_routing.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo::quadsf {
@@ -78,14 +79,7 @@ void StoreOnlineRouting(CardStreamRecord& stream, int channel, LiveServicePage& 
             filter.count = filter.count + 1;
         }
     }
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        if (input == channel)
-            continue;
-        ServiceFilterRecord& other = stream.serviceFilter[channel][input];
-        other.flags.Clear(FilterFlag::Drop);
-        other.count = 0;
-        stream.serviceRemap[channel][input].count = 0;
-    }
+    routing::ClearOtherInputsFilters(stream, channel, kStreamInputCount);
 }
 
 void UpdateEcmPassState(const CardStreamRecord& stream, int channel, LivePidEntry& component) {
@@ -212,16 +206,7 @@ OutputStreamView ComputeOutputStream(const CardStreamRecord& stream, int channel
 
 void StoreChannelProgramNames(CardRecord& card, CardStreamRecord& stream, int channel,
                               const LiveServicePage& services, const OutputStreamView& view) {
-    StreamNames& names = StreamProgramNames(card, stream, channel);
-    std::size_t written = 0;
-    for (const OutputServiceRow& row : view.services) {
-        const LiveServiceEntry& service = services[row.input].services[row.service];
-        if (service.name.empty() || written == names.size())
-            continue;
-        if (written == 0)
-            names = {};
-        names[written++].SetBytes(std::string_view(service.name).substr(0, 20));
-    }
+    routing::StoreCarriedServiceNames(StreamProgramNames(card, stream, channel), services, view.services);
 }
 
 QString StreamRootText(std::uint16_t tsId, std::uint16_t onId, std::optional<std::uint32_t> rate) {

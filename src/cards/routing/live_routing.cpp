@@ -10,14 +10,6 @@ constexpr std::array<std::uint16_t, 6> kSiPids{0, 1, 16, 17, 18, 20};
 constexpr std::uint16_t kLastSiPid = 20;
 constexpr std::uint32_t kBitsPerCount = RateMeasurementList::kBitsPerSecondPerUnit;
 
-std::uint32_t RateOf(const RateMeasurementList& list, std::uint16_t pid) {
-    const auto found = std::ranges::find(list.pids, pid);
-    const auto position = static_cast<std::size_t>(found - list.pids.begin());
-    if (found == list.pids.end() || position >= list.rates.size())
-        return 0;
-    return list.rates[position] * kBitsPerCount;
-}
-
 template <typename Counted>
 std::uint32_t SumRates(const RateMeasurementList& list, Counted counted) {
     std::uint32_t sum = 0;
@@ -29,6 +21,14 @@ std::uint32_t SumRates(const RateMeasurementList& list, Counted counted) {
 }
 
 }  // namespace
+
+std::uint32_t MeasuredRateOf(const RateMeasurementList& list, std::uint16_t pid) {
+    const auto found = std::ranges::find(list.pids, pid);
+    const auto position = static_cast<std::size_t>(found - list.pids.begin());
+    if (found == list.pids.end() || position >= list.rates.size())
+        return 0;
+    return list.rates[position] * kBitsPerCount;
+}
 
 bool IsTableLeftToSiConfig(const CardStreamRecord& stream, int output, std::uint16_t pid) {
     const Flags<SiSwitch> switches = stream.siConfig[output].switches;
@@ -91,25 +91,28 @@ bool CollectMeasurementPids(std::span<const LiveServiceInfoRecord> inputs,
     return changed;
 }
 
+void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList& list) {
+    for (LiveServiceEntry& service : input.services) {
+        service.rate = 0;
+        std::set<std::uint16_t> counted;
+        for (LivePidEntry& component : service.pids)
+            component.rate = 0;
+        // Mend: null packets count for no service, not even as its first component.
+        for (LivePidEntry& component : service.pids) {
+            if (component.kind == kKindServiceNotRunning)
+                break;
+            component.rate = MeasuredRateOf(list, component.pid);
+            if (component.pid != kNullPid && counted.insert(component.pid).second)
+                service.rate += component.rate;
+        }
+    }
+}
+
 std::uint32_t ApplyMeasuredDataRates(std::span<LiveServiceInfoRecord> inputs,
                                      const PerInput<RateMeasurementList>& lists, int input) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const RateMeasurementList& list = lists[i];
-        for (LiveServiceEntry& service : inputs[i].services) {
-            service.rate = 0;
-            std::set<std::uint16_t> counted;
-            for (LivePidEntry& component : service.pids)
-                component.rate = 0;
-            // Mend: null packets count for no service, not even as its first component.
-            for (LivePidEntry& component : service.pids) {
-                if (component.kind == kKindServiceNotRunning)
-                    break;
-                component.rate = RateOf(list, component.pid);
-                if (component.pid != kNullPid && counted.insert(component.pid).second)
-                    service.rate += component.rate;
-            }
-        }
-        inputs[i].rate = SumRates(list, [](std::uint16_t pid) { return pid != kNullPid; });
+        AssignServiceRates(inputs[i], lists[i]);
+        inputs[i].rate = SumRates(lists[i], [](std::uint16_t pid) { return pid != kNullPid; });
     }
     return SumRates(lists[input], [](std::uint16_t pid) { return pid <= kLastSiPid; });
 }

@@ -55,6 +55,14 @@ void ForEachComponentWithPid(Record& services, std::uint16_t pid, Visit visit) {
 bool CollectMeasurementPids(std::span<const LiveServiceInfoRecord> inputs,
                             PerInput<RateMeasurementList>& lists);
 
+// Writes the rates of the input's services and their components from the counts of its list. A service
+// counts each PID once and never the null PID, and nothing from the component on that says it is not
+// running. Every family's rate display goes through this one rule.
+void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList& list);
+
+// The rate of a PID in the list, in bit/s; 0 for a PID the list lacks or has no count for yet.
+std::uint32_t MeasuredRateOf(const RateMeasurementList& list, std::uint16_t pid);
+
 // Writes the rates of components, services and inputs from the counts, and gives the rate of the SI tables
 // of `input`. A service counts each PID once and never the null PID, and nothing from the component on that
 // says it is not running.

@@ -233,10 +233,12 @@ struct Toggle {
                 LivePidEntry& q = x.pids[index];
                 const Row row = ComponentRow(s, index);
                 if (q.kind == kKindServiceNotRunning) {
-                    v = x.passed;
-                    view.SetChecked(row, v);
+                    view.SetChecked(row, x.passed);
                     continue;
                 }
+                // A row that follows takes its service's state; a refused ECM keeps its own mark, and the
+                // rows after it still follow the service.
+                bool state = x.passed;
                 bool follow = inputChanged || serviceChanged;
                 if (!follow) {
                     if (q.kind == kKindPmt) {
@@ -250,7 +252,7 @@ struct Toggle {
                                 "It is not possible to pass or drop a ECM-PID of a service "
                                 "manually!\n\nPlease use the CAT-Configuration for this!",
                                 "Information");
-                            v = q.passed;
+                            state = q.passed;
                         }
                         follow = true;
                     } else {
@@ -258,8 +260,8 @@ struct Toggle {
                     }
                 }
                 if (follow) {
-                    q.passed = v;
-                    view.SetChecked(row, v);
+                    q.passed = state;
+                    view.SetChecked(row, state);
                     if (q.kind == kKindEcm && x.passed) {
                         MarkCaBlocked(edit.stream, edit.output, edit.input, q);
                         view.SetChecked(row, q.passed && !q.caDropped);
@@ -329,6 +331,21 @@ std::optional<std::uint16_t> ValidPid(Prompter& prompter, std::uint16_t value, b
     return std::nullopt;
 }
 
+// Asks for the new PID of a remapping, as `what` names it. Nothing when the user cancelled; else whether the
+// entry is remapped, and to which PID: an empty or invalid answer, after a warning for an invalid one,
+// removes the remapping.
+std::optional<std::optional<std::uint16_t>> AskNewPid(Prompter& prompter, const char* what,
+                                                      std::uint16_t pid) {
+    bool empty = false;
+    const auto value = AskHex(prompter, QString::asprintf("Remapping for %s (0x%.4X)", what, pid),
+                              QString("New %1 (hex):").arg(what), empty);
+    if (!value)
+        return std::nullopt;
+    const QString invalid =
+        QString("The entered %1 (0x%.4X) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFF").arg(what);
+    return ValidPid(prompter, *value, empty, invalid.toLatin1().constData());
+}
+
 // Every entry of a PID, in the services and in the PID list, passes and is remapped alike.
 void TakeRemapping(LivePidEntry& entry, const LivePidEntry& chosen) {
     entry.passed = chosen.passed;
@@ -356,19 +373,13 @@ bool RemapService(const OnlineEdit& edit, int s) {
 bool RemapComponent(const OnlineEdit& edit, int s, int index) {
     LiveServiceInfoRecord& record = edit.services[edit.input];
     LivePidEntry& q = record.services[s].pids[index];
-    bool empty = false;
-    const auto value = AskHex(edit.prompter, QString::asprintf("Remapping for Service-PID (0x%.4X)", q.pid),
-                              "New Service-PID (hex):", empty);
-    if (!value)
+    const auto answer = AskNewPid(edit.prompter, "Service-PID", q.pid);
+    if (!answer)
         return false;
-    if (const auto pid =
-            ValidPid(edit.prompter, *value, empty,
-                     "The entered Service-PID (0x%.4X) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFF")) {
-        q.newPid = *pid;
+    q.remapped = answer->has_value();
+    if (q.remapped) {
+        q.newPid = **answer;
         q.passed = true;
-        q.remapped = true;
-    } else {
-        q.remapped = false;
     }
     const LivePidEntry chosen = q;
     for (int other = 0; other < std::ssize(record.services); ++other) {
@@ -404,19 +415,12 @@ bool RemapPid(const OnlineEdit& edit, int index) {
             QString::asprintf("The PID (0x%04x) is referenced by a service!\n\nDo Remapping?", p.pid),
             "Information"))
         return false;
-    bool empty = false;
-    const auto value = AskHex(edit.prompter, QString::asprintf("Remapping for PID (0x%.4X)", p.pid),
-                              "New PID (hex):", empty);
-    if (!value)
+    const auto answer = AskNewPid(edit.prompter, "PID", p.pid);
+    if (!answer)
         return false;
-    if (const auto pid =
-            ValidPid(edit.prompter, *value, empty,
-                     "The entered PID (0x%.4X) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFF")) {
-        p.newPid = *pid;
-        p.remapped = true;
-    } else {
-        p.remapped = false;
-    }
+    p.remapped = answer->has_value();
+    if (p.remapped)
+        p.newPid = **answer;
     edit.view.SetText(PidRow(index), p.remapped
                                          ? QString::asprintf("PID (0x%.4X ==> 0x%.4X)", p.pid, p.newPid)
                                          : QString::asprintf("PID (0x%.4X)", p.pid));
@@ -488,6 +492,8 @@ void ResolveServiceIds(LiveServicePage& services) {
         entry.conflict = id.has_value();
         entry.newId = id.value_or(0);
     }
+    // Mend: only the entry's own service takes the new ID. Given to every passed service of the input with
+    // the clashing output ID, it would move both of two that clash inside one input, and keep the clash.
     for (const IdEntry& entry : list) {
         if (!entry.conflict)
             continue;
@@ -549,6 +555,7 @@ void ResolvePids(LivePidPage& pids, Prompter& prompter) {
         entry.conflict = pid.has_value();
         entry.newId = pid.value_or(0);
     }
+    // Mend: as with the services, only the entry's own PID takes the new value.
     for (const IdEntry& entry : list) {
         if (!entry.conflict)
             continue;

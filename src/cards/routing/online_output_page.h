@@ -7,6 +7,7 @@
 
 #include "cards/routing/online_editing.h"
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/online_sheet.h"
 #include "cards/routing/online_stream_read.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
@@ -16,12 +17,13 @@ namespace nexo {
 
 // What the output pages share with the online page that holds them.
 struct OnlineRoutingState {
-    routing::OnlineReadState read;
+    const routing::OnlineReadState& read;
     routing::OnlineOutputs outputs;
     bool ratesValid = false;
+    bool ratesOfRemappedServices = false;  // as the family's style says
 };
 
-class OnlineOutputPage : public QWidget, public routing::PassListView {
+class OnlineOutputPage : public QWidget, public OnlinePageRequests, public routing::PassListView {
     Q_OBJECT
 
 public:
@@ -35,6 +37,9 @@ public:
     enum class Build { Rebuild, Refresh };
     void BuildInputPassListTree(Build build);
     void BuildOutputStreamTree(Build build);
+    // On every tick: while the mouse rests on an item of the pass list, its current row is the chosen one;
+    // off them, the list shows no selection, and the row chosen last stays the one that edits take.
+    void FollowMouse();
 
     // The routing rules, on this output's live records.
     routing::OnlineEdit Edit();
@@ -51,10 +56,7 @@ public:
     std::optional<routing::PassListRow> Selected() const override;
 
     // Raised by the controls, served and cleared by the online page.
-    bool rebuildRequest = false;
-    bool applyChecksRequest = false;
     bool remapRequest = false;
-    bool rateCheckChanged = false;
     bool resolveConflictRequest = false;
     bool syncRequest = false;
     bool doubleTableWarningArmed = false;
@@ -82,6 +84,7 @@ private:
     int selectedInput_ = -1;
     bool serviceView_ = true;
     bool filling_ = false;
+    std::optional<routing::PassListRow> chosenRow_;  // until the pass list is built anew
 
     std::array<QRadioButton*, kStreamInputCount> inputs_;
     QButtonGroup* inputButtons_;

@@ -94,21 +94,25 @@ struct Builder {
                   std::optional<std::uint32_t> rate) {
         auto found = std::ranges::find(result.pids.rbegin(), result.pids.rend(), pid, &OutputPidEntry::pid);
         OutputPidEntry& entry = found != result.pids.rend() ? *found : result.pids.emplace_back();
-        entry = {.pid = pid, .source = source < 0 ? kSourceCard : source, .rate = rate.value_or(0)};
+        entry = {.pid = pid, .source = source, .rate = rate.value_or(0)};
         if (configuredPid && *configuredPid != pid) {
             entry.remapped = true;
             entry.secondPid = *configuredPid;
         }
     }
 
+    // A table that no input gives is the card's own.
+    static int MadeByCardUnlessGiven(int source) { return source < 0 ? kSourceCard : source; }
+
     void RoutedTableRow(std::uint16_t pid, const SiTableRoute& route, std::optional<std::uint32_t> rate) {
         const int source = SourceInput(route.source);
-        TableRow(pid, source, source < 0 ? std::nullopt : std::optional<std::uint16_t>(route.pid), rate);
+        TableRow(pid, MadeByCardUnlessGiven(source),
+                 source < 0 ? std::nullopt : std::optional<std::uint16_t>(route.pid), rate);
     }
 
     void TableRows() {
         if (w0.Has(SiSwitch::SiBuffering)) {
-            TableRow(kPatPid, SourceInput(si.pat.source), std::nullopt, rates.pat);
+            TableRow(kPatPid, MadeByCardUnlessGiven(SourceInput(si.pat.source)), std::nullopt, rates.pat);
             RoutedTableRow(kCatPid, si.cat, rates.cat);
         }
         if (siA.switches.Has(SiSwitch::NitBuffering)) {
@@ -124,8 +128,20 @@ struct Builder {
             RoutedTableRow(kEitPid, si.eitActualPf, rates.eit);
     }
 
+    // Each position takes, in turn, every later entry with a lower PID; equal PIDs end up in the order that
+    // this leaves them, which is the order the card's users know.
+    void SortByPid() {
+        auto& list = result.pids;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            for (std::size_t k = i + 1; k < list.size(); ++k) {
+                if (list[k].pid < list[i].pid)
+                    std::swap(list[i], list[k]);
+            }
+        }
+    }
+
     std::vector<std::uint16_t> MarkDuplicates() {
-        std::ranges::stable_sort(result.pids, {}, &OutputPidEntry::pid);
+        SortByPid();
         std::vector<std::uint16_t> duplicated;
         const std::size_t count = result.pids.size();
         for (std::size_t k = 0; k < count; ++k) {
@@ -184,8 +200,10 @@ struct Builder {
     }
 };
 
-QChar SourceLetter(int source) {
-    return source >= 0 && source < kStreamInputCount ? QChar('A' + source) : QChar('X');
+// The source as the hexadecimal digit of source + 10: inputs A to D, "X" for the card, and "9" for a time
+// table without a source input.
+QString SourceLetter(int source) {
+    return source == kSourceCard ? QString("X") : QString::number(source + 10, 16).toUpper();
 }
 
 }  // namespace
@@ -218,7 +236,7 @@ QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEnt
         QString("[%1] - ").arg(SourceLetter(entry.input)) + QString::asprintf("0x%.4X", service.serviceId);
     if (service.remapped)
         text += QString::asprintf(" ==> 0x%.4X", service.newServiceId);
-    else if (withRate)
+    if (withRate)
         text += " - " + MegabitText(entry.rate) + " Mbs";
     return text + " - " + service.Name();
 }
@@ -257,20 +275,13 @@ void StoreOutputProgramNames(CardRecord& card, int output, const LiveServicePage
                              const OutputStream& outputStream) {
     if (output >= kFirstExtensionChannel)
         return;
-    StreamNames& names = card[output == 0 ? Channel::A : Channel::B].streamNames;
-    std::size_t written = 0;
-    for (const OutputStreamService& entry : outputStream.services) {
-        const LiveServiceEntry& service = services[entry.input].services[entry.service];
-        if (service.name.empty() || written == names.size())
-            continue;
-        if (written == 0)
-            names = {};
-        names[written++].SetBytes(std::string_view(service.name).substr(0, 20));
-    }
+    StoreCarriedServiceNames(card[output == 0 ? Channel::A : Channel::B].streamNames, services,
+                             outputStream.services);
 }
 
 QString ConflictText(const OutputStream& outputStream, bool serviceView) {
-    if (outputStream.sidConflict)
+    // The PID view lists no services, so it has no SID conflict to show.
+    if (serviceView && outputStream.sidConflict)
         return ">>> SID-Conflict! <<<";
     if (!outputStream.pidConflict)
         return {};

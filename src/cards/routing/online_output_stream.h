@@ -46,7 +46,7 @@ struct OutputStream {
 OutputStream ComputeOutputStream(const CardStreamRecord& stream, int output, const LiveServicePage& services,
                                  const LivePidPage& pids);
 
-// The text of a PID row of the output, and of its services.
+// The text of a PID row of the output, and of its services (with the service's rate when asked).
 QString OutputPidText(const OutputPidEntry& entry, bool ratesValid);
 QString OutputServiceText(const OutputStreamService& entry, const LiveServiceEntry& service, bool withRate);
 
@@ -65,6 +65,21 @@ struct NullPacketRate {
     bool overflow = false;
 };
 NullPacketRate DescribeNullPacketRate(double maximum, std::uint32_t total);
+
+// The named services of `rows` (each with its `input` and `service`), in their order, become the program
+// names, as many as there are; nothing changes when none has a name.
+template <typename Rows>
+void StoreCarriedServiceNames(StreamNames& names, const LiveServicePage& services, const Rows& rows) {
+    std::size_t written = 0;
+    for (const auto& row : rows) {
+        const LiveServiceEntry& service = services[row.input].services[row.service];
+        if (service.name.empty() || written == names.size())
+            continue;
+        if (written == 0)
+            names = {};
+        names[written++].SetBytes(std::string_view(service.name).substr(0, 20));
+    }
+}
 
 // The first nine named services that outputs A and B pass become their program names; nothing changes when
 // none has a name.

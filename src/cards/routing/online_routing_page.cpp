@@ -12,48 +12,22 @@ namespace {
 
 using Build = OnlineOutputPage::Build;
 
-constexpr Milliseconds kRequestInterval{200};
-constexpr Milliseconds kRateInterval{1500};
-constexpr Milliseconds kPollInterval{10000};
-
 }  // namespace
 
 OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const OnlineRoutingStyle& style)
-    : CardPage(context, slot),
+    : OnlineSheet(context, slot, {}, routing::kRoutingCardStream),
       style_(style),
       stream_(context.project.Stream(slot)),
-      outputs_(Named<QTabWidget>("outputs")),
-      pages_{},
-      readStatus_(MakeValueLabel("readStatus")),
-      newInformation_(new CLabel("There are new service information!")),
-      requestTimer_(new IdleTimer(context.busy, kRequestInterval, [this] { ServeRequests(Tick::Requests); })),
-      rateTimer_(new IdleTimer(context.busy, kRateInterval, [this] { ServeRequests(Tick::Rates); })),
-      pollTimer_(new IdleTimer(context.busy, kPollInterval, [this] { ServeRequests(Tick::Poll); })) {
+      state_{.read = read_},
+      pages_{} {
     if (!style.outputsCAndD)
         state_.outputs.routedOutputs = kFirstExtensionChannel;
     state_.outputs.absent = style.absentEntries;
-    for (QTimer* timer : {requestTimer_, rateTimer_, pollTimer_})
-        timer->setParent(this);
-    newInformation_->setObjectName("newInformation");
-    newInformation_->SetFontBold(true);
-    newInformation_->SetTextColor(QColor(255, 0, 0));
-    newInformation_->hide();
-
-    // A window starts with nothing read.
-    for (int output = 0; output < kStreamOutputCount; ++output) {
-        context.live.liveServiceInfo[output] = {};
-        context.live.livePidInfo[output] = {};
-    }
+    state_.ratesOfRemappedServices = style.ratesOfRemappedServices;
     for (int output : {0, 1}) {
         pages_[output] = new OnlineOutputPage(context, slot, output, state_);
-        outputs_->addTab(pages_[output], OutputTabTitle(output));
+        Tabs().addTab(pages_[output], OutputTabTitle(output));
     }
-    QPushButton* read =
-        MakeButton("readStreamInformation", "Read stream information", [this] { ReadStreamInformation(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(Row({read, readStatus_, kStretch, newInformation_}));
-    layout->addWidget(outputs_, 1);
-    requestTimer_->start();
 }
 
 bool OnlineRoutingSheet::HasOutput(int output) const {
@@ -65,21 +39,21 @@ OnlineOutputPage* OnlineRoutingSheet::CurrentOutputPage() const {
 }
 
 void OnlineRoutingSheet::AdjustOutputTabs() {
-    QWidget* shown = outputs_->currentWidget();
+    QWidget* shown = Tabs().currentWidget();
     for (int output : {2, 3}) {
         const bool wanted = HasOutput(output);
         if (wanted && !pages_[output]) {
             pages_[output] = new OnlineOutputPage(context_, slot_, output, state_);
             state_.outputs.pageCreated[output] = true;
         }
-        const bool present = pages_[output] && outputs_->indexOf(pages_[output]) >= 0;
+        const bool present = pages_[output] && Tabs().indexOf(pages_[output]) >= 0;
         if (wanted && !present)
-            outputs_->insertTab(output, pages_[output], OutputTabTitle(output));
+            Tabs().insertTab(output, pages_[output], OutputTabTitle(output));
         if (!wanted && present)
-            outputs_->removeTab(outputs_->indexOf(pages_[output]));
+            Tabs().removeTab(Tabs().indexOf(pages_[output]));
     }
-    if (outputs_->indexOf(shown) >= 0)
-        outputs_->setCurrentWidget(shown);
+    if (Tabs().indexOf(shown) >= 0)
+        Tabs().setCurrentWidget(shown);
 }
 
 void OnlineRoutingSheet::Load() {
@@ -92,9 +66,9 @@ void OnlineRoutingSheet::Load() {
         pages_[output]->BuildInputPassListTree(Build::Rebuild);
     }
     const int wanted = context_.project.activeOutputTab;
-    if (wanted >= 0 && wanted < outputs_->count())
-        outputs_->setCurrentIndex(wanted);
-    currentOutput_ = std::max(outputs_->currentIndex(), 0);
+    if (wanted >= 0 && wanted < Tabs().count())
+        Tabs().setCurrentIndex(wanted);
+    currentOutput_ = std::max(Tabs().currentIndex(), 0);
     // Armed before the first build, so that each visit warns of double tables once.
     for (OnlineOutputPage* page : pages_) {
         if (page)
@@ -102,19 +76,22 @@ void OnlineRoutingSheet::Load() {
     }
     CollectRateLists(*CurrentOutputPage());
     CurrentOutputPage()->BuildOutputStreamTree(Build::Rebuild);
-    if (state_.read.streamInfoRead)
-        statusPollArmed_ = true;
+    ArmPolling();
+}
+
+void OnlineRoutingSheet::StoreRouting() {
+    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
 }
 
 bool OnlineRoutingSheet::StoreRules() {
-    statusPollArmed_ = false;
-    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
+    DisarmPolling();
+    StoreRouting();
     context_.project.activeOutputTab = currentOutput_;
     return true;
 }
 
 bool OnlineRoutingSheet::StoreInFront() {
-    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
+    StoreRouting();
     return true;
 }
 
@@ -123,31 +100,21 @@ void OnlineRoutingSheet::StopForRestart() {
     page->SetMeasureRates(false);
     page->rateCheckChanged = true;
     ServeRequests(Tick::Rates);
-    statusPollArmed_ = false;
+    DisarmPolling();
 }
 
 void OnlineRoutingSheet::GrantRestartAllowance(Milliseconds allowance) {
-    state_.read.restartAllowance = allowance;
+    read_.restartAllowance = allowance;
 }
 
-void OnlineRoutingSheet::ReadStreamInformation() {
-    routing::StoreOnlineRoutingAll(stream_, context_.live, state_.outputs);
-    newInformation_->hide();
-    bool complete = false;
-    {
-        const BusyGuard guard(context_.busy);
-        ProgressText status(*readStatus_);  // the page says what it is reading
-        complete = routing::ReadStreamInformation(context_.link, slot_, status, state_.read);
-    }
+bool OnlineRoutingSheet::ReadStream(Progress& progress) {
+    const bool complete = routing::ReadStreamInformation(context_.link, slot_, progress, read_);
     // The items of the pass lists showed the records before.
     state_.outputs.shown = {};
-    if (complete) {
-        statusPollArmed_ = true;
-        pollTimer_->start();
-    }
-    // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
-    // marks; left so, the next store would write them back as "nothing passes" over the stored routing.
-    Load();
+    return complete;
+}
+
+void OnlineRoutingSheet::StreamShown(bool complete) {
     if (complete && style_.offersDynamicRemaps && routing::CardResolvedClashes(context_.live))
         TakeOverDynamicRemaps();
 }
@@ -173,24 +140,34 @@ void OnlineRoutingSheet::TakeOverDynamicRemaps() {
     Load();
 }
 
-void OnlineRoutingSheet::CollectRateLists(OnlineOutputPage& page) {
+bool OnlineRoutingSheet::CollectRateLists(OnlineOutputPage& page) {
     const int output = page.Output();
-    if (routing::CollectOutputPids(stream_, output, page.SelectedInput(),
-                                   context_.live.liveServiceInfo[output], context_.live.livePidInfo[output],
-                                   context_.live.dataRateLists))
-        rateListsChanged_ = true;
+    const bool changed = routing::CollectOutputPids(
+        stream_, output, page.SelectedInput(), context_.live.liveServiceInfo[output],
+        context_.live.livePidInfo[output], context_.live.dataRateLists);
+    NoteRateLists(changed);
+    return changed;
 }
 
-void OnlineRoutingSheet::StopMeasurement() {
-    rateListsChanged_ = false;
+bool OnlineRoutingSheet::CollectRateLists() {
+    return CollectRateLists(*CurrentOutputPage());
+}
+
+void OnlineRoutingSheet::RatesStopped() {
     state_.ratesValid = false;
-    rateTimer_->stop();
     CurrentOutputPage()->BuildInputPassListTree(Build::Refresh);
     CurrentOutputPage()->BuildOutputStreamTree(Build::Rebuild);
 }
 
-void OnlineRoutingSheet::ServeRequests(Tick tick) {
-    const int tab = outputs_->currentIndex();
+void OnlineRoutingSheet::ShowMeasuring(bool on) {
+    for (OnlineOutputPage* other : pages_) {
+        if (other && other->MeasureRates() != on)
+            other->SetMeasureRates(on);
+    }
+}
+
+void OnlineRoutingSheet::ServePageRequests() {
+    const int tab = Tabs().currentIndex();
     if (tab >= 0 && HasOutput(tab) && pages_[tab])
         currentOutput_ = tab;
     if (isVisible())
@@ -201,6 +178,7 @@ void OnlineRoutingSheet::ServeRequests(Tick tick) {
         page.applyChecksRequest = true;
         lastTab_ = tab;
     }
+    page.FollowMouse();
     const int output = page.Output();
     LiveServicePage& services = context_.live.liveServiceInfo[output];
     LivePidPage& pids = context_.live.livePidInfo[output];
@@ -236,57 +214,12 @@ void OnlineRoutingSheet::ServeRequests(Tick tick) {
     }
     if (page.rateCheckChanged) {
         page.rateCheckChanged = false;
-        const bool box = page.MeasureRates();
-        if (!measurementOn_ && box) {
-            CollectRateLists(page);
-            rateListsChanged_ = true;
-            rateTimer_->start();
-        } else if (measurementOn_ && !box) {
-            StopMeasurement();
-        }
-        measurementOn_ = box;
-        for (OnlineOutputPage* other : pages_) {
-            if (other && other->MeasureRates() != box)
-                other->SetMeasureRates(box);
-        }
-    }
-    RunDevicePart(tick, page);
-}
-
-// One exchange at a time: a question during one lets the timers tick on.
-void OnlineRoutingSheet::RunDevicePart(Tick tick, OnlineOutputPage& page) {
-    if (deviceBusy_ || context_.busy.IsActive())
-        return;
-    const QScopedValueRollback running(deviceBusy_, true);
-    if (rateListsChanged_ && state_.read.streamInfoRead) {
-        rateListsChanged_ = false;
-        const BusyGuard guard(context_.busy, {.waitCursor = false});
-        std::ignore = routing::WriteRateLists(context_.link, slot_);
-        return;
-    }
-    if (tick == Tick::Rates && measurementOn_)
-        return ReadRates(page);
-    if (tick == Tick::Poll && state_.read.streamInfoRead && statusPollArmed_) {
-        statusPollArmed_ = false;
-        const BusyGuard guard(context_.busy, {.waitCursor = false});
-        switch (routing::PollNewServiceInformation(context_.link, slot_, state_.read)) {
-        case routing::PollResult::NewInformation: newInformation_->show(); break;
-        case routing::PollResult::Nothing: statusPollArmed_ = true; break;
-        case routing::PollResult::Failed: break;
-        }
+        SwitchMeasurement(page.MeasureRates());
     }
 }
 
-void OnlineRoutingSheet::ReadRates(OnlineOutputPage& page) {
-    routing::RateReading reading = routing::RateReading::FailedLater;
-    {
-        const BusyGuard guard(context_.busy, {.waitCursor = false});
-        reading = routing::ReadMeasuredRates(context_.link, slot_);
-    }
-    if (reading == routing::RateReading::FailedAtOnce)
-        return StopMeasurement();
-    if (reading == routing::RateReading::FailedLater)
-        return;
+void OnlineRoutingSheet::RatesRead() {
+    OnlineOutputPage& page = *CurrentOutputPage();
     const int output = page.Output();
     LiveServicePage& services = context_.live.liveServiceInfo[output];
     LivePidPage& pids = context_.live.livePidInfo[output];

@@ -4,8 +4,7 @@
 
 #include "cards/routing/online_output_page.h"
 #include "cards/routing/online_routing_control.h"
-#include "cards/window/card_page.h"
-#include "ui/busy_guard.h"
+#include "cards/routing/online_sheet.h"
 
 namespace nexo {
 
@@ -17,9 +16,11 @@ struct OnlineRoutingStyle {
     bool offersDynamicRemaps = false;
     // What storing keeps of the routing of services and PIDs that the stream no longer carries.
     routing::AbsentEntries absentEntries = routing::AbsentEntries::Kept;
+    // A measured rate shows on the output stream's line of a service with a new Service-ID as well.
+    bool ratesOfRemappedServices = false;
 };
 
-class OnlineRoutingSheet : public CardPage, public OnlineRoutingControl {
+class OnlineRoutingSheet : public OnlineSheet, public OnlineRoutingControl {
     Q_OBJECT
 
 public:
@@ -35,42 +36,32 @@ public:
     void StopForRestart() override;
     void GrantRestartAllowance(Milliseconds allowance) override;
 
-    void ReadStreamInformation();
     // Reads the remappings that the card made by itself and offers to take them into the project.
     void TakeOverDynamicRemaps();
-
-    // What the page's timers do; public, so that the window and tests can have it done at once.
-    enum class Tick { Requests, Rates, Poll };
-    void ServeRequests(Tick tick = Tick::Requests);
 
     OnlineOutputPage* CurrentOutputPage() const;
 
 private:
+    void StoreRouting() override;
+    bool ReadStream(Progress& progress) override;
+    void StreamShown(bool complete) override;
+    void ServePageRequests() override;
+    bool CollectRateLists() override;
+    void RatesRead() override;
+    void RatesStopped() override;
+    void ShowMeasuring(bool on) override;
+
     void AdjustOutputTabs();
     bool HasOutput(int output) const;
-    void StopMeasurement();
-    void CollectRateLists(OnlineOutputPage& page);
-    void RunDevicePart(Tick tick, OnlineOutputPage& page);
-    void ReadRates(OnlineOutputPage& page);
+    bool CollectRateLists(OnlineOutputPage& page);
 
     OnlineRoutingStyle style_;
     CardStreamRecord& stream_;
     OnlineRoutingState state_;
-    QTabWidget* outputs_;
     std::array<OnlineOutputPage*, kStreamOutputCount> pages_;
-    QLabel* readStatus_;
-    CLabel* newInformation_;
 
     int currentOutput_ = 0;
     int lastTab_ = 0;
-    bool measurementOn_ = false;
-    bool rateListsChanged_ = false;
-    bool statusPollArmed_ = false;
-    bool deviceBusy_ = false;
-
-    IdleTimer* requestTimer_;
-    IdleTimer* rateTimer_;
-    IdleTimer* pollTimer_;
 };
 
 }  // namespace nexo

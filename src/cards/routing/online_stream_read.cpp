@@ -35,11 +35,12 @@ constexpr auto kServicesFailed =
 constexpr auto kPidsFailed = "Reading of the TS-PIDS\nof the following input channels failed:\n\n%1\nRetry?";
 
 // Asks whether to try again for the inputs that are not done; nothing to ask is a no.
-bool AskRetry(Prompter& prompter, const InputFlags& done, const char* question) {
+bool AskRetry(Prompter& prompter, const InputFlags& done, const char* question,
+              const StreamFamily& family = kRoutingCardStream) {
     QString lines;
-    for (int input = 0; input < kStreamInputCount; ++input) {
+    for (int input = 0; input < family.inputs; ++input) {
         if (!done[input])
-            lines += QString("Input channel %1\n").arg(PortLetter(input));
+            lines += family.retryLine(input) + "\n";
     }
     if (lines.isEmpty())
         return false;
@@ -62,8 +63,8 @@ struct Attempt {
 
     // Nothing when the read has to end; else which inputs failed.
     std::optional<InputFlags> ReadServices() {
-        const std::optional<InputFlags> done = PollInputServices(
-            link, slot, progress, state, [](int input) { return "Input " + PortLetter(input); });
+        const std::optional<InputFlags> done =
+            PollInputServices(link, slot, progress, state, kRoutingCardStream);
         if (!done)
             return std::nullopt;
         InputFlags failed{};
@@ -126,6 +127,7 @@ AttemptResult RunAttempt(Attempt& attempt) {
     return AttemptResult::Complete;
 }
 
+// Each PID of an input's stream takes the kind and CA system of a component with its PID.
 void MatchPidsToServices(LiveServicePage& services, LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         for (LivePidEntry& t : pids[input].pids) {
@@ -145,9 +147,16 @@ bool HasPid(const std::vector<LivePidEntry>& entries, std::uint16_t pid) {
 
 }  // namespace
 
+QString InputCaption(int input) {
+    return "Input " + PortLetter(input);
+}
+
+QString InputChannelLine(int input) {
+    return "Input channel " + PortLetter(input);
+}
+
 std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, Progress& progress,
-                                                OnlineReadState& state,
-                                                const std::function<QString(int)>& inputCaption) {
+                                                OnlineReadState& state, const StreamFamily& family) {
     const ProjectData& project = link.project;
     LiveReadings& live = link.live;
     const CardStreamRecord& stream = project.Stream(slot);
@@ -157,18 +166,22 @@ std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, P
     if (state.restartAllowance.count() != 0)
         link.clock.WaitMs(kAfterRestart);
     InputFlags done{};
+    for (int input = family.inputs; input < kStreamInputCount; ++input)
+        done[input] = true;
+    const bool readsUnused =
+        family.splitterFeedsUnusedInputs && stream.mode.options.Has(HardwareOption::TsSplitter);
     for (;;) {
         if (ReadStatusTable(link, slot).Failed())
             return std::nullopt;
-        for (int input = 0; input < kStreamInputCount; ++input) {
+        for (int input = 0; input < family.inputs; ++input) {
             if (done[input])
                 continue;
-            if (!InUse(stream, input)) {
+            if (!InUse(stream, input) && !readsUnused) {
                 done[input] = true;
             } else if ((project.Status(slot).channelStatus[input] & kNoInputSignal) != 0) {
                 live.liveServiceInfo[0][input] = {};
                 live.livePidInfo[0][input] = {};
-                link.prompter.Warn("No Input signal!", inputCaption(input));
+                link.prompter.Warn("No Input signal!", family.inputCaption(input));
                 state.noSignalReported[input] = true;
                 done[input] = true;
             } else {
@@ -186,6 +199,50 @@ std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, P
     }
     state.restartAllowance = {};
     return done;
+}
+
+bool ReadInputServices(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
+                       const StreamFamily& family) {
+    const auto identify = [&] {
+        if (ReadCardIdentity(link, slot).Failed())
+            return false;
+        link.live.extendedServiceInfo = link.project.SlotInfo(slot).firmwareMinor > kExtendedInfoFirmware;
+        return true;
+    };
+    const auto end = [&](bool complete) {
+        progress.SetText({});
+        return complete;
+    };
+    if (!family.identifiesEachAttempt && !identify())
+        return end(false);
+    for (;;) {
+        if (family.identifiesEachAttempt && !identify())
+            return end(false);
+        const std::optional<InputFlags> done = PollInputServices(link, slot, progress, state, family);
+        if (!done)
+            return end(false);
+        if (!AskRetry(link.prompter, *done, kServicesFailed, family))
+            return end(true);
+    }
+}
+
+bool ReadServiceInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
+                            const StreamFamily& family) {
+    LiveReadings& live = link.live;
+    if (state.streamInfoRead) {
+        live.previousLiveServiceInfo = live.liveServiceInfo[0];
+        live.previousLivePidInfo = live.livePidInfo[0];
+    }
+    if (!ReadInputServices(link, slot, progress, state, family))
+        return false;
+    if (state.streamInfoRead)
+        MarkNewStreamItems(live);
+    for (int output = 1; output < family.outputs; ++output) {
+        live.liveServiceInfo[output] = live.liveServiceInfo[0];
+        live.livePidInfo[output] = live.livePidInfo[0];
+    }
+    state.streamInfoRead = true;
+    return true;
 }
 
 void MarkNewStreamItems(LiveReadings& live) {
@@ -239,12 +296,12 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
     return true;
 }
 
-PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state) {
+PollResult PollNewServiceInformation(DeviceLink& link, SlotId slot, OnlineReadState& state, int inputs) {
     if (ReadStatusTable(link, slot).Failed())
         return PollResult::Failed;
     const SlotStatus& status = link.project.Status(slot);
     const CardStreamRecord& stream = link.project.Stream(slot);
-    for (int input = 0; input < kStreamInputCount; ++input) {
+    for (int input = 0; input < inputs; ++input) {
         const Byte raw = status.tsInputState[input];
         const bool inUse = InUse(stream, input);
         if (inUse && (raw & kNewServiceInformation) != 0)
@@ -312,28 +369,10 @@ void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveSer
                              LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         const RateMeasurementList& list = lists[input];
-        const auto rateOf = [&](std::uint16_t pid) -> std::uint32_t {
-            const auto found = std::ranges::find(list.pids, pid);
-            const auto position = static_cast<std::size_t>(found - list.pids.begin());
-            if (found == list.pids.end() || position >= list.rates.size())
-                return 0;
-            return std::uint32_t{list.rates[position]} * RateMeasurementList::kBitsPerSecondPerUnit;
-        };
-        for (LiveServiceEntry& service : services[input].services) {
-            service.rate = 0;
-            std::vector<std::uint16_t> counted;
-            for (LivePidEntry& component : service.pids) {
-                component.rate = component.kind == kKindServiceNotRunning ? 0 : rateOf(component.pid);
-                if (component.kind == kKindServiceNotRunning || component.pid == kNullPid ||
-                    std::ranges::find(counted, component.pid) != counted.end())
-                    continue;
-                counted.push_back(component.pid);
-                service.rate += component.rate;
-            }
-        }
+        AssignServiceRates(services[input], list);
         std::uint32_t total = 0;
         for (LivePidEntry& t : pids[input].pids) {
-            t.rate = t.pid == kNullPid ? 0 : rateOf(t.pid);
+            t.rate = t.pid == kNullPid ? 0 : MeasuredRateOf(list, t.pid);
             total += t.rate;
         }
         pids[input].rate = total;
@@ -341,19 +380,19 @@ void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveSer
     }
 }
 
-bool WriteRateLists(DeviceLink& link, SlotId slot) {
-    if (!WriteMtpGroup79(link, slot, MtpMode::On))
+bool WriteRateLists(DeviceLink& link, SlotId slot, const StreamFamily& family) {
+    if (family.measuresInMtpMode && !WriteMtpGroup79(link, slot, MtpMode::On))
         return false;
     std::vector<TableItem> items;
-    for (int input = 0; input < kStreamInputCount; ++input)
+    for (int input = 0; input < family.inputs; ++input)
         items.push_back(OfInput(TableTag::DataRates, input));
     return WriteTable(link, slot, TableClass::Status, items).Ok();
 }
 
-RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot) {
-    if (!WriteMtpGroup79(link, slot, MtpMode::On))
+RateReading ReadMeasuredRates(DeviceLink& link, SlotId slot, const StreamFamily& family) {
+    if (family.measuresInMtpMode && !WriteMtpGroup79(link, slot, MtpMode::On))
         return RateReading::FailedLater;
-    for (int input = 0; input < kStreamInputCount; ++input) {
+    for (int input = 0; input < family.inputs; ++input) {
         if (ReadTable(link, slot, TableClass::Status, OfInput(TableTag::DataRates, input)).Failed())
             return input == 0 ? RateReading::FailedAtOnce : RateReading::FailedLater;
     }

@@ -1,5 +1,6 @@
 #include "cards/routing/ts_page_helpers.h"
 
+#include <QHeaderView>
 #include <QRegularExpression>
 
 #include "core/exchange/tables/table_transfer.h"
@@ -189,6 +190,18 @@ void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& pageFont, const TreeIt
     const TreeItemStyle style = DescribeTreeItemStyle(flags);
     CTreeCtrlColor::SetItemBold(item, style.bold);
     CTreeCtrlColor::SetItemColor(item, style.color);
+}
+
+CTreeCtrlColor* MakeOnlineTree(const QString& name, int width) {
+    auto* tree = new CTreeCtrlColor;
+    tree->setObjectName(name);
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
+    tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * width);
+    tree->setMinimumHeight(tree->fontMetrics().height() * 18);
+    return tree;
 }
 
 }  // namespace nexo

@@ -14,6 +14,8 @@ class QTreeWidgetItem;
 
 namespace nexo {
 
+class CTreeCtrlColor;
+
 class CLabel;
 
 // The caption of the multi-line dec/hex toggle buttons of an input page.
@@ -75,5 +77,9 @@ struct TreeItemStyle {
 TreeItemStyle DescribeTreeItemStyle(const TreeItemFlags& flags);
 // The item takes the page's font, underlined as the flags say.
 void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& pageFont, const TreeItemFlags& flags);
+
+// A tree of the online routing views: one column as wide as its texts, no header, room for `width`
+// average characters and 18 lines.
+CTreeCtrlColor* MakeOnlineTree(const QString& name, int width);
 
 }  // namespace nexo

@@ -16,15 +16,16 @@
 #include "ui/color_tree.h"
 #include "ui/controls.h"
 #include "ui/label.h"
+#include "ui/progress_line.h"
 
 namespace nexo {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Milliseconds kNewInfoPeriod = 10s;
-constexpr Milliseconds kMeasurementPeriod = 1500ms;
 constexpr Milliseconds kRestartTime = 15s;
+constexpr OnlineSheetLook kLook{
+    .readText = "&Read stream information", .statusName = "readProgress", .newsBeforeRead = true};
 
 const QColor kRed(0xFF, 0, 0);
 
@@ -117,30 +118,12 @@ Karte_ServFilter_Online_Routing::Karte_ServFilter_Online_Routing(int output)
 }
 
 Karte_ServFilter_Online::Karte_ServFilter_Online(Context& context, SlotId slot, int& activeOutputTab)
-    : CardPage(context, slot),
-      activeOutputTab_(activeOutputTab),
-      readButton_(MakeButton("readStreamInformation", "&Read stream information",
-                             [this] { ReadStreamInformation(); })),
-      progress_(MakeValueLabel("readProgress")),
-      newInfo_(Named<CLabel>("newInformation", "There are new service information!")),
-      tabs_(Named<QTabWidget>("outputs")),
-      newInfoTimer_(new IdleTimer(context.busy, kNewInfoPeriod, [this] { NewInfoTick(); })),
-      measurementTimer_(new IdleTimer(context.busy, kMeasurementPeriod, [this] { MeasurementTick(); })) {
-    for (int output : {0, 1}) {
-        context.live.liveServiceInfo[output] = {};
-        context.live.livePidInfo[output] = {};
-    }
-    newInfo_->SetFontBold(true);
-    newInfo_->SetTextColor(kRed);
-    newInfo_->hide();
-    newInfoTimer_->setParent(this);
-    measurementTimer_->setParent(this);
-
+    : OnlineSheet(context, slot, kLook, kServiceFilterStream), activeOutputTab_(activeOutputTab) {
     const QString title = IsAsiServiceFilterCard(card_.cardType) ? "Transport stream " : "Output ";
     for (const int output : {0, 1}) {
         auto* page = new Karte_ServFilter_Online_Routing(output);
         outputs_[output] = page;
-        tabs_->addTab(page, title + QChar('A' + output));
+        Tabs().addTab(page, title + QChar('A' + output));
         connect(page->serviceTree, &QTreeWidget::itemChanged, this, [this, output] {
             if (!filling_)
                 SelectionChanged(output);
@@ -148,8 +131,7 @@ Karte_ServFilter_Online::Karte_ServFilter_Online(Context& context, SlotId slot, 
         connect(page->measureDataRate, &QCheckBox::clicked, this,
                 &Karte_ServFilter_Online::SwitchMeasurement);
     }
-    connect(tabs_, &QTabWidget::currentChanged, this, &Karte_ServFilter_Online::OutputTabChanged);
-    setLayout(Column({Row({newInfo_, kStretch, readButton_, progress_, kStretch}), tabs_}));
+    connect(&Tabs(), &QTabWidget::currentChanged, this, &Karte_ServFilter_Online::OutputTabChanged);
 }
 
 LiveServiceInfoRecord& Karte_ServFilter_Online::InfoOf(int output) const {
@@ -157,22 +139,17 @@ LiveServiceInfoRecord& Karte_ServFilter_Online::InfoOf(int output) const {
 }
 
 int Karte_ServFilter_Online::ActiveOutput() const {
-    return std::max(tabs_->currentIndex(), 0);
-}
-
-OnlineReadTools Karte_ServFilter_Online::Tools() {
-    return {context_.link,  context_.project,  context_.live,
-            context_.clock, context_.prompter, [this](const QString& text) { progress_->setText(text); }};
+    return std::max(Tabs().currentIndex(), 0);
 }
 
 void Karte_ServFilter_Online::Load() {
     ApplyRoutingToAllOutputs();
     {
-        const QSignalBlocker blocker(tabs_);
-        tabs_->setCurrentIndex(std::clamp(activeOutputTab_, 0, 1));
+        const QSignalBlocker blocker(&Tabs());
+        Tabs().setCurrentIndex(std::clamp(activeOutputTab_, 0, 1));
     }
     RebuildServiceViewTrees();
-    checkNewInfo_ = read_.streamInfoRead;
+    ArmPolling();
 }
 
 void Karte_ServFilter_Online::RebuildServiceViewTrees() {
@@ -183,7 +160,7 @@ void Karte_ServFilter_Online::RebuildServiceViewTrees() {
 }
 
 bool Karte_ServFilter_Online::StoreRules() {
-    checkNewInfo_ = false;
+    DisarmPolling();
     StoreOnlineRoutingAllOutputs();
     activeOutputTab_ = ActiveOutput();
     return true;
@@ -197,7 +174,7 @@ bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
 }
 
 void Karte_ServFilter_Online::AllowRestartTime() {
-    read_.extraWait = kRestartTime;
+    read_.restartAllowance = kRestartTime;
 }
 
 void Karte_ServFilter_Online::ApplyRoutingToAllOutputs() {
@@ -208,16 +185,8 @@ void Karte_ServFilter_Online::ApplyRoutingToAllOutputs() {
     }
 }
 
-void Karte_ServFilter_Online::ReadStreamInformation() {
-    const BusyGuard busy(context_.busy);
-    StoreOnlineRoutingAllOutputs();
-    newInfo_->hide();
-    const bool read = nexo::ReadStreamInformation(Tools(), slot_, read_);
-    // Mend: also after a failed read. The inputs read before the failure hold fresh records without routing
-    // marks; left so, leaving the page would store them as "nothing passes" over the stored routing.
-    Load();
-    if (read)
-        newInfoTimer_->start();
+bool Karte_ServFilter_Online::ReadStream(Progress& progress) {
+    return routing::ReadServiceInformation(context_.link, slot_, progress, read_, kServiceFilterStream);
 }
 
 void Karte_ServFilter_Online::BuildServiceViewTree(int output, bool full) {
@@ -268,11 +237,8 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
                            context_.project.Stream(slot_), context_.prompter);
         BuildServiceViewTree(output, false);
     }
-    if (measuring_) {
-        const int active = ActiveOutput();
-        setupRequest_ |= CollectMeasurementPids(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
-                                                context_.live.dataRateLists);
-    }
+    if (MeasurementOn())
+        NoteRateLists(CollectRateLists());
     BuildOutputStreamTree(output, true);
 }
 
@@ -340,65 +306,30 @@ void Karte_ServFilter_Online::OutputTabChanged() {
     SelectionChanged(active);
 }
 
-void Karte_ServFilter_Online::SwitchMeasurement(bool on) {
-    const int active = ActiveOutput();
-    if (on && !measuring_) {
-        CollectMeasurementPids(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
-                               context_.live.dataRateLists);
-        setupRequest_ = true;
-        measurementTimer_->start();
-    } else if (!on && measuring_) {
-        setupRequest_ = false;
-        StopRates();
-    }
-    measuring_ = on;
+bool Karte_ServFilter_Online::CollectRateLists() {
+    return CollectMeasurementPids(OnlineInputs(context_.live.liveServiceInfo[ActiveOutput()].data(), 2),
+                                  context_.live.dataRateLists);
+}
+
+void Karte_ServFilter_Online::ShowMeasuring(bool on) {
     for (Karte_ServFilter_Online_Routing* page : outputs_)
         page->measureDataRate->setChecked(on);
 }
 
-void Karte_ServFilter_Online::StopRates() {
+void Karte_ServFilter_Online::RatesStopped() {
     const int active = ActiveOutput();
     ratesValid_ = false;
-    measurementTimer_->stop();
     BuildServiceViewTree(active, false);
     BuildOutputStreamTree(active, true);
 }
 
-void Karte_ServFilter_Online::MeasurementTick() {
-    const BusyGuard busy(context_.busy, {.waitCursor = false});
-    DeviceLink& link = context_.link;
-    if (setupRequest_ && read_.streamInfoRead) {
-        setupRequest_ = false;
-        const TableItem lists[] = {OfInput(TableTag::DataRates, 0), OfInput(TableTag::DataRates, 1)};
-        (void)WriteTable(link, slot_, TableClass::Status, lists);
-        return;
-    }
-    if (!measuring_)
-        return;
-    if (!ReadTable(link, slot_, TableClass::Status, OfInput(TableTag::DataRates, 0)).Ok()) {
-        StopRates();
-        return;
-    }
-    if (!ReadTable(link, slot_, TableClass::Status, OfInput(TableTag::DataRates, 1)).Ok())
-        return;
+void Karte_ServFilter_Online::RatesRead() {
     const int active = ActiveOutput();
     siDataRate_ = ApplyMeasuredDataRates(OnlineInputs(context_.live.liveServiceInfo[active].data(), 2),
                                          context_.live.dataRateLists, active);
     ratesValid_ = true;
     BuildServiceViewTree(active, false);
     BuildOutputStreamTree(active, false);
-}
-
-void Karte_ServFilter_Online::NewInfoTick() {
-    if (!read_.streamInfoRead || !checkNewInfo_)
-        return;
-    checkNewInfo_ = false;
-    const BusyGuard busy(context_.busy, {.waitCursor = false});
-    switch (CheckNewServiceInformation(Tools(), slot_, read_)) {
-    case NewInformation::Present: newInfo_->show(); break;
-    case NewInformation::None: checkNewInfo_ = true; break;
-    case NewInformation::Unknown: break;
-    }
 }
 
 }  // namespace nexo

@@ -3,9 +3,8 @@
 // rates that the outputs then carry.
 #pragma once
 
+#include "cards/routing/online_sheet.h"
 #include "cards/servfilter/online_read.h"
-#include "cards/window/card_page.h"
-#include "ui/busy_guard.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,7 +33,7 @@ public:
     CLabel* overflow;
 };
 
-class Karte_ServFilter_Online : public CardPage {
+class Karte_ServFilter_Online : public OnlineSheet {
     Q_OBJECT
 
 public:
@@ -50,15 +49,21 @@ public:
 
     // After the card was programmed or restarted its next read allows it more time.
     void AllowRestartTime();
-    void StopNewInfoCheck() { checkNewInfo_ = false; }
-
-    void ReadStreamInformation();
 
 protected:
     // Leaving stores the routing of both outputs and stops looking for new service information.
     bool StoreRules() override;
 
 private:
+    void StoreRouting() override { StoreOnlineRoutingAllOutputs(); }
+    bool ReadStream(Progress& progress) override;
+    // The output pages ask as their trees change.
+    void ServePageRequests() override {}
+    bool CollectRateLists() override;
+    void RatesRead() override;
+    void RatesStopped() override;
+    void ShowMeasuring(bool on) override;
+
     LiveServiceInfoRecord& InfoOf(int output) const;
     Karte_ServFilter_Online_Routing& Output(int output) const { return *outputs_[output]; }
     int ActiveOutput() const;
@@ -71,26 +76,9 @@ private:
     void SelectionChanged(int output);
     void OutputTabChanged();
 
-    void SwitchMeasurement(bool on);
-    void StopRates();
-    void MeasurementTick();
-    void NewInfoTick();
-
-    OnlineReadTools Tools();
-
     int& activeOutputTab_;
-    QPushButton* readButton_;
-    QLabel* progress_;
-    CLabel* newInfo_;
-    QTabWidget* tabs_;
     std::array<Karte_ServFilter_Online_Routing*, 2> outputs_;
-    IdleTimer* newInfoTimer_;
-    IdleTimer* measurementTimer_;
 
-    OnlineReadState read_;
-    bool checkNewInfo_ = false;
-    bool measuring_ = false;
-    bool setupRequest_ = false;
     bool ratesValid_ = false;
     std::uint32_t siDataRate_ = 0;  // bit/s
     bool filling_ = false;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "cards/routing/live_routing.h"
+#include "cards/routing/online_routing.h"
 #include "core/project/stream_channels.h"
 
 namespace nexo {
@@ -78,14 +79,7 @@ QString FilterModeCaption(bool drop) {
 }
 
 void StoreOnlineRouting(int output, LiveServiceInfoRecord& info, CardStreamRecord& stream, CardRecord& card) {
-    for (int input = 0; input < kOnlineOutputCount; ++input) {
-        if (input == output)
-            continue;
-        ServiceFilterRecord& other = stream.serviceFilter[output][input];
-        other.flags.Clear(FilterFlag::Drop);
-        other.count = 0;
-        stream.serviceRemap[output][input].count = 0;
-    }
+    routing::ClearOtherInputsFilters(stream, output, kOnlineOutputCount);
     if (!info.IsFilled() || info.services.empty())
         return;
 
@@ -263,22 +257,6 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
             "It is not possible to pass or drop a ECM-PID of a service manually!\n\n"
             "Please use the CAT-Configuration for this!",
             "Information");
-}
-
-void MarkNewComponents(const LiveServiceInfoRecord& before, LiveServiceInfoRecord& info) {
-    for (LiveServiceEntry& service : info.services) {
-        const auto old = std::ranges::find(before.services, service.serviceId, &LiveServiceEntry::serviceId);
-        if (old == before.services.end())
-            continue;
-        std::set<std::uint16_t> known;
-        for (const LivePidEntry& component : old->pids)
-            known.insert(component.pid);
-        service.isNew = false;
-        for (LivePidEntry& component : service.pids) {
-            component.isNew = !known.contains(component.pid);
-            service.isNew |= component.isNew;
-        }
-    }
 }
 
 std::vector<OutputService> OutputServiceTable(const LiveServiceInfoRecord& info) {

@@ -55,10 +55,6 @@ RoutingChecks ChecksOf(const LiveServiceInfoRecord& info);
 void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord& info,
                         LivePidInfoRecord& pids, CardStreamRecord& stream, Prompter& prompter);
 
-// Marks the components that are on a PID that the service didn't have in `before`, and the services that
-// have such components. Services that are new as a whole keep no mark.
-void MarkNewComponents(const LiveServiceInfoRecord& before, LiveServiceInfoRecord& info);
-
 // How an item of the routing trees looks.
 struct ItemLook {
     bool passed = false;

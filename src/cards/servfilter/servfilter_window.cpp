@@ -77,7 +77,7 @@ Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QW
     connect(hardware_, &Karte_ServFilter_Hardware::OptionsChanged, this,
             &Karte_ServFilter_Sheet::AdjustCamPage, Qt::QueuedConnection);
     AddButton("reset", "Reset &card", [this] { RestartServiceFilterCard(); });
-    connect(this, &Karte_ServFilter_Sheet::RestartBegun, online_, &Karte_ServFilter_Online::StopNewInfoCheck);
+    connect(this, &Karte_ServFilter_Sheet::RestartBegun, online_, &Karte_ServFilter_Online::StopPolling);
     connect(this, &Karte_ServFilter_Sheet::CardRestarted, online_,
             &Karte_ServFilter_Online::AllowRestartTime);
 }

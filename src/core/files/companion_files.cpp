@@ -10,11 +10,12 @@ namespace {
 // What older firmware calls an open input.
 constexpr std::string_view kOlderOpenSatInput = "unbelegt";
 
-QStringList SatellitesInUse(const ProjectData& project) {
+QStringList SatellitesInUse(const ProjectData& project, OpenInputNames open) {
     QStringList names;
     for (const BaseUnitRecord& unit : FirstEntries(project.baseUnits, project.UnitCount())) {
         for (const SatInputRecord& input : unit.satInput) {
-            if (!input.IsOpen() && input.satelliteName != kOlderOpenSatInput)
+            if (!input.IsOpen() &&
+                (open == OpenInputNames::OpenOnly || input.satelliteName != kOlderOpenSatInput))
                 names << input.satelliteName.Text();
         }
     }
@@ -44,12 +45,12 @@ QString SatelliteFolderInUse(const DataFolder& folder, const ProjectData& projec
     return PathIgnoringCase(root, DataFolder::kSatelliteFolder);
 }
 
-CompanionFiles ListCompanionFiles(const DataFolder& folder, const ProjectData& project) {
+CompanionFiles ListCompanionFiles(const DataFolder& folder, const ProjectData& project, OpenInputNames open) {
     const QString databases = SatelliteFolderInUse(folder, project);
     CompanionFiles files{.lcnTable = LcnTablePath(project.projectPath),
                          .lcnDatabase = PathIgnoringCase(databases, kLcnDatabaseFileName),
                          .raster = RasterPath(folder, project)};
-    for (const QString& name : SatellitesInUse(project))
+    for (const QString& name : SatellitesInUse(project, open))
         files.satellites.push_back(
             {name, IsPlainFileName(name) ? PathIgnoringCase(databases, name + ".sat") : ""});
     return files;

@@ -30,6 +30,11 @@ struct CompanionFiles {
     std::vector<Satellite> satellites;  // of the SAT inputs in use: each once, in the order of first use
 };
 
-CompanionFiles ListCompanionFiles(const DataFolder& folder, const ProjectData& project);
+// An archive also takes "unbelegt", which older firmware wrote for an open SAT input, as open; the bus
+// controller holds that the name of a satellite.
+enum class OpenInputNames { OpenOnly, OpenAndOlder };
+
+CompanionFiles ListCompanionFiles(const DataFolder& folder, const ProjectData& project,
+                                  OpenInputNames open = OpenInputNames::OpenAndOlder);
 
 }  // namespace nexo

@@ -1,5 +1,6 @@
 #include "planning/overview/channel_proposal.h"
 
+#include "core/project/card_stream_record.h"
 #include "planning/overview/channel_lists.h"
 #include "planning/overview/channel_map.h"
 #include "planning/overview/channel_store.h"
@@ -14,41 +15,72 @@ constexpr CardTypeSet NeedsNoOutputChannel =
 
 enum class Settled { Kept, Proposed, NoRoom };
 
-// A card that reaches no channel of the plan gets the closing "free".
-const ChannelChoice* FirstFreeChoice(const ProjectData& project, SlotId slot, const ChannelList& list) {
-    if (list.choices.size() == 1)
-        return &list.choices.front();
+// The plan entries that a proposal for channel A takes, though it is not stored yet.
+struct Proposed {
+    int first = kFreeChannelIndex;
+    int count = 0;
+
+    bool Holds(int index) const {
+        return first != kFreeChannelIndex && index >= first && index < first + count;
+    }
+};
+
+// In list order; the closing "free " or "FM " is never taken, so a range whose channels are all in use
+// offers that.
+const ChannelChoice* FirstFreeChoice(const ProjectData& project, SlotId slot, const ChannelList& list,
+                                     Proposed proposedA) {
     const ChannelMap map = ChannelMap::Reserved(project);
     const auto found = std::ranges::find_if(list.choices, [&](const ChannelChoice& choice) {
-        return choice.planIndex != kFreeChannelIndex && !map.IsTakenFor(project.Card(slot), choice.planIndex);
+        return choice.planIndex == kFreeChannelIndex ||
+               !(map.IsTakenFor(project.Card(slot), choice.planIndex) || proposedA.Holds(choice.planIndex));
     });
     return found == list.choices.end() ? nullptr : &*found;
 }
 
-Settled Settle(ProjectData& project, Prompter& prompter, SlotId slot, Channel channel) {
+// The channel that the lists show for this output, which the user has not confirmed.
+void ClearStoredChannel(ProjectData& project, SlotId slot, Channel channel) {
+    CardRecord& card = project.Card(slot);
+    if (channel == Channel::A)
+        return card.channelNameA.Clear();
+    if (HasExtensionOutputs(card.cardType))
+        return project.Stream(slot).extensionNames[kFirstExtensionChannel].channelName.Clear();
+    card.channelNameB.Clear();
+}
+
+// A proposal for channel A is noted in proposedA, which a proposal for channel B keeps clear of.
+Settled Settle(ProjectData& project, Prompter& prompter, SlotId slot, Channel channel,
+               std::optional<QString>& proposal, Proposed& proposedA) {
     const ChannelList list = ListOutputChannels(project, slot, channel);
     if (list.selected)
         StoreOutputChannel(project, slot, channel, list.choices[*list.selected]);
     if (list.selected || list.choices.empty())
         return Settled::Kept;
 
-    const ChannelChoice* proposal = FirstFreeChoice(project, slot, list);
-    if (!proposal) {
+    const ChannelChoice* first = FirstFreeChoice(project, slot, list, proposedA);
+    if (!first) {
         prompter.Inform("In this frequency range all output channels are in use!", "Information!");
         return Settled::NoRoom;
     }
-    StoreOutputChannel(project, slot, channel, *proposal);
-    return proposal->planIndex == kFreeChannelIndex ? Settled::Kept : Settled::Proposed;
+    ClearStoredChannel(project, slot, channel);
+    proposal = first->text;
+    const CardTypeCode type = project.TypeOf(slot);
+    if (channel == Channel::A)
+        proposedA = {first->planIndex, HasFourAdjacentOutputs(type)   ? 4
+                                       : HasIndependentChannelB(type) ? 1
+                                                                      : 2};
+    return Settled::Proposed;
 }
 
 }  // namespace
 
-bool SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot) {
+ChannelProposals SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot) {
     NameFmOutputs(project.Card(slot));
-    const Settled first = Settle(project, prompter, slot, Channel::A);
+    ChannelProposals proposals;
+    Proposed proposedA;
+    const Settled first = Settle(project, prompter, slot, Channel::A, proposals[0], proposedA);
     if (first != Settled::NoRoom && GetsSecondChannelProposed(project.TypeOf(slot)))
-        Settle(project, prompter, slot, Channel::B);
-    return first == Settled::Proposed;
+        Settle(project, prompter, slot, Channel::B, proposals[1], proposedA);
+    return proposals;
 }
 
 bool LacksOutputChannel(const CardRecord& card) {

@@ -6,9 +6,13 @@
 
 namespace nexo {
 
+// The channels that the overview proposes for channels A and B, by the text of their list entries.
+using ChannelProposals = std::array<std::optional<QString>, 2>;
+
 // A channel that the card can reach is stored anew, which retunes it and its followers for this type. In
-// place of any other the slot gets the first free one. Returns whether channel A is such a proposal.
-bool SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot);
+// place of any other the slot is offered the first free one, and its stored channel is cleared: the
+// proposal is stored only once the user confirms it, so that nothing is tuned to a channel never checked.
+ChannelProposals SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot);
 
 // Whether the card needs an output channel from the overview, and has none.
 bool LacksOutputChannel(const CardRecord& card);

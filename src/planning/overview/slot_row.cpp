@@ -202,8 +202,10 @@ QWidget* SlotRow::MakeStatusCell() {
 }
 
 void SlotRow::Show(int unit) {
-    if (std::exchange(slot_.unit, unit) != unit)
+    if (std::exchange(slot_.unit, unit) != unit) {
         proposalUnchecked_ = false;
+        proposals_ = {};
+    }
     missingProgramNames_ = 0;
     for (QWidget* cell : cells_) {
         cell->setEnabled(true);
@@ -220,6 +222,7 @@ void SlotRow::Show(int unit) {
 void SlotRow::Hide(bool keepRoom) {
     missingProgramNames_ = 0;
     proposalUnchecked_ = false;
+    proposals_ = {};
     KeepRoomWhenHidden(details_, keepRoom);
     for (QWidget* cell : cells_)
         cell->hide();
@@ -251,7 +254,12 @@ void SlotRow::ShowOutputChannels(Channel channel) {
     QStringList texts;
     for (const ChannelChoice& choice : list.choices)
         texts << choice.text;
-    AsList(output_[IndexOf(channel)])->Show(texts, list.selected, list.enabled);
+    std::optional<int> selected = list.selected;
+    if (const std::optional<QString>& proposal = proposals_[IndexOf(channel)]; !selected && proposal) {
+        if (const qsizetype index = texts.indexOf(*proposal); index >= 0)
+            selected = static_cast<int>(index);
+    }
+    AsList(output_[IndexOf(channel)])->Show(texts, selected, list.enabled);
 }
 
 // A card that a spare stands in for can't be edited, and names its spare in place of the lamps.
@@ -287,7 +295,8 @@ void SlotRow::OnCardTypeChanged() {
         return;
 
     ApplySlotCardType(project, slot_, CardTypes()[*index]);
-    proposalUnchecked_ = SettleOutputChannels(project, context_.prompter, slot_);
+    proposals_ = SettleOutputChannels(project, context_.prompter, slot_);
+    proposalUnchecked_ = proposals_[IndexOf(Channel::A)].has_value();
     ShowEdit();
     emit HintChanged({});
     if (proposalUnchecked_ || LacksOutputChannel(project.Card(slot_)))
@@ -314,6 +323,7 @@ void SlotRow::OnOutputChannelChosen(Channel channel) {
         return OpenOutputList(channel);
     }
     StoreOutputChannel(context_.project, slot_, channel, *choice);
+    proposals_[IndexOf(channel)].reset();
     ShowEdit();
     emit HintChanged({});
 }

@@ -1,10 +1,12 @@
 // One line of the overview: the lists, lamps and Details button of a slot. It shows what the records hold
-// and stores each choice at once, so it has nothing of its own that could be lost.
+// and stores each choice at once, so it has nothing of its own that could be lost but the channels that
+// it proposes, which wait for the user to confirm them.
 #pragma once
 
 #include <QGridLayout>
 
 #include "core/project/output_channels.h"
+#include "planning/overview/channel_proposal.h"
 #include "planning/overview/slot_programs.h"
 #include "ui/context.h"
 #include "ui/controls.h"
@@ -61,6 +63,7 @@ private:
     SlotId slot_;
     int missingProgramNames_ = 0;
     bool proposalUnchecked_ = false;  // channel A was picked by the program, and the user hasn't answered
+    ChannelProposals proposals_;      // shown, but not stored until the user confirms them
 
     QComboBox* type_;
     std::array<QComboBox*, 2> program_;

@@ -30,7 +30,7 @@ constexpr CardStep kPrepareSteps[] = {
 };
 
 constexpr CardStep kProgramSteps[] = {
-    {kEveryCard, Do<ReadLevelsUnlessKnown>},
+    {kEveryCard, Do<RereadKnownLevels>},
     {HasTwinRds, ProgramTwinRds},
     {IsMultiProgramFmCard, ProgramFmPrograms},
     {IsAnalogTwinWithOptions, Exchange<WriteAnalogOptions>},

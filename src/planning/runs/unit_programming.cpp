@@ -37,11 +37,14 @@ std::optional<std::vector<SlotId>> SelectCards(const UnitRun& run) {
     return selected;
 }
 
-void ReadBackCardStates(UnitRun& run, int unit, std::span<const SlotId> programmed) {
+// Every card of the unit answers, programmed or not, so that the overview shows what is installed now.
+void ReadBackCardStates(UnitRun& run, int unit) {
     run.progress.SetText("Reading the card status...");
     if (!run.Detect(unit, Detection::Silent))
         return;
-    for (const SlotId slot : programmed) {
+    for (const SlotId slot : run.Slots()) {
+        if (!IsProgrammable(run.project.TypeOf(slot)))
+            continue;
         const CommandResult result = run.ReadBackStatusByte(slot);
         if (result.Failed() && !(result.NoCard() && run.AskNotAddressable(SlotLabel(slot))))
             return;
@@ -79,7 +82,7 @@ void ProgramBaseUnit(UnitRun run, int unit) {
     run.progress.SetPosition(5);
     run.progress.SetText("All plug-in cards are restarted...");
     run.link.clock.WaitMs(4s);
-    ReadBackCardStates(run, unit, *selected);
+    ReadBackCardStates(run, unit);
 }
 
 }  // namespace nexo

@@ -31,7 +31,7 @@ public:
     Verdict CheckInstalledCard(SlotId slot, const QString& label) const;
     [[nodiscard]] bool AskNotAddressable(const QString& label) const;
 
-    // Stores the card's status. The planned type stays, whatever the card says.
+    // Stores the card's status, and takes its type and sub code from the answer.
     CommandResult ReadBackStatusByte(SlotId slot) const;
     // For the cards that can say more. Waits a little for the inputs of the slowest ones.
     bool ReadBackState(SlotId slot);

@@ -44,8 +44,10 @@ void TakeOver(const ControllerSettings& settings, BusControllerRecord& controlle
     controller.identCode.SetBytes(AsChars(BytesOf(settings.identCode)));
     controller.answerAfter = settings.answerAfterCode / 2;
     controller.modemType = static_cast<ModemType>(settings.modem.Field(ModemField::Type));
-    const auto pinEnd = std::ranges::find_if(settings.simPin, [](char c) { return c < '0' || c > '9'; });
-    controller.simPin.SetBytes({settings.simPin.begin(), pinEnd});
+    // Each place keeps its digit; one that holds none is left empty on its own.
+    std::array<Byte, sizeof(controller.simPin)> pin{};
+    std::ranges::transform(settings.simPin, pin.begin(), [](char c) { return c >= '0' && c <= '9' ? c : 0; });
+    CopyInto(controller.simPin, pin);
     controller.alarmFlags = settings.alarmFlags;
     controller.temperatureLimit = settings.temperatureLimit;
     controller.timeReference = settings.timeReference;
@@ -171,22 +173,20 @@ bool ReadController(DeviceLink& link, Progress& progress) {
     const Received<DeviceIdCode> id = IdentifyDevice(link, kBusController);
     if (id.Failed())
         return false;
-    const std::optional<BusControllerType> type = BusControllerTypeOf(id.value);
-    if (!type) {
-        link.prompter.Warn(
-            QString("The connected device is not a known bus controller!\n\n(Identification %1)")
-                .arg(FormatHex4(static_cast<unsigned>(id.value))),
-            "Error!");
-        return false;
-    }
+    // An identification that names no generation still counts from the first one; the window shows such a
+    // type as the first generation.
+    const auto type = static_cast<BusControllerType>(
+        LowByte(static_cast<int>(id.value) - static_cast<int>(DeviceIdCode::Kobo1)));
 
     progress.SetPosition(50);
-    Model model{*type};
+    Model model{type};
     if (ReadBaseUnitInfo(link, kBusController, model.version).Failed())
         return false;
     const auto controller = model.type == Kobo4 ? ReadStoredProject(link) : ReadGroups(link, progress, model);
     if (!controller)
         return false;
+    // What the controller holds now is the project's, and it leaves the project modified like any edit:
+    // closing without saving would otherwise lose the read without a question.
     link.project.busController = *controller;
     link.project.baseUnitInfo[0].controllerVersion = model.version;
     progress.Finish();

@@ -93,7 +93,7 @@ CommandResult TransmitProjectToKobo4(DeviceLink& link, Progress& progress) {
     if (!CheckProjectFileName(link.prompter, name))
         return CommandResult::Failure;
 
-    const CompanionFiles companions = ListCompanionFiles(link.folder, project);
+    const CompanionFiles companions = ListCompanionFiles(link.folder, project, OpenInputNames::OpenOnly);
     const Exports further = FurtherFiles(project, companions);
     const Kobo4FileInfoRecord info = ListContents(name, companions, further);
     if (!CheckNames(link, info) || !WriteInfoFile(link, info))

@@ -109,6 +109,8 @@ void HeadEndCall::Identify() {
     progress_.Finish();
     GoOnline(link_);
     const CommandResult result = ModemIdentify(link_, ToCp1252(data_.identCode));
+    // Only a controller that took the code carries the device traffic: any other outcome hangs up, as a
+    // line that proved nothing would send every window's commands into the void.
     if (result.Ok()) {
         ticksOnline_ = idleChecks_ = 0;
         link_.modemLinkIdle = true;
@@ -167,13 +169,14 @@ void HeadEndCall::Reset() {
 }
 
 bool HangUpModem(DeviceLink& link) {
-    const bool hungUp = SendModemCommand(link, Code::Escape) && SendModemCommand(link, Code::HangUp);
-    GoOffline(link);
-    if (hungUp)
-        link.prompter.Inform("The Online connection was terminated successful!", "Information!");
-    else
+    if (!SendModemCommand(link, Code::Escape) || !SendModemCommand(link, Code::HangUp)) {
+        // The line may still stand, and the device traffic with it.
         link.prompter.Warn("Fehler beim Verbindungsabbau!", "Fehler!");
-    return hungUp;
+        return false;
+    }
+    GoOffline(link);
+    link.prompter.Inform("The Online connection was terminated successful!", "Information!");
+    return true;
 }
 
 }  // namespace nexo

@@ -106,7 +106,7 @@ bool OpenModemLine(DeviceLink& link) {
     auto [line, problem] = link.ports.OpenSerial(link.modemPortName);
     if (line && line->SetBaudRate(SerialLine::kDefaultBaudRate))
         link.modemLine = std::move(line);
-    else
+    else  // says which port and why, where an execution error would send the user looking at the modem
         link.prompter.Show({link.modemPortName + " cannot be opened!\n\n" + problem, "Interface Error!"});
     return link.modemLine != nullptr;
 }

@@ -25,7 +25,7 @@ bool ReadSecondOptions(const StepTarget& target) {
 }
 
 bool WriteSecondOptions(const StepTarget& target) {
-    return !HasSecondOptions(target) || InTurn<Exchange<WriteSecondPalOptions>, Wait<300>>(target);
+    return !HasSecondOptions(target) || InTurn<BarTo<60>, Exchange<WriteSecondPalOptions>, Wait<300>>(target);
 }
 
 template <int kStepSize, int kLimit>
@@ -75,7 +75,8 @@ constexpr CardStep kReadSteps[] = {
     {IsConverter, Exchange<ReadServiceSelection, A>},
     {IsDvbPalTwinCard - HasNoChannelSetting, Exchange<ReadChannelSetting, B>},
     {IsDvbPalTwinCard, Exchange<ReadServiceSelection, B>},
-    {IsDvbFmTwinCard, InTurn<Exchange<ReadRds, A>, Exchange<ReadRds, B>>},
+    // Channel B's RDS stays as planned.
+    {IsDvbFmTwinCard, Exchange<ReadRds, A>},
 
     {kEveryCard, InTurn<Do<ReadCardGroupA4>, StepsUpTo<1, 40>>},
     {IsConfiguredByTables, WithBar<ReadTsCardTables>},
@@ -89,7 +90,8 @@ constexpr CardStep kWriteSteps[] = {
     {IsAudioTwinWithRds, InTurn<Identify, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
     {kEveryCard, Exchange<WriteAnalogOptions>},
     {GoesByItsVersion, Identify},
-    {kEveryCard, InTurn<Exchange<WriteCaDescriptor>, BarTo<47>>},
+    {kEveryCard, Exchange<WriteCaDescriptor>},
+    {IsFilteringModulator, BarTo<47>},
 
     {HasMtpFunction, InTurn<BeginAccess, WriteUsefulLists, Do<WriteMtpGroup49>, WriteBarkerLists>},
     {HasPidFilter, InTurn<Exchange<WritePidFilter, A>, Exchange<WritePidFilter, B>>},
@@ -97,11 +99,12 @@ constexpr CardStep kWriteSteps[] = {
     {HasProgramFilter - HasOnlyFilterA, Exchange<WriteProgramFilter, B>},
     {MakesNit, InTurn<BarTo<53>, WriteNetwork>},
 
+    {IsConverter, BarTo<50>},
     {IsConverter - HasNoChannelSetting, Exchange<WriteChannelSetting, A>},
     {IsConverter, InTurn<BarTo<55>, Exchange<WritePalOptions>, Wait<500>, WriteSecondOptions>},
     {HasSoundStandard, InTurn<Exchange<WriteSoundStandard>, Wait<300>>},
     {IsConverter, InTurn<BarTo<70>, Exchange<WriteServiceSelection, A>, Wait<200>>},
-    {IsDvbPalTwinCard - HasNoChannelSetting, Exchange<WriteChannelSetting, B>},
+    {IsDvbPalTwinCard - HasNoChannelSetting, InTurn<BarTo<75>, Exchange<WriteChannelSetting, B>>},
     {IsDvbPalTwinCard, InTurn<Exchange<WriteServiceSelection, B>, Wait<200>>},
     {IsDvbFmTwinCard, InTurn<BarTo<80>, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
 

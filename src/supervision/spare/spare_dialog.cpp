@@ -63,7 +63,7 @@ void Ersatzkartenschaltung::FillCardList(const CardChoice& choice, std::optional
     const ProjectData& project = context_.project;
     Choices cards{{"no selection", kNoSelection}};
     for (const SlotId slot : project.SlotsOf(*SelectedValue(choice.unit))) {
-        const QString type = CardTypeName(project.TypeOf(slot), project.Card(slot).typeSubCode);
+        const QString type = CardTypeName(project.TypeOf(slot), '0');
         cards.emplace_back(QString("%1. Card - %2 - %3")
                                .arg(QString::number(slot.SlotNumber()), type, CardUse(project, slot)),
                            slot.slot);

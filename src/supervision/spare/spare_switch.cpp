@@ -57,6 +57,8 @@ public:
             return false;
         }
         ClearFailedSlot();
+        // Both slots now plan other cards than the saved file does: without the mark, closing the project
+        // would lose the switch without a question.
         project_.MarkModified();
         return steps::EndAccess(spare_) && Finish();
     }
@@ -127,13 +129,14 @@ private:
 
     bool CheckSpareCard() const {
         progress_.SetPosition(40);
-        const Received<CardParameterBlock> installed = ReadCardParametersToBuffer(link_, spare_.slot);
-        if (installed.NoCard())
+        // Into the spare's record, so that a card found incompatible is in the project as it is installed.
+        const CommandResult result = ReadCardParameters(link_, spare_.slot);
+        if (result.NoCard())
             return Refuse("The spare card is not addressable!");
-        if (installed.Ok() && installed.value.cardType != failed_.Card().cardType)
+        if (result.Ok() && spare_.Card().cardType != failed_.Card().cardType)
             return Refuse("The type of spare card is not equivalent to the type of the failed card!",
                           "Spare card is incompatible!");
-        return installed.Ok();
+        return result.Ok();
     }
 
     void CopyToSpareSlot() const {
@@ -191,7 +194,10 @@ private:
         progress_.SetPosition(90);
         if (!useProjectData_ && WriteCardParameters(link_, failed_.slot).Failed())
             surelyOff_ = false;
-        link_.clock.WaitMs(IsMultiProgramFmCard(spare_.Card().cardType) ? 6s : 4s);
+        link_.clock.WaitMs(4s);
+        progress_.SetPosition(95);
+        if (IsMultiProgramFmCard(spare_.Card().cardType))
+            link_.clock.WaitMs(2s);
         std::ignore = ReadCardState(link_, spare_.slot);
         progress_.Finish();
 

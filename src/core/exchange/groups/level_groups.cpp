@@ -83,6 +83,10 @@ bool ReadLevelsUnlessKnown(DeviceLink& link, SlotId slot) {
     return link.project.Card(slot).parametersRead != 0 || ReadCardGroupA4(link, slot);
 }
 
+bool RereadKnownLevels(DeviceLink& link, SlotId slot) {
+    return link.project.Card(slot).parametersRead == 0 || ReadCardGroupA4(link, slot);
+}
+
 bool CheckRfLevelSupport(DeviceLink& link, SlotId slot) {
     if (ReadCardIdentity(link, slot).Failed())
         return false;

@@ -19,6 +19,10 @@ bool WriteCardGroupA5(DeviceLink& link, SlotId slot);
 // Before programming: levels that never came from the card are all zeros and must not replace its own.
 bool ReadLevelsUnlessKnown(DeviceLink& link, SlotId slot);
 
+// Before programming the whole head-end: levels that the card once had may since have been trimmed on the
+// device, so they are read again and written back as the card has them; levels never read stay the plan's.
+bool RereadKnownLevels(DeviceLink& link, SlotId slot);
+
 // Identifies an FM card, and refuses levels above 0 dB when it is too old for them.
 bool CheckRfLevelSupport(DeviceLink& link, SlotId slot);
 
