@@ -1,6 +1,8 @@
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <system_error>
 
@@ -83,23 +87,102 @@ std::optional<mode_t> ModeOfReplacement(int folder, const std::string& name, Fil
     return std::nullopt;
 }
 
+// A save writes its new contents into a file beside the target, named after it, and renames that over the
+// target. A save that is killed leaves that file behind; the next save of the target removes it. While a save
+// writes, it holds a lock on its file, so that no other save takes a file that is still being written for
+// a leftover.
+constexpr std::string_view kTemporaryMark = ".saving-";
+constexpr std::size_t kLongestName = NAME_MAX;
+constexpr std::size_t kLongestSuffix = 7;  // a 32-bit number in base 36
+
+std::string TemporaryPrefix(const std::string& name) {
+    const std::size_t room = kLongestName - 1 - kTemporaryMark.size() - kLongestSuffix;
+    return '.' + name.substr(0, room) + std::string(kTemporaryMark);
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
+    if (!entry.starts_with(prefix))
+        return false;
+    const std::string_view suffix = entry.substr(prefix.size());
+    const auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
+    return !suffix.empty() && suffix.size() <= kLongestSuffix && std::ranges::all_of(suffix, digit);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `file` is still what the folder holds under `name`.
+bool StillNamed(int folder, const std::string& name, int file) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file, &opened) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(opened, named);
+}
+
+// A leftover is removed only when it is a plain file of ours that no save is writing; a link of that name
+// is neither followed nor removed.
+void RemoveLeftover(int folder, const std::string& name) {
+    const Descriptor file(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat entry {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
+        entry.st_uid != ::geteuid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 ||
+        !StillNamed(folder, name, file.Get()))
+        return;
+    ::unlinkat(folder, name.c_str(), 0);
+}
+
+std::vector<std::string> LeftoversOf(int folder, const std::string& name) {
+    Descriptor listing(::dup(folder));
+    if (!listing.IsOpen())
+        return {};
+    struct Close {
+        void operator()(DIR* entries) const { ::closedir(entries); }
+    };
+    const std::unique_ptr<DIR, Close> entries(::fdopendir(listing.Get()));
+    if (!entries)
+        return {};
+    std::ignore = listing.Release();  // closing the listing closes it
+    const std::string prefix = TemporaryPrefix(name);
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        if (IsTemporaryOf(entry->d_name, prefix))
+            leftovers.emplace_back(entry->d_name);
+    }
+    return leftovers;
+}
+
 struct Temporary {
     Descriptor file;
+    Descriptor lock;  // the same open file, so that the lock lasts until the rename, after the file's close
     std::string name;
     int error = 0;
 };
 
 // A file of its own beside the target: never one that stands there already, nor what a link points to.
 Temporary CreateTemporary(int folder, const std::string& name, mode_t mode) {
+    const std::string prefix = TemporaryPrefix(name);
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
         std::string candidate =
-            name + '.' + QString::number(QRandomGenerator::global()->generate(), 36).toStdString();
+            prefix + QString::number(QRandomGenerator::global()->generate(), 36).toStdString();
         Descriptor file(
             ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (file.IsOpen())
-            return {std::move(file), std::move(candidate)};
-        if (errno != EEXIST)
+        if (!file.IsOpen()) {
+            if (errno != EEXIST)
+                return {.error = errno};
+            continue;
+        }
+        // Another save may have taken the new file for a leftover before it was locked. A file system
+        // without locks has no leftovers removed either.
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            continue;
+        if (!StillNamed(folder, candidate, file.Get()))
+            continue;
+        Descriptor lock(::dup(file.Get()));
+        if (!lock.IsOpen())
             return {.error = errno};
+        return {std::move(file), std::move(lock), std::move(candidate)};
     }
     return {.error = EEXIST};
 }
@@ -118,6 +201,8 @@ int FillAndSync(Descriptor& file, ByteView contents, std::optional<mode_t> mode)
 // The name in the folder is given to the new file, whatever stood there: a rename does not follow a link.
 WriteResult ReplaceEntry(int folder, const std::string& name, ByteView contents, FileAccess access) {
     const std::optional<mode_t> mode = ModeOfReplacement(folder, name, access);
+    for (const std::string& leftover : LeftoversOf(folder, name))
+        RemoveLeftover(folder, leftover);
     Temporary temporary = CreateTemporary(folder, name, mode ? kOwnerOnly : kAnyoneMay);
     if (!temporary.file.IsOpen())
         return FailedWith(temporary.error);
@@ -255,10 +340,6 @@ std::optional<std::size_t> ReadInto(int fd, std::span<Byte> contents) {
 
 bool operator==(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool SameState(const struct stat& a, const struct stat& b) {

@@ -67,6 +67,7 @@ private:
 };
 
 // Writes beside the target and renames. A link at `path` is followed: the file that it names is replaced.
+// What earlier writes of the same target left beside it when they were killed is removed first.
 WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access = FileAccess::Usual);
 
 // For what an import brings into the data folder from elsewhere. Whatever stands at `path`, a link or a file,

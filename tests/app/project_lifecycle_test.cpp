@@ -1,5 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/frame_fixture.h"
 #include "core/link/kobo4_session.h"
+#include "platform/safe_file.h"
 
 namespace nexo {
 namespace {
@@ -139,6 +144,107 @@ TEST_F(Lifecycle, SaveAsTakesTheLcnTableAlongOnlyWhenItSaved) {
     EXPECT_EQ(ReadFile("a.lcn") + ReadFile("c.lcn"), "tabletable");
     Run(SaveAs);
     EXPECT_EQ(prompter.Count("The LCN table could not be copied!"), 1);
+}
+
+// Another program, or this one in a second window, saves the open project's file in between.
+TEST_F(Lifecycle, ASaveOverAnotherProgramsSaveAsksAndNoKeepsBoth) {
+    const QString question = a +
+                             "\n\nThe project file was changed since it was loaded or saved here, perhaps by "
+                             "another program!\n\nOverwriting?";
+    project.projectData.city.Set("A");
+    ASSERT_FALSE(project.IsModified());
+    WriteFile("a.ksx", ReadFile("b.ksx"));
+    Run(Save);
+    ASSERT_THAT(prompter.Shown(), ElementsAre(question));
+    const Message& asked = prompter.messages.back();
+    EXPECT_EQ(asked.caption, "Possible loss of data!");
+    EXPECT_TRUE(asked.buttons == Buttons::YesNo && asked.defaultAnswer == Answer::No);
+    EXPECT_EQ(CityInFile(a), "B");
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(project.projectPath, a);
+
+    project.projectData.city.Set("edited");
+    prompter.answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(frame->close());
+    Run(ArchiveProject);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(question, "Save current data?", question, question));
+    EXPECT_TRUE(prompter.fileRequests.empty());
+    EXPECT_EQ(CityInFile(a), "B");
+
+    prompter.answers = {Answer::Yes};
+    Run(Save);
+    EXPECT_EQ(CityInFile(a), "edited");
+    EXPECT_FALSE(project.IsModified());
+    project.projectData.city.Set("again");
+    Run(Save);
+    EXPECT_EQ(CityInFile(a), "again");
+    EXPECT_EQ(prompter.Count("Overwriting?"), 4);
+}
+
+// Writes one byte of the file where it lies and gives the file back its times, as a program does that writes
+// it again within the file system's time step.
+void RewriteInPlace(const QString& path) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    const int file = ::open(name.c_str(), O_RDWR);
+    char byte = 0;
+    ASSERT_EQ(::pread(file, &byte, 1, before.st_size - 3), 1);
+    byte = byte == '0' ? '1' : '0';
+    ASSERT_EQ(::pwrite(file, &byte, 1, before.st_size - 3), 1);
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(file, times), 0);
+    ::close(file);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    ASSERT_TRUE(after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+}
+
+TEST_F(Lifecycle, OnlyAFileThatNoLongerHoldsWhatWasSavedHereIsAsked) {
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool asks;
+    } cases[] = {
+        {"saved by another program", [&] { WriteFile("a.ksx", ReadFile("b.ksx")); }, true},
+        {"rewritten within one time step", [&] { RewriteInPlace(a); }, true},
+        {"touched", [&] { ASSERT_TRUE(SetLastWrite(a, QDateTime::currentDateTime().addSecs(90))); }, false},
+        {"written anew alike", [&] { WriteFile("a.ksx", ReadFile("a.ksx")); }, false},
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(a)); }, false},
+    };
+    for (const auto& [change, make, asks] : cases) {
+        SCOPED_TRACE(change);
+        prompter.answers = {Answer::Yes};  // the row before may have left the file changed
+        Run(Save);
+        prompter.answers = {};
+        prompter.messages.clear();
+        make();
+        const std::string onDisk = ReadFile("a.ksx");
+        project.projectData.city.Set(change);
+        Run(Save);
+        EXPECT_EQ(prompter.Count("The project file was changed since it was loaded or saved here"), asks);
+        EXPECT_EQ(project.IsModified(), asks);
+        if (asks)
+            EXPECT_TRUE(ReadFile("a.ksx") == onDisk);
+        else
+            EXPECT_EQ(CityInFile(a), change);
+    }
+}
+
+// An older file is saved under a new name beside it, where a file may stand that was never loaded here.
+// Save as has the save dialog's own question.
+TEST_F(Lifecycle, SaveAsksBeforeWritingOverAFileNeverLoadedHereAndSaveAsAsksNoMore) {
+    project.projectPath = b;
+    Run(Save);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(b + "\n\nFile already exist!\n\nOverwriting?"));
+    EXPECT_EQ(CityInFile(b), "B");
+
+    WriteFile("a.ksx", ReadFile("b.ksx"));
+    prompter.files = {a};
+    Run(SaveAs);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(CityInFile(a), "edited");
 }
 
 TEST_F(Lifecycle, NewEndsTheModemConnectionOnlyWhenTheUserAgrees) {

@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -14,11 +17,13 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
 #include "platform/code_page.h"
 #include "platform/data_folder.h"
+#include "platform/known_file.h"
 #include "platform/safe_file.h"
 
 namespace nexo {
@@ -212,6 +217,145 @@ TEST(SafeFile, AFileThatChangesWhileItIsReadIsTakenWholeOrRefused) {
     EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes(current)));
     RecordProperty("taken", taken);
     RecordProperty("refused", refused);
+}
+
+QStringList EntriesOf(const QTemporaryDir& folder) {
+    QStringList entries =
+        QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+    entries.sort();
+    return entries;
+}
+
+// A save that is killed leaves the file it was writing beside the target. Saves are killed here at random
+// moments, a good share of them while they write. Each save removes what the one killed before it left, so
+// that no more than one such file is ever found; under the target's name stands one whole version.
+TEST(SafeFile, TheNextSaveRemovesWhatKilledSavesLeft) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("site.ksx");
+    constexpr std::size_t kSize = 3 << 20;
+    ASSERT_TRUE(WriteWholeFile(path, Bytes(kSize, 0x11)));
+    const QRegularExpression leftover(R"(^\.site\.ksx\.saving-[0-9a-z]{1,7}$)");
+    std::mt19937 random(7);
+    int killedWhileWriting = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            for (Byte version = 0x22;; ++version)
+                std::ignore = WriteWholeFile(path, Bytes(kSize, version));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+
+        QStringList left = EntriesOf(folder);
+        ASSERT_TRUE(left.removeOne("site.ksx"));
+        ASSERT_LE(left.size(), 1) << left.join(' ').toStdString();
+        killedWhileWriting += left.size();
+        for (const QString& name : left)
+            EXPECT_TRUE(leftover.match(name).hasMatch()) << name.toStdString();
+        const std::optional<Bytes> saved = ReadWholeFile(path);
+        ASSERT_TRUE(saved && saved->size() == kSize);
+        EXPECT_EQ(std::ranges::count(*saved, saved->front()), std::ssize(*saved));
+    }
+    EXPECT_GT(killedWhileWriting, 0);
+
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("new")));
+    EXPECT_EQ(EntriesOf(folder), QStringList{"site.ksx"});
+    EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes("new")));
+}
+
+// Only what a save of this very target left is removed: a plain file of ours that no save is still writing.
+// Names that merely look alike, another target's leftovers, a link, a folder and a pipe all stay, and so does
+// what a link points to.
+TEST(SafeFile, ASaveRemovesNothingButItsOwnLeftovers) {
+    const QTemporaryDir folder;
+    const QTemporaryDir outside;
+    const auto make = [](const QString& path) { ASSERT_TRUE(WriteWholeFile(path, AsBytes("x"))); };
+    const QString target = outside.filePath("elsewhere.ksx");
+    make(target);
+    for (const char* name : {".site.ksx.saving-0", ".site.ksx.saving-k3j", ".site.ksx.saving-1z141z3"})
+        make(folder.filePath(name));
+    const QStringList kept = {".other.ksx.saving-k3j", ".site.ksx.saving-",    ".site.ksx.saving-12345678",
+                              ".site.ksx.saving-K3J",  ".site.ksx.saving-a.b", ".site.ksx.saving-k3j~",
+                              ".site.ksx.saving-k3j.", "site.ksx.bak",         "site.ksx.k3j",
+                              "site.ksx.saving-k3j",   "x.site.ksx.saving-k3j"};
+    for (const QString& name : kept)
+        make(folder.filePath(name));
+    ASSERT_TRUE(QFile::link(target, folder.filePath(".site.ksx.saving-link")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(".site.ksx.saving-dir"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(".site.ksx.saving-pipe")).constData(), 0600), 0);
+    const QString busy = folder.filePath(".site.ksx.saving-busy");
+    make(busy);
+    const int writing = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteWholeFile(folder.filePath("site.ksx"), AsBytes("saved")));
+    QStringList expected = kept + QStringList{".site.ksx.saving-busy", ".site.ksx.saving-dir",
+                                              ".site.ksx.saving-link", ".site.ksx.saving-pipe", "site.ksx"};
+    expected.sort();
+    EXPECT_EQ(EntriesOf(folder), expected);
+    EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("x")));
+
+    ::close(writing);
+    ASSERT_TRUE(WriteWholeFile(folder.filePath("site.ksx"), AsBytes("again")));
+    EXPECT_FALSE(QFileInfo::exists(busy));
+}
+
+// Two programs save one file at the same moment, over and over: neither takes the other's file for a
+// leftover, so every save works.
+TEST(SafeFile, SavesOfOneFileAtTheSameTimeLeaveEachOthersFilesAlone) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("site.ksx");
+    const auto save = [&](Byte version) {
+        int failed = 0;
+        for (int time = 0; time < 300; ++time)
+            failed += !WriteWholeFile(path, Bytes(20000, version));
+        return failed;
+    };
+    std::atomic<int> failedBeside = 0;
+    std::thread beside([&] { failedBeside = save(0x22); });
+    EXPECT_EQ(save(0x33), 0);
+    beside.join();
+    EXPECT_EQ(failedBeside, 0);
+    EXPECT_EQ(EntriesOf(folder), QStringList{"site.ksx"});
+}
+
+// A save can tell whether the file still holds what this program last read or wrote there: by its bytes,
+// since a file written again within the file system's time step keeps its size and times.
+TEST(KnownFile, SeesAnotherProgramsChangeByTheBytesAlone) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("site.ksx");
+    const std::string name = QFile::encodeName(path).toStdString();
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("planned")));
+    const KnownFile known(path, AsBytes("planned"));
+    using enum KnownFile::OnDisk;
+    EXPECT_EQ(known.Compare(path), AsKnown);
+    EXPECT_EQ(known.Compare(folder.filePath("./site.ksx")), AsKnown);
+    EXPECT_EQ(KnownFile().Compare(path), Unknown);
+    EXPECT_EQ(known.Compare(folder.filePath("missing.ksx")), Missing);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    const int file = ::open(name.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(file, "P", 1, 0), 1);
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(file, times), 0);
+    ::close(file);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    ASSERT_TRUE(after.st_size == before.st_size && after.st_ino == before.st_ino &&
+                after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    EXPECT_EQ(known.Compare(path), Changed);
+
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("planned")));  // a new file of the same bytes, touched later
+    ASSERT_TRUE(SetLastWrite(path, QDateTime::currentDateTime().addSecs(60)));
+    EXPECT_EQ(known.Compare(path), AsKnown);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(known.Compare(path), Missing);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("site.ksx"));
+    EXPECT_EQ(known.Compare(path), Changed);
 }
 
 // A pipe, a device and a socket: opening any of them for reading or writing must not wait for another end.

@@ -113,7 +113,8 @@ bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
 }
 
 bool ProjectLifecycle::SaveProject() {
-    return context_.project.IsUntitled() ? OnFileSaveAs() : WriteTo(context_.project.projectPath);
+    return context_.project.IsUntitled() ? OnFileSaveAs()
+                                         : WriteTo(context_.project.projectPath, Overwrite::AskIfChanged);
 }
 
 bool ProjectLifecycle::OnFileSaveAs() {
@@ -126,7 +127,7 @@ bool ProjectLifecycle::OnFileSaveAs() {
     if (!path)
         return false;
     RememberFolderOf(*path);
-    if (!WriteTo(*path))
+    if (!WriteTo(*path, Overwrite::Confirmed))
         return false;
 
     const Flags<NitFlag> nit = context_.project.projectData.nitFlags;
@@ -136,8 +137,10 @@ bool ProjectLifecycle::OnFileSaveAs() {
     return true;
 }
 
-bool ProjectLifecycle::WriteTo(const QString& path) {
+bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
     ProjectData& project = context_.project;
+    if (overwrite == Overwrite::AskIfChanged && !MayWriteOver(path))
+        return false;
     const bool stillToTransmit = context_.link.Kobo4SessionOpen() && project.IsModified();
     if (!WriteProjectFile(context_.link, path,
                           context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments)))
@@ -149,6 +152,29 @@ bool ProjectLifecycle::WriteTo(const QString& path) {
         project.MarkModified();
     windows_.RefreshProjectOverview();
     return true;
+}
+
+// Another program, or this one in a second window, may have saved the project since it was loaded or saved
+// here. No keeps both: the file stays theirs, and this project stays modified, to be saved under another
+// name.
+bool ProjectLifecycle::MayWriteOver(const QString& path) {
+    QString reason;
+    switch (context_.project.projectFile.Compare(path)) {
+    case KnownFile::OnDisk::Missing:
+    case KnownFile::OnDisk::AsKnown: return true;
+    case KnownFile::OnDisk::Changed:
+        reason =
+            "The project file was changed since it was loaded or saved here, perhaps by another program!";
+        break;
+    case KnownFile::OnDisk::Unknown: reason = "File already exist!"; break;
+    }
+    const Answer answer =
+        context_.prompter.Show({path + "\n\n" + reason + "\n\nOverwriting?", "Possible loss of data!",
+                                Icon::Question, Buttons::YesNo, Answer::No});
+    if (answer == Answer::Yes)
+        return true;
+    context_.project.MarkModified();
+    return false;
 }
 
 void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& toProject) {

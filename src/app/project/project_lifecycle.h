@@ -36,7 +36,10 @@ signals:
 private:
     bool EndOnlineConnection();
     bool OfferToSave();
-    bool WriteTo(const QString& path);
+    // A file chosen in the save dialog has had the dialog's own question where it exists.
+    enum class Overwrite { AskIfChanged, Confirmed };
+    bool WriteTo(const QString& path, Overwrite overwrite);
+    bool MayWriteOver(const QString& path);
     void CopyLcnTable(const QString& fromProject, const QString& toProject);
     QString DialogStart() const;
     void RememberFolderOf(const QString& path);

@@ -22,13 +22,14 @@ struct LoadedProject {
     bool needsSynchronisation = false;  // some card's levels were never read: offer to read all units
 };
 
-// Replaces the project by the file's, with its path and current unit set, and not modified. A file
-// that can't be opened, is refused or is declined gives nothing, after the message, and changes nothing.
+// Replaces the project by the file's, with its path, current unit and the file as read set, and not modified.
+// A file that can't be opened, is refused or is declined gives nothing, after the message, and changes
+// nothing.
 std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter);
 
 // Writes link.project to `path`, as planned: replacements that are active at the bus controller stay out of
 // the file. On failure it shows the message and an existing file stays. The project's own path and its
-// modified mark are the caller's business.
+// modified mark are the caller's business; the file as written becomes the project's known file.
 [[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments);
 
 }  // namespace nexo

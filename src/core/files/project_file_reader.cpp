@@ -305,6 +305,7 @@ std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const
                       kFileErrorCaption);
 
     TakeOver(project, std::move(*scratch), path);
+    project.projectFile = KnownFile(path, contents);
     LoadedProject loaded = Describe(project);
     loaded.hasOutputSegments = reader.hasOutputSegments;
     project.currentBaseUnit = loaded.unitToShow;

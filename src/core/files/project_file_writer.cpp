@@ -78,6 +78,7 @@ bool Save(DeviceLink& link, const QString& path, bool withOutputSegments) {
         return false;
     }
     project.projectData = record;
+    project.projectFile = KnownFile(path, file.View());
     return true;
 }
 

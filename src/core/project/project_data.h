@@ -12,6 +12,7 @@
 #include "core/project/sat_programs.h"
 #include "core/project/splitter_record.h"
 #include "core/project/unit_status_record.h"
+#include "platform/known_file.h"
 
 namespace nexo {
 
@@ -34,6 +35,7 @@ struct ProjectRecords {
 // What belongs to the open project but not to its file. A new project starts with these values.
 struct ProjectState {
     QString projectPath;      // empty while the project is untitled
+    KnownFile projectFile;    // the project file as this program last read or wrote it
     int currentBaseUnit = 0;  // the unit that the overview shows
     std::array<UnitStatusRecord, kMaxUnits> unitStatus{};
     std::vector<OutputServiceEntry> outputServices;

@@ -1,0 +1,34 @@
+// What a file held when this program last read or wrote it, so that a save can see that someone else has
+// written the file since, and ask before it writes over their work.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/bytes.h"
+
+namespace nexo {
+
+class KnownFile {
+public:
+    enum class OnDisk {
+        Missing,  // nothing stands at the name: writing there loses nothing
+        AsKnown,  // the bytes that this program last read or wrote there, whatever the file's times
+        Changed,  // another file, or other bytes, or a file that can't be read any more
+        Unknown,  // a file at a name at which this program has read or written nothing
+    };
+
+    KnownFile() = default;  // nothing known: every file that stands somewhere is unknown
+    KnownFile(const QString& path, ByteView contents);
+
+    // What stands at `path` now. A link is followed, as a save follows it. The bytes are compared, not the
+    // times: a file system stamps a change with a clock that moves in steps, so a file written again within
+    // one step keeps its size and times.
+    OnDisk Compare(const QString& path) const;
+
+private:
+    QString path_;
+    QByteArray digest_;
+};
+
+}  // namespace nexo
