@@ -5,8 +5,8 @@
 
 #include <QGroupBox>
 
-#include "cards/quadsf/online_routing.h"
 #include "cards/routing/online_sheet.h"
+#include "cards/routing/quad_sf_online_routing.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
 #include "ui/label.h"
