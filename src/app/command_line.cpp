@@ -27,6 +27,12 @@ bool IsPortOption(QStringView argument) {
            std::ranges::all_of(argument.sliced(1), IsAsciiDigit);
 }
 
+// A path names its file whatever it is called; a bare name must be a project's, of the data folder or the
+// working one. Anything else is not a file to open.
+bool IsProjectName(const QString& argument) {
+    return argument.contains(u'/') || argument.indexOf(".ksx", 1) >= 0;
+}
+
 void TakeArgument(CommandLine& line, const QString& argument) {
     const auto* found =
         std::ranges::find_if(kSwitches, [&](const auto& entry) { return argument == entry.first; });
@@ -39,7 +45,7 @@ void TakeArgument(CommandLine& line, const QString& argument) {
         line.interfaceName = "COM" + argument.mid(1);
     else if (IsTransmitFile(argument))
         line.transmitFile = argument;
-    else
+    else if (IsProjectName(argument))
         line.projectFile = argument;
 }
 
@@ -64,7 +70,8 @@ QString Usage() {
     return R"(Usage: nexo [options] [file]
 Plans, programs and supervises a modular TV head-end.
 
-  file          a project (*.ksx, *.rdx), or a bus controller's transmit file (remote*.kobo4)
+  file          a project (*.ksx, or with its folder also *.rdx), or a bus controller's transmit file
+                (remote*.kobo4)
   /1 ... /99    use this COM port for this run
   /U            use the USB interface for this run
   /O            open the project overview

@@ -102,9 +102,9 @@ void SatInputRow::ShowInput(SatInputRecord& input, OddLncText oddText) {
         SelectValue(band_, BandCode::HorizontalLow);
         input.bandCode = BandCode::HorizontalLow;
     }
-    highBand_ = IsHighBand(SelectedBand(band_));
     if (!lnc_)
         return;
+    shown_ = &input;
 
     const QString lnc = input.lncFrequency.Text();
     const bool isNumber = lnc.startsWith('0') || LeadingInt(lnc) > 0;
@@ -159,10 +159,14 @@ void SatInputRow::SetEnabled(bool enabled) {
         widget->setEnabled(enabled);
 }
 
+// A change of polarisation within the band waits for Close; a change to the other band is stored at once,
+// and the LNC frequency follows it.
 void SatInputRow::OnBandChange() {
-    const bool highBand = IsHighBand(SelectedBand(band_));
-    if (std::exchange(highBand_, highBand) != highBand && lnc_)
-        ShowLnc(highBand ? kHighBandLnc : kLowBandLnc);
+    const BandCode band = SelectedBand(band_);
+    if (shown_ && IsHighBand(band) != IsHighBand(shown_->bandCode)) {
+        shown_->bandCode = band;
+        ShowLnc(IsHighBand(band) ? kHighBandLnc : kLowBandLnc);
+    }
     if (changed_)
         changed_();
 }

@@ -52,7 +52,7 @@ private:
     QComboBox* lnc_ = nullptr;
     QString name_;
     QWidgetList widgets_;
-    bool highBand_ = false;
+    SatInputRecord* shown_ = nullptr;  // a change between the bands reaches it at once
 };
 
 }  // namespace nexo

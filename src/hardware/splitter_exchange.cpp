@@ -28,6 +28,8 @@ SplitterExchange::SplitterExchange(DeviceLink& link, int splitter, Progress& pro
       progress_(progress),
       readings_(std::move(readings)) {}
 
+// Into a copy that the splitter's record takes only once every step has answered: a read that broke off
+// would leave a record half of the device and half of the plan, and programming it would send that.
 bool SplitterExchange::ReadSatIfSplitter() {
     SatIfSplitterRecord read = record_;
     UnitSettings configuration{};

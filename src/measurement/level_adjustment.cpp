@@ -17,6 +17,10 @@ constexpr Byte kFirstFirmwareWithGain = 0x23;
 // These apply new levels only when they are programmed.
 constexpr CardTypeSet NeedsParametersAfterLevels{77, 87, 88, 109, 160, 161};
 
+// The other cards with T levels keep no levels of their own in these bytes: their lists start at the
+// lowest level, and store what they show.
+constexpr CardTypeSet ShowsStoredTLevels{87};
+
 constexpr LevelScale kIfScale{0, -100, 5, 5};
 constexpr LevelScale kTiltScale{-20, 20, -1, -1};
 constexpr int kRowsPerColumn = 2;
@@ -84,7 +88,13 @@ QGroupBox* Pegelanpassung::MakeFineGroup(Channel channel) {
                      Form({{"IF-Level:", MakeLevelList(QString("ifLevel") + letter, kIfScale, first)}}));
 
     const auto list = [&](const QString& name, Byte& level) {
-        return bindings_.Bind(MakeCombo(name + letter, TLevelChoices()), level);
+        QComboBox* combo = MakeCombo(name + letter, TLevelChoices());
+        if (ShowsStoredTLevels(type_))
+            return bindings_.Bind(combo, level);
+        return bindings_.Bind(
+            combo,
+            FieldAccess<int>{[] { return 0; }, [&level](const int& chosen) { level = LowByte(chosen); }},
+            Unlisted::Kept());
     };
     return Group(title,
                  Form({{"T1-Level:", list("t1Level", first)}, {"T2-Level:", list("t2Level", second)}}));

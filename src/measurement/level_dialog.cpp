@@ -31,6 +31,8 @@ void LevelDialog::Tick() {
         WriteLevelsToCard();
 }
 
+// A write that waits for the card's lock to pass is sent before the window goes: otherwise the card would
+// keep other levels than the window last showed.
 void LevelDialog::done(int result) {
     if (writeRepeat_) {
         const BusyGuard guard(context_.busy);

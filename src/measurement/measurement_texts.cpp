@@ -41,6 +41,8 @@ QString FormatDb(double value) {
     return QString::asprintf("%.1f dB", value);
 }
 
+// The card reports C/N as a signed word: read unsigned, a negative C/N would show as "> 20.0 dB", the best
+// of signals, where the card has barely any.
 QString FormatCarrierToNoise(std::uint16_t tenths, int highest) {
     const int value = static_cast<std::int16_t>(tenths);
     return value > highest ? "> " + FormatDb(highest / 10.0) : FormatDb(value / 10.0);

@@ -3,7 +3,9 @@
 namespace nexo {
 namespace {
 
-// Numbers 1 to 28 and their thresholds are those of ETSI EN 302 307.
+// Numbers 1 to 28 and their thresholds are those of ETSI EN 302 307. The efficiency is computed as what it
+// is, the modulation's bits a symbol times the code rate, so that it cannot contradict the name: QPSK 1/3
+// carries 0.667 bits a symbol and QPSK 4/5 1.6, not 0.333 and 1.8.
 constexpr std::array<ModcodEntry, 32> kModcodTable{{
     {"Unused", 0, 0},
     {"QPSK 1/4", -2.35, 2 * 1.0 / 4},

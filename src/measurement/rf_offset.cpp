@@ -17,6 +17,8 @@ QString FormatRfOffset(const CardRecord& card, Channel channel) {
     return FormatDecimal(card.As<TwinLevelsView>().channel[IndexOf(channel)].RfOffset(), kDecimals);
 }
 
+// A short fraction is read as written: "1,5" is 1,50 kHz. Taking its digits as hundredths would make it
+// 1,05 kHz, a tenth of what the user typed.
 std::optional<int> ParseRfOffset(const QString& text) {
     static const QRegularExpression kNumber(R"(^\s*([+-]?)(\d*)(?:[,.](\d*))?)");
     const QRegularExpressionMatch number = kNumber.match(text);

@@ -154,7 +154,7 @@ void SignalMeter::ShowNoSignal(const QString& captionPart) {
 void SignalMeter::FormatStreamCardMeasurement(const SignalQualityRecord& quality,
                                               const QString& captionPart) {
     const bool isTuner = HasOnlyTuners(type_) || channelIndex_ < kFirstExtensionChannel;
-    const double cn = static_cast<std::int16_t>(quality.carrierToNoise) / 10.0;
+    const double cn = static_cast<std::int16_t>(quality.carrierToNoise) / 10.0;  // a signed word
     display_.cn.text = FormatCarrierToNoise(quality.carrierToNoise, kHighestCnTenths);
 
     if (isTuner && quality.inputStatus.Has(SignalStatus::DvbS2)) {

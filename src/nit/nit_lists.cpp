@@ -32,6 +32,17 @@ void ListInputs(const ProjectData& project, SlotId slot, std::vector<Transponder
     }
 }
 
+// By exchange, each entry against every later one, so that channels of equal name stand in the choice in the
+// order they always had there, which is not the order of the cards.
+void SortByName(std::vector<TransponderRecord>& list) {
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            if (list[j].name.View() < list[i].name.View())
+                std::swap(list[i], list[j]);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<TransponderRecord> BuildTransponderList(const ProjectData& project) {
@@ -40,7 +51,7 @@ std::vector<TransponderRecord> BuildTransponderList(const ProjectData& project) 
         if ((ReceivesOneTransponder | ReceivesTwoTransponders)(project.TypeOf(slot)))
             ListInputs(project, slot, list);
     }
-    std::ranges::stable_sort(list, {}, [](const TransponderRecord& entry) { return entry.name.View(); });
+    SortByName(list);
     return list;
 }
 

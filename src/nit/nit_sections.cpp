@@ -119,6 +119,7 @@ bool ParseCableDelivery(ByteReader data, OutputServiceEntry& stream) {
     stream.frequency = Bcd4::FromWord(static_cast<std::uint16_t>(data.Be32() >> 12));
     data.Skip(2);  // outer FEC
     stream.modulation = data.U8();
+    // The tens are kept too: four digits alone would show 27,500 MS/s as 7,500.
     const Byte hundredsAndTens = data.U8();
     stream.symbolRateTens = static_cast<Byte>((hundredsAndTens >> 4) * 10 + (hundredsAndTens & 0x0F));
     stream.symbolRate = data.Bcd();

@@ -1,6 +1,7 @@
 #include "nit/nit_table.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include "core/project/number_text.h"
 #include "ui/controls.h"
@@ -8,6 +9,7 @@
 namespace nexo {
 namespace {
 
+constexpr int kPositionColumn = 0;
 constexpr int kNameColumn = 1;
 constexpr int kVisibleRows = 12;
 constexpr QRgb kSelectedRowColor = 0xD0D0D0;
@@ -36,6 +38,18 @@ QStringList CellsOf(int row, const OutputServiceEntry& service) {
             cofdm ? "COFDM" : ModulationText(service.modulation)};
 }
 
+// The positions stay put when a row moves, so the highlight of the selected row leaves them out.
+class UnhighlightedColumn : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_Selected;
+    }
+};
+
 }  // namespace
 
 NitTable::NitTable() {
@@ -54,6 +68,7 @@ NitTable::NitTable() {
     colors.setColor(QPalette::Highlight, kSelectedRowColor);
     colors.setColor(QPalette::HighlightedText, Qt::black);
     setPalette(colors);
+    setItemDelegateForColumn(kPositionColumn, new UnhighlightedColumn(this));
 }
 
 void NitTable::ShowServices(std::vector<OutputServiceEntry> services) {

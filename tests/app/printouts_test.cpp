@@ -157,6 +157,33 @@ TEST_F(PrintoutTest, CamListEndsACardAtServiceZeroAndSkipsOtherCards) {
                                                         "1. 2 / 3 (CAM B) Movies 0401 0001 6D66"));
 }
 
+// Every unit of the block is read, in use or not, with all eight slots but on a Solis (one) and a Duett
+// (two): a Pikko shows what its slots 6 to 8 kept from another type.
+TEST_F(PrintoutTest, ListsReadEverySlotThatTheUnitsTypeCanHold) {
+    project.projectData.unitCount = 3;
+    project.baseUnits[0].unitType = BaseUnitType::Pikko;
+    project.baseUnits[1].unitType = BaseUnitType::Solis;
+    project.baseUnits[2].unitType = BaseUnitType::Duett;
+    const std::pair<SlotId, const char*> radios[] = {{{0, 7}, "Pikko 8"}, {{1, 0}, "Solis 1"},
+                                                     {{1, 1}, "Solis 2"}, {{2, 1}, "Duett 2"},
+                                                     {{2, 2}, "Duett 3"}, {{19, 7}, "Spare 8"}};
+    for (int megahertz = 88; const auto& [slot, name] : radios) {
+        CardRecord& card = project.Card(slot);
+        card.cardType = 81;
+        card.programNameA.Set(name);
+        card.outputFrequencyA = Bcd4::FromInt(megahertz++ * 100);
+        card.flagsB.Set(ChannelFlag::SwitchedOff);
+    }
+    EXPECT_THAT(Joined(RadioProgramRows(project)),
+                ElementsAre("88,00;Pikko 8", "89,00;Solis 1", "91,00;Duett 2", "93,00;Spare 8"));
+
+    project.projectData.busAddress[0] = 4;
+    project.Card({0, 5}).cardType = 249;
+    project.Stream({0, 5}).camInfo[0] = {.output = 0, .tsId = 1, .onId = 2, .serviceId = 3};
+    project.Stream({0, 5}).camInfo[0].serviceName.Set("Pay");
+    EXPECT_THAT(Joined(CamServiceRows(project)), ElementsAre("1.;4 / 6 (CAM A);Pay;1;2;3"));
+}
+
 TEST_F(PrintoutTest, LcnListKeepsTheFilesOrderAndGoesOnBehindAnEmptyName) {
     AddController(BusControllerType::Kobo3);
     project.projectPath = folder.Path("head.ksx");
@@ -307,6 +334,7 @@ TEST_F(PrintoutTest, UnitPageShowsTheInputsAndSlotsOfItsType) {
     }
     Plug(112);
     project.baseUnits[0].satInput[1].satelliteName.Set("open");
+    project.baseUnits[0].satInput[3].lncFrequency.Clear();
     project.baseUnits[1].SetLncPower(true);
     project.baseUnitInfo[0].version = {0x02, 0x15};
     project.projectData.busSystemPresent = 1;
@@ -319,7 +347,8 @@ TEST_F(PrintoutTest, UnitPageShowsTheInputsAndSlotsOfItsType) {
     ASSERT_EQ(pages.size(), 4);
     const std::pair<int, const char*> texts[] = {
         {0, "1. Unit Lisse - Version 02.15 (Bus address: 1)"},
-        {0, "1 Astra vertical / low 9750 MHz\n2\n3 Astra"},
+        {0,
+         "1 Astra vertical / low 9750 MHz\n2\n3 Astra vertical / low 9750 MHz\n4 Astra vertical / low MHz\n"},
         {0, "9750 MHz\n15\n16\n"},
         {0,
          "8. unplugged\nProject: Hotel\nAddress: Ring 1 / Köln\nPrinted on 2024.03.15 Project File: Anlage1"},

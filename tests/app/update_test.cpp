@@ -115,7 +115,7 @@ protected:
     std::array<Byte, crypto_sign_SECRETKEYBYTES> secretKey;
 };
 
-TEST_F(UpdateTest, TheInstalledVersionIsOfferedOnlyWhenForcedAndAnOlderOneNever) {
+TEST_F(UpdateTest, ANewerVersionIsOfferedAndWithCtrlHeldAnyVersion) {
     Publish(740, {Installer()});
     EXPECT_FALSE(Search());
     EXPECT_EQ(prompter.Shown(), QStringList("The software is up-to-date!"));
@@ -127,8 +127,10 @@ TEST_F(UpdateTest, TheInstalledVersionIsOfferedOnlyWhenForcedAndAnOlderOneNever)
     const FtpServer older;
     Publish(older, 739, {Installer()}, {"7.39"});
     Configure(older.Login("").server, KeyBytes().toHex());
-    EXPECT_FALSE(Search(true));
+    EXPECT_FALSE(Search());
     EXPECT_EQ(prompter.Shown(), QStringList("The software is up-to-date!"));
+    EXPECT_TRUE(Search(true));
+    EXPECT_EQ(prompter.Count("Version 7.39   (05 Mar 2024)"), 1);
 }
 
 TEST_F(UpdateTest, ASignedUpdateIsStartedOnlyOnceTheProgramReallyCloses) {
@@ -186,7 +188,7 @@ TEST_F(UpdateTest, AGenuineArchiveIsRefusedUnlessItHoldsTheVersionItsNameSays) {
             server.Put(QString("PC-Software/Nexo-Programming_Software_v%1.zip").arg(attack.named), ""));
     }
 
-    // The version of a forced search is the installed one, so the archive must hold that.
+    // A forced search takes any version, but only the one that the archive's name says.
     Publish(server, 740, {Installer()}, {"7.39"});
     EXPECT_FALSE(Search(true));
     EXPECT_EQ(prompter.Count("holds version 7.39, but its name says version 7.40!"), 1);

@@ -117,16 +117,44 @@ TEST_F(Mtp, AFileIsLoadedWholeOrNotAtAll) {
     filters.useful.serviceIds.Add(0x1234);
     filters.barker.remaps.Add({0x500, 0x600});
     Bytes file = mtp::EncodeConfiguration(card);
-    for (std::size_t length = 0; length < file.size(); ++length)
+    // 135 bytes and one service ID and one remapping; the last record, the CA descriptor, ends 7 bytes before
+    // the end, where "\r\n[END]" follows, which a file need not have.
+    ASSERT_EQ(file.size(), 141u);
+    constexpr std::size_t kWholeAt = 134;
+    for (std::size_t length = 0; length < kWholeAt; ++length)
         EXPECT_FALSE(mtp::DecodeConfiguration(ByteView(file).first(length), true, loaded)) << length;
     EXPECT_TRUE(loaded.As<MtpView>().useful.serviceIds.IsEmpty());
-    EXPECT_TRUE(mtp::DecodeConfiguration(file, true, loaded));
-    EXPECT_TRUE(SameBytes(loaded, card));
+    for (std::size_t length = kWholeAt; length <= file.size(); ++length) {
+        CardRecord taken = loaded;
+        EXPECT_TRUE(mtp::DecodeConfiguration(ByteView(file).first(length), true, taken)) << length;
+        EXPECT_TRUE(SameBytes(taken, card)) << length;
+    }
 
     constexpr int kServiceCountAt = 31;
     file[kServiceCountAt] = 65;
     file.insert(file.begin() + kServiceCountAt + 2, 128, 0);
     EXPECT_FALSE(mtp::DecodeConfiguration(file, true, loaded));
+}
+
+// Written by hand: sections count in the order in which they stand, and a missing one keeps its list.
+TEST_F(Mtp, AFileLoadsTheSectionsThatStandInTheirOrder) {
+    using namespace std::string_literals;
+    filters.barker.pids.Add(0x0500);
+    auto& options = card.As<TwinOptionsView>();
+    options.caDescriptorA.operatorId = 0x0101;
+    const std::string opIdFirst =
+        "[MTP_Header]\r\n\x55\r\n[SID_F_Nutz]\r\n\x01\x00\x34\x12\r\n[PID_F_Nutz]\r\n\x00\x00"
+        "\r\n[PID_RM_Barker]\r\n\x00\x00\r\n[OP_ID]\r\n\x80\x02\x17\xEF\xBE"
+        "\r\n[CA_SYSTEM_ID]\r\n\x01\x00\x02\x17"s;
+    ASSERT_TRUE(mtp::DecodeConfiguration(AsBytes(opIdFirst), true, card));
+    EXPECT_THAT(Numbers(filters.useful.serviceIds.InUse()), ElementsAre(0x1234));
+    EXPECT_THAT(Numbers(filters.barker.pids.InUse()), ElementsAre(0x0500))
+        << "no Barker pass list in the file";
+    EXPECT_THAT(Numbers(filters.useful.caSystemIds.InUse()), ElementsAre(0x1702));
+    EXPECT_EQ(options.caDescriptorA.operatorId, 0x0101) << "its heading lies behind the position reached";
+
+    const std::string withoutCaDescriptor = opIdFirst.substr(0, opIdFirst.find("\r\n[OP_ID]"));
+    EXPECT_FALSE(mtp::DecodeConfiguration(AsBytes(withoutCaDescriptor), true, card)) << "cut short";
 }
 
 TEST_F(Mtp, ThePageSavesLoadsAndPrints) {
@@ -268,6 +296,32 @@ TEST_F(Mtp, DataRatesAreMeasured) {
         EXPECT_EQ(TextOf(*tool, label), text) << label;
     Click(*tool, "measure");
     EXPECT_EQ(TextOf(*tool, "fifoValue"), "");
+}
+
+// 27,50 MS/s at the code rate 0x45, four fifths: 27500 x 4/5 x 2 x 188/204 = 40549 kbit/s, with all 1024
+// packets counted; 6,900 MS/s of 64 QAM carry 6900 x 188/204 x 6 = 38153 kbit/s, so the channel fills 106.3%.
+TEST_F(Mtp, EveryCodeRateGivesItsRateAndARefusedPidIsAskedForOnce) {
+    card.inputSymbolRateA = Bcd4::FromWord(0x2750);
+    card.codeRateA = static_cast<CodeRateCode>(0x45);
+    card.outputSymbolRateA = Bcd4::FromWord(0x6900);
+    card.modulationA.SetCode(ModulationCode::Qam64);
+    device.inputs[0].totalPackets = 1024;
+    ReadStream();
+    Click(*tool, "measure");
+    Measure();
+    EXPECT_EQ(TextOf(*tool, "channelAPercent"), "106.3%");
+    EXPECT_EQ(TextOf(*tool, "channelAValue"), "40.549");
+
+    // The card answers with the code FF and a byte behind it: not ready.
+    headEnd.Script({.group = 0x6F}, [](const sim::Request& request) {
+        return sim::Reply::Data(sim::Packer().Byte(request.data.at(0)).Byte(2).Byte(0xFF).Byte(0).Done());
+    });
+    Select("dropTree", "(0x0102)");
+    for (int tick = 0; tick < 3; ++tick)
+        Measure();
+    EXPECT_EQ(prompter.Count("Karte nicht bereit!"), 1);
+    EXPECT_EQ(headEnd.log.Count({.group = 0x6F}), 1);
+    EXPECT_EQ(TextOf(*tool, "pidCaption"), "Selektierte PID:");
 }
 
 TEST_F(Mtp, ADamagedFileIsLoadedWholeOrNotAtAll) {

@@ -205,6 +205,26 @@ TEST_F(QuadR, StatusLinesShowWhatTheCardReported) {
     }
 }
 
+// A wrong stream reads as an inactive PLP while input A's mode byte says PLP-ID operation, on every line.
+TEST_F(QuadR, StatusLinesNameAWrongStreamByTheModeOfInputA) {
+    struct Case {
+        int plpInput;
+        QString text;
+    };
+    for (const Case& c : {Case{0, "PLP-ID is inactive!"}, Case{1, "Locked on wrong TS!"}}) {
+        SCOPED_TRACE(c.plpInput);
+        stream.mode.input = {};
+        stream.mode.input[c.plpInput].SetStandard(InputStandardCode::DvbT2);
+        SlotStatus& status = project.Status(kSlot);
+        status = {};
+        status.statusRead.fill(true);
+        status.tsAuxState[1] = 0x02;
+        QWidget& page = Open();
+        EXPECT_EQ(TextOf(page, "inputStatusA2"), c.text);
+        Close();
+    }
+}
+
 TEST_F(QuadR, ErrorInfoIsOfferedOnTheSideThatHasFaults) {
     SlotStatus& status = project.Status(kSlot);
     status.statusRead.fill(true);
@@ -670,6 +690,56 @@ TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
     EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
 }
 
+// A service with two CA systems, of which output A passes only the second: a click on the first ECM's box is
+// refused, and the second still goes to the card.
+TEST_F(QuadROnline, ARefusedClickOnAnEcmProgramsTheServicesOtherEcmAsItWas) {
+    simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0108}, {0x0500, 0x0109}};
+    stream.idOverride[0].on = 1;  // so output A need not drop an input
+    ServiceFilterRecord& filter = stream.serviceFilter[0][0];
+    filter = {};
+    filter.count = 2;
+    filter.entry[0].serviceId = 0x20;  // the whole of the radio service
+    ServiceFilterEntry& entry = filter.entry[1];
+    entry.serviceId = 0x10;
+    const std::array<ComponentSelector, 4> passed = {{{.kind = 2, .ordinal = 0},
+                                                      {.kind = 4, .ordinal = 0},
+                                                      {.kind = 241, .ordinal = 0},
+                                                      {.kind = kKindEcm, .ordinal = 1}}};
+    std::ranges::copy(passed, entry.component.begin());
+    entry.selection.Set(ComponentSelection::Pcr);
+    entry.selection.SetField(ComponentSelection::Count, 4);
+
+    // The click comes before the page's next tick has taken the boxes into the routing.
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = *online->CurrentOutputPage();
+    ASSERT_EQ(outputA.Output(), 0);
+    QTreeWidgetItem* first = Item(outputA, "(0x0108) - ECM (CAS_ID 0x0B00)");
+    QTreeWidgetItem* second = Item(outputA, "(0x0109) - ECM (CAS_ID 0x0500)");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(second->checkState(0), Qt::Checked);
+    first->treeWidget()->setCurrentItem(first);
+    first->setCheckState(0, Qt::Checked);
+    online->ServeRequests();
+    EXPECT_THAT(prompter.Shown(), ElementsAre("It is not possible to pass or drop a ECM-PID of a service "
+                                              "manually!\n\nPlease use the CAT-Configuration for this!"));
+    EXPECT_EQ(first->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(second->checkState(0), Qt::Checked);
+    Snapshot(*window, "quad_r_online_refused_ecm");
+    prompter.messages.clear();
+
+    On(kInput);
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    // Output 1, input 1: Pass-Filter, TS-ID 1101, ON-ID 1, two services: 0x0010 with its PCR and four
+    // components (video, audio, teletext and the second ECM, each a kind byte and its ordinal), and 0x0020
+    // whole.
+    EXPECT_EQ(sim::Hex(simCard.tables.Record(129, {0x01, 0x01}).value_or(Bytes{})),
+              sim::Hex(Hex("01 01 00 044D 0001 02 0010 84 02 00 04 00 F1 00 02 01 0020 00")));
+}
+
 TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
     OpenOnline();
     Click(*online, "readStreamInformation");
@@ -688,8 +758,31 @@ TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
     const auto lines = Find<QTreeWidget>(outputA, "outputStream")
                            .findItems("[A] - 0x0010 ==> 0x1800", Qt::MatchStartsWith | Qt::MatchRecursive);
     ASSERT_EQ(lines.size(), 1);
+    Snapshot(*window, "quad_r_online_rates");
     EXPECT_THAT(lines[0]->text(0).toStdString(),
                 testing::MatchesRegex(R"(\[A\] - 0x0010 ==> 0x1800 - [0-9]+\.[0-9]{3} Mbs - One)"));
+}
+
+TEST_F(QuadROnline, TheMouseLeavingThePassListEndsItsSelectionButNotTheRowChosen) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = Output(0);
+    auto& list = Find<QTreeWidget>(outputA, "passList");
+    QTreeWidgetItem* one = Item(outputA, "0x0010 - One");
+    ASSERT_NE(one, nullptr);
+    list.setCurrentItem(one);
+    QCursor::setPos(list.viewport()->mapToGlobal(list.visualItemRect(one).center()));
+    online->ServeRequests();
+    EXPECT_TRUE(one->isSelected()) << "the mouse rests on it";
+
+    QCursor::setPos(Find<QPushButton>(outputA, "remapping").mapToGlobal(QPoint(2, 2)));
+    online->ServeRequests();
+    EXPECT_THAT(list.selectedItems(), IsEmpty());
+    prompter.texts = {"1800"};
+    Click(outputA, "remapping");
+    online->ServeRequests();
+    ASSERT_EQ(prompter.textRequests.size(), 1u);
+    EXPECT_EQ(prompter.textRequests[0].caption, "Remapping for Service-ID (0x0010)");
 }
 
 TEST(DynamicRemaps, AreListedUpToFortyAndMergedIntoTheProjectsRemappings) {

@@ -401,6 +401,21 @@ TEST_F(ConflictResolution, TheLaterInputGivesWayFromItsOwnRange) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// Two services of one input leave it with the Service-ID 0x0020: only the one that has it as its own moves.
+TEST_F(ConflictResolution, AClashInsideOneInputMovesOnlyTheLaterService) {
+    LiveServiceEntry moved{.serviceId = 0x10};
+    moved.passed = true;
+    moved.remapped = true;
+    moved.newServiceId = 0x20;
+    LiveServiceEntry own{.serviceId = 0x20};
+    own.passed = true;
+    services[0].services = {moved, own};
+    ResolveIdConflicts(services, pids, prompter);
+    EXPECT_EQ(services[0].services[0].newServiceId, 0x20);
+    EXPECT_TRUE(services[0].services[1].remapped);
+    EXPECT_EQ(services[0].services[1].newServiceId, 0x1600);
+}
+
 TEST_F(ConflictResolution, APlainPidGivesWayToARemappedOne) {
     pids[0].pids = {Passed(0x0100)};
     pids[1].pids = {Passed(0x0200, 0x0100)};

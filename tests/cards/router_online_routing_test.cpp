@@ -161,6 +161,25 @@ TEST_F(OnlineRouting, AServiceWithoutItsPcrHasOnlyThePcrBit) {
     EXPECT_EQ(filter.entry[0].selection.Raw(), 0x80);
 }
 
+// A Pass-Filter entry with the PCR bit and the audio for a service that lists no PCR: its PMT passes, and its
+// video, second in its list where a PCR would stand, stays dropped.
+TEST_F(OnlineRouting, ThePcrBitTouchesNoOtherComponentOfAServiceWithoutAPcr) {
+    LiveServiceEntry& service = ServiceOf(0x10);
+    service.pids.erase(service.pids.begin() + 1);
+    filter.count = 1;
+    ServiceFilterEntry& entry = filter.entry[0];
+    entry.serviceId = 0x10;
+    entry.component[0] = {.kind = kAudio, .ordinal = 0};
+    entry.selection.Set(ComponentSelection::Pcr);
+    entry.selection.SetField(ComponentSelection::Count, 1);
+    Apply();
+    std::vector<bool> passed;
+    for (const LivePidEntry& c : service.pids)
+        passed.push_back(c.passed);
+    EXPECT_TRUE(service.passed);
+    EXPECT_THAT(passed, ElementsAre(true, false, true, false)) << "PMT, video, first and second audio";
+}
+
 TEST_F(OnlineRouting, APassFilterNamesThePassedComponentsButNotABlockedEcm) {
     PassInput(false);
     LiveServiceEntry& scrambled = ServiceOf(0x20);

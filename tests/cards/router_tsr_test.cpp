@@ -107,6 +107,48 @@ TEST_F(TsrPage, ACatFromOneInputGivesAllInputsItsCaLists) {
     }
 }
 
+// With processing off, a PAT, SDT or EIT source that the list of inputs lacks shows no item and is stored as
+// 0; opening the window stores it so, and 0 then shows as "Input A", like a record never set. Output A's SI
+// record as sent: its output number, then, high byte first, the source words at bytes 2 (PAT), 14 (SDT
+// actual), 22 (BAT), 26 (EIT actual pf) and 36 (EIT actual sch).
+TEST_F(TsrPage, ATableSourceThatTheListLacksGoesToZeroAndThenShowsAsInputA) {
+    const struct {
+        std::uint16_t source, opened;
+        QString shown;
+        Bytes stored;
+    } cases[] = {
+        {0x0005, 0x0000, "Input A", {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01}},
+        {0x0007, 0x0000, "Input A", {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01}},
+        {0x0000, 0x0001, "Input A", {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01}},
+        {0x0003, 0x0003, "Input C", {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        SiConfigRecord& si = stream.siConfig[0];
+        si = {};
+        SwitchOn(0, {SiBuffering, EitBuffering});
+        const std::initializer_list<SiTableRoute*> routes = {&si.pat, &si.sdtActual, &si.bat, &si.eitActualPf,
+                                                             &si.eitActualSchedule};
+        for (SiTableRoute* route : routes)
+            route->source.SetRaw(c.source);
+        OpenWindow<Karte_Router_Sheet>();
+        for (const SiTableRoute* route : routes)
+            EXPECT_EQ(route->source.Raw(), c.opened);
+        QWidget& page = Open(0);
+        for (const char* list : {"patSource", "sdtActualSource", "batSource", "eitActualPfSource"})
+            EXPECT_EQ(TextOf(page, list), c.shown) << list;
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        const std::optional<Bytes> sent = simCard.tables.Record(sim::table_tag::kSiConfig, {0x01});
+        ASSERT_TRUE(sent);
+        ASSERT_EQ(sent->size(), 45u);
+        const Bytes& r = *sent;
+        EXPECT_EQ(sim::Hex(Bytes{r[0], r[3], r[4], r[15], r[16], r[23], r[24], r[27], r[28], r[37], r[38]}),
+                  sim::Hex(c.stored));
+        window.reset();
+    }
+}
+
 // A time source or EIT-other priority that its list lacks shows no item and is stored as 0 (auto, no
 // priority); opening the window stores it so, and 0 then shows as "Input A", like a record never set.
 // Output A's SI record as sent: its output number, then, high byte first, the words at bytes 30 (EIT other

@@ -10,8 +10,9 @@ namespace {
 TEST(AnalogOutputs, TheAdjacentOutputChannelFollowsTheRaster) {
     const ChannelPlan plan = ChannelPlan::BuiltIn();
     const std::pair<const char*, const char*> kSteps[] = {
-        {"48,2", "55,2"},   {"48.2", "55,2"},   {"294,2", "303,2"}, {"294,1", "301,1"},
-        {"299,9", "306,9"}, {"300,0", "308,0"}, {"", "7,0"},        {"K 5", "7,0"},
+        {"48,2", "55,2"},    {"48.2", "55,2"},    {"294,2", "303,2"},  {"294,1", "301,1"},
+        {"299,9", "306,9"},  {"300,0", "308,0"},  {"", "7,0"},         {"K 5", "7,0"},
+        {"294,24", "301,2"}, {"294,20", "303,2"}, {"294,16", "301,2"},
     };
     for (const auto& [from, to] : kSteps)
         EXPECT_EQ(AdjacentOutputChannel(plan, from).frequencyText, to) << from;

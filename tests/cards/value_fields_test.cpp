@@ -192,6 +192,7 @@ TEST_F(ValueFields, OutputSymbolRateIsCheckedOnlyForAChannelWithAProgram) {
     Check(card.outputSymbolRateB,
           {{"6,900", 0x6900},
            {"6,9", 0x6900},
+           {"06,9", 0x6900},
            {"69", 0x6900},
            {"6,95", 0x6950},
            {"7,5", 0x7500},

@@ -314,7 +314,9 @@ TEST_F(ProjectFile, NothingOfThePreviousProjectStays) {
     project.busController.simPin.Set("1234");
     project.Status({0, 0}).statusRead[0] = true;
     project.currentBaseUnit = 5;
+    project.programmingUnlocked = true;
     ASSERT_TRUE(Load(withoutUnits));
+    EXPECT_FALSE(project.programmingUnlocked) << "the password entered before is another project's";
     EXPECT_TRUE(project.busController.simPin.IsEmpty());
     EXPECT_FALSE(project.Status({0, 0}).statusRead[0]);
     EXPECT_EQ(project.currentBaseUnit, 0);

@@ -62,6 +62,28 @@ TEST_F(SatelliteDownload, ArchivesOlderDatabasesAndAsksAboutNewerOnes) {
     EXPECT_THAT(ItemsOf(dialog, "localDatabases"), ElementsAre("Edited.sat", "Fresh.sat", "Old.sat"));
 }
 
+TEST_F(SatelliteDownload, AnEmptyListingForgetsNoCheckMark) {
+    const FtpServer server;
+    const QString astra = server.Put("SAT/Astra.sat", "a", kServerTime);
+    server.Put("SAT/Hotbird.sat", "h", kServerTime);
+    Use(server.Login("SAT"));
+    FTP_DownloadDlg& dialog = Open();
+    auto& tree = Find<QTreeWidget>(dialog, "serverDatabases");
+    tree.topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+    QFile::rename(astra, astra + ".away");
+    QFile::remove(server.Put("SAT/Hotbird.sat", ""));
+    Click(dialog, "refresh");
+    ASSERT_EQ(tree.topLevelItemCount(), 0);
+
+    QFile::rename(astra + ".away", astra);
+    server.Put("SAT/Hotbird.sat", "h", kServerTime);
+    Click(dialog, "refresh");
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(tree.topLevelItem(1)->checkState(0), Qt::Unchecked);
+}
+
 TEST_F(SatelliteDownload, CutTransferUnsafeNameOrFailedArchiveChangesNoFile) {
     const FtpServer server({.cutFile = "Cut.sat", .listedName = "../Escape.sat"});
     for (const char* name : {"SAT/Cut.sat", "SAT/Whole.sat", "Escape.sat"})

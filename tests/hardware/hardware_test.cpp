@@ -51,6 +51,28 @@ TEST_F(Hardware, AFiveSlotUnitOpensASatelliteWithoutDatabaseAndStoresTheCheckedL
     EXPECT_TRUE(unit.HasLncPower());
 }
 
+// 'h' and 'v' are the low band, 'H' and 'V' the high one.
+TEST_F(Hardware, AChangeBetweenTheBandsReachesTheRecordAtOnceAndOneWithinABandAtClose) {
+    AddUnit(BaseUnitType::Pikko);
+    unit.satInput[0].bandCode = BandCode{'h'};
+    SAT_EingangDlg window(context, 0);
+    const auto stored = [&] { return static_cast<char>(unit.satInput[0].bandCode); };
+
+    Choose(window, "band1", "vertical / Low");
+    EXPECT_EQ(stored(), 'h');
+    Choose(window, "band1", "horizontal / High");
+    EXPECT_EQ(stored(), 'H');
+    EXPECT_EQ(TextOf(window, "lnc1"), "10600");
+    Choose(window, "band1", "vertical / High");
+    EXPECT_EQ(stored(), 'H');
+    Choose(window, "band1", "vertical / Low");
+    EXPECT_EQ(stored(), 'v');
+    EXPECT_EQ(TextOf(window, "lnc1"), "9750");
+    Choose(window, "band1", "horizontal / Low");
+    Click(window, "close");
+    EXPECT_EQ(stored(), 'h');
+}
+
 TEST_F(Hardware, LncTextsAreCheckedOnlyForInputsWithASatellite) {
     const struct {
         const char* satellite;

@@ -2,6 +2,7 @@
 
 #include "core/project/card_stream_record.h"
 #include "core/project/card_types.h"
+#include "measurement/level_layouts.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -14,12 +15,15 @@ protected:
     CardLevelBlock& levels = project.Card(kSlot).levels;
 };
 
+// But for the T levels of the cards that keep none in those bytes: they show the lowest, -64, and store it.
 TEST_F(LevelTest, OpeningAndClosingKeepsWhateverIsStored) {
     for (const CardTypeEntry& type : CardTypes()) {
         if (IsQuadTcCard(type.code))
             continue;
         project.Card(kSlot).cardType = type.code;
-        const CardLevelBlock stored = levels = {7, 127, 200, 1, 21, 203, 64, 3, 4, 5};
+        CardLevelBlock stored = levels = {7, 127, 200, 1, 21, 203, 64, 3, 4, 5};
+        if (LevelLayoutOf(type.code).fine == FineAdjustment::TLevels && type.code != 87)
+            stored[1] = stored[2] = stored[6] = stored[7] = 0;
         NextDialog next([](QDialog& dialog) { Click(dialog, "close"); });
         OpenLevelAdjustment(context, kSlot, nullptr);
         EXPECT_EQ(levels, stored) << int{type.code};
@@ -42,7 +46,10 @@ TEST_F(LevelTest, ListsShowAndStoreByTheLayoutsRule) {
         {251, "level2", 5, 5, "-0.5 dB", "-15.5 dB", 155},
         {218, "level2", 5, 0, "0.0 dB", "-30.0 dB", 60},
         {113, "ifLevelB", 6, 3, "-1.5 dB", "-10.0 dB", 20},
-        {80, "t2LevelA", 2, 63, "-01", "+64", 128},
+        {87, "t2LevelA", 2, 63, "-01", "+64", 128},
+        {87, "t1LevelB", 6, 70, "+06", "+64", 128},
+        {80, "t2LevelA", 2, 63, "-64", "+64", 128},
+        {80, "t1LevelB", 6, 70, "-64", "+64", 128},
     };
     for (const auto& c : kCases) {
         project.Card(kSlot).cardType = c.type;

@@ -1,6 +1,7 @@
 #include "nit/network_dialog.h"
 
 #include "core/project/card_stream_record.h"
+#include "nit/nit_lists.h"
 #include "remote/remote_fixture.h"
 
 namespace nexo {
@@ -134,6 +135,35 @@ TEST_F(Network, TheStaticOrderSurvivesReopeningAndLeavesOutCofdm) {
     EXPECT_EQ(data.staticNitCount, 2);
     EXPECT_THAT(RowsOf(Open(), "nit"),
                 ElementsAre("1|Films|0403|0001|314,0|6,900|256 QAM", "2|News|0401|0001|306,0|6,900|256 QAM"));
+}
+
+TEST_F(Network, TransponderNamesAreSortedByExchange) {
+    const char* names[] = {"B", "B", "A", "beta", "Zeta"};
+    for (int slot = 0; slot < std::ssize(names); ++slot) {
+        AddCard({0, slot}, 98);
+        project.Card({0, slot}).programNameA.Set(names[slot]);
+    }
+    QStringList sorted;
+    for (const TransponderRecord& entry : BuildTransponderList(project))
+        sorted << entry.name.Text() + '/' + QString::number(entry.source.card);
+    EXPECT_EQ(sorted, (QStringList{"A/3", "B/2", "B/1", "Zeta/5", "beta/4"}));
+}
+
+TEST_F(Network, TheSelectedRowIsGreyBesideItsPosition) {
+    AddOutput(0, 120, "News", 3060);
+    AddOutput(1, 120, "Films", 3140);
+    Open().show();
+    auto& table = Find<QTreeWidget>(*dialog, "nit");
+    table.setCurrentItem(table.topLevelItem(1));
+    Snapshot(*dialog, "network_selected_row");
+    const QImage image = table.viewport()->grab().toImage();
+    const QRect row = table.visualItemRect(table.topLevelItem(1));
+    const auto colorAt = [&](int column) {
+        return image.pixelColor(table.header()->sectionViewportPosition(column) + 2, row.center().y()).rgb() &
+               0xFFFFFF;
+    };
+    EXPECT_EQ(colorAt(1), 0xD0D0D0u);
+    EXPECT_NE(colorAt(0), 0xD0D0D0u);
 }
 
 TEST_F(Network, ClosingWithoutAnEditStoresWhatIsShown) {

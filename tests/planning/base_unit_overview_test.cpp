@@ -293,6 +293,36 @@ TEST_F(OverviewTest, DetailsOpensOnlyWhatHasParametersAChannelAndAWindow) {
                             "The settings window of this card type is not available!"));
 }
 
+// Before the window opens only what the overview shows goes into the record: an FM card's outputs are
+// "FM"; an untuned card keeps its sound, programs and frequencies for the window to show.
+TEST_F(OverviewTest, DetailsMarksTheProjectAndLeavesTheRecordToTheWindow) {
+    std::vector<CardRecord> seen;
+    AddFamily(IsAnalogSingleCard | IsAdrTwinCard, [&] {
+        seen.push_back(unit.card[seen.empty() ? 1 : 2]);
+        return CardWindowOutcome::Done();
+    });
+    PlanCard(project, {0, 0}, kCardWithoutParameters);
+    CardRecord& untuned = PlanCard(project, {0, 1}, 75);
+    untuned.typeSubCode = '1';
+    StoreOutputChannel(project, {0, 1}, Channel::A, ChoiceOf(project, {0, 1}, "S 8"));
+    untuned.programNameA.Set("Programm1");
+    untuned.outputFrequencyA = {};
+    const CardRecord before = untuned;
+    PlanCard(project, {0, 2}, 81).channelNameA.Set("K 21");
+    project.MarkSaved();
+    Open();
+
+    Click(*window, "details1");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("No parameters available!"));
+    EXPECT_TRUE(project.IsModified());
+    Click(*window, "details2");
+    Click(*window, "details3");
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(SameBytes(seen[0], before));
+    EXPECT_EQ(seen[1].channelNameA.View(), "FM");
+    EXPECT_EQ(seen[1].channelNameB.View(), "FM");
+}
+
 TEST_F(OverviewTest, DetailsFollowsATakenOverTypeAndARebuild) {
     AddFamily(IsTwinQamCard, [&] {
         unit.card[0].cardType = 117;

@@ -5,6 +5,7 @@
 
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
+#include "planning/channels/output_lists.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -26,6 +27,27 @@ protected:
         return card;
     }
 };
+
+// The frequency view reads every unit of the block, with all eight slots but on a Solis and a Duett.
+TEST_F(ChannelOverview, TheFrequencyViewReadsEverySlotThatTheUnitsTypeCanHold) {
+    Plan({1, 0}, 112, "Solis 1", "K 21", 4740);
+    Plan({1, 1}, 112, "Solis 2", "K 23", 4900);
+    Plan({2, 1}, 112, "Duett 2", "K 25", 5060);
+    Plan({2, 2}, 112, "Duett 3", "K 27", 5220);
+    Plan({0, 7}, 112, "Pikko 8", "K 29", 5380);
+    project.baseUnits[0].unitType = BaseUnitType::Pikko;
+    project.baseUnits[1].unitType = BaseUnitType::Solis;
+    project.baseUnits[2].unitType = BaseUnitType::Duett;
+    CardRecord& spare = project.Card({19, 0});
+    spare = project.Card({0, 7});
+    spare.programNameA.Set("Spare 1");
+    spare.outputFrequencyA = Bcd4::FromInt(5540);
+
+    QStringList names;
+    for (const OutputLine& line : BuildOutputList(project, settings))
+        names << line.name;
+    EXPECT_THAT(names, ElementsAre("Solis 1", "Duett 2", "Pikko 8", "Spare 1"));
+}
 
 TEST_F(ChannelOverview, ListsWhatIsOnAirInBothViews) {
     Plan({0, 0}, 112, "ARD Digital", "K 21", 4740).streamNamesA[2].Set("Das Erste");

@@ -27,6 +27,13 @@ protected:
         StoreOutputChannel(project, kSlot, channel, ChoiceOf(project, kSlot, name, channel));
     }
 
+    // A type change leaves them as they were; a new card has them off.
+    void SwitchOnExtensionOutputs(SlotId slot) {
+        for (OutputControlRecord& output :
+             std::span(project.Stream(slot).output).subspan(kFirstExtensionChannel))
+            output.flags.Set(OutputFlag::Active);
+    }
+
     // The start of the question that the choice raises, if any.
     QString QuestionFor(const QString& name, Channel channel = Channel::A) {
         prompter.messages.clear();
@@ -142,6 +149,8 @@ TEST_F(OutputChannelTest, NeighboursAreBlockedByTheCardsThatNeedThem) {
         PlanCard(project, kOther, otherType, otherChannel);
         PlanCard(project, kSlot, kUnknownCard);
         PlanCard(project, kSlot, type, channel);  // A card never conflicts with what it has itself.
+        SwitchOnExtensionOutputs(kOther);
+        SwitchOnExtensionOutputs(kSlot);
         EXPECT_EQ(QuestionFor(channel), question)
             << int{otherType} << " and " << int{type} << " on " << channel;
     }
@@ -163,6 +172,7 @@ TEST_F(OutputChannelTest, OutputsThatAreOffOrInOtherSegmentsDoNotCompete) {
 
 TEST_F(OutputChannelTest, TheTwoPairsOfOneCardCompete) {
     PlanCard(project, kSlot, 192, "K 21");
+    SwitchOnExtensionOutputs(kSlot);
     EXPECT_EQ(QuestionFor("K 22", Channel::B), "The output channel K 22");
     Choose("K 30", Channel::B);
     EXPECT_EQ(QuestionFor("K 31"), "The output channel K 31");

@@ -249,6 +249,27 @@ TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
 }
 
+// As the installer does it: "Program System" in the overview, a level trimmed on the device, and again.
+TEST_F(Runs, TheOverviewsHeadEndProgrammingKeepsALevelTrimmedOnTheDevice) {
+    sim::Card& installed = Plan({0, 0}, 120);
+    BaseUnitOverviewDlg overview(context);
+    overview.ShowUnit(0);
+    const auto programSystem = [&] {
+        headEnd.log.Clear();
+        const NextDialog chooser([](QDialog& dialog) { Click(dialog, "everything"); });
+        Click(overview, "programSystem");
+        EXPECT_EQ(prompter.Count("Not all plug-in cards"), 0);
+        return headEnd.log.Last({.slot = 0, .group = 0xA5}).GroupData();
+    };
+    EXPECT_EQ(programSystem(), sim::Bytes(10, 0));
+
+    const sim::Bytes trimmed{0x0C, 0, 0, 0, 0, 0xF6, 0, 0, 0, 0};
+    installed.groups.Put(0xA5, trimmed);
+    EXPECT_EQ(programSystem(), trimmed);
+    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 1);
+    EXPECT_EQ(installed.groups.Written(0xA5), trimmed);
+}
+
 TEST_F(Runs, TheOverviewsButtonsReadAndProgram) {
     AddUnit(BaseUnitType::Duett).Insert(0, 112);
     headEnd.UnitAt(1).Insert(1, 209);

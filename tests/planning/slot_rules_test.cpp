@@ -96,13 +96,22 @@ TEST_F(SlotRulesTest, ATypeChangeWritesDefaultsAndDropsWhatIsOfNoUse) {
     PlanCard(project, kSlot, 64);
     EXPECT_THAT(bytes.subspan(1613, 2), ElementsAre(0, 7));
 
+    // The outputs of the stream record are the card window's to switch, whatever type the slot gets.
+    project.Stream(kSlot).output[1].flags.Set(OutputFlag::Active);
     PlanCard(project, kSlot, 198);
-    for (const OutputControlRecord& output : project.Stream(kSlot).output)
-        EXPECT_TRUE(output.flags.Has(OutputFlag::Active));
+    card.flagsA.Set(ChannelFlag::SwitchedOff);
+    PlanCard(project, kSlot, 192);
+    const auto active = [this] {
+        std::vector<bool> flags;
+        for (const OutputControlRecord& output : project.Stream(kSlot).output)
+            flags.push_back(output.flags.Has(OutputFlag::Active));
+        return flags;
+    };
+    EXPECT_THAT(active(), ElementsAre(false, true, false, false));
 
     PlanCard(project, kSlot, kUnknownCard);
     EXPECT_TRUE(SameBytes(card, CardRecord{}));
-    EXPECT_FALSE(project.Stream(kSlot).output[2].flags.Has(OutputFlag::Active));
+    EXPECT_THAT(active(), ElementsAre(false, false, false, false));
 }
 
 TEST_F(SlotRulesTest, ProgramsAreOfferedByInputAndByWhatTheCardReceives) {

@@ -22,6 +22,7 @@ protected:
         return rows;
     }
     QColor ColorOf(const QString& name) const { return FindWidget(dialog, name).palette().window().color(); }
+    QTimer& Timer() { return *dialog.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly); }
 
     KopfstellenstatusDlg dialog{context};
 };
@@ -90,10 +91,38 @@ TEST_F(HeadEndStatusTest, GivingUpClearsTheRowsLeftAndEndsCyclicPolling) {
     dialog.Tick();
     EXPECT_EQ(prompter.Shown().last(), "Reading error of the 2. Unit!\n\nDo continue?");
     EXPECT_EQ(Rows(3), (QStringList{"OK! 41 °C", "", "OK! 41 °C"}));
+    EXPECT_TRUE(Timer().isActive());
 
     dialog.Tick();
     EXPECT_EQ(Rows(3), (QStringList{"OK! 41 °C", "", ""}));
-    EXPECT_FALSE(Find<QCheckBox>(dialog, "cyclic").isChecked());
+    EXPECT_FALSE(Timer().isActive());
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "cyclic").isChecked());
+}
+
+TEST_F(HeadEndStatusTest, AFailedLastRowEndsCyclicPollingWithoutAQuestion) {
+    AddUnit();
+    AddUnit();
+    Click(dialog, "cyclic");
+    headEnd.Inject(sim::Fault::Silence).Always().On({.address = 2});
+    dialog.Tick();
+
+    EXPECT_EQ(prompter.Count("Reading error"), 0);
+    EXPECT_EQ(Rows(2), (QStringList{"OK! 41 °C", ""}));
+    EXPECT_FALSE(Timer().isActive());
+    Click(dialog, "refresh");
+    EXPECT_FALSE(Timer().isActive()) << "a poll by the button leaves the timer alone";
+}
+
+TEST_F(HeadEndStatusTest, EscapePollsAndTheCloseBoxCloses) {
+    AddUnit();
+    dialog.show();
+    PressEscape(dialog);
+    EXPECT_EQ(Rows(1), (QStringList{"OK! 41 °C"}));
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(Timer().isActive());
 }
 
 TEST_F(HeadEndStatusTest, NoPollStartsInsideAnotherAndCloseEndsIt) {
@@ -104,6 +133,7 @@ TEST_F(HeadEndStatusTest, NoPollStartsInsideAnotherAndCloseEndsIt) {
         dialog.Tick();
         Click(dialog, "refresh");
         PressEscape(dialog);
+        dialog.close();
         return std::nullopt;
     });
     Click(dialog, "refresh");

@@ -60,6 +60,18 @@ TEST_F(LogbookTest, ReadsEachKindOfCardToItsEndAndDeletes) {
     EXPECT_EQ(Saved(), "");
 }
 
+TEST_F(LogbookTest, AReadWithoutEntriesLeavesTheListButEmptiesTheStore) {
+    sim::Card& card = AddLoggingCard(150, 0);
+    card.logbook = {{kJune2009 + 1, 25, {48}}};
+    Click(dialog, "read");
+    card.logbook.clear();
+    Click(dialog, "read");
+
+    EXPECT_EQ(prompter.Shown().last(), "No entries present!");
+    EXPECT_EQ(RowsOf(dialog, "entries"), QStringList{"0001|30.06.2009|17:24:26|Temperature: 48°C"});
+    EXPECT_EQ(Saved(), "");
+}
+
 TEST_F(LogbookTest, SavesTheLastEntryFirstAndSurvivesAFailedRead) {
     sim::Card& card = AddLoggingCard(150, 0);
     card.logbook = {{kAfterRestart, 1}, {kJune2009 + 1, 25, {48}}};

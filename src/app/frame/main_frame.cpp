@@ -63,6 +63,8 @@ void CMainFrame::ConnectParts() {
     connect(&windows_, &Workspace::ProjectDataEdited, panes_, &StatusPanes::UpdateInterfacePane);
     connect(&windows_, &Workspace::BusAddressesWanted, this,
             [this] { ShowBusAddressDialog(shell_, BusDeviceKind::BaseUnit); });
+    // A project chosen in the project overview opens as any other, after "Save current data?": opened
+    // straight away, it would drop the unsaved changes of the current one.
     connect(&windows_, &Workspace::ProjectChosen, &lifecycle_, &ProjectLifecycle::OpenProject,
             Qt::QueuedConnection);
 

@@ -42,6 +42,8 @@ void PrintDigitalProgramList(PrintCanvas& canvas, const Context& context) {
               "No digital programs were assigned!");
 }
 
+// Every station prints, on as many pages as it takes: a list cut at one page of 90 would leave stations out
+// without a word.
 void PrintRadioProgramList(PrintCanvas& canvas, const Context& context) {
     const PagedTable table = ProgramTable("Frequency overview", "Radio programs",
                                           {{"MHz", 150, Left, 30}, {"Program name", 650, Left, 50}});

@@ -6,6 +6,7 @@
 #include "core/project/output_channels.h"
 #include "core/project/slot_outputs.h"
 #include "databases/lcn/lcn_table_lines.h"
+#include "planning/channels/output_lists.h"
 #include "platform/code_page.h"
 #include "platform/safe_file.h"
 
@@ -26,14 +27,6 @@ struct ChannelListEntry {
 };
 
 using Entries = std::vector<ChannelListEntry>;
-
-// The lists also show cards that are left in units beyond the project's unit count.
-std::vector<SlotId> ListedSlots(const ProjectData& project) {
-    std::vector<SlotId> ids;
-    for (int unit = 0; unit < kMaxUnits; ++unit)
-        std::ranges::copy(project.SlotsOf(unit), std::back_inserter(ids));
-    return ids;
-}
 
 std::vector<SlotOutput> OutputsSwitchedOn(const ProjectData& project) {
     std::vector<SlotOutput> outputs;
@@ -132,7 +125,8 @@ std::vector<LcnPrintEntry> ReadLcnPrintList(ByteView file) {
             break;
         if (line.size() < kShortestEntry)
             continue;
-        // A line that stops matching keeps what it gave so far, and still is an entry.
+        // A line that stops matching keeps what it gave so far, and still is an entry; one without a name
+        // prints so, and the list goes on, as ending it there would drop every program behind it.
         LcnPrintEntry& entry = entries.emplace_back();
         std::string_view rest = line;
         bool matching = true;
@@ -201,6 +195,7 @@ ListRows CamServiceRows(const ProjectData& project) {
     for (const SlotId slot : ListedSlots(project)) {
         if (!IsServiceFilterCard(project.TypeOf(slot)))
             continue;
+        // Service 0 ends a card's list; a service without a name is listed, as are those behind it.
         for (const CamInfoEntry& service : project.Stream(slot).camInfo) {
             if (service.serviceId == 0)
                 break;

@@ -119,8 +119,7 @@ QString PolarisationText(BandCode band) {
 QStringList SatelliteTexts(const SatInputRecord& input) {
     if (input.satelliteName == kOpenSatInput)
         return {};
-    return {input.satelliteName.Text(), PolarisationText(input.bandCode),
-            input.lncFrequency.IsEmpty() ? QString() : input.lncFrequency.Text() + " MHz"};
+    return {input.satelliteName.Text(), PolarisationText(input.bandCode), input.lncFrequency.Text() + " MHz"};
 }
 
 void DrawSatelliteRow(PrintCanvas& canvas, int top, PrintFont font, const QStringList& texts) {

@@ -91,6 +91,8 @@ void ExportProjectArchive(Context& context, ProjectCommands& commands) {
     const ProjectData& project = context.project;
     if (project.IsUntitled())
         context.prompter.Inform("The project file will be saved first!", "Information!");
+    // A save that failed or was cancelled ends it: the archive would hold a file that is not what the user
+    // has, or none.
     if (!commands.SaveProject())
         return;
 

@@ -63,7 +63,7 @@ QString VersionRefusal(const UpdateVersions& versions) {
         return QString("The update archive holds version %1, but its name says version %2!")
             .arg(VersionText(version), VersionText(versions.namedVersion));
     }
-    if (version < versions.installed || (version == versions.installed && !versions.reinstall)) {
+    if (version <= versions.installed && !versions.anyVersion) {
         return QString(
                    "The update archive holds version %1, which is not newer than the installed "
                    "version %2!")

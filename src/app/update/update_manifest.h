@@ -23,10 +23,11 @@ struct UpdateVersions {
     std::optional<int> signedVersion;  // the manifest's
     int namedVersion = 0;              // the archive's name's
     int installed = 0;
-    bool reinstall = false;  // the installed version may be installed again
+    bool anyVersion = false;  // the user asked for the archive on the server, whatever its version
 };
 
-// Why an archive may not be installed; empty when it may. An older version never is.
+// Why an archive may not be installed; empty when it may. Unless any version is asked for, only a newer one
+// is.
 QString VersionRefusal(const UpdateVersions& versions);
 
 // "7.41" for 741.

@@ -100,10 +100,10 @@ std::optional<FtpFile> UpdateSearch::Offer(bool force) {
         return std::nullopt;
     }
     const FtpFile& archive = archives->front();
-    // Installing an older version again would bring back the faults that the newer ones mended.
-    reinstall_ = force;
-    const int version = VersionOf(archive);
-    if (version < kInstalledVersion || (version == kInstalledVersion && !force)) {
+    // Held Ctrl offers what the server has, to install a version again or to go back to an older one; the
+    // archive must still be signed and hold the version that its name says.
+    anyVersion_ = force;
+    if (!force && VersionOf(archive) <= kInstalledVersion) {
         prompter.Inform("The software is up-to-date!", "Information");
         return std::nullopt;
     }
@@ -131,7 +131,7 @@ std::optional<UnpackedUpdate> UpdateSearch::Fetch(const FtpFile& archive) {
         VersionRefusal({.signedVersion = manifest ? std::optional(manifest->version) : std::nullopt,
                         .namedVersion = VersionOf(archive),
                         .installed = kInstalledVersion,
-                        .reinstall = reinstall_});
+                        .anyVersion = anyVersion_});
     if (!refusal.isEmpty())
         return Refuse(refusal);
     if (!IsInstaller(manifest->installer) ||

@@ -41,7 +41,7 @@ private:
     FtpSettings server_;
     std::function<bool()> givenUp_;
     FtpClient client_;
-    bool reinstall_ = false;
+    bool anyVersion_ = false;
 };
 
 }  // namespace nexo

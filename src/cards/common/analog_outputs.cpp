@@ -9,18 +9,18 @@ constexpr CardTypeSet HasNegativeModulation{91, 92};
 constexpr CardTypeSet HasSecamL{211, 216, 224, 225, 226, 227, 231};
 
 // The one step of the plan that is neither of its spacings: S 20 to S 21.
-constexpr int kSpecialStepFrom = 2942;  // 0.1 MHz
-constexpr int kSpecialStep = 90;
+constexpr double kSpecialStepFrom = 294.2;  // MHz
+constexpr double kSpecialStep = 9.0;
 
-// The leading decimal number of the text, in 0.1 MHz; the plan's frequencies have one decimal.
-int ParseTenths(const QString& text) {
+// The leading decimal number of the text, in MHz, with all the digits typed: "294,24" is not 294.2.
+double ParseMHz(const QString& text) {
     QString number = text.trimmed();
     number.replace(',', '.');
     int end = 0;
     while (end < number.size() &&
            (number[end].isDigit() || (number[end] == '.' && !number.left(end).contains('.'))))
         ++end;
-    return static_cast<int>(std::lround(number.left(end).toDouble() * 10));
+    return number.left(end).toDouble();
 }
 
 }  // namespace
@@ -35,19 +35,17 @@ void FillTvNormCombo(QComboBox* combo, CardTypeCode type) {
 }
 
 AdjacentChannel AdjacentOutputChannel(const ChannelPlan& plan, const QString& frequencyText) {
-    const int frequency = ParseTenths(frequencyText);
+    const double frequency = ParseMHz(frequencyText);
     const ChannelSpacing& spacing = plan.channelSpacing;
-    // The raster gives whole MHz: a spacing of 7.5 MHz steps by 7.
-    const auto wholeMHz = [](int tenths) { return tenths / 10 * 10; };
-    int next = 0;
+    // The raster gives 0.1 MHz, of which whole MHz count: a spacing of 7.5 MHz steps by 7.
+    const int boundary = spacing.threshold / 10;
+    double next = frequency + (frequency < boundary ? spacing.lowerStep : spacing.upperStep) / 10;
     if (frequency == kSpecialStepFrom)
         next = frequency + kSpecialStep;
-    else
-        next = frequency +
-               wholeMHz(frequency < wholeMHz(spacing.threshold) ? spacing.lowerStep : spacing.upperStep);
 
-    AdjacentChannel adjacent{QString::number(next / 10) + ',' + QString::number(next % 10),
-                             kFreeChannelIndex};
+    AdjacentChannel adjacent{
+        QString::asprintf("%.1f", static_cast<double>(static_cast<float>(next))).replace('.', ','),
+        kFreeChannelIndex};
     for (int index = 0; index < plan.ChannelCount(); ++index) {
         if (plan.channelTable[index].frequency1Text == adjacent.frequencyText.toStdString()) {
             adjacent.planIndex = index;

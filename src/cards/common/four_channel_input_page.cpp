@@ -227,7 +227,7 @@ void Karte_Quad_TC_Input_4::ShowStatus() {
             ShowChannelStatusLine(*channels_[channel].status, context_.project, slot_, channel,
                                   kInputStatusMask);
         } else if (const std::optional<Byte> code = style_.statusCode(status, channel)) {
-            ShowInputStatusLine(channels_[channel].status, context_.project, slot_, *code, channel);
+            ShowInputStatusLine(channels_[channel].status, context_.project, slot_, *code, 0);
         }
     }
     if (errorInfo_)

@@ -140,7 +140,7 @@ void Karte_Quad_R_Output::ShowStatus() {
     const SlotStatus& status = context_.project.Status(slot_);
     for (int output = 0; output < 2; ++output) {
         if (const std::optional<Byte> code = QuadROutputStatusCode(status, output))
-            ShowInputStatusLine(status_[output], context_.project, slot_, *code, output);
+            ShowInputStatusLine(status_[output], context_.project, slot_, *code, 0);
     }
     errorInfo_->setVisible(HasOutputErrorInfo(status));
 }

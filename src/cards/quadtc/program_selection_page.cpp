@@ -563,6 +563,7 @@ bool Karte_Quad_TC_ProgSelect::ReadServices() {
     DeviceLink& link = context_.link;
     if (std::ranges::none_of(std::views::iota(0, InputCount()),
                              [this](int input) { return InputUsed(input); })) {
+        // The bus was never raised, so no return to 19200 baud is sent to a card that has nothing to read.
         context_.prompter.Inform("No Input active!", "Information");
         return false;
     }

@@ -492,6 +492,8 @@ void ResolveServiceIds(LiveServicePage& services) {
         entry.conflict = id.has_value();
         entry.newId = id.value_or(0);
     }
+    // Mend: only the entry's own service takes the new ID. Given to every passed service of the input with
+    // the clashing output ID, it would move both of two that clash inside one input, and keep the clash.
     for (const IdEntry& entry : list) {
         if (!entry.conflict)
             continue;
@@ -553,6 +555,7 @@ void ResolvePids(LivePidPage& pids, Prompter& prompter) {
         entry.conflict = pid.has_value();
         entry.newId = pid.value_or(0);
     }
+    // Mend: as with the services, only the entry's own PID takes the new value.
     for (const IdEntry& entry : list) {
         if (!entry.conflict)
             continue;

@@ -1,5 +1,6 @@
 #include "cards/routing/online_output_page.h"
 
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -19,6 +20,11 @@ constexpr int kKindRole = Qt::UserRole;
 constexpr int kServiceRole = Qt::UserRole + 1;
 constexpr int kIndexRole = Qt::UserRole + 2;
 const QColor kRed(255, 0, 0);
+
+PassListRow RowOf(const QTreeWidgetItem& item) {
+    return {static_cast<Kind>(item.data(0, kKindRole).toInt()), item.data(0, kServiceRole).toInt(),
+            item.data(0, kIndexRole).toInt()};
+}
 
 QString IdsText(std::uint16_t tsId, std::uint16_t onId) {
     return QString::asprintf("TS-ID:0x%.4X   ON-ID:0x%.4X", tsId, onId);
@@ -116,6 +122,11 @@ OnlineOutputPage::OnlineOutputPage(Context& context, SlotId slot, int output, On
             return;
         passList_->setCurrentItem(item);
         applyChecksRequest = true;
+    });
+    // The keys move the chosen row as well, so the pass list is used without a mouse too.
+    connect(passList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!filling_ && item)
+            chosenRow_ = RowOf(*item);
     });
     connect(passList_, &QTreeWidget::itemClicked, this, [this] { applyChecksRequest = true; });
     connect(passList_, &QTreeWidget::itemDoubleClicked, this, [this] { remapRequest = true; });
@@ -219,11 +230,20 @@ void OnlineOutputPage::SetStyle(const PassListRow& row, const TreeItemFlags& fla
 }
 
 std::optional<PassListRow> OnlineOutputPage::Selected() const {
-    const QTreeWidgetItem* item = passList_->currentItem();
-    if (!item || !item->isSelected())
+    if (!chosenRow_ || !ItemOf(*chosenRow_))
         return std::nullopt;
-    return PassListRow{static_cast<Kind>(item->data(0, kKindRole).toInt()),
-                       item->data(0, kServiceRole).toInt(), item->data(0, kIndexRole).toInt()};
+    return chosenRow_;
+}
+
+void OnlineOutputPage::FollowMouse() {
+    QWidget* area = passList_->viewport();
+    const QPoint at = area->mapFromGlobal(QCursor::pos());
+    const QTreeWidgetItem* current = passList_->currentItem();
+    if (area->isVisible() && area->rect().contains(at) && passList_->itemAt(at) && current) {
+        chosenRow_ = RowOf(*current);
+        return;
+    }
+    passList_->clearSelection();
 }
 
 QTreeWidgetItem* OnlineOutputPage::AddRow(QTreeWidgetItem* parent, const PassListRow& row) {
@@ -239,6 +259,7 @@ QTreeWidgetItem* OnlineOutputPage::AddRow(QTreeWidgetItem* parent, const PassLis
 void OnlineOutputPage::ClearPassList() {
     const QScopedValueRollback filling(filling_, true);
     passList_->clear();
+    chosenRow_.reset();
     inputItem_ = nullptr;
     serviceItems_.clear();
     componentItems_.clear();

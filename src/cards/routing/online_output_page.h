@@ -37,6 +37,9 @@ public:
     enum class Build { Rebuild, Refresh };
     void BuildInputPassListTree(Build build);
     void BuildOutputStreamTree(Build build);
+    // On every tick: while the mouse rests on an item of the pass list, its current row is the chosen one;
+    // off them, the list shows no selection, and the row chosen last stays the one that edits take.
+    void FollowMouse();
 
     // The routing rules, on this output's live records.
     routing::OnlineEdit Edit();
@@ -81,6 +84,7 @@ private:
     int selectedInput_ = -1;
     bool serviceView_ = true;
     bool filling_ = false;
+    std::optional<routing::PassListRow> chosenRow_;  // until the pass list is built anew
 
     std::array<QRadioButton*, kStreamInputCount> inputs_;
     QButtonGroup* inputButtons_;

@@ -51,6 +51,8 @@ void ApplyServiceEntry(const ServiceFilterEntry& entry, bool dropFilter, LiveSer
         if (listed)
             component.passed = named;
     }
+    // Mend: the PMT and the PCR are found by their kind, not as the service's first and second entries: a
+    // service without a PCR entry has its video second, which the PCR bit would then pass or drop.
     if (LivePidEntry* pmt = FindKind(service, kKindPmt); pmt && !entry.InUse().empty())
         pmt->passed = true;
     if (LivePidEntry* pcr = FindKind(service, kKindPcr); pcr && entry.selection.Has(ComponentSelection::Pcr))

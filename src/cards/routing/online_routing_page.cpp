@@ -178,6 +178,7 @@ void OnlineRoutingSheet::ServePageRequests() {
         page.applyChecksRequest = true;
         lastTab_ = tab;
     }
+    page.FollowMouse();
     const int output = page.Output();
     LiveServicePage& services = context_.live.liveServiceInfo[output];
     LivePidPage& pids = context_.live.livePidInfo[output];

@@ -222,6 +222,8 @@ TsrConfigurationPage::TsrConfigurationPage(Context& context, SlotId slot, int ou
 void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool processingOn) {
     QComboBox* combo = At(row).source;
     combo->clear();
+    // None set shows input A; a source that the list lacks shows no item and is stored as 0, none set.
+    const std::optional<int> noneSetShowsA = value == 0 ? std::optional(1) : std::nullopt;
     switch (row) {
     case TableRow::Pat:
     case TableRow::SdtActual:
@@ -231,7 +233,7 @@ void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool pr
             combo->setCurrentIndex(0);
         } else {
             AddInputItems(combo);
-            SelectOr(combo, value, 1);
+            SelectOr(combo, value, noneSetShowsA);
         }
         if (row != TableRow::Bat)
             combo->setEnabled(!processingOn);
@@ -242,7 +244,7 @@ void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool pr
         if (processingOn)
             combo->addItem("auto", 0);
         AddInputItems(combo);
-        SelectOr(combo, value, processingOn ? std::nullopt : std::optional(1));
+        SelectOr(combo, value, processingOn ? std::nullopt : noneSetShowsA);
         return;
     case TableRow::Nit:
         if (CableNit()) {
@@ -257,9 +259,8 @@ void TsrConfigurationPage::FillTableSourceCombo(TableRow row, int value, bool pr
         }
         return;
     case TableRow::Time:
-        // None set shows input A; a source that the list lacks shows no item and is stored as 0, none set.
         AddInputItems(combo);
-        SelectOr(combo, value, value == 0 ? std::optional(1) : std::nullopt);
+        SelectOr(combo, value, noneSetShowsA);
         return;
     case TableRow::SdtOther:
     case TableRow::EitOtherPf:

@@ -38,7 +38,7 @@ void ShowInputStatus(std::span<CLabel* const, 2> labels, const ProjectData& proj
 void ShowChannelStatusLine(CLabel& label, const ProjectData& project, SlotId slot, int channel, Byte mask) {
     const SlotStatus& status = project.Status(slot);
     if (status.statusRead[channel])
-        ShowInputStatusLine(&label, project, slot, status.channelStatus[channel] & mask, channel);
+        ShowInputStatusLine(&label, project, slot, status.channelStatus[channel] & mask, 0);
 }
 
 CLabel* MakeStatusLine(const QString& name) {

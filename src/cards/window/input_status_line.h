@@ -24,7 +24,8 @@ constexpr Byte kMultiStandardStatusBits = 0xF2;
 void ShowInputStatus(std::span<CLabel* const, 2> labels, const ProjectData& project, SlotId slot);
 
 // The caller masks the status byte to the bits that mean something on its line. A channel without a
-// reported status keeps its text.
+// reported status keeps its text. The cards of these lines name their conditions by the mode of input A
+// (input index 0), on every line.
 void ShowChannelStatusLine(CLabel& label, const ProjectData& project, SlotId slot, int channel, Byte mask);
 
 // A status label that starts out empty and wide enough for the longer messages.

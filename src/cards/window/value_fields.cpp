@@ -186,6 +186,8 @@ std::optional<Bcd4> ParseFrequency(const QString& text, FrequencyForm form) {
 std::optional<Bcd4> ParseSatIfFrequency(const QString& text) {
     if (IsBlankText(text))
         return Bcd4();
+    // Mend: a text without a number ("Ku") is refused with "The entered frequency is invalid!". Packed digit
+    // by digit it was stored as 0000, and the input tuned to no frequency without a word.
     const std::optional<TypedNumber> number = UnsignedNumber(text);
     return FourDigits(number ? ValueOf(number->whole, 4) : std::nullopt);
 }
@@ -222,6 +224,8 @@ std::optional<int> ParseOutputSymbolRate(const QString& text) {
     if (!number->marked)
         return number->whole.size() <= kFieldDigits ? std::optional(Places(number->whole, kFieldDigits))
                                                     : std::nullopt;
+    // Mend: the whole MS/s are a number, so "06,9" is 6,900 as "6,9" is. Taken as digits with the comma left
+    // out, it would be 0,690, which an output with a program refuses, though the user typed 6,9 MS/s.
     const std::optional<int> megabaud = ValueOf(number->whole, 1);
     if (!megabaud || number->fraction.size() > kFieldDigits - 1)
         return std::nullopt;

@@ -48,6 +48,8 @@ CommandResult SetBusBaudRate(DeviceLink& link, int unit, BusSpeed speed) {
 }
 
 CommandResult AtFastBusSpeed(DeviceLink& link, int unit, const std::function<CommandResult()>& exchange) {
+    // Only a raised speed is lowered again: a return to 19200 baud after a refused or half-done switch
+    // reaches no unit that went faster, and would only put up one more interface error.
     if (const CommandResult raised = SetBusBaudRate(link, unit, BusSpeed::Fast); raised.Failed())
         return raised;
     const CommandResult result = exchange();

@@ -27,6 +27,12 @@ QString InterfaceAtStart(const QString& field) {
     return field.left(isDigit(4, '0') ? 5 : 4);
 }
 
+// Gaps count only before an entry.
+void DropTrailingGaps(QStringList& recent) {
+    while (!recent.isEmpty() && recent.last().isEmpty())
+        recent.removeLast();
+}
+
 }  // namespace
 
 void ReadPcSettings(const DataFolder& folder, Settings& settings) {
@@ -41,13 +47,16 @@ void ReadPcSettings(const DataFolder& folder, Settings& settings) {
             settings.savedInterface = interface;
     }
 
-    settings.recentProjects.clear();
+    // An entry keeps its number, gaps before it included, as the File menu numbers it. Paths are in the
+    // system's encoding, as file names are on Linux: the code page of the rest of the file would turn a
+    // name with other characters into one that does not exist.
+    QStringList recent(Settings::kMaxRecentProjects);
     for (int i = 0; i < Settings::kMaxRecentProjects; ++i) {
-        if (!SeekFileSection(file, ProjectHeading(i)))
-            continue;
-        if (const std::string path = ReadTextLine(file).value_or(""); !path.empty())
-            settings.recentProjects << QString::fromStdString(path);
+        if (SeekFileSection(file, ProjectHeading(i)))
+            recent[i] = QString::fromStdString(ReadTextLine(file).value_or(""));
     }
+    DropTrailingGaps(recent);
+    settings.recentProjects = recent;
 }
 
 bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
@@ -56,8 +65,10 @@ bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
 
     ByteWriter file;
     file.Line(kSetupHeading).Write(name).Line();
-    for (int i = 0; i < settings.recentProjects.size(); ++i)
-        file.Line(ProjectHeading(i)).Text(settings.recentProjects[i].toStdString()).Text("\n");
+    for (int i = 0; i < settings.recentProjects.size(); ++i) {
+        if (!settings.recentProjects[i].isEmpty())
+            file.Line(ProjectHeading(i)).Text(settings.recentProjects[i].toStdString()).Text("\n");
+    }
     // Written at every exit, mostly as it was: a file that already says so is left alone, which spares the
     // wait for the disk.
     const QString path = folder.Path(kPcSettingsFileName);
@@ -66,12 +77,17 @@ bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
     return WriteWholeFile(path, file.View()).Ok();
 }
 
+// The path moves to the top, and the entries above its old place (or all but the last) one down: gaps
+// below that place stay where they are.
 void NoteRecentProject(Settings& settings, const QString& path) {
-    if (path.isEmpty())
+    if (path.isEmpty() || path.contains('*'))
         return;
-    QStringList others = settings.recentProjects;
-    others.removeAll(path);
-    settings.recentProjects = QStringList(path) + others.mid(0, Settings::kMaxRecentProjects - 1);
+    QStringList& recent = settings.recentProjects;
+    recent.resize(Settings::kMaxRecentProjects);
+    const qsizetype found = recent.indexOf(path);
+    recent.remove(found < 0 ? recent.size() - 1 : found);
+    recent.prepend(path);
+    DropTrailingGaps(recent);
 }
 
 }  // namespace nexo

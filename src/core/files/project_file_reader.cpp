@@ -249,6 +249,8 @@ void TakeOver(ProjectData& project, ProjectRecords&& records, const QString& pat
     project.projectPath = PathForSaving(path, project.projectData.formatVersion);
     project.unitStatus = {};
     project.replaceStatusRead = false;
+    // Mend: the programming password is the opened project's own; a password entered for the project before
+    // must not unlock the protected writes of another.
     project.programmingUnlocked = false;
     project.outputServices.clear();
     project.missingProgramNoteShown = false;
@@ -282,6 +284,8 @@ std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const
     if (!format)
         return refuse(
             QString("Its format version, %1, is not one that this program reads.").arg(VersionText(version)));
+    // Into a fresh project: a file without units, which carries no copy of the bus controller, then leaves
+    // none of the previous project's bus controller behind to be programmed as this one's.
     const auto scratch = std::make_unique<ProjectData>();
     Reader reader(*section, *format, *scratch);
     if (!reader.Read()) {

@@ -57,6 +57,8 @@ void ReadCardsConfig(const DataFolder& folder, Settings& settings) {
     if (ByteReader file = start; SeekFileSection(file, kSetupHeading))
         file.ReadInto(settings.cardSetupFlags);
     if (ByteReader file = start; SeekFileSection(file, kFolderHeading))
+        // In the system's encoding, as a file name is on Linux: the code page of the rest of the file would
+        // turn a folder with other characters into one that does not exist.
         settings.projectDir = QString::fromStdString(ReadTextLine(file).value_or(""));
 }
 

@@ -154,11 +154,16 @@ void FTP_DownloadDlg::RefreshFtpDatabaseView() {
     if (!files)
         return;
 
-    const std::vector<FtpFile> remembered = SelectedDatabases();
+    // A refresh that lists nothing forgets no check mark: the next listing gets them back.
+    if (serverTree_->topLevelItemCount() > 0) {
+        rememberedNames_.clear();
+        for (const FtpFile& file : SelectedDatabases())
+            rememberedNames_ << file.name;
+    }
     serverTree_->clear();
     serverFiles_ = std::move(*files);
     for (const FtpFile& file : serverFiles_) {
-        const bool checked = std::ranges::count(remembered, file.name, &FtpFile::name) > 0;
+        const bool checked = rememberedNames_.contains(file.name);
         AddDatabase(serverTree_, file.name, file.lastWrite, file.size, checked);
     }
     ShowSelectedDownloadSize();

@@ -36,6 +36,7 @@ private:
     FtpSettings settings_;
     // In the order of their trees.
     std::vector<FtpFile> serverFiles_;
+    QStringList rememberedNames_;  // checked before the last refresh that listed anything
     QFileInfoList localFiles_;
 
     CTreeCtrlColor* serverTree_;

@@ -41,6 +41,8 @@ FtpSettings ReadFtpSettings(const DataFolder& folder) {
     FtpSettings settings;
     if (SeekFileSection(file, kHeading, {.skipLineEnd = false})) {
         for (const auto& [key, value] : kKeys) {
+            // Only a line end is dropped: a last line that has none keeps all its characters, where
+            // always dropping two would cut a hand-edited password short.
             if (SeekKey(file, key))
                 settings.*value = FromCp1252(ReadTextLine(file, kLongestLine).value_or(""));
         }

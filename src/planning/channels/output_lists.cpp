@@ -21,9 +21,9 @@ QString OrReserved(const QString& name) {
     return name.isEmpty() ? "reserved" : name;
 }
 
-std::vector<SlotOutput> OutputsOnAir(const ProjectData& project) {
+std::vector<SlotOutput> OutputsOnAir(const ProjectData& project, std::span<const SlotId> read) {
     std::vector<SlotOutput> outputs;
-    for (const SlotId slot : project.AllSlots()) {
+    for (const SlotId slot : read) {
         std::ranges::copy_if(
             SlotOutputs(project, slot), std::back_inserter(outputs),
             [](const SlotOutput& output) { return output.on && output.kind != OutputKind::Asi; });
@@ -95,9 +95,21 @@ ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) 
 
 }  // namespace
 
+std::vector<SlotId> ListedSlots(const ProjectData& project) {
+    std::vector<SlotId> ids;
+    for (int unit = 0; unit < kMaxUnits; ++unit) {
+        const BaseUnitType type = project.baseUnits[unit].unitType;
+        const int count =
+            type == BaseUnitType::Solis || type == BaseUnitType::Duett ? SlotCount(type) : kSlotsPerUnit;
+        for (int slot = 0; slot < count; ++slot)
+            ids.push_back({unit, slot});
+    }
+    return ids;
+}
+
 std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings) {
     std::vector<OutputLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project)) {
+    for (const SlotOutput& output : OutputsOnAir(project, ListedSlots(project))) {
         const CardTypeCode type = project.TypeOf(output.slot);
         if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
             lines.push_back(OutputLineOf(output, type));
@@ -109,7 +121,7 @@ std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settin
 
 std::vector<ChannelLine> BuildChannelList(const ProjectData& project) {
     std::vector<ChannelLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project)) {
+    for (const SlotOutput& output : OutputsOnAir(project, project.AllSlots())) {
         if (!HasNoTvChannel(project.TypeOf(output.slot)))
             lines.push_back(ChannelLineOf(project, output));
     }

@@ -2,10 +2,7 @@
 
 #include "core/link/base_unit.h"
 #include "core/link/card_commands.h"
-#include "databases/satellites/program_tuning.h"
-#include "planning/overview/channel_lists.h"
 #include "planning/overview/channel_proposal.h"
-#include "planning/overview/channel_store.h"
 #include "planning/overview/program_assignment.h"
 #include "planning/overview/slot_card_types.h"
 
@@ -15,28 +12,10 @@ namespace {
 constexpr auto kInformation = "Information!";
 constexpr auto kUnknownTypeCaption = "Unknown card type!";
 
-constexpr CardTypeSet StartsWithDefaultSound{75};
 constexpr CardTypeSet HasCardFamily = IsAnalogSingleCard | IsAnalogTwinCard | IsAdrTwinCard |
                                       IsTerrestrialCard | IsDvbPalTwinCard | IsQpskPalCard | IsDvbtPalCard |
                                       IsSingleQamCard | IsTwinQamCard | IsTwin4Card | IsMultiProgramFmCard |
                                       IsStreamCard;
-
-// What the overview shows of a slot that was never tuned becomes what the window starts with.
-void CompleteUntunedSlot(Context& context, SlotId slot) {
-    ProjectData& project = context.project;
-    CardRecord& card = project.Card(slot);
-    if (StartsWithDefaultSound(card.cardType) && card.inputFrequencyA.High() == 0) {
-        if (!card.programNameA.IsEmpty())
-            AssignSlotProgram(project, context.settings, context.prompter, slot, Channel::A,
-                              card.programNameA.Text());
-        else if (SameBytes(card.soundA, AnalogSound{}))
-            SetDefaultAnalogSound(card);
-    }
-    NameFmOutputs(card);
-    const ChannelList channels = ListOutputChannels(project, slot, Channel::A);
-    if (card.outputFrequencyA.High() == 0 && channels.selected)
-        StoreOutputChannel(project, slot, Channel::A, channels.choices[*channels.selected]);
-}
 
 bool ReadUnknownCard(Context& context, SlotId slot) {
     if (!context.prompter.AskYesNo("Should be read out the card type?", kUnknownTypeCaption))
@@ -61,7 +40,9 @@ bool MayOpen(Context& context, SlotId slot) {
         context.prompter.Inform("No parameters available!", kInformation);
         return false;
     }
-    CompleteUntunedSlot(context, slot);
+    // The overview shows an FM card's outputs as "FM", and what it shows is in the record before a window
+    // reads it.
+    NameFmOutputs(context.project.Card(slot));
     if (LacksOutputChannel(card) && !IsQuadRCard(card.cardType)) {
         context.prompter.Warn("Please assign an output channel first!", kInformation);
         return false;
@@ -84,6 +65,7 @@ CardWindowOutcome RunWindow(Context& context, SlotId slot, const CardWindowStart
 }  // namespace
 
 void OpenCardDialog(Context& context, SlotId slot, const CardWindows& windows, QWidget* parent) {
+    context.project.MarkModified();
     if (!MayOpen(context, slot))
         return;
     for (std::optional start = CardWindowStart{}; start;)

@@ -20,12 +20,9 @@ constexpr CardTypeSet LeavesStreamNamesB =
 constexpr CardTypeSet LeavesNoQamSettings{{0, 95}, {128, 143}, {160, 207}, {209, 239}};
 constexpr CardTypeSet NeedsQamSettings{{112, 126}, {144, 148}, 208, {240, 254}};
 constexpr CardTypeSet StartsWithSpacingClass{113, {120, 123}, {144, 148}, {208, 255}};
-constexpr CardTypeSet StartsWithActiveExtensionOutputs = HasExtensionOutputs;
 
 constexpr CardTypeSet KeepsDecoderSettingsInChannelB{102, 104, 107, 108};
 constexpr CardTypeSet ReportsNoStatus{kUnknownCard, kCardWithoutParameters, 74, 75};
-constexpr CardTypeSet MirrorsSwitchesInStreamRecord =
-    CardTypeSet{{149, 151}, {192, 195}, {248, 252}} | IsQuadTcCard;
 
 bool FitsUnit(CardTypeCode type, BaseUnitType unit, const Settings& settings) {
     if (unit == BaseUnitType::External)
@@ -64,11 +61,6 @@ void SetDefaultsOfNewType(ProjectData& project, SlotId slot, CardTypeCode oldTyp
         ZeroFrom(card, offsetof(CardRecord, streamNamesB), offsetof(CardRecord, streamNamesB) + 181);
     if (LeavesNoQamSettings(oldType) && NeedsQamSettings(card.cardType))
         SetQamDefaults(card);
-    if (StartsWithActiveExtensionOutputs(card.cardType)) {
-        for (OutputControlRecord& output :
-             std::span(project.Stream(slot).output).subspan(kFirstExtensionChannel))
-            output.flags.Set(OutputFlag::Active);
-    }
 }
 
 void DropChannelB(CardRecord& card) {
@@ -76,13 +68,6 @@ void DropChannelB(CardRecord& card) {
     ZeroFrom(card, offsetof(CardRecord, programNameB),
              KeepsDecoderSettingsInChannelB(card.cardType) ? offsetof(CardRecord, soundB)
                                                            : sizeof(CardRecord) - kTrailingSpareBytes);
-}
-
-void MirrorSwitches(ProjectData& project, SlotId slot) {
-    for (const Channel channel : kBothChannels) {
-        project.Stream(slot).output[IndexOf(channel)].flags.Set(OutputFlag::Active,
-                                                                project.Card(slot)[channel].IsOn());
-    }
 }
 
 }  // namespace
@@ -132,8 +117,6 @@ void TidySlotRecords(ProjectData& project, SlotId slot) {
         card.typeSubCode = CardTypes()[index].subCode;
     if (HasOneSatelliteProgram(type))
         DropChannelB(card);
-    if (MirrorsSwitchesInStreamRecord(type))
-        MirrorSwitches(project, slot);
     if (ReportsNoStatus(type)) {
         project.Status(slot).statusRead[0] = false;
         project.Status(slot).channelStatus[0] = 0;

@@ -158,6 +158,8 @@ void ProjektdatenDlg::OnUnitCountChosen() {
     record_.unitCount = chosen;
 }
 
+// The norm is the project's even when NORM_TV.CFG is missing and cannot be written: refusing it then would
+// leave no norm choosable on a fresh installation, which has no such file yet.
 void ProjektdatenDlg::OnTvNormChosen() {
     context_.project.tvNormName = tvNorm_->currentText();
     if (const WriteResult written = WriteTvNormConfig(context_.folder, context_.project.tvNormName); !written)

@@ -105,6 +105,8 @@ std::optional<BusControllerRecord> FetchKobo4BusControllerBlock(DeviceLink& link
     std::optional<ByteReader> section = ksx::FindSection(ByteReader(*contents), ksx::kBusControllerHeading);
     if (section && ksx::ReadSection(*section, controller))
         return controller;
+    // Without the section there is nothing to take over: calling that a complete read would leave the window
+    // showing the old configuration as the controller's.
     link.prompter.Warn("The project on the Kobo 4 holds no complete configuration of the bus controller!",
                        "Error!");
     return std::nullopt;

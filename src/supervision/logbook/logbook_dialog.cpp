@@ -43,9 +43,9 @@ void LogbuchDlg::Read() {
     if (!logbook)
         return;
     logbook_ = std::move(*logbook);
-    ShowEntries();
     if (logbook_.empty())
-        context_.prompter.Inform("No entries present!", kLogbookCaption);
+        return context_.prompter.Inform("No entries present!", kLogbookCaption);
+    ShowEntries();
 }
 
 // The entries last read can still be printed and saved afterwards.

@@ -38,6 +38,7 @@ KopfstellenstatusDlg::KopfstellenstatusDlg(Context& context, QWidget* parent)
     AddCloseButton();
     units->setChecked(true);
     ResetStatusRows();
+    timer_.setParent(this);
     timer_.start();
 }
 
@@ -81,9 +82,18 @@ void KopfstellenstatusDlg::ShowKind(Kind kind) {
 }
 
 void KopfstellenstatusDlg::Tick() {
-    if (cyclic_->isChecked())
-        PollHeadEndStatus();
-    timer_.start(kPollPeriod);
+    timer_.stop();
+    // A cyclic poll that ends early ends cyclic polling, until a detail window has been closed.
+    if (!cyclic_->isChecked() || PollHeadEndStatus())
+        timer_.start(kPollPeriod);
+}
+
+// Escape is this window's refresh key; the close box closes it like its Close button.
+void KopfstellenstatusDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return Dialog::keyPressEvent(event);
+    event->accept();
+    PollHeadEndStatus();
 }
 
 void KopfstellenstatusDlg::done(int result) {
@@ -94,16 +104,19 @@ void KopfstellenstatusDlg::done(int result) {
     });
 }
 
-void KopfstellenstatusDlg::PollHeadEndStatus() {
-    if (context_.busy.IsActive() || Count() < 1)
-        return;
+bool KopfstellenstatusDlg::PollHeadEndStatus() {
+    if (context_.busy.IsActive())
+        return true;  // the poll that runs goes on
+    if (Count() < 1)
+        return false;
     const BusyGuard guard(context_.busy, {.stillUsable = this, .waitCursor = false});
     progress_->Start(100, 100 / (2 * Count()));
     for (int index = 0; index < Count() && !closing_; ++index) {
         if (!PollRow(index) && !ReportReadError(index))
-            return;
+            return false;
     }
     progress_->Clear();
+    return true;
 }
 
 bool KopfstellenstatusDlg::PollRow(int index) {
@@ -136,6 +149,7 @@ void KopfstellenstatusDlg::ShowHealth(int index, DeviceHealth health) {
     case DeviceHealth::Good: return row.status->Show({"OK!", StatusLook::Good});
     case DeviceHealth::Faulty: return row.status->Show({"Error!", StatusLook::CardFault});
     case DeviceHealth::External: return row.status->Show({"n/a", StatusLook::NoInformation});
+    // A unit that no longer answers must not go on showing the "OK!" of an earlier poll.
     case DeviceHealth::NoCardHeard:
     case DeviceHealth::Unreachable: return ClearStatusRow(index);
     }
@@ -150,7 +164,6 @@ bool KopfstellenstatusDlg::ReportReadError(int index) {
 
     // The rows below won't be asked again, and must not go on vouching for their units.
     ResetStatusRows(index);
-    cyclic_->setChecked(false);
     progress_->Clear();
     return false;
 }

@@ -17,6 +17,10 @@ public:
     // Every ten seconds: polls while the check box is ticked.
     void Tick();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
     // A running poll ends after its present row.
     void done(int result) override;
 
@@ -33,7 +37,8 @@ private:
     QRadioButton* MakeKindButton(Kind kind, const QString& name, const QString& text);
     void ShowKind(Kind kind);
 
-    void PollHeadEndStatus();
+    // False when the poll ended early or had nothing to poll.
+    bool PollHeadEndStatus();
     bool PollRow(int index);
     void PollTemperature(int index);
     void ShowHealth(int index, DeviceHealth health);

@@ -10,13 +10,13 @@ namespace {
 using namespace std::string_literals;
 using PcSettings = Fixture;
 
-TEST_F(PcSettings, AreWrittenInTheirFormat) {
+TEST_F(PcSettings, AreWrittenInTheirFormatWithTheGapsInTheNumbering) {
     settings.savedInterface = "COM3";
-    settings.recentProjects = {"/a.ksx", "/Straße.ksx"};
+    settings.recentProjects = {"/a.ksx", "", "/Straße.ksx"};
 
     ASSERT_TRUE(WritePcSettings(folder, settings));
     EXPECT_EQ(ReadFile("nexo_pc.cfg"),
-              "[SETUP-PC]\r\nCOM3\0\0\r\n[PROJECT_1]\r\n/a.ksx\n[PROJECT_2]\r\n/Straße.ksx\n"s);
+              "[SETUP-PC]\r\nCOM3\0\0\r\n[PROJECT_1]\r\n/a.ksx\n[PROJECT_3]\r\n/Straße.ksx\n"s);
 }
 
 // The file written anew replaces the old one, so the file as found on the disk tells whether it was.
@@ -45,7 +45,11 @@ TEST_F(PcSettings, AreReadDespiteGapsPaddingAndEmptyEntries) {
 
     ReadPcSettings(folder, settings);
     EXPECT_EQ(settings.savedInterface, "USB");
-    EXPECT_THAT(settings.recentProjects, testing::ElementsAre("/b.ksx", "/j.ksx"));
+    EXPECT_THAT(settings.recentProjects,
+                testing::ElementsAre("", "/b.ksx", "", "", "", "", "", "", "", "/j.ksx"));
+    WriteFile("nexo_pc.cfg", "[PROJECT_2]\r\n/b.ksx\n"s);
+    ReadPcSettings(folder, settings);
+    EXPECT_THAT(settings.recentProjects, testing::ElementsAre("", "/b.ksx"));
 }
 
 // The interface field holds six bytes; only USB or COM1 to COM99 at its start counts.
@@ -64,9 +68,18 @@ TEST_F(PcSettings, TakeOnlyAKnownInterfaceFromTheStartOfItsField) {
 }
 
 TEST_F(PcSettings, KeepTheTenLatestProjectsOnce) {
-    for (const QString& path : QString("a b c d e f g h i j k e ").split(' '))
+    for (const QString& path : QString("a b c d e f g h i j k e * ").split(' '))
         NoteRecentProject(settings, path);
     EXPECT_EQ(settings.recentProjects.join(""), "ekjihgfdcb");
+}
+
+// A project moves to the top; the entries above its place move down one, those below keep their numbers.
+TEST_F(PcSettings, KeepTheGapsBelowTheProjectThatMovesUp) {
+    settings.recentProjects = {"a", "", "c", "", "e", "", "", "", "", "j"};
+    NoteRecentProject(settings, "c");
+    EXPECT_EQ(settings.recentProjects.join(","), "c,a,,,e,,,,,j");
+    NoteRecentProject(settings, "new");
+    EXPECT_EQ(settings.recentProjects.join(","), "new,c,a,,,e");
 }
 
 }  // namespace

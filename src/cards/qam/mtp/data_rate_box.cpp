@@ -123,11 +123,12 @@ std::optional<Rate> DataRateBox::ReadInputRate(Channel channel) {
         InputRate(card[channel], context_.live.signalQuality.channel[IndexOf(channel)].status));
 }
 
-// The values follow with the next tick.
+// The values follow with the next tick. A PID that the card refused stays the measured one, so that it is
+// asked for once and not again on every tick; the row then keeps its caption.
 void DataRateBox::Measure(const SelectedPid& selected) {
+    measured_ = selected;
     if (!SetMeasuredPid(context_.link, slot_, selected.channel, selected.pid))
         return;
-    measured_ = selected;
     rows_[kPid].caption->setText("PID (0x" + FormatHex4(selected.pid) + "):");
     ShowRow(kPid, {});
 }

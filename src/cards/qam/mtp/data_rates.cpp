@@ -21,6 +21,14 @@ double FoundCodeRate(std::size_t index) {
     return index < kFactors.size() ? kFactors[index] : 1;
 }
 
+// The code rate as the card holds it, numerator in the high nibble and denominator in the low one, whatever
+// the pair; none without a denominator ("auto").
+std::optional<double> CodeRateFraction(CodeRateCode code) {
+    const int numerator = static_cast<Byte>(code) >> 4;
+    const int denominator = static_cast<Byte>(code) & 0x0F;
+    return denominator != 0 ? std::optional(static_cast<double>(numerator) / denominator) : std::nullopt;
+}
+
 QString PercentText(double percent) {
     return QString::number(percent, 'f', 1) + '%';
 }
@@ -28,8 +36,8 @@ QString PercentText(double percent) {
 }  // namespace
 
 Rate InputRate(const ConstChannelFields& input) {
-    const double codeRate = CodeRateFactor(input.codeRate);
-    return codeRate > 0 ? Rate(PayloadRate(input, codeRate * kQpskBits)) : std::nullopt;
+    const std::optional<double> codeRate = CodeRateFraction(input.codeRate);
+    return codeRate ? Rate(PayloadRate(input, *codeRate * kQpskBits)) : std::nullopt;
 }
 
 Rate InputRate(const ConstChannelFields& input, Flags<SignalStatus> status) {

@@ -32,6 +32,16 @@ void ReadList(ByteReader& file, CountedList<Entry, kRoom>& list) {
     }
 }
 
+// The processed CA descriptor is the file's last record; a file that holds it whole is complete, with or
+// without the end heading that we write behind it. Wherever it stands behind the header, since it is found
+// there whichever lists were read before it.
+bool HoldsWholeCaDescriptor(ByteReader file, const TwinOptionsView& options) {
+    if (!SeekFileSection(file, kCaDescriptor))
+        return false;
+    file.Skip(sizeof(options.caProcessing) + sizeof(options.caDescriptorA));
+    return file.Ok();
+}
+
 }  // namespace
 
 Bytes EncodeConfiguration(const CardRecord& card) {
@@ -51,6 +61,10 @@ bool DecodeConfiguration(ByteView contents, bool withCaDescriptor, CardRecord& c
     ByteReader file(contents);
     if (!SeekFileSection(file, kHeader))
         return false;
+    // A file cut short is refused whole: read as it stands, a count would stand without its entries and the
+    // sections behind the cut would silently keep the card's old lists.
+    if (!HoldsWholeCaDescriptor(file, card.As<TwinOptionsView>()))
+        return false;
 
     CardRecord loaded = card;
     ForEachList(loaded.As<MtpView>(), [&](std::string_view heading, auto& list) {
@@ -62,10 +76,7 @@ bool DecodeConfiguration(ByteView contents, bool withCaDescriptor, CardRecord& c
         file.ReadInto(options.caProcessing);
         file.ReadInto(options.caDescriptorA);
     }
-    // A file cut short is refused whole: read as it stands, a count would stand without its entries and the
-    // sections behind the cut would silently keep the card's old lists. Only the end mark tells a file that
-    // was cut between two sections from one that leaves sections out.
-    if (!file.Ok() || AsChars(file.Rest()).find(kEnd) == std::string_view::npos)
+    if (!file.Ok())
         return false;
     card = loaded;
     return true;
