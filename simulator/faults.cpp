@@ -61,6 +61,11 @@ Rule& Rule::DelayMs(int delayMs) {
     return *this;
 }
 
+Rule& Rule::Length(int lengthByte) {
+    length_ = lengthByte;
+    return *this;
+}
+
 bool Rule::Takes(const Request& request) {
     if (hits_ >= times_ || !match_.Accepts(request))
         return false;
@@ -72,8 +77,11 @@ bool Rule::Takes(const Request& request) {
     return true;
 }
 
-Chunks Spoil(Fault fault, const Request& request, Reply reply, std::optional<int> delayMs) {
+Chunks Spoil(const Spoiling& spoiling, const Request& request, Reply reply) {
+    const auto [fault, delayMs, length] = spoiling;
     SpoilData(fault, reply.data);
+    if (fault == Fault::CutReply)
+        reply.data.resize(std::min<std::size_t>(reply.data.size(), std::max(length, 4) - 4));
     Bytes frame = EncodeReply(request, reply);
     Request stray = request;
     switch (fault) {
@@ -94,6 +102,27 @@ Chunks Spoil(Fault fault, const Request& request, Reply reply, std::optional<int
     default: break;
     }
     return {{0, frame}};
+}
+
+Chunks Chatter(std::optional<int> gapMs) {
+    constexpr int kTalkingMs = 120000;
+    const int gap = std::max(gapMs.value_or(100), 1);
+    Chunks chunks;
+    for (int elapsed = 0; elapsed < kTalkingMs; elapsed += gap)
+        chunks.push_back({elapsed == 0 ? 0 : gap, FromHex("AA 00")});
+    return chunks;
+}
+
+Chunks Doubled(Chunks chunks, std::optional<int> delayMs) {
+    Packer copy;
+    for (const Chunk& chunk : chunks) {
+        if (chunk.disconnect)
+            return chunks;
+        copy.Add(chunk.bytes);
+    }
+    if (!copy.Done().empty())
+        chunks.push_back({.delayMs = delayMs.value_or(20), .bytes = copy.Done(), .newFrame = true});
+    return chunks;
 }
 
 }  // namespace nexo::sim

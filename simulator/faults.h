@@ -21,6 +21,7 @@ enum class Fault {
     Silence,
     Echo,        // The request comes back unchanged.
     Disconnect,  // The line drops.
+    Chatter,     // AA 00 instead of a reply, every 100 ms or the rule's DelayMs(), for two minutes.
     Busy,        // Status 2.
     NotReady,    // Status 4.
     Refuse,      // Status 5, or the rule's Status().
@@ -40,7 +41,17 @@ enum class Fault {
     BadCrc,         // The last data byte, the CRC of a table or XML block, is wrong; the frame sum is right.
     OversizeLength,  // Padded with zeros to a length byte of 200.
     OversizeCount,   // A parameter group's count byte says 255.
+    CutReply,        // Ends early, with the rule's Length() as its length byte, and a sum to match.
+
+    // The line, whatever the device answers, and together with one of the faults above.
+    DoubledReply,  // Each reply comes twice: the copy 20 ms or the rule's DelayMs() after it, as on a line
+                   // that reflects, or behind a converter that echoes.
 };
+
+// Those that spoil what the line carries rather than what the device answers.
+constexpr bool IsLineFault(Fault fault) {
+    return fault == Fault::DoubledReply;
+}
 
 // Says which requests a fault or a scripted answer applies to.
 class Rule {
@@ -53,6 +64,7 @@ public:
 
     Rule& Status(int status);
     Rule& DelayMs(int delayMs);
+    Rule& Length(int lengthByte);
 
     int Hits() const { return hits_; }
 
@@ -67,9 +79,23 @@ private:
     int hits_ = 0;
     int status_ = status::kRefused;
     std::optional<int> delayMs_;
+    int length_ = 4;
+};
+
+// What spoils a reply, and how much.
+struct Spoiling {
+    Fault fault;
+    std::optional<int> delayMs;
+    int length = 4;
 };
 
 // The reply on the wire after one of the faults that spoil it.
-Chunks Spoil(Fault fault, const Request& request, Reply reply, std::optional<int> delayMs);
+Chunks Spoil(const Spoiling& spoiling, const Request& request, Reply reply);
+
+// What a peer sends that never stops talking.
+Chunks Chatter(std::optional<int> gapMs);
+
+// The chunks, and a copy of all their bytes after them.
+Chunks Doubled(Chunks chunks, std::optional<int> delayMs);
 
 }  // namespace nexo::sim

@@ -67,8 +67,17 @@ Chunks HeadEnd::Exchange(const Request& request, const Responder& devices) {
     log.Add(request);
     if (!request.intact)
         return {};
+    Chunks chunks = DeviceExchange(request, devices);
     for (FaultRule& injected : faults_) {
-        if (injected.rule.Takes(request))
+        if (IsLineFault(injected.fault) && injected.rule.Takes(request))
+            return Doubled(std::move(chunks), injected.rule.delayMs_);
+    }
+    return chunks;
+}
+
+Chunks HeadEnd::DeviceExchange(const Request& request, const Responder& devices) {
+    for (FaultRule& injected : faults_) {
+        if (!IsLineFault(injected.fault) && injected.rule.Takes(request))
             return ExchangeWithFault(injected, request, devices);
     }
     const auto reply = Respond(request, devices);
@@ -110,6 +119,7 @@ Chunks HeadEnd::ExchangeWithFault(const FaultRule& injected, const Request& requ
     case Fault::Silence: return {};
     case Fault::Echo: return {{0, request.bytes}};
     case Fault::Disconnect: return {{.disconnect = true}};
+    case Fault::Chatter: return Chatter(injected.rule.delayMs_);
     case Fault::Busy: return AtOnce(request, Reply::Status(status::kBusy));
     case Fault::NotReady: return AtOnce(request, Reply::Status(status::kNotReady));
     case Fault::Refuse: return AtOnce(request, Reply::Status(injected.rule.status_));
@@ -118,7 +128,8 @@ Chunks HeadEnd::ExchangeWithFault(const FaultRule& injected, const Request& requ
     default: break;
     }
     const auto reply = Respond(request, devices);
-    return reply ? Spoil(injected.fault, request, *reply, injected.rule.delayMs_) : Chunks{};
+    const Spoiling spoiling{injected.fault, injected.rule.delayMs_, injected.rule.length_};
+    return reply ? Spoil(spoiling, request, *reply) : Chunks{};
 }
 
 }  // namespace nexo::sim

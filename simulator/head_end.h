@@ -71,6 +71,7 @@ private:
 
     Device* Find(int address);
     std::optional<Reply> Respond(const Request& request, const Responder& devices);
+    Chunks DeviceExchange(const Request& request, const Responder& devices);
     Chunks ExchangeWithFault(const FaultRule& injected, const Request& request, const Responder& devices);
 
     std::list<BaseUnit> units_;

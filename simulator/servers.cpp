@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <map>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -43,18 +45,34 @@ bool WriteAll(int line, ByteSpan bytes, int stop) {
     return true;
 }
 
-// Returns when either side hangs up or the thread is to end.
+// Returns when either side hangs up or the thread is to end. Requests are read while earlier replies are
+// still on their way, so that a late reply can come after the next request, as on a real bus.
 void Serve(int line, Endpoint& endpoint, int stop) {
+    using Time = std::chrono::steady_clock;
+    std::multimap<Time::time_point, Chunk> underway;
     std::array<std::uint8_t, 2048> buffer;
-    while (Await(line, POLLIN, stop) == Woken::ByEvent) {
-        const ssize_t count = read(line, buffer.data(), buffer.size());
-        if (count < 0 && errno == EAGAIN)
-            continue;
-        if (count <= 0)
+    while (true) {
+        int timeoutMs = kForever;
+        if (!underway.empty()) {
+            const auto wait =
+                std::chrono::ceil<std::chrono::milliseconds>(underway.begin()->first - Time::now());
+            timeoutMs = static_cast<int>(std::max<std::int64_t>(wait.count(), 0));
+        }
+        const Woken woken = Await(line, POLLIN, stop, timeoutMs);
+        if (woken == Woken::ToStop)
             return;
-        for (const Chunk& chunk : endpoint.Write(ByteSpan(buffer).first(count))) {
-            if (chunk.delayMs > 0 && Await(line, POLLRDHUP, stop, chunk.delayMs) != Woken::ByTime)
+        if (woken == Woken::ByEvent) {
+            const ssize_t count = read(line, buffer.data(), buffer.size());
+            if (count == 0 || (count < 0 && errno != EAGAIN))
                 return;
+            Time::time_point due = Time::now();
+            for (Chunk& chunk : endpoint.Write(ByteSpan(buffer).first(std::max<ssize_t>(count, 0)))) {
+                due += std::chrono::milliseconds(chunk.delayMs);
+                underway.emplace(due, std::move(chunk));
+            }
+        }
+        while (!underway.empty() && underway.begin()->first <= Time::now()) {
+            const Chunk chunk = std::move(underway.extract(underway.begin()).mapped());
             if (!WriteAll(line, chunk.bytes, stop) || chunk.disconnect)
                 return;
         }

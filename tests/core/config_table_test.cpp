@@ -206,8 +206,18 @@ TEST_F(ConfigTable, NetworkRecordListsTheOutputsOnlyForAStaticNit) {
 TEST_F(ConfigTable, SiConfigurationFollowsTheProjectsNit) {
     project.projectData.nitPid = 0x20;
     project.projectData.nitTransponder.card = 0x81;
+    // Without a cable NIT the NIT switches are cleared for types 110, 149 to 156, 192, 195 and 249 to 252
+    // alone, not for 196 of the service filters' family, nor for 111 of the AV encoders'.
     for (const auto& [type, nitFlags, switches, source, pid] : {std::tuple{248, 0x00, 0x05, 3, 7},
                                                                 {192, 0x00, 0x01, 3, 7},
+                                                                {110, 0x00, 0x01, 3, 7},
+                                                                {111, 0x00, 0x05, 3, 7},
+                                                                {149, 0x00, 0x01, 3, 7},
+                                                                {195, 0x00, 0x01, 3, 7},
+                                                                {196, 0x00, 0x05, 3, 7},
+                                                                {249, 0x00, 0x01, 3, 7},
+                                                                {252, 0x00, 0x01, 3, 7},
+                                                                {196, 0x01, 0x45, 16, 16},
                                                                 {248, 0x01, 0x45, 16, 16},
                                                                 {248, 0x09, 0x45, 8, 16},
                                                                 {248, 0x19, 0x45, 10, 0x20}}) {

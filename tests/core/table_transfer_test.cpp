@@ -59,19 +59,28 @@ TEST_F(TableTransfer, ADamagedBlockIsAskedForUpToSixTimes) {
     EXPECT_EQ(live.logbook.size(), 40u);
     EXPECT_TRUE(prompter.messages.empty());
 
+    // Six failures end the read, with no message beyond those of the exchanges, of which there are none.
     headEnd.Inject(sim::Fault::BadCrc).On({.command = 4}).After(1).Times(6);
     EXPECT_TRUE(ReadLogbook(20).Failed());
     EXPECT_THAT(Controls(), ElementsAre(0x81, 0x0C, 4, 4, 4, 4, 4));
     EXPECT_EQ(live.logbook.size(), 40u);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
+// Too short to announce a size, too large, or not parsed: said. A table whose next blocks never come right is
+// only not read, as with six bad blocks.
 TEST_F(TableTransfer, RefusesAnswersThatAreNoTable) {
-    for (const char* reply : {"03", "03 83 0200 0000", "03 83 02 007CFD 0000",
-                              "03 83 02 000003 02 0C 00 0000", "03 83 02 000100 0000"}) {
+    for (const auto& [reply, said] : {std::pair{"03", true},
+                                      {"03 83 0200 0000", true},
+                                      {"03 83 02 007CFD 0000", true},
+                                      {"03 83 02 000003 02 0C 00 0000", true},
+                                      {"03 83 02 000100 0000", false}}) {
         prompter.messages.clear();
         headEnd.Script({.command = 4}, sim::Reply::Data(Hex(reply)));
         EXPECT_TRUE(ReadStatusTable(link, kSlot).Failed()) << reply;
-        EXPECT_THAT(prompter.Shown(), ElementsAre("The received configuration table is invalid?"));
+        EXPECT_EQ(prompter.Shown(),
+                  said ? QStringList{"The received configuration table is invalid?"} : QStringList{})
+            << reply;
     }
 }
 

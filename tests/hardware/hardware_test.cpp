@@ -2,6 +2,7 @@
 
 #include "core/link/base_unit.h"
 #include "hardware/bus_address_dialog.h"
+#include "hardware/bus_addresses.h"
 #include "hardware/multiswitch_dialog.h"
 #include "hardware/sat_input_dialogs.h"
 #include "hardware/splitter_dialog.h"
@@ -234,6 +235,28 @@ TEST_F(Hardware, TheOnlyDeviceTellsItsAddress) {
     device.powered = false;
     Click(window, "readUnknown");
     EXPECT_EQ(prompter.Shown().last(), "No device identified!\n\nPlease check the connections!");
+}
+
+// The free new address is probed three times, 500 ms each, with the pauses of 1200 and 500 ms; after a second
+// the only device is asked for its address, given the new one and asked again: nothing that the silent probes
+// may still owe holds those back.
+TEST_F(Hardware, ProgrammingABusAddressKeepsItsPace) {
+    AddUnit();
+    std::vector<std::pair<int, Milliseconds>> sends;
+    const Milliseconds start = clock.Now();
+    headEnd.Inject(sim::Fault::Silence)
+        .On({.where =
+                 [&](const sim::Request& request) {
+                     sends.emplace_back(request.address, clock.Now() - start);
+                     return false;
+                 }})
+        .Always();
+
+    ProgramBusAddress(link, std::nullopt, 5);
+    using Sent = std::pair<int, Milliseconds>;
+    EXPECT_THAT(sends, ElementsAre(Sent{5, 0ms}, Sent{5, 1700ms}, Sent{5, 2700ms}, Sent{0, 4200ms},
+                                   Sent{1, 4200ms}, Sent{5, 4200ms}));
+    EXPECT_EQ(prompter.Shown(), QStringList{"The bus address '1' has been changed to '5' !"});
 }
 
 TEST_F(Hardware, ADeviceGetsAFreeAddressOnly) {

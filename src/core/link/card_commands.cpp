@@ -53,14 +53,37 @@ void ApplyLncPower(DeviceLink& link, SlotId slot) {
     link.project.Card(slot).flagsA.Set(ChannelFlag::LncPower, unit.HasLncPower());
 }
 
-Reply SendToCard(DeviceLink& link, DeviceCommand command, SlotId slot, ByteView data = {}) {
+Reply SendToCard(DeviceLink& link, DeviceCommand command, SlotId slot, ByteView data = {},
+                 ReplySize replySize = nullptr) {
     return SendDeviceCommand(link, {command, link.project.AddressOf(slot.unit),
-                                    ByteWriter().U8(slot.SlotNumber()).Append(data).Take(), slot});
+                                    ByteWriter().U8(slot.SlotNumber()).Append(data).Take(), slot, replySize});
+}
+
+// The whole replies of the commands that read a block of fixed size, after the slot number. An empty slot
+// tells no more than its card type 0.
+template <std::size_t kSize>
+std::size_t SlotAndBytes(ByteView data) {
+    return data.size() > kAfterIndex && data[kAfterIndex] == kUnknownCard ? kAfterIndex + 1
+                                                                          : kAfterIndex + kSize;
+}
+
+std::size_t SlotAndParameterBlock(ByteView data) {
+    const bool typed = data.size() > kAfterIndex && data[kAfterIndex] != kUnknownCard;
+    return kAfterIndex + (typed ? CardParameterBlockSize(data[kAfterIndex]) : 1);
+}
+
+ReplySize WholeReplyOf(DeviceCommand command) {
+    switch (command) {
+    case DeviceCommand::ReadCardParameters:
+    case DeviceCommand::ReadCardParametersToBuffer: return SlotAndParameterBlock;
+    case DeviceCommand::ReadCardIdentity: return SlotAndBytes<sizeof(SlotInfoEntry)>;
+    default: return nullptr;
+    }
 }
 
 // For the replies that go on with the card's type.
 Reply AskCard(DeviceLink& link, DeviceCommand command, SlotId slot) {
-    Reply reply = SendToCard(link, command, slot);
+    Reply reply = SendToCard(link, command, slot, {}, WholeReplyOf(command));
     if (reply.data && reply.At(kAfterIndex) == kUnknownCard) {
         link.unreportedStatus = LowByte(CommandResult::EmptySlot);
         return {CommandResult::EmptySlot};
@@ -120,7 +143,8 @@ CommandResult ReadCardIdentity(DeviceLink& link, SlotId slot) {
 }
 
 Received<CardStateBytes> ReadCardStateBytes(DeviceLink& link, SlotId slot) {
-    const Reply reply = SendToCard(link, DeviceCommand::ReadCardState, slot);
+    const Reply reply = SendToCard(link, DeviceCommand::ReadCardState, slot, {},
+                                   [](ByteView) { return kAfterIndex + sizeof(CardStateBytes); });
     return {reply, reply.As<CardStateBytes>(kAfterIndex)};
 }
 

@@ -98,8 +98,12 @@ Block FilledUp(ByteView bytes) {
 
 }  // namespace
 
+std::size_t CardParameterBlockSize(CardTypeCode type) {
+    return HasTwinBlock(type) ? kTwinBlockSize : kSingleBlockSize;
+}
+
 Bytes EncodeCardParameters(const CardRecord& card) {
-    Bytes block(HasTwinBlock(card.cardType) ? kTwinBlockSize : kSingleBlockSize);
+    Bytes block(CardParameterBlockSize(card.cardType));
     for (const Mapping& row : kMappings) {
         if (row.written(card.cardType)) {
             std::ranges::copy(BytesOf(card).subspan(row.card.offset, row.card.size),

@@ -20,6 +20,9 @@ struct CardParameterBlock {
 static_assert(sizeof(CardParameterBlock) == 27);
 NEXO_FIELD_AT(CardParameterBlock, version, 12);
 
+// 14 bytes, or 27 for the twins.
+std::size_t CardParameterBlockSize(CardTypeCode type);
+
 Bytes EncodeCardParameters(const CardRecord& card);
 
 // The block's own first byte says which type's layout it has. Missing bytes count as zero.

@@ -117,7 +117,8 @@ private:
         const Bytes& reply = transferred->reply;
         if (link_.traceLogEnabled)
             Trace(link_, "-> " + Format(frame_), HasBody(reply) ? "<- " + Format(reply) : kNoAnswerTraceLine);
-        return transferred->result.Ok() ? JudgeReply(reply) : JudgeFailure(*transferred);
+        return transferred->result.Ok() ? JudgeReply(reply, transferred->damaged)
+                                        : JudgeFailure(*transferred);
     }
 
     // Nothing when the local interface cannot be used.
@@ -143,17 +144,24 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Reply> JudgeReply(ByteView reply) {
-        if (!frame::HasValidSum(reply)) {
-            if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!"))
-                return std::nullopt;
-            return Reply(CommandResult::Failure);
-        }
+    std::optional<Reply> JudgeReply(ByteView reply, bool damaged) {
+        if (damaged || !frame::HasValidSum(reply))
+            return AskAboutDamage();
         const ByteView data = frame::DataOf(reply);
         const Byte status = IsBusyGroupReply(data) ? kStatusBusy : reply[frame::kStatusAt];
-        if (status == 0)
-            return Reply(CommandResult::Success, ToBytes(data));
-        return JudgeStatus(status);
+        if (status != 0)
+            return JudgeStatus(status);
+        // What a reply shorter than its command's lacks would be stored as zeros: it is damaged.
+        if (request_.replySize && data.size() < request_.replySize(data))
+            return AskAboutDamage();
+        return Reply(CommandResult::Success, ToBytes(data));
+    }
+
+    // As for a reply whose sum is wrong.
+    std::optional<Reply> AskAboutDamage() {
+        if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!"))
+            return std::nullopt;
+        return Reply(CommandResult::Failure);
     }
 
     std::optional<Reply> JudgeStatus(Byte status) {

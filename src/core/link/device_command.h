@@ -67,19 +67,26 @@ enum class DeviceCommand : Byte {
 // Where a request begins with a slot number or an index, so does the reply.
 constexpr std::size_t kAfterIndex = 1;
 
+// The number of data bytes, the slot or index included, that a successful reply must carry to be whole,
+// judged by what it carries.
+using ReplySize = std::size_t (*)(ByteView data);
+
 struct DeviceRequest {
     DeviceCommand command;
     BusAddress address = 0;
     Bytes data;
     // The card in this slot decides how long a busy device is waited for, whatever the command.
     SlotId slot{};
+    // Where it is empty, any length will do: what is missing reads zero.
+    ReplySize replySize = nullptr;
 };
 
 struct [[nodiscard]] Reply : CommandResult {
     Reply(CommandResult result, std::optional<Bytes> received = {})
         : CommandResult(result), data(std::move(received)) {}
 
-    // `count` data bytes from `first` on. Older devices send shorter replies: what is missing reads zero.
+    // `count` data bytes from `first` on. What is missing reads zero, for the commands whose devices leave
+    // bytes out of shorter replies; a request with a ReplySize never succeeds with fewer.
     Bytes Slice(std::size_t first, std::size_t count) const;
     // All data bytes from `first` on.
     Bytes From(std::size_t first) const;

@@ -1,6 +1,9 @@
 #include "core/link/frame.h"
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 #include "core/project/slot_id.h"
 
@@ -25,19 +28,63 @@ Bytes BuildHeader(Byte length, Byte address, Byte command) {
     return frame;
 }
 
-bool IsFromAddressed(ByteView reply, ByteView request) {
-    const Byte address = request[kAddressAt];
-    const bool newAddress = request[kCommandAt] == kWriteAddressCommand && request.size() > kDataAt + 1 &&
-                            reply[kAddressAt] == request[kDataAt];
-    return address == kOnlyDeviceAddress || reply[kAddressAt] == address || newAddress;
+// Whether the frame holds byte `at` before its CHK.
+bool Carries(ByteView frame, std::size_t at) {
+    return frame.size() > at + 1;
 }
 
-// Frames that end before the group code carry none; the sum question or the data's length judge them.
+// The one that a device given a new bus address may answer from.
+std::optional<Byte> NewAddressIn(ByteView request) {
+    if (request[kCommandAt] != kWriteAddressCommand || !Carries(request, kDataAt))
+        return std::nullopt;
+    return request[kDataAt];
+}
+
+bool IsFromAddressed(ByteView reply, ByteView request) {
+    const Byte address = request[kAddressAt];
+    return address == kOnlyDeviceAddress || reply[kAddressAt] == address ||
+           reply[kAddressAt] == NewAddressIn(request);
+}
+
+// The commands whose data begin with the slot, in request and reply alike. To a splitter or the bus
+// controller the same command bytes mean other things.
+bool IsCardCommand(ByteView request) {
+    constexpr std::array<Byte, 8> kCardCommands = {0x00, 0x03, 0x04, 0x05, 0xE6, kGroupCommand, 0xE8, 0xEA};
+    const Byte address = request[kAddressAt];
+    const bool toCard =
+        address != kControllerAddress && (address < kFirstSplitterAddress || address > kLastSplitterAddress);
+    return toCard && Carries(request, kDataAt) && std::ranges::count(kCardCommands, request[kCommandAt]) > 0;
+}
+
+bool IsOtherSlot(ByteView reply, ByteView request) {
+    return IsCardCommand(request) && Carries(reply, kDataAt) && reply[kDataAt] != request[kDataAt];
+}
+
+bool IsGroup(ByteView frame) {
+    return IsCardCommand(frame) && frame[kCommandAt] == kGroupCommand && Carries(frame, kGroupCodeAt);
+}
+
 bool IsOtherGroup(ByteView reply, ByteView request) {
-    if (request[kCommandAt] != kGroupCommand || reply.size() <= kGroupCodeAt + 1 ||
-        request.size() <= kGroupCodeAt + 1)
+    if (!IsGroup(request) || !Carries(reply, kGroupCodeAt))
         return false;
     return reply[kGroupCodeAt] != kNotYetGroup && reply[kGroupCodeAt] != request[kGroupCodeAt];
+}
+
+// The addresses that a reply to the request may come from; nothing for any.
+std::vector<Byte> AnswersFrom(ByteView request) {
+    if (request[kAddressAt] == kOnlyDeviceAddress)
+        return {};
+    std::vector<Byte> addresses{request[kAddressAt]};
+    if (const std::optional<Byte> newAddress = NewAddressIn(request))
+        addresses.push_back(*newAddress);
+    return addresses;
+}
+
+bool ShareAnAddress(ByteView request, ByteView other) {
+    const std::vector<Byte> ours = AnswersFrom(request);
+    const std::vector<Byte> theirs = AnswersFrom(other);
+    return ours.empty() || theirs.empty() ||
+           std::ranges::any_of(ours, [&](Byte address) { return std::ranges::count(theirs, address) > 0; });
 }
 
 }  // namespace
@@ -70,7 +117,16 @@ bool IsStrayReply(ByteView reply, ByteView request) {
     if (!HasValidSum(reply) || reply.size() <= kCommandAt || request.size() <= kCommandAt)
         return false;
     return reply[kCommandAt] != request[kCommandAt] || !IsFromAddressed(reply, request) ||
-           IsOtherGroup(reply, request);
+           IsOtherSlot(reply, request) || IsOtherGroup(reply, request);
+}
+
+bool MayTakeRepliesOf(ByteView request, ByteView other) {
+    if (request.size() <= kCommandAt || other.size() <= kCommandAt ||
+        request[kCommandAt] != other[kCommandAt] || !ShareAnAddress(request, other))
+        return false;
+    if (IsCardCommand(request) && IsCardCommand(other) && request[kDataAt] != other[kDataAt])
+        return false;
+    return !IsGroup(request) || !IsGroup(other) || request[kGroupCodeAt] == other[kGroupCodeAt];
 }
 
 ByteView DataOf(ByteView frame) {

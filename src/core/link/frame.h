@@ -44,12 +44,17 @@ Bytes BuildBareRequest(Byte address, Byte command);
 Bytes BuildRequest(Byte address, Byte command, ByteView data);
 
 bool HasValidSum(ByteView frame);
-// Whether a reply whose sum is right came from another exchange: its CMD, its ADDR, or the code of the
-// parameter group that it carries is not the request's. A device that is asked at address 0, as the only one
-// on the bus, may answer with its own address; one that is given a new address may answer from that one. A
-// card answers a group with the code FF while it is busy or has nothing to tell yet, which is its answer all
-// the same.
+// Whether a reply whose sum is right came from another exchange: its CMD, its ADDR, the slot of a card
+// command or the code of the parameter group that it carries is not the request's. A device that is asked at
+// address 0, as the only one on the bus, may answer with its own address; one that is given a new address may
+// answer from that one. A card answers a group with the code FF while it is busy or has nothing to tell yet,
+// which is its answer all the same. A reply that ends before the slot or the code carries none, and is judged
+// by its sum, its status and its length.
 bool IsStrayReply(ByteView reply, ByteView request);
+// Whether a reply to one request could pass for the answer to the other: the same command, to the same
+// device, and for a card the same slot and group code. Only such a request waits for a late reply to the
+// other (see OwedReplies).
+bool MayTakeRepliesOf(ByteView request, ByteView other);
 // A frame's data, without CHK.
 ByteView DataOf(ByteView frame);
 

@@ -11,14 +11,35 @@ namespace nexo {
 namespace {
 
 constexpr Milliseconds kReplyTimeout = 5500ms;
+constexpr std::size_t kOffsetSize = 3;
 
 // Empty unless the whole frame arrives: these replies are used without a sum test.
-Bytes ReadWholeFrame(LineInput& input) {
-    const Milliseconds deadline = input.Now() + kReplyTimeout;
+Bytes ReadWholeFrame(LineInput& input, Milliseconds deadline) {
     if (!input.Await(frame::kHeadSize, deadline))
         return {};
     const std::size_t size = frame::kHeadSize + frame::BodySize(input.Pending()[frame::kLengthAt]);
     return input.Await(size, deadline) ? input.Take(size) : Bytes{};
+}
+
+// A block of an imported file begins with its offset. The reply of another command or offset, such as a copy
+// of the block before from a line that sends each reply twice, is no answer: taken, it would put other bytes
+// into the file. A refusal carries no offset.
+bool Answers(Kobo4Command command, ByteView request, ByteView reply) {
+    if (command != Kobo4Command::RequestImportBlock || reply[frame::kStatusAt] != 0)
+        return true;
+    const ByteView asked = frame::DataOf(request);
+    const ByteView offset = frame::DataOf(reply).first(std::min(kOffsetSize, frame::DataOf(reply).size()));
+    return reply[frame::kCommandAt] == request[frame::kCommandAt] &&
+           std::ranges::equal(offset, asked.first(kOffsetSize));
+}
+
+Bytes ReadAnswer(LineInput& input, Kobo4Command command, ByteView request) {
+    const Milliseconds deadline = input.Now() + kReplyTimeout;
+    while (true) {
+        Bytes reply = ReadWholeFrame(input, deadline);
+        if (reply.size() <= frame::kStatusAt || Answers(command, request, reply))
+            return reply;
+    }
 }
 
 }  // namespace
@@ -30,13 +51,13 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     LineInput input(link.kobo4Socket, link.clock);
     // A device's late reply would pass for the controller's, which is taken without a sum test.
     if (link.kobo4Socket)
-        DropLateReplies(link, input, request);
+        DropLateReplies(link, input, request, ReplyTest::AsItComes);
     const bool sent = link.kobo4Socket && input.Send(request);
     // Never the bytes themselves: the login frame holds the password.
     Trace(link, QString("Send = %1").arg(sent ? std::ssize(request) : -1),
           QString("Send-Error= %1").arg(sent ? 0 : ENOTCONN));
 
-    const Bytes reply = sent ? ReadWholeFrame(input) : Bytes{};
+    const Bytes reply = sent ? ReadAnswer(input, command, request) : Bytes{};
     if (reply.size() <= frame::kStatusAt)
         return {CommandResult::ControllerTimeout};
     if (reply[frame::kStatusAt] != 0 && command != Kobo4Command::Status)

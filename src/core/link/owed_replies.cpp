@@ -7,35 +7,38 @@
 namespace nexo {
 
 void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
-    // What another frame was owed was either waited for, or the user gave up waiting.
-    if (!std::ranges::equal(request, request_)) {
-        request_ = ToBytes(request);
-        due_.clear();
-    }
-    due_.push_back(due);
+    owed_.push_back({ToBytes(request), due});
 }
 
 void OwedReplies::Answered(ByteView request, Milliseconds due) {
-    if (due_.empty() || !std::ranges::equal(request, request_))
+    const auto same = [&](const Owed& owed) { return std::ranges::equal(owed.request, request); };
+    const auto soonest = std::ranges::min_element(
+        owed_, {}, [&](const Owed& owed) { return same(owed) ? owed.due : Milliseconds::max(); });
+    if (soonest == owed_.end() || !same(*soonest))
         return;
-    due_.erase(std::ranges::min_element(due_));
-    due_.push_back(due);
+    soonest->due = due;
 }
 
 void OwedReplies::Arrived(ByteView reply) {
     const bool whole = reply.size() > frame::kStatusAt && frame::HasValidSum(reply);
-    if (due_.empty() || !whole || frame::IsStrayReply(reply, request_))
-        return;
-    due_.erase(std::ranges::min_element(due_));
+    const auto answered = [&](const Owed& owed) {
+        return whole && !frame::IsStrayReply(reply, owed.request);
+    };
+    const auto soonest = std::ranges::min_element(
+        owed_, {}, [&](const Owed& owed) { return answered(owed) ? owed.due : Milliseconds::max(); });
+    if (soonest != owed_.end() && answered(*soonest))
+        owed_.erase(soonest);
 }
 
-bool OwedReplies::Block(ByteView request, Milliseconds now) {
-    std::erase_if(due_, [now](Milliseconds due) { return due <= now; });
-    return !due_.empty() && !std::ranges::equal(request, request_);
-}
-
-Milliseconds OwedReplies::LastDue() const {
-    return due_.empty() ? Milliseconds{} : std::ranges::max(due_);
+std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Milliseconds now, ReplyTest test) {
+    std::erase_if(owed_, [now](const Owed& owed) { return owed.due <= now; });
+    std::optional<Milliseconds> until;
+    for (const Owed& owed : owed_) {
+        const bool mistaken = test == ReplyTest::AsItComes || frame::MayTakeRepliesOf(request, owed.request);
+        if (mistaken && !std::ranges::equal(owed.request, request))
+            until = std::max(until.value_or(owed.due), owed.due);
+    }
+    return until;
 }
 
 }  // namespace nexo

@@ -1,10 +1,12 @@
 // The replies that devices may still send to requests whose time-out has passed.
 //
-// A reply that comes late would pass for the answer to any request of the same address and command. To the
-// same frame sent again it is the right answer, so repeats keep their usual pauses. Another frame goes out
-// only once nothing is owed any more: each owed reply has come or is overdue.
+// A reply that comes late would pass for the answer to a request of the same command to the same device (and,
+// for a card, slot and group code; frame::MayTakeRepliesOf). To the same frame sent again it is the right
+// answer, so repeats keep their usual pauses, and a frame that it could not pass for goes out at once. Only
+// another frame that it could pass for waits, until each such reply has come or is overdue.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/bytes.h"
@@ -12,27 +14,40 @@
 
 namespace nexo {
 
+// How the reply to a request is told from late replies to others.
+enum class ReplyTest {
+    ByFrame,    // by its address, command, slot and group code (frame::IsStrayReply)
+    AsItComes,  // not at all: the bus controller's own replies, which are taken without a sum test
+};
+
 class OwedReplies {
 public:
-    // A send of `request` got no whole reply; it may still come until `due`.
+    // How long after its request a reply is waited for, once it is owed. Devices answer far sooner; this
+    // covers one that is slow by several time-outs, on every transport.
+    static constexpr Milliseconds kOwedFor = 10000ms;
+
+    // A send of `request` got no whole reply, which may still come until `due`.
     void TimedOut(ByteView request, Milliseconds due);
 
     // A send of `request` was answered. Where a reply was owed to the same frame, the answer may have been
     // that one, so one stays owed: the send's own, until `due`.
     void Answered(ByteView request, Milliseconds due);
 
-    // A reply came before the next send and is dropped. It settles the owed reply due soonest when it
-    // answers the frame that is owed.
+    // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
+    // whose request it answers.
     void Arrived(ByteView reply);
 
-    // Whether `request` must wait before it goes out. Forgets what is overdue by `now`.
-    [[nodiscard]] bool Block(ByteView request, Milliseconds now);
-    // The time by which the last owed reply is due.
-    Milliseconds LastDue() const;
+    // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
+    [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
+                                                        ReplyTest test = ReplyTest::ByFrame);
 
 private:
-    Bytes request_;
-    std::vector<Milliseconds> due_;
+    struct Owed {
+        Bytes request;
+        Milliseconds due;
+    };
+
+    std::vector<Owed> owed_;
 };
 
 }  // namespace nexo

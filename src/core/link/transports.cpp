@@ -31,22 +31,27 @@ struct ReplyLimits {
     Milliseconds stage;
     Milliseconds body;
     GiveUpKey key = GiveUpKey::Ignored;
-    Milliseconds end = Milliseconds::max();  // of all stages together
+    Milliseconds end = Milliseconds::max();      // of all stages together
+    Milliseconds syncEnd = Milliseconds::max();  // of the hunt for the two sync bytes
 };
 
 Milliseconds DeadlineAfter(const LineInput& input, Milliseconds duration, const ReplyLimits& limits) {
     return std::min(input.Now() + duration, limits.end);
 }
 
-// Skips everything up to and including AA 55. The first sync byte is due by `deadline`.
+// Skips everything up to and including AA 55. The first sync byte is due by `deadline`. Each AA gives the
+// second one a stage of its own, and a byte other than 55 sends the hunt back to the first, whose time then
+// counts from that AA. So a peer that keeps sending AA 00 would hold the wait open for ever: the hunt ends at
+// `limits.syncEnd` all the same.
 bool AwaitSync(LineInput& input, const ReplyLimits& limits, Milliseconds deadline) {
+    deadline = std::min(deadline, limits.syncEnd);
     bool afterFirst = false;
     while (input.Await(1, deadline, afterFirst ? GiveUpKey::Ignored : limits.key)) {
         const Byte byte = input.Take(1).front();
         if (afterFirst && byte == frame::kReplySync2)
             return true;
         if (!afterFirst && byte == frame::kReplySync1)
-            deadline = DeadlineAfter(input, limits.stage, limits);
+            deadline = std::min(DeadlineAfter(input, limits.stage, limits), limits.syncEnd);
         afterFirst = byte == frame::kReplySync1;
         if (input.Now() > deadline)
             break;
@@ -61,6 +66,8 @@ Transferred Completed(Bytes reply) {
     return {whole && hasStatus ? CommandResult::Success : CommandResult::Fragmentary, std::move(reply)};
 }
 
+// The body is read once at least LEN bytes are there, and what follows is left. Waiting for exactly LEN
+// bytes, a whole reply with noise after it would count as fragmentary: its own sum judges it.
 Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds syncDeadline) {
     if (!AwaitSync(input, limits, syncDeadline) ||
         !input.Await(1, DeadlineAfter(input, limits.stage, limits)))
@@ -73,40 +80,46 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
     return Completed(std::move(reply));
 }
 
-// A reply that came too late for an earlier request is dropped. The wait for the right one goes on, though
-// no longer than it would have without the other. `time` is the clock or the line input.
+// A reply that came too late for an earlier request is dropped, and settles a reply owed to that one. The
+// wait for the right one goes on, though no longer than it would have without the other. `time` is the clock
+// or the line input.
 template <typename Timed, typename ReadOne>
-Transferred FirstAnswer(ByteView request, const Timed& time, Milliseconds deadline, ReadOne readOne) {
+Transferred FirstAnswer(OwedReplies& owed, ByteView request, const Timed& time, Milliseconds deadline,
+                        ReadOne readOne) {
     while (true) {
         Transferred transferred = readOne();
-        if (transferred.result.Failed() || !frame::IsStrayReply(transferred.reply, request))
+        if (transferred.result.Failed() || transferred.damaged ||
+            !frame::IsStrayReply(transferred.reply, request))
             return transferred;
+        owed.Arrived(transferred.reply);
         if (time.Now() > deadline)
             return {CommandResult::NoReply};
     }
 }
 
-// A device that did not answer in time may answer yet. Its reply is owed until it is as late again as the
-// time-out. One that an answered repeat leaves owed may come as late after that repeat's own time-out.
+// A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies). A scan
+// asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
+// beyond its own, so that the scan and the programming of bus addresses keep their pace.
 Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
-                           const ReplyLimits& limits, ByteView request) {
+                           Milliseconds timeout, ByteView request) {
+    const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
-    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary)) {
-        const Milliseconds replyTime = result.Is(CommandResult::Fragmentary) ? limits.body : limits.stage;
-        link.owedReplies.TimedOut(request, link.clock.Now() + replyTime);
-    } else if (result.Ok()) {
-        link.owedReplies.Answered(request, sentAt + 2 * limits.body);
-    }
+    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged)
+        link.owedReplies.TimedOut(request, due);
+    else if (result.Ok())
+        link.owedReplies.Answered(request, due);
     return transferred;
 }
 
-Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, const ReplyLimits& limits) {
-    const Milliseconds sentAt = input.Now();
+// Without noise both sync bytes come within two stages of the request, which bounds the hunt.
+Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, ReplyLimits limits,
+                      Milliseconds sentAt) {
+    limits.syncEnd = std::min(limits.syncEnd, sentAt + 2 * limits.stage);
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
-    return NotingLateness(
-        link,
-        FirstAnswer(request, input, syncDeadline, [&] { return ReadFrame(input, limits, syncDeadline); }),
-        sentAt, limits, request);
+    return NotingLateness(link,
+                          FirstAnswer(link.owedReplies, request, input, syncDeadline,
+                                      [&] { return ReadFrame(input, limits, syncDeadline); }),
+                          sentAt, limits.stage, request);
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
@@ -119,13 +132,13 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
     LineInput input(link.serialLine, link.clock);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
-    DropLateReplies(link, input, request, GiveUpKey::Watched);
+    DropLateReplies(link, input, request, ReplyTest::ByFrame, GiveUpKey::Watched);
     if (!input.Send(request))
         return {CommandResult::PortError};
 
     const bool shortWait = std::exchange(link.shortReplyWaitOnce, false);
     const Milliseconds timeout = shortWait ? kShortTimeout : ReplyTimeout(request, link.busScanMode);
-    return ReadReply(link, input, request, {timeout, timeout, GiveUpKey::Watched});
+    return ReadReply(link, input, request, {timeout, timeout, GiveUpKey::Watched}, input.Now());
 }
 
 bool WriteReports(ReportLine& line, ByteView request) {
@@ -165,11 +178,15 @@ bool IsEchoed(LineInput& input, ByteView request, Milliseconds deadline) {
 // One reply frame, in as many reports as it needs.
 Transferred ReadReports(ReportLine& line, Clock& clock, Milliseconds deadline) {
     Bytes reply;
-    // The interface answers with an empty report for a device that stays silent. An echo is no reply either,
-    // though its sum is right.
-    if (!AppendReport(reply, line, clock, deadline) || reply[0] != frame::kReplySync1 ||
-        reply[1] != frame::kReplySync2)
+    // The interface answers with a report that begins with 0 for a device that stays silent.
+    if (!AppendReport(reply, line, clock, deadline) || reply[0] == 0)
         return {CommandResult::NoReply};
+    // Any other report is a reply, judged by its sum. One that doesn't begin AA 55 is damaged, though its sum
+    // may be right, as an echo's is.
+    if (reply[0] != frame::kReplySync1 || reply[1] != frame::kReplySync2) {
+        reply.resize(std::min<std::size_t>(reply.size(), frame::kHeadSize + reply[frame::kLengthAt]));
+        return {.result = CommandResult::Success, .reply = std::move(reply), .damaged = true};
+    }
 
     reply[frame::kLengthAt] = std::min(reply[frame::kLengthAt], frame::kLongestReply);
     const std::size_t size = frame::kHeadSize + reply[frame::kLengthAt];
@@ -202,11 +219,11 @@ private:
 
 }  // namespace
 
-void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, GiveUpKey key) {
+void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, ReplyTest test, GiveUpKey key) {
     OwedReplies& owed = link.owedReplies;
     while (true) {
         const Milliseconds now = input.Now();
-        const Milliseconds end = owed.Block(request, now) ? owed.LastDue() : now;
+        const Milliseconds end = owed.HoldsBack(request, now, test).value_or(now);
         const Transferred arrived =
             ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
         if (arrived.result.Ok())
@@ -240,14 +257,15 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode && !slowGroup);
     const Milliseconds sentAt = link.clock.Now();
     const Milliseconds deadline = sentAt + timeout;
-    return NotingLateness(
-        link,
-        FirstAnswer(request, link.clock, deadline, [&] { return ReadReports(*line, link.clock, deadline); }),
-        sentAt, {timeout, timeout}, request);
+    return NotingLateness(link,
+                          FirstAnswer(link.owedReplies, request, link.clock, deadline,
+                                      [&] { return ReadReports(*line, link.clock, deadline); }),
+                          sentAt, timeout, request);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request) {
     LineInput input(link.modemLine, link.clock);
+    // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
     DropLateReplies(link, input, request);
@@ -255,7 +273,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request) {
         return {CommandResult::NoReply};
 
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode);
-    return ReadReply(link, input, request, {timeout, timeout + kModemBodyAllowance});
+    return ReadReply(link, input, request, {timeout, timeout + kModemBodyAllowance}, input.Now());
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request) {
@@ -270,11 +288,12 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request) {
     if (!input.Send(request))
         return {CommandResult::NoReply};
 
-    const Milliseconds deadline = input.Now() + kNetworkTimeout;
+    const Milliseconds sentAt = input.Now();
+    const Milliseconds deadline = sentAt + kNetworkTimeout;
     if (IsEchoed(input, request, deadline))
         return {CommandResult::Echoed, ToBytes(request)};
     return ReadReply(link, input, request,
-                     {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline});
+                     {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline}, sentAt);
 }
 
 bool CheckInterfacePresent(DeviceLink& link) {

@@ -12,6 +12,9 @@ struct Transferred {
     CommandResult result;
     Bytes reply;
     QString problem;  // why the serial port could not be opened
+    // Something came that can't be the reply, such as a USB report that begins with neither AA 55 nor the
+    // interface's zero; the result is Ok, and the user is asked as for a wrong sum.
+    bool damaged = false;
 };
 
 // The port stays open between exchanges, and is closed when one fails.
@@ -22,9 +25,11 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request);
 Transferred TcpTransfer(DeviceLink& link, ByteView request);
 
 // Before a request goes out: reads and drops what came since the last exchange, late replies and noise. A
-// late reply settles one that is owed (see OwedReplies); before a request of another frame than the owed one,
-// this goes on until nothing is owed. The held 'Q' ends it, where it ends the wait for a reply too.
+// late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the request's
+// answer, this goes on until it has come or is overdue. The held 'Q' ends it, where it ends the wait for a
+// reply too.
 void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request,
+                     ReplyTest test = ReplyTest::ByFrame,
                      LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
 
 // Whether the chosen COM port or USB interface can be used; tells the user when not.

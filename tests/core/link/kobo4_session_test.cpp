@@ -187,6 +187,32 @@ TEST_F(Kobo4, AFailedImportKeepsTheEarlierCopy) {
     EXPECT_EQ(ReadFile("Kobo_Import/a.ksx"), "earlier");
 }
 
+// Each block reply comes twice, the copy 20 ms after it, and the controller takes 100 ms for a block: the
+// copy of a block comes while the next one is awaited. It carries the offset of the block before, so it is no
+// answer, and the file arrives as the controller holds it.
+TEST_F(Kobo4, AnImportTakesEachBlockFromTheReplyOfItsOwnOffset) {
+    Bytes contents(20463);
+    std::ranges::generate(contents, [i = 0]() mutable { return static_cast<Byte>(i++ * 7 % 251); });
+    service.files["big.ksx"] = contents;
+    const sim::Match blocks{.command = sim::command::kImportBlock};
+    headEnd.Inject(Fault::DoubledReply).On(blocks).Always();
+    headEnd.Inject(Fault::LateReply).DelayMs(100).On(blocks).Always();
+
+    ASSERT_EQ(TransferKobo4File(link, Kobo4Import{Folder::Top, "big.ksx"}).Number(), Success);
+    EXPECT_EQ(ReadFile("Kobo_Import/big.ksx"), std::string(AsChars(contents)));
+    EXPECT_EQ(headEnd.log.Count(blocks), 21);  // 20463 = 20 x 1017 + 123
+
+    // A block that never comes at its own offset is no answer at all.
+    headEnd.ClearFaults();
+    headEnd.Script(blocks, [](const sim::Request& request) {
+        sim::Bytes data = request.data;
+        data.back() ^= 1;
+        return sim::Reply::Data(sim::Packer().Add(data).Add(sim::Bytes(1017, 0x55)).Done());
+    });
+    EXPECT_EQ(TransferKobo4File(link, Kobo4Import{Folder::Top, "big.ksx"}).Number(), ControllerTimeout);
+    EXPECT_EQ(ReadFile("Kobo_Import/big.ksx"), std::string(AsChars(contents)));
+}
+
 TEST_F(Kobo4, AReplacementShowsTheRunningHeadEndUntilTheLogout) {
     CardRecord& failed = project.Card(kFailed);
     const CardRecord& spare = project.Card(kSpare);

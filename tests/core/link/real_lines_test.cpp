@@ -86,6 +86,55 @@ TEST_F(RealLines, ASilentUnitGetsThreeSendsAndTheWaitSleeps) {
     EXPECT_GT(sends[2] - sends[0], 1500ms);
 }
 
+// Owed replies in real time over a pty: unit 1 answers its first read late, 300 ms after
+// the time-out, or 2500 ms when the repeat has long been answered. The repeat goes out 1200 ms after the
+// time-out; the read of unit 2 follows it at once, at 4200 ms, not once unit 1's late reply has
+// come or is overdue. Unit 2 answers in 1500 ms, so that the later of unit 1's replies comes while unit 2's
+// is awaited: it is dropped.
+TEST_F(RealLines, AfterALateReplyACommandToAnotherUnitGoesOutAtOnce) {
+    AddCard({1, 0}, 112);
+    ASSERT_TRUE(ReadCardParameters(link, {1, 0}).Ok());
+    const CardRecord unit2 = project.Card({1, 0});
+    struct Sent {
+        int address;
+        Milliseconds at;
+    };
+    std::vector<Sent> sends;
+    headEnd.Script({}, [&](const sim::Request& request) {
+        sends.push_back({request.address, realClock.Now()});
+        return std::nullopt;
+    });
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+
+    for (const int lateMs : {300, 2500}) {
+        SCOPED_TRACE(lateMs);
+        {
+            const auto lock = headEnd.Lock();
+            headEnd.ClearFaults();
+            headEnd.Inject(Fault::LateReply).DelayMs(3000 + lateMs).On({.address = 1});
+            headEnd.Inject(Fault::LateReply).DelayMs(1500).On({.address = 2});
+            sends.clear();
+        }
+        project.Card({1, 0}) = {.cardType = 112};
+        const Milliseconds start = realClock.Now();
+        EXPECT_TRUE(ReadCardParameters(realLink, kSlot).Ok());
+        EXPECT_TRUE(ReadCardParameters(realLink, {1, 0}).Ok());
+        const Milliseconds end = realClock.Now() - start;
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_TRUE(SameBytes(project.Card({1, 0}), unit2));
+
+        const auto lock = headEnd.Lock();
+        ASSERT_EQ(sends.size(), 3u);
+        EXPECT_EQ(sends[2].address, 2);
+        const Milliseconds repeat = sends[1].at - start;
+        EXPECT_GE(repeat, 4200ms);
+        EXPECT_LT(repeat, 4900ms);
+        EXPECT_LT(sends[2].at - sends[1].at, 300ms);
+        EXPECT_LT(end - repeat, 1500ms + 400ms);
+    }
+}
+
 TEST_F(RealLines, AnUnpluggedAdapterEndsInThePortQuestion) {
     headEnd.Inject(Fault::Disconnect);
     const sim::PtyServer server(bus);

@@ -60,7 +60,8 @@ struct FaultCase {
 constexpr int kRefused = sim::status::kRefused;
 constexpr FaultCase kFaults[] = {
     {"Silence", Fault::Silence, {NoReply, NoReply, NoReply, NoReply}},
-    {"Noise", Fault::Noise, {Success, NoReply, Success, Success}},
+    // Over USB a report that doesn't begin AA 55 is a damaged reply, an echo too.
+    {"Noise", Fault::Noise, {Success, Failure, Success, Success}},
     {"TrailingNoise", Fault::TrailingNoise, {Success, Success, Success, Success}},
     {"SplitReply", Fault::SplitReply, {Success, Success, Success, Success}},
     {"ShortReply",
@@ -69,7 +70,7 @@ constexpr FaultCase kFaults[] = {
     {"BadSum", Fault::BadSum, {Failure, Failure, Failure, Failure}},
     {"OversizeLength", Fault::OversizeLength, {Failure, Failure, Failure, Failure}},
     {"Refuse", Fault::Refuse, {kRefused, kRefused, kRefused, kRefused}},
-    {"Echo", Fault::Echo, {NoReply, NoReply, NoReply, Echoed}},
+    {"Echo", Fault::Echo, {NoReply, Failure, NoReply, Echoed}},
     {"Disconnect", Fault::Disconnect, {NoReply, NoReply, NoReply, LoginCancelled}},
     {"StrayReply", Fault::StrayReply, {Success, Success, Success, Success}},
     {"ForeignReply", Fault::ForeignReply, {Success, Success, Success, Success}},
@@ -133,10 +134,9 @@ protected:
     Milliseconds ReplyTime() const { return kReadReplyTime[static_cast<int>(GetParam())]; }
 };
 
-// Slot 1 and slot 2 ask with the same address and command, so a late reply of one would pass for the other's.
-// Slot 1's reads are answered late: its last reply comes after the question, or while the repeat waits, which
-// takes the reply of the first send. Slot 2 answers slowly, in time. Its read goes out once slot 1's last
-// reply has come, and has slot 2's own bytes.
+// Slot 1 and slot 2 ask with the same address and command, but their replies carry the slot. Slot 1's reads
+// are answered late, after the time-out or while the repeat waits; slot 2 answers slowly, in time. Slot 2's
+// read goes out at once, and whatever of slot 1's comes while it waits is dropped: slot 2's own bytes.
 TEST_P(LateReplies, OfOneSlotAreNotTakenForTheNextSlots) {
     Use(GetParam());
     constexpr SlotId kSlot2{0, 1};
@@ -149,26 +149,18 @@ TEST_P(LateReplies, OfOneSlotAreNotTakenForTheNextSlots) {
     const Milliseconds t = ReplyTime();
     const sim::Match slot1{.command = sim::command::kReadParameters, .slot = 0};
     const sim::Match slot2{.command = sim::command::kReadParameters, .slot = 1};
-    struct Case {
-        Milliseconds late;  // after the time-out
-        Milliseconds slot2Time;
-    };
-    for (const Case& each : {Case{300ms, t + 200ms}, {1500ms, 2 * t + 1100ms}, {t - 100ms, 2 * t + 1100ms}}) {
-        SCOPED_TRACE(each.late.count());
+    for (const Milliseconds late : {300ms, 1500ms, t - 100ms}) {
+        SCOPED_TRACE(late.count());
         clock.Advance(30s);
         headEnd.ClearFaults();
-        headEnd.Inject(Fault::LateReply)
-            .DelayMs(static_cast<int>((t + each.late).count()))
-            .On(slot1)
-            .Always();
+        headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((t + late).count())).On(slot1).Always();
         headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((t - 100ms).count())).On(slot2).Always();
         prompter.answers = {Answer::No};
         project.Card(kSlot2) = {};
         project.Card(kSlot2).cardType = kTwinQam;
 
-        EXPECT_EQ(Read(), each.late == 300ms ? NoReply : Success);
-        EXPECT_EQ(TimeOf([&] { EXPECT_EQ(ReadCardParameters(link, kSlot2).Number(), Success); }),
-                  each.slot2Time);
+        EXPECT_EQ(Read(), late == 300ms ? NoReply : Success);
+        EXPECT_EQ(TimeOf([&] { EXPECT_EQ(ReadCardParameters(link, kSlot2).Number(), Success); }), t - 100ms);
         EXPECT_TRUE(SameBytes(project.Card(kSlot2), card2));
     }
 }
@@ -472,14 +464,13 @@ TEST_F(Link, ScansAndKnownUnitsWaitBrieflyAndKeysCutWaitsShort) {
     EXPECT_EQ(TimeOf([&] { Read(); }), 3 * 500ms + 1700ms);
     EXPECT_TRUE(prompter.messages.empty());
 
-    // Another frame goes out once the reply of the last send of the one before is overdue: as late again as
-    // its time-out.
+    // A frame of another command goes out at once, whatever is owed to the one before.
     link.busScanMode = false;
     project.baseUnitInfo[0].version.firmware = 0x21;
     EXPECT_EQ(TimeOf([&] { EXPECT_FALSE(IdentifyBaseUnit(link, kSlot)); }),
-              500ms + (800ms + 1200ms) + (3000ms + 500ms) + 3000ms);
+              800ms + (1200ms + 3000ms) + (500ms + 3000ms));
     EXPECT_EQ(TimeOf([&] { std::ignore = WriteCardParameters(link, kSlot); }),
-              3000ms + (5000ms + 1200ms) + (5000ms + 500ms) + 5000ms);
+              5000ms + (1200ms + 5000ms) + (500ms + 5000ms));
 
     clock.heldKeys = {.skipWait = true, .giveUp = true};
     EXPECT_EQ(TimeOf([&] { EXPECT_EQ(Read(), NoReply); }), 0ms);

@@ -4,8 +4,9 @@
 namespace nexo::codec {
 namespace {
 
-// Their windows offer no NIT switches, so these follow the project's cable NIT alone.
-constexpr CardTypeSet FollowsCableNit = IsQuadSfCard | IsServiceFilterCard | CardTypeSet{110};
+// Without a cable NIT, the SI configuration of these alone loses its NIT switches. The service filter 196 is
+// not among them, though it is of their family: it keeps what its record holds.
+constexpr CardTypeSet ClearsNitSwitchesWithoutCableNit{110, {149, 156}, 192, 195, {249, 252}};
 
 // An output without identifiers of its own must take them from an input that it passes as a whole.
 constexpr CardTypeSet NeedsOneDropFilter = IsQuadRCard | IsRouterCard;
@@ -112,7 +113,7 @@ Flags<TableSource> CableNitSource(const ProjectDataRecord& network) {
 
 void FollowProjectNit(SiConfigRecord& si, const ProjectDataRecord& network, CardTypeCode type) {
     const bool cableNit = network.nitFlags.Has(NitFlag::CableNit);
-    if (cableNit || FollowsCableNit(type)) {
+    if (cableNit || ClearsNitSwitchesWithoutCableNit(type)) {
         si.switches.Set(SiSwitch::NitProcessing, cableNit);
         si.switches.Set(SiSwitch::NitBuffering, cableNit);
     }

@@ -63,6 +63,8 @@ public:
         lastCrcField_ = first.crc;
         Take(first, BlockCrc(first.control, first.data, 0));
 
+        // A table that announces more than the buffer holds, or that is too short to announce a size, would
+        // be read past its end: it is refused aloud.
         const std::optional<std::size_t> size = ConfigTableSize(table_);
         if (!size || *size > kMaxTransferredTableSize)
             return ReportInvalidAnswer(link_);
@@ -95,7 +97,8 @@ private:
                 return {};
             }
         }
-        return ReportInvalidAnswer(link_);
+        // Without a message of its own: the questions of SendDeviceCommand are all the user gets.
+        return CommandResult::Failure;
     }
 
     void Take(const Block& block, std::uint16_t crc) {
@@ -140,6 +143,8 @@ Received<Bytes> FetchTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 CommandResult ReadTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item,
                         OutputScope scope) {
     const Received<Bytes> table = FetchTable(link, slot, tableClass, item);
+    // A table that the parse refused would otherwise count as read, and the records keep what it left: it is
+    // said, and fails.
     if (table.Ok() && !ParseConfigTable(link.project, link.live, slot, table.value, scope))
         return ReportInvalidAnswer(link);
     return table;

@@ -80,6 +80,7 @@ CommandResult ReadSection(DeviceLink& link, SlotId slot, XmlSectionId id) {
         answer += text;
         if (text.find('\0') != text.npos || answer.size() > kMaxXmlSize || emptyPolls > kMaxEmptyPolls)
             return ReportInvalidAnswer(link);
+        // An answer that the parser refuses would otherwise count as read: it is shown as invalid, and fails.
         if (IsComplete(answer)) {
             const bool parsed = ParseCardXml(link.project, link.live, slot, id, answer);
             return parsed ? CommandResult::Success : ReportInvalidAnswer(link);

@@ -1,0 +1,351 @@
+// Which reply answers a request, over every transport: a late reply holds back only a frame that it could
+// pass for, a copy or a reply of another slot is dropped, a short reply is damaged, and a peer that never
+// stops talking doesn't hold the wait open. Times are worked out by hand from the time-outs and pauses.
+#include "core/exchange/sequences/whole_card.h"
+#include "core/link/base_unit.h"
+#include "core/link/card_commands.h"
+#include "core/link/kobo4_session.h"
+#include "core/link/owed_replies.h"
+#include "core/project/card_stream_record.h"
+#include "support/fixture.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+using enum CommandResult::Code;
+
+constexpr SlotId kSlot{0, 0};
+constexpr SlotId kSlot2{0, 1};
+constexpr CardTypeCode kTwinQam = 112;
+
+enum class Transport { Serial, Usb, Modem, Tcp };
+constexpr std::array kTransportNames = {"Serial", "Usb", "Modem", "Tcp"};
+
+// The time-outs of an even command such as a read and of an odd one such as a parameter group, and the pauses
+// before the second and the third send.
+constexpr std::array kReadTimeout = {3000ms, 3000ms, 3000ms, 3100ms};
+constexpr std::array kOddTimeout = {5000ms, 5000ms, 5000ms, 3100ms};
+constexpr Milliseconds kFirstPause = 1200ms;
+constexpr Milliseconds kSecondPause = 500ms;
+
+struct Send {
+    int command;
+    Milliseconds at;
+    int group = -1;  // of a parameter group
+
+    bool operator==(const Send&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Send& send) {
+        return out << std::hex << send.command << ' ' << send.group << std::dec << " at " << send.at.count()
+                   << " ms";
+    }
+};
+
+class Replies : public Fixture, public testing::WithParamInterface<Transport> {
+protected:
+    Replies() { AddCard(kSlot, kTwinQam); }
+
+    void SetUp() override {
+        const Transport transport = GetParam();
+        if (transport == Transport::Usb)
+            link.interfaceName = DeviceLink::kUsbInterfaceName;
+        if (transport == Transport::Modem) {
+            link.modemLine = ports.OpenSerial("COM2").line;
+            link.modemRemoteActive = true;
+        }
+        if (transport == Transport::Tcp) {
+            AddNetworkController();
+            ASSERT_TRUE(LoginToKobo4(link).Ok());
+        }
+    }
+
+    Milliseconds Timeout() const { return kReadTimeout[static_cast<int>(GetParam())]; }
+
+    // From now on: when each device frame goes out. This rule comes before any fault that a test injects.
+    void RecordSends() {
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        sends.clear();
+        start = clock.Now();
+        headEnd.Inject(Fault::Silence)
+            .On({.where =
+                     [this](const sim::Request& request) {
+                         if (request.address != sim::kControllerAddress)
+                             sends.push_back(
+                                 {request.command, clock.Now() - start, request.Group().value_or(-1)});
+                         return false;
+                     }})
+            .Always();
+    }
+    // And when each question was asked.
+    void RecordQuestions() {
+        prompter.onShow = [this](const Message&) { questions.push_back(clock.Now() - start); };
+    }
+    Milliseconds Elapsed() const { return clock.Now() - start; }
+
+    std::vector<Send> sends;
+    std::vector<Milliseconds> questions;
+    Milliseconds start{};
+};
+
+std::string NameOf(const testing::TestParamInfo<Transport>& info) {
+    return kTransportNames[static_cast<int>(info.param)];
+}
+
+constexpr int kReadVersion = sim::command::kReadVersion;
+constexpr int kIdentify = sim::command::kIdentify;
+constexpr int kReadParameters = sim::command::kReadParameters;
+constexpr int kGroup = sim::command::kParameterGroup;
+
+// A unit that stays silent gets its three sends and the question; after No the next command to it, of
+// another command, goes out at once, and no later for what is still owed.
+TEST_P(Replies, AfterNoToDoesNotReplyAnotherCommandGoesOutAtOnce) {
+    const Milliseconds t = Timeout();
+    RecordSends();
+    headEnd.UnitAt(1).powered = false;
+    prompter.answers = {Answer::No};
+    EXPECT_FALSE(IdentifyBaseUnit(link, kSlot));
+    EXPECT_EQ(prompter.Count("Device with bus address 1 does not reply!"), 1);
+
+    headEnd.UnitAt(1).powered = true;
+    EXPECT_EQ(ReadCardParameters(link, kSlot).Number(), Success);
+    // Serial, USB and modem: 0, 4200, 7700, then 10700; TCP: 0, 4300, 7900, then 11000.
+    const Milliseconds question = t + kFirstPause + t + kSecondPause + t;
+    EXPECT_EQ(sends, (std::vector<Send>{{kReadVersion, 0ms},
+                                        {kReadVersion, t + kFirstPause},
+                                        {kReadVersion, t + kFirstPause + t + kSecondPause},
+                                        {kReadParameters, question}}));
+    EXPECT_EQ(Elapsed(), question);
+}
+
+// The version is read twice, as its first reply comes late; the identification follows the answered repeat
+// at once. A late reply that comes while the identification waits is dropped, and the identification's own
+// reply, 1000 ms late, ends the exchange.
+TEST_P(Replies, ALateReplyHoldsBackOnlyTheSameCommand) {
+    const Milliseconds t = Timeout();
+    for (const Milliseconds late : {t + 300ms, 4500ms}) {
+        SCOPED_TRACE(late.count());
+        clock.Advance(30s);
+        RecordSends();
+        headEnd.Inject(Fault::LateReply)
+            .DelayMs(static_cast<int>(late.count()))
+            .On({.command = kReadVersion});
+        headEnd.Inject(Fault::LateReply).DelayMs(1000).On({.command = kIdentify});
+
+        EXPECT_TRUE(IdentifyBaseUnit(link, kSlot));
+        // Serial, USB and modem: 0 and 4200, then 4200 and done at 5200; TCP: 0, 4300, 4300, 5300.
+        EXPECT_EQ(sends,
+                  (std::vector<Send>{
+                      {kReadVersion, 0ms}, {kReadVersion, t + kFirstPause}, {kIdentify, t + kFirstPause}}));
+        EXPECT_EQ(Elapsed(), t + kFirstPause + 1000ms);
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// A unit answers 300 ms after its time-out, and the command that follows goes to another unit at its usual
+// time, right after the answered repeat.
+TEST_P(Replies, ACommandToAnotherDeviceGoesOutAtItsUsualTime) {
+    const Milliseconds t = Timeout();
+    AddCard({1, 0}, kTwinQam);
+    RecordSends();
+    headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((t + 300ms).count())).On({.address = 1});
+
+    EXPECT_TRUE(ReadCardParameters(link, kSlot).Ok());
+    EXPECT_TRUE(ReadCardParameters(link, {1, 0}).Ok());
+    EXPECT_EQ(sends, (std::vector<Send>{{kReadParameters, 0ms},
+                                        {kReadParameters, t + kFirstPause},
+                                        {kReadParameters, t + kFirstPause}}));
+    EXPECT_EQ(headEnd.log.Last({.command = kReadParameters}).address, 2);
+    EXPECT_EQ(Elapsed(), t + kFirstPause);
+}
+
+// What holds a request back is a reply that it could take for its own: owed to the same command to the same
+// card slot with the same group code. Group 0x10's first reply comes 9.5 s after its send, or never; the
+// repeat is answered at once. Group 0x11 and a read of the next slot go out at once; group 0x10 with other
+// data waits until the late reply has come, or else until 10 s after the answered repeat, whose own reply may
+// still be owed (OwedReplies::kOwedFor).
+TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
+    const Milliseconds t = kOddTimeout[static_cast<int>(GetParam())];
+    AddCard(kSlot2, kTwinQam);
+    headEnd.ScriptGroup(0x10, {0x9F});
+    headEnd.ScriptGroup(0x11, {0x9E});
+    for (const bool comes : {true, false}) {
+        SCOPED_TRACE(comes);
+        clock.Advance(30s);
+        RecordSends();
+        headEnd.Inject(comes ? Fault::LateReply : Fault::LostReply).DelayMs(9500).On({.group = 0x10});
+
+        ASSERT_TRUE(SendParameterGroup(link, kSlot, 0x10).Ok());
+        ASSERT_TRUE(SendParameterGroup(link, kSlot, 0x11).Ok());
+        ASSERT_TRUE(ReadCardParameters(link, kSlot2).Ok());
+        const Received<GroupReply> written = SendParameterGroup(link, kSlot, 0x10, Bytes{0x01});
+        ASSERT_TRUE(written.Ok());
+        EXPECT_EQ(written.value.code, 0x10);
+
+        const Milliseconds repeat = t + kFirstPause;
+        const Milliseconds held = comes ? 9500ms : repeat + OwedReplies::kOwedFor;
+        EXPECT_EQ(sends, (std::vector<Send>{{kGroup, 0ms, 0x10},
+                                            {kGroup, repeat, 0x10},
+                                            {kGroup, repeat, 0x11},
+                                            {kReadParameters, repeat},
+                                            {kGroup, held, 0x10}}));
+        EXPECT_EQ(headEnd.log.Last({.command = kReadParameters}).Slot(), 1);
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// With every reply sent twice, the copy coming while the next request waits for a slow answer: a copy of
+// slot 1's reply is no answer to slot 2's request.
+TEST_P(Replies, ACopyOfAnotherSlotsReplyIsNoAnswer) {
+    AddCard(kSlot2, kTwinQam);
+    ASSERT_TRUE(ReadCardParameters(link, kSlot).Ok());
+    ASSERT_TRUE(ReadCardParameters(link, kSlot2).Ok());
+    const CardRecord card2 = project.Card(kSlot2);
+    ASSERT_FALSE(SameBytes(card2, project.Card(kSlot)));
+    const sim::Match slot2{.slot = 1};
+
+    for (const int copyMs : {10, 50, 90}) {
+        SCOPED_TRACE(copyMs);
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.ClearScripts();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(copyMs).Always();
+        headEnd.Inject(Fault::LateReply).DelayMs(100).On(slot2).Always();
+        project.Card(kSlot2) = {};
+        project.Card(kSlot2).cardType = kTwinQam;
+
+        EXPECT_TRUE(ReadCardParameters(link, kSlot).Ok());
+        EXPECT_TRUE(ReadCardParameters(link, kSlot2).Ok());
+        EXPECT_TRUE(SameBytes(project.Card(kSlot2), card2));
+
+        // Slot 2 refuses to be programmed; slot 1's copied success is not taken for its answer.
+        headEnd.Script({.command = sim::command::kWriteParameters, .slot = 1}, sim::Reply::Status(5));
+        prompter.messages.clear();
+        EXPECT_TRUE(WriteCardParameters(link, kSlot).Ok());
+        EXPECT_TRUE(WriteCardParameters(link, kSlot2).IsStatus(5));
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    }
+}
+
+// A reply to a card read whose sum is right but which ends before the parameter block does is damaged:
+// asked about as a wrong sum is, and nothing of it is stored.
+TEST_P(Replies, AReplyShorterThanItsCommandsIsDamaged) {
+    AddCard(kSlot2, 64);  // a single block of 14 bytes, where the twin's has 27
+    AddCard({0, 2}, kTwinQam);
+    headEnd.UnitAt(1).Remove(2);
+    std::map<SlotId, CardRecord> whole;
+    for (const SlotId slot : {kSlot, kSlot2}) {
+        ASSERT_TRUE(ReadCardParameters(link, slot).Ok());
+        whole[slot] = project.Card(slot);
+    }
+    struct Case {
+        SlotId slot;
+        int lengthByte;  // of the reply: 4 + the slot + the block
+        int result;
+    };
+    for (const Case& each : {Case{kSlot, 6, Failure},
+                             {kSlot, 10, Failure},
+                             {kSlot, 20, Failure},
+                             {kSlot, 31, Failure},
+                             {kSlot, 32, Success},
+                             {kSlot2, 18, Failure},
+                             {kSlot2, 19, Success},
+                             {{0, 2}, 6, EmptySlot}}) {
+        SCOPED_TRACE(testing::Message() << "slot " << each.slot.slot << ", LEN " << each.lengthByte);
+        headEnd.ClearFaults();
+        prompter.messages.clear();
+        const CardTypeCode type = project.TypeOf(each.slot);
+        project.Card(each.slot) = {};
+        project.Card(each.slot).cardType = type;
+        project.MarkSaved();
+        headEnd.Inject(Fault::CutReply).Length(each.lengthByte);
+
+        EXPECT_EQ(ReadCardParameters(link, each.slot).Number(), each.result);
+        EXPECT_EQ(prompter.Count("Checksum Error!"), each.result == Failure);
+        EXPECT_EQ(project.IsModified(), each.result == Success);
+        if (each.result == Success)
+            EXPECT_TRUE(SameBytes(project.Card(each.slot), whole[each.slot]));
+        else
+            EXPECT_EQ(Differences(BytesOf(project.Card(each.slot)), BytesOf(CardRecord{.cardType = type})),
+                      QStringList{});
+    }
+
+    headEnd.Inject(Fault::CutReply).Length(9).On({.command = sim::command::kReadCardIdentity});
+    EXPECT_EQ(ReadCardIdentity(link, kSlot).Number(), Failure);
+}
+
+// A peer that sends AA 00 for ever gets the time-out of a reply whose sync bytes come as late as two stages
+// allow: two time-outs after each send on serial and modem. USB and TCP have bounds of their own.
+TEST_P(Replies, APeerThatNeverStopsTalkingDoesNotHoldTheWaitOpen) {
+    RecordSends();
+    RecordQuestions();
+    headEnd.Inject(Fault::Chatter).On({.command = kReadParameters}).Always();
+
+    EXPECT_EQ(ReadCardParameters(link, kSlot).Number(), NoReply);
+    const bool bounded = GetParam() == Transport::Serial || GetParam() == Transport::Modem;
+    const Milliseconds wait = bounded ? 2 * Timeout() : Timeout();
+    // Serial and modem: 0, 7200, 13700 and the question at 19700; USB 0, 4200, 7700, 10700; TCP 0, 4300,
+    // 7900, 11000.
+    EXPECT_EQ(sends, (std::vector<Send>{{kReadParameters, 0ms},
+                                        {kReadParameters, wait + kFirstPause},
+                                        {kReadParameters, wait + kFirstPause + wait + kSecondPause}}));
+    EXPECT_EQ(questions, (std::vector{3 * wait + kFirstPause + kSecondPause}));
+    EXPECT_EQ(prompter.Count("does not reply!"), 1);
+}
+
+// Every reply comes late, by up to 9.5 s, and the user answers Yes to every "Retry?": a whole-card read ends
+// in Done with every byte the card's. Replies stay owed long enough (OwedReplies::kOwedFor) that none is
+// taken for the answer to a request that it could pass for, such as the next block of a table.
+TEST_P(Replies, WithRepliesLateByUpTo9500MsAReadEndsInDoneWithTheCardsBytes) {
+    for (const CardTypeCode type : {112, 193, 149, 118, 209, 248}) {
+        project.Card(kSlot) = {};
+        project.Stream(kSlot) = {};
+        AddCard(kSlot, type);
+        headEnd.ClearFaults();
+        ASSERT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
+        const CardRecord card = project.Card(kSlot);
+        const bool streamCard = IsStreamCard(type);
+        const auto streamRead = std::make_unique<CardStreamRecord>(project.Stream(kSlot));
+        for (const int delayMs : {3300, 5050, 6500, 7500, 8500, 9500}) {
+            SCOPED_TRACE(testing::Message() << "type " << int{type} << ", " << delayMs << " ms");
+            clock.Advance(30s);
+            headEnd.ClearFaults();
+            headEnd.Inject(Fault::LateReply).DelayMs(delayMs).Always();
+            prompter.messages.clear();
+            prompter.agreements = 1000;
+            project.Card(kSlot) = {};
+            project.Card(kSlot).cardType = type;
+            if (streamCard)
+                project.Stream(kSlot) = {};
+
+            EXPECT_EQ(ReadWholeCard(link, kSlot, progress, settings), CardReadResult::Done);
+            EXPECT_TRUE(SameBytes(project.Card(kSlot), card));
+            if (streamCard) {
+                EXPECT_EQ(Differences(BytesOf(project.Stream(kSlot)), BytesOf(*streamRead)), QStringList{});
+            }
+        }
+    }
+    prompter.agreements = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTransport, Replies,
+                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
+                         NameOf);
+
+// Over USB a first report that begins with neither AA 55 nor the interface's 0 is a damaged reply, not
+// silence: noise, or an echo of the request.
+class UsbReports : public Fixture {};
+
+TEST_F(UsbReports, OneThatDoesNotBeginAa55IsADamagedReply) {
+    AddCard(kSlot, kTwinQam);
+    link.interfaceName = DeviceLink::kUsbInterfaceName;
+    for (const Fault fault : {Fault::Noise, Fault::Echo}) {
+        prompter.messages.clear();
+        headEnd.Inject(fault);
+        EXPECT_EQ(ReadCardParameters(link, kSlot).Number(), Failure);
+        EXPECT_EQ(prompter.Shown(), QStringList{"Checksum Error!\n\nRetry?"});
+    }
+}
+
+}  // namespace
+}  // namespace nexo
