@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "cards/quadsf/online_page.h"
-#include "cards/quadsf/online_routing.h"
 #include "cards/quadsf/quad_sf_window.h"
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/quad_sf_online_page.h"
+#include "cards/routing/quad_sf_online_routing.h"
 #include "support/card_window_fixture.h"
 
 namespace nexo {

@@ -2,8 +2,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "cards/routing/service_filter_online_page.h"
 #include "cards/servfilter/cam_page.h"
-#include "cards/servfilter/online_page.h"
 #include "core/byte_writer.h"
 #include "core/exchange/tables/ts_card_tables.h"
 #include "core/project/card_stream_record.h"

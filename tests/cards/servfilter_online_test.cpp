@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "cards/servfilter/online_page.h"
-#include "cards/servfilter/online_read.h"
+#include "cards/routing/service_filter_online_page.h"
+#include "cards/routing/service_filter_online_read.h"
 #include "cards/servfilter/servfilter_window.h"
 #include "core/exchange/tables/ts_card_tables.h"
 #include "core/project/card_stream_record.h"

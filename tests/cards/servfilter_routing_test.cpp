@@ -1,7 +1,7 @@
 #include "cards/routing/online_output_stream.h"
 #include "cards/routing/online_stream_read.h"
+#include "cards/routing/service_filter_online_rates.h"
 #include "cards/servfilter/cam_routing.h"
-#include "cards/servfilter/online_rates.h"
 #include "support/fixture.h"
 
 namespace nexo {

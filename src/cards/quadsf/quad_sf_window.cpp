@@ -2,10 +2,10 @@
 
 #include "cards/common/multi_standard_input_page.h"
 #include "cards/quadsf/input_page.h"
-#include "cards/quadsf/online_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/output_rules.h"
 #include "cards/quadsf/si_psi_sheet.h"
+#include "cards/routing/quad_sf_online_page.h"
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/window/input_status_line.h"
 #include "core/exchange/card_steps.h"

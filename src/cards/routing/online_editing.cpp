@@ -331,19 +331,29 @@ std::optional<std::uint16_t> ValidPid(Prompter& prompter, std::uint16_t value, b
     return std::nullopt;
 }
 
-// Asks for the new PID of a remapping, as `what` names it. Nothing when the user cancelled; else whether the
-// entry is remapped, and to which PID: an empty or invalid answer, after a warning for an invalid one,
-// removes the remapping.
-std::optional<std::optional<std::uint16_t>> AskNewPid(Prompter& prompter, const char* what,
+// What the user is asked when remapping a PID, as the card's window words it for a component and for a
+// stream PID.
+struct PidQuestion {
+    const char* caption;  // with the PID
+    const char* prompt;
+    const char* invalid;  // with the value entered
+};
+constexpr PidQuestion kComponentPidQuestion{
+    "Remapping for Service-PID (0x%.4X)", "New Service-PID (hex):",
+    "The entered Service-PID (0x%.4X) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFF"};
+constexpr PidQuestion kStreamPidQuestion{
+    "Remapping for PID (0x%.4X)",
+    "New PID (hex):", "The entered PID (0x%.4X) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFF"};
+
+// Asks for the new PID of a remapping. Nothing when the user cancelled; else whether the entry is remapped,
+// and to which PID: an empty or invalid answer, after a warning for an invalid one, removes the remapping.
+std::optional<std::optional<std::uint16_t>> AskNewPid(Prompter& prompter, const PidQuestion& question,
                                                       std::uint16_t pid) {
     bool empty = false;
-    const auto value = AskHex(prompter, QString::asprintf("Remapping for %s (0x%.4X)", what, pid),
-                              QString("New %1 (hex):").arg(what), empty);
+    const auto value = AskHex(prompter, QString::asprintf(question.caption, pid), question.prompt, empty);
     if (!value)
         return std::nullopt;
-    const QString invalid =
-        QString("The entered %1 (0x%.4X) is invalid!\n\nValid PID-Values: 0x0001 to 0x1FFF").arg(what);
-    return ValidPid(prompter, *value, empty, invalid.toLatin1().constData());
+    return ValidPid(prompter, *value, empty, question.invalid);
 }
 
 // Every entry of a PID, in the services and in the PID list, passes and is remapped alike.
@@ -373,7 +383,7 @@ bool RemapService(const OnlineEdit& edit, int s) {
 bool RemapComponent(const OnlineEdit& edit, int s, int index) {
     LiveServiceInfoRecord& record = edit.services[edit.input];
     LivePidEntry& q = record.services[s].pids[index];
-    const auto answer = AskNewPid(edit.prompter, "Service-PID", q.pid);
+    const auto answer = AskNewPid(edit.prompter, kComponentPidQuestion, q.pid);
     if (!answer)
         return false;
     q.remapped = answer->has_value();
@@ -415,7 +425,7 @@ bool RemapPid(const OnlineEdit& edit, int index) {
             QString::asprintf("The PID (0x%04x) is referenced by a service!\n\nDo Remapping?", p.pid),
             "Information"))
         return false;
-    const auto answer = AskNewPid(edit.prompter, "PID", p.pid);
+    const auto answer = AskNewPid(edit.prompter, kStreamPidQuestion, p.pid);
     if (!answer)
         return false;
     p.remapped = answer->has_value();

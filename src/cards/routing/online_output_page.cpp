@@ -192,11 +192,11 @@ QTreeWidgetItem* OnlineOutputPage::ItemOf(const PassListRow& row) const {
         return index >= 0 && index < std::ssize(items) ? items[index] : nullptr;
     };
     switch (row.kind) {
-    case Kind::Input: return inputItem_;
-    case Kind::Service: return at(serviceItems_, row.service);
+    case Kind::Input: return passItems_.root;
+    case Kind::Service: return at(passItems_.services, row.service);
     case Kind::Component:
-        return row.service >= 0 && row.service < std::ssize(componentItems_)
-                   ? at(componentItems_[row.service], row.index)
+        return row.service >= 0 && row.service < std::ssize(passItems_.components)
+                   ? at(passItems_.components[row.service], row.index)
                    : nullptr;
     case Kind::Pid: return at(pidItems_, row.index);
     }
@@ -260,9 +260,9 @@ void OnlineOutputPage::ClearPassList() {
     const QScopedValueRollback filling(filling_, true);
     passList_->clear();
     chosenRow_.reset();
-    inputItem_ = nullptr;
-    serviceItems_.clear();
-    componentItems_.clear();
+    passItems_.root = nullptr;
+    passItems_.services.clear();
+    passItems_.components.clear();
     pidItems_.clear();
 }
 
@@ -272,7 +272,7 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
     LivePidInfoRecord& pids = Pids();
     const int input = std::max(selectedInput_, 0);
     // A refresh renews the items of the last rebuild; where they no longer fit the records, it rebuilds.
-    const bool fits = inputItem_ && std::ssize(serviceItems_) == std::ssize(services.services) &&
+    const bool fits = passItems_.root && std::ssize(passItems_.services) == std::ssize(services.services) &&
                       std::ssize(pidItems_) == std::ssize(pids.pids);
     const bool rebuild = build == Build::Rebuild || !fits;
     if (rebuild)
@@ -289,12 +289,12 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
     if (state_.ratesValid)
         inputText += " - " + MegabitText(services.rate) + " Mbps";
     if (rebuild)
-        inputItem_ = AddRow(nullptr, {Kind::Input});
+        passItems_.root = AddRow(nullptr, {Kind::Input});
     state_.outputs.shown[output_][input] = true;
-    inputItem_->setText(0, inputText);
-    inputItem_->setCheckState(0, services.passed || bypass ? Qt::Checked : Qt::Unchecked);
+    passItems_.root->setText(0, inputText);
+    passItems_.root->setCheckState(0, services.passed || bypass ? Qt::Checked : Qt::Unchecked);
     SetTreeItemStyle(
-        inputItem_, passList_->font(),
+        passItems_.root, passList_->font(),
         {.marked = services.passed || bypass, .underline = services.isNew, .dimmed = !serviceView_});
 
     for (LivePidEntry& t : pids.pids) {
@@ -338,7 +338,7 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
                 }
             }
             if (rebuild)
-                pidItems_[index] = AddRow(inputItem_, {Kind::Pid, -1, index});
+                pidItems_[index] = AddRow(passItems_.root, {Kind::Pid, -1, index});
             QTreeWidgetItem* item = pidItems_[index];
             const bool checked = (t.passed && !t.caDropped) || t.remapped || bypass;
             item->setText(0, routing::PidRowText(t, suffix, state_.ratesValid, bypass));
@@ -349,17 +349,17 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
         }
     } else {
         if (rebuild) {
-            serviceItems_.assign(services.services.size(), nullptr);
-            componentItems_.assign(services.services.size(), {});
+            passItems_.services.assign(services.services.size(), nullptr);
+            passItems_.components.assign(services.services.size(), {});
         }
         for (int s = 0; s < std::ssize(services.services); ++s) {
             LiveServiceEntry& service = services.services[s];
             if (rebuild)
-                serviceItems_[s] = AddRow(inputItem_, {Kind::Service, s});
-            QTreeWidgetItem* serviceItem = serviceItems_[s];
+                passItems_.services[s] = AddRow(passItems_.root, {Kind::Service, s});
+            QTreeWidgetItem* serviceItem = passItems_.services[s];
             serviceItem->setText(0, routing::ServiceRowText(service, state_.ratesValid, bypass));
             serviceItem->setCheckState(0, service.passed || bypass ? Qt::Checked : Qt::Unchecked);
-            auto& items = componentItems_[s];
+            auto& items = passItems_.components[s];
             if (rebuild || items.size() != service.pids.size()) {
                 qDeleteAll(serviceItem->takeChildren());
                 items.assign(service.pids.size(), nullptr);
@@ -387,7 +387,7 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
         }
     }
     if (rebuild) {
-        inputItem_->setExpanded(true);
+        passItems_.root->setExpanded(true);
         applyChecksRequest = true;
     }
 }

@@ -9,6 +9,7 @@
 #include "cards/routing/online_output_stream.h"
 #include "cards/routing/online_sheet.h"
 #include "cards/routing/online_stream_read.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
 #include "ui/label.h"
@@ -98,10 +99,9 @@ private:
     CLabel* overflowLabel_;
     CLabel* nullRateLabel_;
 
-    // The pass list's items, by the records' entries they show.
-    QTreeWidgetItem* inputItem_ = nullptr;
-    std::vector<QTreeWidgetItem*> serviceItems_;
-    std::vector<std::vector<QTreeWidgetItem*>> componentItems_;
+    // The pass list's items, by the records' entries they show: the input, its services and their
+    // components, and its stream's PIDs.
+    ServiceTreeItems passItems_;
     std::vector<QTreeWidgetItem*> pidItems_;
 };
 

@@ -78,6 +78,13 @@ TreeItemStyle DescribeTreeItemStyle(const TreeItemFlags& flags);
 // The item takes the page's font, underlined as the flags say.
 void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& pageFont, const TreeItemFlags& flags);
 
+// The items of a service tree, by service and component position.
+struct ServiceTreeItems {
+    QTreeWidgetItem* root = nullptr;
+    std::vector<QTreeWidgetItem*> services;
+    std::vector<std::vector<QTreeWidgetItem*>> components;
+};
+
 // A tree of the online routing views: one column as wide as its texts, no header, room for `width`
 // average characters and 18 lines.
 CTreeCtrlColor* MakeOnlineTree(const QString& name, int width);

@@ -6,7 +6,7 @@
 // language, never by its PID, so that a routing survives a change of PIDs in the broadcast.
 #pragma once
 
-#include "cards/servfilter/online_routing.h"
+#include "cards/routing/service_filter_online_routing.h"
 
 namespace nexo {
 

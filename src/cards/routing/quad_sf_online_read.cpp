@@ -1,6 +1,6 @@
-#include "cards/quadsf/online_read.h"
+#include "cards/routing/quad_sf_online_read.h"
 
-#include "cards/quadsf/online_routing.h"
+#include "cards/routing/quad_sf_online_routing.h"
 
 namespace nexo::quadsf {
 

@@ -1,4 +1,4 @@
-#include "cards/quadsf/online_page.h"
+#include "cards/routing/quad_sf_online_page.h"
 
 #include <QTabWidget>
 

@@ -5,8 +5,9 @@
 
 #include <QGroupBox>
 
-#include "cards/quadsf/online_routing.h"
 #include "cards/routing/online_sheet.h"
+#include "cards/routing/quad_sf_online_routing.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "ui/color_tree.h"
 #include "ui/context.h"
 #include "ui/label.h"
@@ -36,7 +37,7 @@ public:
     void ApplyServiceSelection();
     // Also stores the channel's program names.
     void BuildOutputStreamTree(Build build);
-    bool Listed() const { return root_ != nullptr; }
+    bool Listed() const { return selectionItems_.root != nullptr; }
     // A selected item shows only while the pointer is over one.
     void ClearSelectionUnlessHovered();
 
@@ -71,14 +72,9 @@ private:
     CLabel* overflowLabel_;
     CLabel* conflictLabel_;
 
-    // The items of the service selection tree, by service and component position.
-    QTreeWidgetItem* root_ = nullptr;
-    std::vector<QTreeWidgetItem*> serviceItems_;
-    std::vector<std::vector<QTreeWidgetItem*>> componentItems_;
-    // The items of this channel's output tree, by row and by component position.
-    QTreeWidgetItem* outputRoot_ = nullptr;
-    std::vector<QTreeWidgetItem*> outputServiceItems_;
-    std::vector<std::vector<QTreeWidgetItem*>> outputComponentItems_;
+    ServiceTreeItems selectionItems_;
+    // By the output's rows, and the components that each shows.
+    ServiceTreeItems outputItems_;
     bool filling_ = false;
 };
 

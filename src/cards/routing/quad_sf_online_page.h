@@ -3,9 +3,9 @@
 // and exports the service lists.
 #pragma once
 
-#include "cards/quadsf/online_output_page.h"
-#include "cards/quadsf/online_read.h"
 #include "cards/routing/online_sheet.h"
+#include "cards/routing/quad_sf_online_output_page.h"
+#include "cards/routing/quad_sf_online_read.h"
 
 namespace nexo {
 

@@ -1,4 +1,4 @@
-#include "cards/servfilter/online_routing.h"
+#include "cards/routing/service_filter_online_routing.h"
 
 #include <set>
 

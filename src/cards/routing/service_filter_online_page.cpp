@@ -1,4 +1,4 @@
-#include "cards/servfilter/online_page.h"
+#include "cards/routing/service_filter_online_page.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,9 +7,9 @@
 #include <QTabWidget>
 
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/service_filter_online_rates.h"
+#include "cards/routing/service_filter_online_routing.h"
 #include "cards/routing/ts_page_helpers.h"
-#include "cards/servfilter/online_rates.h"
-#include "cards/servfilter/online_routing.h"
 #include "core/exchange/service_texts.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/project/stream_channels.h"

@@ -1,4 +1,4 @@
-#include "cards/quadsf/online_routing.h"
+#include "cards/routing/quad_sf_online_routing.h"
 
 #include "cards/routing/online_output_stream.h"
 #include "cards/routing/online_routing.h"

@@ -1,4 +1,4 @@
-#include "cards/quadsf/online_output_page.h"
+#include "cards/routing/quad_sf_online_output_page.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -142,25 +142,25 @@ void Karte_Quad_SF_Online_Routing::FillServiceSelectionTree(Build build) {
     LiveServiceInfoRecord& info = Input();
     if (build == Build::Rebuild) {
         serviceTree_->clear();
-        root_ = nullptr;
-        serviceItems_.clear();
-        componentItems_.clear();
+        selectionItems_.root = nullptr;
+        selectionItems_.services.clear();
+        selectionItems_.components.clear();
     }
     if (!info.IsFilled())
         return;
     if (build == Build::Rebuild)
-        root_ = AddItem(serviceTree_, nullptr, true);
-    if (!root_)
+        selectionItems_.root = AddItem(serviceTree_, nullptr, true);
+    if (!selectionItems_.root)
         return;
     const std::optional<std::uint32_t> rate =
         state_.ratesValid ? std::optional(info.rate) : std::optional<std::uint32_t>();
-    root_->setText(0, quadsf::StreamRootText(info.tsId, info.onId, rate));
-    SetCheck(root_, info.passed);
-    SetTreeItemStyle(root_, font(), {.marked = info.passed, .underline = info.isNew});
+    selectionItems_.root->setText(0, quadsf::StreamRootText(info.tsId, info.onId, rate));
+    SetCheck(selectionItems_.root, info.passed);
+    SetTreeItemStyle(selectionItems_.root, font(), {.marked = info.passed, .underline = info.isNew});
     for (std::size_t s = 0; s < info.services.size(); ++s)
         ShowServiceRow(s, build);
     if (build == Build::Rebuild) {
-        root_->setExpanded(true);
+        selectionItems_.root->setExpanded(true);
         applyChecksRequest = true;
     }
     // Bold items are wider than the texts were when they came in.
@@ -170,15 +170,15 @@ void Karte_Quad_SF_Online_Routing::FillServiceSelectionTree(Build build) {
 void Karte_Quad_SF_Online_Routing::ShowServiceRow(std::size_t s, Build build) {
     LiveServiceEntry& service = Input().services[s];
     if (build == Build::Rebuild) {
-        serviceItems_.push_back(AddItem(serviceTree_, root_, true));
-        componentItems_.emplace_back();
+        selectionItems_.services.push_back(AddItem(serviceTree_, selectionItems_.root, true));
+        selectionItems_.components.emplace_back();
     }
-    if (s >= serviceItems_.size())
+    if (s >= selectionItems_.services.size())
         return;
-    QTreeWidgetItem* item = serviceItems_[s];
+    QTreeWidgetItem* item = selectionItems_.services[s];
     item->setText(0, ServiceText(service, state_.ratesValid ? std::optional(service.rate) : std::nullopt));
     SetCheck(item, service.passed);
-    std::vector<QTreeWidgetItem*>& components = componentItems_[s];
+    std::vector<QTreeWidgetItem*>& components = selectionItems_.components[s];
     for (std::size_t c = 0; c < service.pids.size(); ++c) {
         LivePidEntry& component = service.pids[c];
         if (build == Build::Rebuild)
@@ -199,14 +199,14 @@ void Karte_Quad_SF_Online_Routing::ShowServiceRow(std::size_t s, Build build) {
 }
 
 void Karte_Quad_SF_Online_Routing::ApplyServiceSelection() {
-    if (!root_)
+    if (!selectionItems_.root)
         return;
     LiveServiceInfoRecord& info = Input();
-    quadsf::SelectionChecks checks{.root = IsChecked(root_)};
-    for (std::size_t s = 0; s < serviceItems_.size(); ++s) {
-        checks.services.push_back(IsChecked(serviceItems_[s]));
+    quadsf::SelectionChecks checks{.root = IsChecked(selectionItems_.root)};
+    for (std::size_t s = 0; s < selectionItems_.services.size(); ++s) {
+        checks.services.push_back(IsChecked(selectionItems_.services[s]));
         std::vector<bool>& components = checks.components.emplace_back();
-        for (const QTreeWidgetItem* component : componentItems_[s])
+        for (const QTreeWidgetItem* component : selectionItems_.components[s])
             components.push_back(IsChecked(component));
     }
     quadsf::ApplyServiceSelection(stream_, channel_, info, context_.live.livePidInfo[channel_][channel_],
@@ -220,7 +220,7 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
         quadsf::ComputeOutputStream(stream_, channel_, context_.live.liveServiceInfo[channel_]);
     if (view.bypassInput) {
         outputTree_->clear();
-        outputRoot_ = nullptr;
+        outputItems_.root = nullptr;
         auto* root = new QTreeWidgetItem(outputTree_, {"Bypass: Input " + InputLetter(*view.bypassInput)});
         SetItemLook(root, true, kBlack);
         return;
@@ -230,10 +230,10 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
     const LiveServicePage& services = context_.live.liveServiceInfo[channel_];
     // A refresh that would not meet the items it built falls back to building them anew.
     const auto fits = [&] {
-        if (!outputRoot_ || outputServiceItems_.size() != view.services.size())
+        if (!outputItems_.root || outputItems_.services.size() != view.services.size())
             return false;
         for (std::size_t r = 0; r < view.services.size(); ++r) {
-            if (outputComponentItems_[r].size() != view.services[r].components.size())
+            if (outputItems_.components[r].size() != view.services[r].components.size())
                 return false;
         }
         return true;
@@ -242,12 +242,12 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
         build = Build::Rebuild;
     if (build == Build::Rebuild) {
         outputTree_->clear();
-        outputServiceItems_.clear();
-        outputComponentItems_.clear();
+        outputItems_.services.clear();
+        outputItems_.components.clear();
         const OutputIdOverrideRecord& ids = stream_.idOverride[channel_];
-        outputRoot_ = new QTreeWidgetItem(outputTree_, {quadsf::StreamRootText(ids.tsId, ids.onId)});
+        outputItems_.root = new QTreeWidgetItem(outputTree_, {quadsf::StreamRootText(ids.tsId, ids.onId)});
     }
-    SetItemLook(outputRoot_, true, kBlack);
+    SetItemLook(outputItems_.root, true, kBlack);
     quadsf::StoreChannelProgramNames(context_.project.Card(slot_), stream_, channel_, services, view);
 
     const bool withRates = state_.ratesValid && build == Build::Refresh;
@@ -255,10 +255,10 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
         const quadsf::OutputServiceRow& row = view.services[r];
         const LiveServiceEntry& service = services[row.input].services[row.service];
         if (build == Build::Rebuild) {
-            outputServiceItems_.push_back(new QTreeWidgetItem(outputRoot_));
-            outputComponentItems_.emplace_back();
+            outputItems_.services.push_back(new QTreeWidgetItem(outputItems_.root));
+            outputItems_.components.emplace_back();
         }
-        QTreeWidgetItem* item = outputServiceItems_[r];
+        QTreeWidgetItem* item = outputItems_.services[r];
         QString text = ServiceText(service, std::nullopt);
         if (withRates)
             text = "[" + InputLetter(row.input) + "] - " + QString::asprintf("0x%.4X - ", service.serviceId) +
@@ -267,8 +267,8 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
         SetItemLook(item, true, row.duplicate ? kRed : kBlack);
         for (std::size_t c = 0; c < row.components.size(); ++c) {
             if (build == Build::Rebuild)
-                outputComponentItems_[r].push_back(new QTreeWidgetItem(item));
-            QTreeWidgetItem* component = outputComponentItems_[r][c];
+                outputItems_.components[r].push_back(new QTreeWidgetItem(item));
+            QTreeWidgetItem* component = outputItems_.components[r][c];
             component->setText(0,
                                DescribeStreamComponent(service.pids[row.components[c]], state_.ratesValid));
             SetItemLook(component, false, kBlack);
@@ -279,9 +279,9 @@ void Karte_Quad_SF_Online_Routing::BuildOutputStreamTree(Build build) {
     if (withRates) {
         total += state_.siRate;
         const OutputIdOverrideRecord& ids = stream_.idOverride[channel_];
-        outputRoot_->setText(0, quadsf::StreamRootText(ids.tsId, ids.onId, total));
+        outputItems_.root->setText(0, quadsf::StreamRootText(ids.tsId, ids.onId, total));
     }
-    outputRoot_->setExpanded(true);
+    outputItems_.root->setExpanded(true);
     outputTree_->resizeColumnToContents(0);
     ShowRateLabels(total);
 }

@@ -1,10 +1,10 @@
-#include "cards/servfilter/online_rates.h"
+#include "cards/routing/service_filter_online_rates.h"
 
 #include <cmath>
 #include <set>
 
 #include "cards/routing/online_output_stream.h"
-#include "cards/servfilter/online_routing.h"
+#include "cards/routing/service_filter_online_routing.h"
 #include "core/project/card_families.h"
 #include "core/project/stream_channels.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cards/routing/online_sheet.h"
-#include "cards/servfilter/online_read.h"
+#include "cards/routing/service_filter_online_read.h"
 
 class QCheckBox;
 class QLabel;
