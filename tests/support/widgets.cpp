@@ -106,6 +106,9 @@ void Settle(QWidget& window) {
     if (QGuiApplication::platformName() != "offscreen") {
         // The window manager frames and places a window a while after it is mapped, and may move it again.
         // A window that another covers is never exposed, so what is waited for is a frame that stays put.
+        // On a loaded machine the window manager can take seconds before the window has a size at all.
+        for (int tries = 0; window.frameGeometry().isEmpty() && tries < 300; ++tries)
+            QTest::qWait(10);
         QRect last;
         for (int still = 0, tries = 0; still < 2 && tries < 50; ++tries) {
             QTest::qWait(10);
