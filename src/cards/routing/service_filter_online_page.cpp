@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/service_check_tree_items.h"
 #include "cards/routing/service_filter_online_rates.h"
 #include "cards/routing/service_filter_online_routing.h"
 #include "cards/routing/ts_page_helpers.h"
@@ -28,21 +29,6 @@ constexpr OnlineSheetLook kLook{
     .readText = "&Read stream information", .statusName = "readProgress", .newsBeforeRead = true};
 
 const QColor kRed(0xFF, 0, 0);
-
-// Passed items are green and bold, darker where their components differ from them; dropped ones are plain.
-void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& font, const ItemLook& look) {
-    nexo::SetTreeItemStyle(item, font,
-                           {.marked = look.passed, .underline = look.underline, .mixed = look.marked});
-}
-
-void SetCheck(QTreeWidgetItem* item, bool checked) {
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
-
-bool IsChecked(const QTreeWidgetItem* item) {
-    return item->checkState(0) == Qt::Checked;
-}
 
 // The item at `index` under `parent`, made when `full` builds the tree anew.
 QTreeWidgetItem* ItemAt(QTreeWidgetItem* parent, int index, bool full) {
@@ -72,20 +58,6 @@ QString ServiceText(const LiveServiceEntry& service, ShownRate rate, const char*
     if (rate.shown)
         text += " - " + Mbps(rate.bits) + unit;
     return text + " - " + service.Name();
-}
-
-RoutingChecks ReadChecks(const QTreeWidget& tree) {
-    RoutingChecks checks;
-    const QTreeWidgetItem* root = tree.topLevelItem(0);
-    checks.root = IsChecked(root);
-    for (int s = 0; s < root->childCount(); ++s) {
-        const QTreeWidgetItem* service = root->child(s);
-        ServiceChecks& shown = checks.services.emplace_back();
-        shown.service = IsChecked(service);
-        for (int k = 0; k < service->childCount(); ++k)
-            shown.components.push_back(IsChecked(service->child(k)));
-    }
-    return checks;
 }
 
 // Whether a tree still has the items of the information, so that it can be relabelled.
@@ -206,24 +178,17 @@ void Karte_ServFilter_Online::BuildServiceViewTree(int output, bool full) {
     }
     QTreeWidgetItem* root = full ? new QTreeWidgetItem(&tree) : tree.topLevelItem(0);
     root->setText(0, RootText(info.tsId, info.onId, {ratesValid_, info.rate}));
-    SetCheck(root, info.passed);
-    SetTreeItemStyle(root, font(), {.passed = info.passed, .underline = info.isNew});
     for (int s = 0; s < std::ssize(info.services); ++s) {
         LiveServiceEntry& service = info.services[s];
         QTreeWidgetItem* item = ItemAt(root, s, full);
         item->setText(0, ServiceText(service, {ratesValid_, service.rate}));
-        SetCheck(item, service.passed);
         for (int k = 0; k < std::ssize(service.pids); ++k) {
             LivePidEntry& component = service.pids[k];
-            CheckEcmCaSelection(stream, output, service, component);
-            QTreeWidgetItem* child = ItemAt(item, k, full);
-            child->setText(0, DescribeStreamComponent(component, ratesValid_));
-            SetCheck(child, PassesComponent(component));
-            SetTreeItemStyle(child, font(),
-                             {.passed = PassesComponent(component), .underline = component.isNew});
+            MarkHeldBackEcm(stream, output, service, component);
+            ItemAt(item, k, full)->setText(0, DescribeStreamComponent(component, ratesValid_));
         }
-        SetTreeItemStyle(item, font(), ServiceLook(service));
     }
+    ShowServiceChecks(root, info, font());
     if (full)
         tree.expandItem(root);
 }
@@ -232,7 +197,7 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
     const CTreeCtrlColor& tree = *Output(output).serviceTree;
     LiveServiceInfoRecord& info = InfoOf(output);
     if (info.IsFilled() && Fits(tree, info.services.size())) {
-        RoutingChecks checks = ReadChecks(tree);
+        RoutingChecks checks = ReadServiceChecks(tree.topLevelItem(0));
         ToggleOnlineFilter(output, checks, info, context_.live.livePidInfo[output][output],
                            context_.project.Stream(slot_), context_.prompter);
         BuildServiceViewTree(output, false);
