@@ -96,14 +96,13 @@ Karte_ServFilter_Online::Karte_ServFilter_Online(Context& context, SlotId slot, 
         auto* page = new Karte_ServFilter_Online_Routing(output);
         outputs_[output] = page;
         Tabs().addTab(page, title + QChar('A' + output));
-        connect(page->serviceTree, &QTreeWidget::itemChanged, this, [this, output] {
+        connect(page->serviceTree, &QTreeWidget::itemChanged, this, [this, page] {
             if (!filling_)
-                SelectionChanged(output);
+                page->selectionChanged = true;
         });
         connect(page->measureDataRate, &QCheckBox::clicked, this,
                 &Karte_ServFilter_Online::SwitchMeasurement);
     }
-    connect(&Tabs(), &QTabWidget::currentChanged, this, &Karte_ServFilter_Online::OutputTabChanged);
 }
 
 LiveServiceInfoRecord& Karte_ServFilter_Online::InfoOf(int output) const {
@@ -120,6 +119,7 @@ void Karte_ServFilter_Online::Load() {
         const QSignalBlocker blocker(&Tabs());
         Tabs().setCurrentIndex(std::clamp(activeOutputTab_, 0, 1));
     }
+    shownOutput_ = ActiveOutput();
     RebuildServiceViewTrees();
     ArmPolling();
 }
@@ -139,6 +139,8 @@ bool Karte_ServFilter_Online::StoreRules() {
 }
 
 bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
+    // What was ticked since the last tick is stored too.
+    ServeSelectionChanges();
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (const int output : {0, 1})
         StoreOnlineRouting(output, InfoOf(output), stream, card_);
@@ -264,11 +266,21 @@ void Karte_ServFilter_Online::ShowMeasurement(int output) {
     page.overflow->setVisible(reserve.overflow);
 }
 
-void Karte_ServFilter_Online::OutputTabChanged() {
-    const int active = ActiveOutput();
-    activeOutputTab_ = active;
-    BuildServiceViewTree(active, true);
-    SelectionChanged(active);
+void Karte_ServFilter_Online::ServePageRequests() {
+    if (const int active = ActiveOutput(); active != shownOutput_) {
+        shownOutput_ = active;
+        activeOutputTab_ = active;
+        BuildServiceViewTree(active, true);
+        Output(active).selectionChanged = true;
+    }
+    ServeSelectionChanges();
+}
+
+void Karte_ServFilter_Online::ServeSelectionChanges() {
+    for (Karte_ServFilter_Online_Routing* page : outputs_) {
+        if (std::exchange(page->selectionChanged, false))
+            SelectionChanged(page->output);
+    }
 }
 
 bool Karte_ServFilter_Online::CollectRateLists() {
