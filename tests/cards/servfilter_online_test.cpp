@@ -222,9 +222,12 @@ TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {
     // Pass-Filter mode: ticking a service passes it, and with it its components but the one cleared.
     auto& outputs = Find<QTabWidget>(*online, "outputs");
     outputs.setCurrentIndex(1);
+    // The page takes each change on its next tick.
+    online->ServeRequests();
     QTreeWidgetItem* service =
         outputs.currentWidget()->findChild<QTreeWidget*>("serviceTree")->topLevelItem(0)->child(1);
     service->setCheckState(0, Qt::Checked);
+    online->ServeRequests();
     service->child(3)->setCheckState(0, Qt::Unchecked);
     Snapshot(window, "servfilter_window_online");
     pages.setCurrentIndex(pages.count() - 1);

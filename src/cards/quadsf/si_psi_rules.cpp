@@ -1,5 +1,6 @@
 #include "cards/quadsf/si_psi_rules.h"
 
+#include "cards/routing/online_routing.h"
 #include "core/project/number_text.h"
 
 namespace nexo {
@@ -45,24 +46,6 @@ std::pair<std::uint16_t, std::uint16_t> StreamIdentity(const CardStreamRecord& s
         return {channel.tsId, channel.onId};
     }
     return {stream.tuning[output].tsId, stream.tuning[output].onId};
-}
-
-void ClearOtherInputs(CardStreamRecord& stream, int output, int keptInput) {
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        if (input == keptInput)
-            continue;
-        ServiceFilterRecord& services = stream.serviceFilter[output][input];
-        services.flags.Clear(FilterFlag::Drop);
-        services.count = 0;
-        PidFilterRecord& pids = stream.pidFilter[output][input];
-        pids.flags.Clear(FilterFlag::Drop);
-        pids.count = 0;
-        stream.serviceRemap[output][input].count = 0;
-        stream.pidRemap[output][input].count = 0;
-        CaSystemIdSelectRecord& caSystems = stream.caSystemIds[output][input];
-        caSystems.flags.Clear(CaSelectFlag::AllSystems);
-        caSystems.count = 0;
-    }
 }
 
 bool IsRemappedAway(std::span<const RemapPair> remaps, std::uint16_t id) {
@@ -213,7 +196,7 @@ void UpdateOutputFromPage(CardStreamRecord& stream, const CardRecord& card, int 
     // The list shows PIDs without the marker bit 15 that the card may set, and is stored as it shows.
     std::copy_n(values.pidRemaps.begin(), count, remaps.entry.begin());
 
-    ClearOtherInputs(stream, output, input);
+    routing::ClearOtherInputsRouting(stream, output);
 
     OutputIdOverrideRecord& override = stream.idOverride[output];
     override.on = values.manualInsertion ? 1 : 0;

@@ -90,21 +90,16 @@ struct Toggle {
             const int input = SourceInput(source);
             return input < 0 || input == edit.input;
         };
-        const Flags<SiSwitch> switches = si.switches;
+        // A table that the card buffers comes from its source alone.
+        const auto buffered = [&](SiSwitch buffering, Flags<TableSource> source) -> std::optional<bool> {
+            return si.switches.Has(buffering) ? std::optional(fromSource(source)) : std::nullopt;
+        };
         const SiConfigRecord& siA = edit.stream.siConfig[0];
         switch (pid) {
-        case kPatPid:
-            return switches.Has(SiSwitch::SiBuffering) ? std::optional(fromSource(si.pat.source))
-                                                       : std::nullopt;
-        case kCatPid:
-            return switches.Has(SiSwitch::SiBuffering) ? std::optional(fromSource(si.cat.source))
-                                                       : std::nullopt;
-        case kSdtPid:
-            return switches.Has(SiSwitch::SiBuffering) ? std::optional(fromSource(si.sdtActual.source))
-                                                       : std::nullopt;
-        case kEitPid:
-            return switches.Has(SiSwitch::EitBuffering) ? std::optional(fromSource(si.eitActualPf.source))
-                                                        : std::nullopt;
+        case kPatPid: return buffered(SiSwitch::SiBuffering, si.pat.source);
+        case kCatPid: return buffered(SiSwitch::SiBuffering, si.cat.source);
+        case kSdtPid: return buffered(SiSwitch::SiBuffering, si.sdtActual.source);
+        case kEitPid: return buffered(SiSwitch::EitBuffering, si.eitActualPf.source);
         case kNitPid:
             if (!siA.switches.Has(SiSwitch::NitBuffering))
                 return std::nullopt;
@@ -471,6 +466,26 @@ struct IdEntry {
     std::uint16_t newId = 0;
 };
 
+// Gives each conflicting entry's new ID to the service or PID of its input that it was made from, among those
+// that `sent` says leave the output.
+// Mend: only the entry's own item takes the new ID. Given to every item of the input with the clashing
+// output ID, it would move both of two that clash inside one input, and keep the clash.
+template <typename Item, typename ItemsOf, typename Sent>
+void HandOutNewIds(const std::vector<IdEntry>& list, ItemsOf itemsOf, std::uint16_t Item::*id,
+                   std::uint16_t Item::*newId, Sent sent) {
+    for (const IdEntry& entry : list) {
+        if (!entry.conflict)
+            continue;
+        for (Item& item : itemsOf(entry.input)) {
+            const std::uint16_t outputId = item.remapped ? item.*newId : item.*id;
+            if (sent(item) && outputId == entry.outputId && item.*id == entry.original) {
+                item.*newId = entry.newId;
+                item.remapped = true;
+            }
+        }
+    }
+}
+
 std::vector<std::uint16_t> OutputIds(const std::vector<IdEntry>& entries) {
     std::vector<std::uint16_t> ids;
     for (const IdEntry& entry : entries)
@@ -502,19 +517,9 @@ void ResolveServiceIds(LiveServicePage& services) {
         entry.conflict = id.has_value();
         entry.newId = id.value_or(0);
     }
-    // Mend: only the entry's own service takes the new ID. Given to every passed service of the input with
-    // the clashing output ID, it would move both of two that clash inside one input, and keep the clash.
-    for (const IdEntry& entry : list) {
-        if (!entry.conflict)
-            continue;
-        for (LiveServiceEntry& service : services[entry.input].services) {
-            const std::uint16_t outputId = service.remapped ? service.newServiceId : service.serviceId;
-            if (service.passed && outputId == entry.outputId && service.serviceId == entry.original) {
-                service.newServiceId = entry.newId;
-                service.remapped = true;
-            }
-        }
-    }
+    HandOutNewIds(
+        list, [&](int input) -> auto& { return services[input].services; }, &LiveServiceEntry::serviceId,
+        &LiveServiceEntry::newServiceId, [](const LiveServiceEntry& service) { return service.passed; });
 }
 
 bool IsFixedTable(std::uint16_t pid) {
@@ -565,18 +570,9 @@ void ResolvePids(LivePidPage& pids, Prompter& prompter) {
         entry.conflict = pid.has_value();
         entry.newId = pid.value_or(0);
     }
-    // Mend: as with the services, only the entry's own PID takes the new value.
-    for (const IdEntry& entry : list) {
-        if (!entry.conflict)
-            continue;
-        for (LivePidEntry& t : pids[entry.input].pids) {
-            const std::uint16_t outputPid = t.remapped ? t.newPid : t.pid;
-            if (t.passed && !t.caDropped && outputPid == entry.outputId && t.pid == entry.original) {
-                t.newPid = entry.newId;
-                t.remapped = true;
-            }
-        }
-    }
+    HandOutNewIds(
+        list, [&](int input) -> auto& { return pids[input].pids; }, &LivePidEntry::pid, &LivePidEntry::newPid,
+        [](const LivePidEntry& t) { return t.passed && !t.caDropped; });
 }
 
 }  // namespace

@@ -3,6 +3,15 @@
 namespace nexo::routing {
 namespace {
 
+// The output takes no service of the input: its service filter passes nothing in Pass-Filter mode, and its
+// service remappings are emptied.
+void ClearServiceSelection(CardStreamRecord& stream, int output, int input) {
+    ServiceFilterRecord& services = stream.serviceFilter[output][input];
+    services.flags.Clear(FilterFlag::Drop);
+    services.count = 0;
+    stream.serviceRemap[output][input].count = 0;
+}
+
 bool IsDropFilter(const ServiceFilterRecord& filter) {
     return filter.flags.Has(FilterFlag::Drop);
 }
@@ -312,12 +321,23 @@ void MergeDynamicRemaps(CardStreamRecord& stream, const DynamicRemaps& remaps) {
 
 void ClearOtherInputsFilters(CardStreamRecord& stream, int output, int inputs) {
     for (int input = 0; input < inputs; ++input) {
+        if (input != output)
+            ClearServiceSelection(stream, output, input);
+    }
+}
+
+void ClearOtherInputsRouting(CardStreamRecord& stream, int output) {
+    for (int input = 0; input < kStreamInputCount; ++input) {
         if (input == output)
             continue;
-        ServiceFilterRecord& other = stream.serviceFilter[output][input];
-        other.flags.Clear(FilterFlag::Drop);
-        other.count = 0;
-        stream.serviceRemap[output][input].count = 0;
+        ClearServiceSelection(stream, output, input);
+        PidFilterRecord& pids = stream.pidFilter[output][input];
+        pids.flags.Clear(FilterFlag::Drop);
+        pids.count = 0;
+        stream.pidRemap[output][input].count = 0;
+        CaSystemIdSelectRecord& caSystems = stream.caSystemIds[output][input];
+        caSystems.flags.Clear(CaSelectFlag::AllSystems);
+        caSystems.count = 0;
     }
 }
 

@@ -36,12 +36,15 @@ struct OnlineOutputs {
     AbsentEntries absent = AbsentEntries::Kept;
 };
 
-// Outputs A and B; C and D unless bypassed, and emptied where the card lacks them or their page was never
-// created.
 // On the cards whose output takes services from its own input alone: the other inputs' service filters of
 // the output pass nothing in Pass-Filter mode, and their service remappings are emptied.
 void ClearOtherInputsFilters(CardStreamRecord& stream, int output, int inputs);
+// What their SI/PSI configuration stores: as ClearOtherInputsFilters over all inputs, and the other inputs'
+// PID filters pass nothing, their PID remappings are emptied and their CA selections name no system.
+void ClearOtherInputsRouting(CardStreamRecord& stream, int output);
 
+// Outputs A and B; C and D unless bypassed, and emptied where the card lacks them or their page was never
+// created.
 void StoreOnlineRoutingAll(CardStreamRecord& stream, const LiveReadings& live, const OnlineOutputs& outputs);
 
 // The PID remappings that a card made by itself to resolve clashes, by output and input.

@@ -7,6 +7,7 @@
 #include <QShortcut>
 
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/service_check_tree_items.h"
 #include "cards/routing/ts_page_helpers.h"
 #include "core/exchange/service_texts.h"
 #include "ui/controls.h"
@@ -41,17 +42,9 @@ QTreeWidgetItem* AddItem(QTreeWidget* tree, QTreeWidgetItem* parent, bool checka
     return item;
 }
 
-void SetCheck(QTreeWidgetItem* item, bool checked) {
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
-
 // Inputs 0 to 3 are shown as the hexadecimal digits A to D.
 QString InputLetter(int input) {
     return QString::number(input + 10, 16).toUpper();
-}
-
-bool IsChecked(const QTreeWidgetItem* item) {
-    return item->checkState(0) == Qt::Checked;
 }
 
 QString ServiceText(const LiveServiceEntry& service, std::optional<std::uint32_t> rate) {
@@ -155,10 +148,9 @@ void Karte_Quad_SF_Online_Routing::FillServiceSelectionTree(Build build) {
     const std::optional<std::uint32_t> rate =
         state_.ratesValid ? std::optional(info.rate) : std::optional<std::uint32_t>();
     selectionItems_.root->setText(0, quadsf::StreamRootText(info.tsId, info.onId, rate));
-    SetCheck(selectionItems_.root, info.passed);
-    SetTreeItemStyle(selectionItems_.root, font(), {.marked = info.passed, .underline = info.isNew});
     for (std::size_t s = 0; s < info.services.size(); ++s)
         ShowServiceRow(s, build);
+    ShowServiceChecks(selectionItems_.root, info, font());
     if (build == Build::Rebuild) {
         selectionItems_.root->setExpanded(true);
         applyChecksRequest = true;
@@ -177,7 +169,6 @@ void Karte_Quad_SF_Online_Routing::ShowServiceRow(std::size_t s, Build build) {
         return;
     QTreeWidgetItem* item = selectionItems_.services[s];
     item->setText(0, ServiceText(service, state_.ratesValid ? std::optional(service.rate) : std::nullopt));
-    SetCheck(item, service.passed);
     std::vector<QTreeWidgetItem*>& components = selectionItems_.components[s];
     for (std::size_t c = 0; c < service.pids.size(); ++c) {
         LivePidEntry& component = service.pids[c];
@@ -185,30 +176,16 @@ void Karte_Quad_SF_Online_Routing::ShowServiceRow(std::size_t s, Build build) {
             components.push_back(AddItem(serviceTree_, item, true));
         if (c >= components.size())
             break;
-        if (component.kind == kKindEcm && service.passed)
-            quadsf::UpdateEcmPassState(stream_, channel_, component);
+        MarkHeldBackEcm(stream_, channel_, service, component);
         components[c]->setText(0, DescribeStreamComponent(component, state_.ratesValid));
-        SetCheck(components[c], quadsf::ShownState(component));
-        SetTreeItemStyle(components[c], font(),
-                         {.marked = quadsf::ShownState(component), .underline = component.isNew});
     }
-    SetTreeItemStyle(item, font(),
-                     {.marked = service.passed,
-                      .underline = service.isNew || service.hasNewPids,
-                      .mixed = quadsf::IsPartlyPassed(service)});
 }
 
 void Karte_Quad_SF_Online_Routing::ApplyServiceSelection() {
     if (!selectionItems_.root)
         return;
     LiveServiceInfoRecord& info = Input();
-    quadsf::SelectionChecks checks{.root = IsChecked(selectionItems_.root)};
-    for (std::size_t s = 0; s < selectionItems_.services.size(); ++s) {
-        checks.services.push_back(IsChecked(selectionItems_.services[s]));
-        std::vector<bool>& components = checks.components.emplace_back();
-        for (const QTreeWidgetItem* component : selectionItems_.components[s])
-            components.push_back(IsChecked(component));
-    }
+    const RoutingChecks checks = ReadServiceChecks(selectionItems_.root);
     quadsf::ApplyServiceSelection(stream_, channel_, info, context_.live.livePidInfo[channel_][channel_],
                                   checks, context_.prompter);
     FillServiceSelectionTree(Build::Refresh);

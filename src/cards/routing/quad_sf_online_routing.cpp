@@ -82,18 +82,8 @@ void StoreOnlineRouting(CardStreamRecord& stream, int channel, LiveServicePage& 
     routing::ClearOtherInputsFilters(stream, channel, kStreamInputCount);
 }
 
-void UpdateEcmPassState(const CardStreamRecord& stream, int channel, LivePidEntry& component) {
-    MarkCaBlocked(stream, channel, channel, component);
-}
-
-bool IsPartlyPassed(const LiveServiceEntry& service) {
-    return std::ranges::any_of(service.pids, [&](const LivePidEntry& component) {
-        return ShownState(component) != service.passed || component.remapped;
-    });
-}
-
 void ApplyServiceSelection(CardStreamRecord& stream, int channel, LiveServiceInfoRecord& info,
-                           LivePidInfoRecord& pids, const SelectionChecks& checks, Prompter& prompter) {
+                           LivePidInfoRecord& pids, const RoutingChecks& checks, Prompter& prompter) {
     if (!info.IsFilled())
         return;
     OutputIdOverrideRecord& ids = stream.idOverride[channel];
@@ -109,7 +99,7 @@ void ApplyServiceSelection(CardStreamRecord& stream, int channel, LiveServiceInf
         if (rootChanged) {
             service.passed = checks.root;
         } else {
-            const bool check = s < checks.services.size() ? checks.services[s] : service.passed;
+            const bool check = s < checks.services.size() ? checks.services[s].service : service.passed;
             const bool remapped = std::ranges::any_of(service.pids, &LivePidEntry::remapped);
             if (service.passed && !check && remapped &&
                 prompter.AskYesNo("Delete PID-Remappings set for this service?", "PID-Remapping")) {
@@ -127,12 +117,11 @@ void ApplyServiceSelection(CardStreamRecord& stream, int channel, LiveServiceInf
             LivePidEntry& component = service.pids[c];
             if (serviceChanged) {
                 component.passed = service.passed;
-                if (component.kind == kKindEcm && service.passed)
-                    UpdateEcmPassState(stream, channel, component);
+                MarkHeldBackEcm(stream, channel, service, component);
             } else {
-                const bool shown = ShownState(component);
-                const bool check = s < checks.components.size() && c < checks.components[s].size()
-                                       ? checks.components[s][c]
+                const bool shown = PassesComponent(component);
+                const bool check = s < checks.services.size() && c < checks.services[s].components.size()
+                                       ? checks.services[s].components[c]
                                        : shown;
                 if (check != shown)
                     prompter.Inform("This card type cannot drop or pass parts of services!", "Information");
@@ -176,7 +165,7 @@ OutputStreamView ComputeOutputStream(const CardStreamRecord& stream, int channel
             std::vector<std::uint16_t> counted;
             for (std::size_t c = 0; c < service.pids.size(); ++c) {
                 const LivePidEntry& component = service.pids[c];
-                if (!ShownState(component))
+                if (!PassesComponent(component))
                     continue;
                 row.components.push_back(static_cast<int>(c));
                 // Mend: null packets are never counted, not even as a service's first component; they are

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cards/routing/live_routing.h"
+#include "cards/routing/service_check_tree.h"
 #include "core/project/card_record.h"
 #include "core/prompter.h"
 
@@ -27,29 +28,11 @@ void ApplyRoutingToStreamInfo(const CardStreamRecord& stream, int channel, LiveS
 // input that lists nothing leaves its filter as it is.
 void StoreOnlineRouting(CardStreamRecord& stream, int channel, LiveServicePage& services, bool listed);
 
-// Whether the output's CAT configuration holds back this ECM of a passed service.
-void UpdateEcmPassState(const CardStreamRecord& stream, int channel, LivePidEntry& component);
-
-// A component is shown checked, and sent, when it passes and its CA system is not held back.
-inline bool ShownState(const LivePidEntry& component) {
-    return component.passed && !component.caDropped;
-}
-
-// A service whose components don't all show its own mark, or that has a remapped component.
-bool IsPartlyPassed(const LiveServiceEntry& service);
-
-// The check boxes of a service selection tree, by service and component position.
-struct SelectionChecks {
-    bool root = false;
-    std::vector<bool> services;
-    std::vector<std::vector<bool>> components;
-};
-
 // Takes the check boxes into channel k's own input: the root passes or drops all, a service passes or drops
 // whole, and a component that was set apart from its service is told off and follows it. Without an
 // identifier override the channel's output takes the input's TS-ID and ON-ID.
 void ApplyServiceSelection(CardStreamRecord& stream, int channel, LiveServiceInfoRecord& info,
-                           LivePidInfoRecord& pids, const SelectionChecks& checks, Prompter& prompter);
+                           LivePidInfoRecord& pids, const RoutingChecks& checks, Prompter& prompter);
 
 // What the output tree of a channel shows.
 struct OutputServiceRow {

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "cards/routing/online_output_stream.h"
+#include "cards/routing/service_check_tree_items.h"
 #include "cards/routing/service_filter_online_rates.h"
 #include "cards/routing/service_filter_online_routing.h"
 #include "cards/routing/ts_page_helpers.h"
@@ -28,21 +29,6 @@ constexpr OnlineSheetLook kLook{
     .readText = "&Read stream information", .statusName = "readProgress", .newsBeforeRead = true};
 
 const QColor kRed(0xFF, 0, 0);
-
-// Passed items are green and bold, darker where their components differ from them; dropped ones are plain.
-void SetTreeItemStyle(QTreeWidgetItem* item, const QFont& font, const ItemLook& look) {
-    nexo::SetTreeItemStyle(item, font,
-                           {.marked = look.passed, .underline = look.underline, .mixed = look.marked});
-}
-
-void SetCheck(QTreeWidgetItem* item, bool checked) {
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
-
-bool IsChecked(const QTreeWidgetItem* item) {
-    return item->checkState(0) == Qt::Checked;
-}
 
 // The item at `index` under `parent`, made when `full` builds the tree anew.
 QTreeWidgetItem* ItemAt(QTreeWidgetItem* parent, int index, bool full) {
@@ -72,20 +58,6 @@ QString ServiceText(const LiveServiceEntry& service, ShownRate rate, const char*
     if (rate.shown)
         text += " - " + Mbps(rate.bits) + unit;
     return text + " - " + service.Name();
-}
-
-RoutingChecks ReadChecks(const QTreeWidget& tree) {
-    RoutingChecks checks;
-    const QTreeWidgetItem* root = tree.topLevelItem(0);
-    checks.root = IsChecked(root);
-    for (int s = 0; s < root->childCount(); ++s) {
-        const QTreeWidgetItem* service = root->child(s);
-        ServiceChecks& shown = checks.services.emplace_back();
-        shown.service = IsChecked(service);
-        for (int k = 0; k < service->childCount(); ++k)
-            shown.components.push_back(IsChecked(service->child(k)));
-    }
-    return checks;
 }
 
 // Whether a tree still has the items of the information, so that it can be relabelled.
@@ -124,14 +96,13 @@ Karte_ServFilter_Online::Karte_ServFilter_Online(Context& context, SlotId slot, 
         auto* page = new Karte_ServFilter_Online_Routing(output);
         outputs_[output] = page;
         Tabs().addTab(page, title + QChar('A' + output));
-        connect(page->serviceTree, &QTreeWidget::itemChanged, this, [this, output] {
+        connect(page->serviceTree, &QTreeWidget::itemChanged, this, [this, page] {
             if (!filling_)
-                SelectionChanged(output);
+                page->selectionChanged = true;
         });
         connect(page->measureDataRate, &QCheckBox::clicked, this,
                 &Karte_ServFilter_Online::SwitchMeasurement);
     }
-    connect(&Tabs(), &QTabWidget::currentChanged, this, &Karte_ServFilter_Online::OutputTabChanged);
 }
 
 LiveServiceInfoRecord& Karte_ServFilter_Online::InfoOf(int output) const {
@@ -148,6 +119,7 @@ void Karte_ServFilter_Online::Load() {
         const QSignalBlocker blocker(&Tabs());
         Tabs().setCurrentIndex(std::clamp(activeOutputTab_, 0, 1));
     }
+    shownOutput_ = ActiveOutput();
     RebuildServiceViewTrees();
     ArmPolling();
 }
@@ -167,6 +139,8 @@ bool Karte_ServFilter_Online::StoreRules() {
 }
 
 bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
+    // What was ticked since the last tick is stored too.
+    ServeSelectionChanges();
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (const int output : {0, 1})
         StoreOnlineRouting(output, InfoOf(output), stream, card_);
@@ -206,24 +180,17 @@ void Karte_ServFilter_Online::BuildServiceViewTree(int output, bool full) {
     }
     QTreeWidgetItem* root = full ? new QTreeWidgetItem(&tree) : tree.topLevelItem(0);
     root->setText(0, RootText(info.tsId, info.onId, {ratesValid_, info.rate}));
-    SetCheck(root, info.passed);
-    SetTreeItemStyle(root, font(), {.passed = info.passed, .underline = info.isNew});
     for (int s = 0; s < std::ssize(info.services); ++s) {
         LiveServiceEntry& service = info.services[s];
         QTreeWidgetItem* item = ItemAt(root, s, full);
         item->setText(0, ServiceText(service, {ratesValid_, service.rate}));
-        SetCheck(item, service.passed);
         for (int k = 0; k < std::ssize(service.pids); ++k) {
             LivePidEntry& component = service.pids[k];
-            CheckEcmCaSelection(stream, output, service, component);
-            QTreeWidgetItem* child = ItemAt(item, k, full);
-            child->setText(0, DescribeStreamComponent(component, ratesValid_));
-            SetCheck(child, PassesComponent(component));
-            SetTreeItemStyle(child, font(),
-                             {.passed = PassesComponent(component), .underline = component.isNew});
+            MarkHeldBackEcm(stream, output, service, component);
+            ItemAt(item, k, full)->setText(0, DescribeStreamComponent(component, ratesValid_));
         }
-        SetTreeItemStyle(item, font(), ServiceLook(service));
     }
+    ShowServiceChecks(root, info, font());
     if (full)
         tree.expandItem(root);
 }
@@ -232,7 +199,7 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
     const CTreeCtrlColor& tree = *Output(output).serviceTree;
     LiveServiceInfoRecord& info = InfoOf(output);
     if (info.IsFilled() && Fits(tree, info.services.size())) {
-        RoutingChecks checks = ReadChecks(tree);
+        RoutingChecks checks = ReadServiceChecks(tree.topLevelItem(0));
         ToggleOnlineFilter(output, checks, info, context_.live.livePidInfo[output][output],
                            context_.project.Stream(slot_), context_.prompter);
         BuildServiceViewTree(output, false);
@@ -299,11 +266,21 @@ void Karte_ServFilter_Online::ShowMeasurement(int output) {
     page.overflow->setVisible(reserve.overflow);
 }
 
-void Karte_ServFilter_Online::OutputTabChanged() {
-    const int active = ActiveOutput();
-    activeOutputTab_ = active;
-    BuildServiceViewTree(active, true);
-    SelectionChanged(active);
+void Karte_ServFilter_Online::ServePageRequests() {
+    if (const int active = ActiveOutput(); active != shownOutput_) {
+        shownOutput_ = active;
+        activeOutputTab_ = active;
+        BuildServiceViewTree(active, true);
+        Output(active).selectionChanged = true;
+    }
+    ServeSelectionChanges();
+}
+
+void Karte_ServFilter_Online::ServeSelectionChanges() {
+    for (Karte_ServFilter_Online_Routing* page : outputs_) {
+        if (std::exchange(page->selectionChanged, false))
+            SelectionChanged(page->output);
+    }
 }
 
 bool Karte_ServFilter_Online::CollectRateLists() {

@@ -31,6 +31,9 @@ public:
     CLabel* maxRate;
     CLabel* nullRate;
     CLabel* overflow;
+
+    // A check box of the service tree may have changed; the online page takes the boxes on its next tick.
+    bool selectionChanged = false;
 };
 
 class Karte_ServFilter_Online : public OnlineSheet {
@@ -57,8 +60,9 @@ protected:
 private:
     void StoreRouting() override { StoreOnlineRoutingAllOutputs(); }
     bool ReadStream(Progress& progress) override;
-    // The output pages ask as their trees change.
-    void ServePageRequests() override {}
+    // Shows the output that came in front, and takes the check boxes that changed.
+    void ServePageRequests() override;
+    void ServeSelectionChanges();
     bool CollectRateLists() override;
     void RatesRead() override;
     void RatesStopped() override;
@@ -74,10 +78,10 @@ private:
     void ShowMeasurement(int output);
     void ApplyRoutingToAllOutputs();
     void SelectionChanged(int output);
-    void OutputTabChanged();
 
     int& activeOutputTab_;
     std::array<Karte_ServFilter_Online_Routing*, 2> outputs_;
+    int shownOutput_ = 0;  // the output in front when the requests were last served
 
     bool ratesValid_ = false;
     std::uint32_t siDataRate_ = 0;  // bit/s

@@ -158,34 +158,6 @@ void ApplyRoutingToStreamInfo(int output, const CardStreamRecord& stream, LiveSe
     }
 }
 
-void CheckEcmCaSelection(const CardStreamRecord& stream, int output, const LiveServiceEntry& service,
-                         LivePidEntry& component) {
-    if (service.passed && component.kind == kKindEcm)
-        MarkCaBlocked(stream, output, output, component);
-}
-
-bool PassesComponent(const LivePidEntry& component) {
-    return component.passed && !component.caDropped;
-}
-
-ItemLook ServiceLook(const LiveServiceEntry& service) {
-    ItemLook look{.passed = service.passed, .underline = service.isNew};
-    for (const LivePidEntry& component : service.pids)
-        look.marked |= PassesComponent(component) != service.passed || component.remapped;
-    return look;
-}
-
-RoutingChecks ChecksOf(const LiveServiceInfoRecord& info) {
-    RoutingChecks checks{.root = info.passed, .services = {}};
-    for (const LiveServiceEntry& service : info.services) {
-        ServiceChecks& shown = checks.services.emplace_back();
-        shown.service = service.passed;
-        for (const LivePidEntry& component : service.pids)
-            shown.components.push_back(PassesComponent(component));
-    }
-    return checks;
-}
-
 void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord& info,
                         LivePidInfoRecord& pids, CardStreamRecord& stream, Prompter& prompter) {
     const bool root = checks.root;
@@ -240,7 +212,7 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
             } else {
                 component.passed = check;
             }
-            CheckEcmCaSelection(stream, output, service, component);
+            MarkHeldBackEcm(stream, output, service, component);
             check = PassesComponent(component);
             if (!component.passed)
                 component.remapped = false;

@@ -7,6 +7,7 @@
 // PIDs in the broadcast.
 #pragma once
 
+#include "cards/routing/service_check_tree.h"
 #include "core/project/card_record.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_type_set.h"
@@ -31,39 +32,11 @@ void StoreOnlineRouting(int output, LiveServiceInfoRecord& info, CardStreamRecor
 // Marks `info` as the stored filter, remappings and PID filter of `output` let it through.
 void ApplyRoutingToStreamInfo(int output, const CardStreamRecord& stream, LiveServiceInfoRecord& info);
 
-// Marks an ECM of a passed service that the output's CA selection holds back.
-void CheckEcmCaSelection(const CardStreamRecord& stream, int output, const LiveServiceEntry& service,
-                         LivePidEntry& component);
-
-// The check boxes of an output's service tree: the root, each service, each of its components.
-struct ServiceChecks {
-    bool service = false;
-    std::vector<bool> components;
-};
-
-struct RoutingChecks {
-    bool root = false;
-    std::vector<ServiceChecks> services;
-};
-
-// What the tree shows for the marks in `info`.
-RoutingChecks ChecksOf(const LiveServiceInfoRecord& info);
-
 // Takes the check boxes that the user may have changed into the marks of `info`, under the rules of the
 // card: a PMT follows its service, an ECM follows its service and the CA selection. Refusals are told to
 // the user. `checks` comes back as the tree is to show it.
 void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord& info,
                         LivePidInfoRecord& pids, CardStreamRecord& stream, Prompter& prompter);
-
-// How an item of the routing trees looks.
-struct ItemLook {
-    bool passed = false;
-    bool underline = false;
-    bool marked = false;  // a passed service whose components differ from it, or are remapped
-};
-
-bool PassesComponent(const LivePidEntry& component);
-ItemLook ServiceLook(const LiveServiceEntry& service);
 
 // What the output carries: the passed services and their passed components.
 struct OutputService {

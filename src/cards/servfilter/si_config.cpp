@@ -1,5 +1,6 @@
 #include "cards/servfilter/si_config.h"
 
+#include "cards/routing/online_routing.h"
 #include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
@@ -56,21 +57,6 @@ void StoreServices(ServiceFilterRecord& filter, const ServiceFilterRecord& befor
     const std::size_t total = std::min(listed + kept.size(), filter.entry.size());
     std::copy_n(kept.begin(), total - listed, filter.entry.begin() + listed);
     filter.count = static_cast<Byte>(total);
-}
-
-void ClearOtherInputs(CardStreamRecord& stream, int output) {
-    for (int input = 0; input < kStreamInputCount; ++input) {
-        if (input == output)
-            continue;
-        stream.serviceFilter[output][input].flags.Clear(FilterFlag::Drop);
-        stream.serviceFilter[output][input].count = 0;
-        stream.pidFilter[output][input].flags.Clear(FilterFlag::Drop);
-        stream.pidFilter[output][input].count = 0;
-        stream.serviceRemap[output][input].count = 0;
-        stream.pidRemap[output][input].count = 0;
-        stream.caSystemIds[output][input].flags.Clear(CaSelectFlag::AllSystems);
-        stream.caSystemIds[output][input].count = 0;
-    }
 }
 
 }  // namespace
@@ -138,7 +124,7 @@ void StoreOutputSiSettings(ProjectData& project, SlotId slot, int output, const 
     Assign(stream.serviceRemap[output][input], settings.serviceRemaps,
            stream.serviceRemap[output][input].entry.size());
     Assign(stream.pidRemap[output][input], settings.pidRemaps, kMaxSiPidRemaps);
-    ClearOtherInputs(stream, output);
+    routing::ClearOtherInputsRouting(stream, output);
 
     OutputIdOverrideRecord& ids = stream.idOverride[output];
     ids.on = settings.manualIds ? 1 : 0;
