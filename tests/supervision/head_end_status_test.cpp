@@ -113,16 +113,19 @@ TEST_F(HeadEndStatusTest, AFailedLastRowEndsCyclicPollingWithoutAQuestion) {
     EXPECT_FALSE(Timer().isActive()) << "a poll by the button leaves the timer alone";
 }
 
-TEST_F(HeadEndStatusTest, EscapePollsAndTheCloseBoxCloses) {
+// Escape and the close box close the window as its Close button does: refreshing is its own button's job.
+TEST_F(HeadEndStatusTest, EscapeAndTheCloseBoxCloseWithoutAPoll) {
     AddUnit();
     dialog.show();
     PressEscape(dialog);
-    EXPECT_EQ(Rows(1), (QStringList{"OK! 41 °C"}));
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kReadStatus}), 0);
+    EXPECT_FALSE(Timer().isActive());
 
+    dialog.show();
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(Timer().isActive());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kReadStatus}), 0);
 }
 
 TEST_F(HeadEndStatusTest, NoPollStartsInsideAnotherAndCloseEndsIt) {

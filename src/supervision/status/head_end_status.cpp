@@ -88,14 +88,6 @@ void KopfstellenstatusDlg::Tick() {
         timer_.start(kPollPeriod);
 }
 
-// Escape is this window's refresh key; the close box closes it like its Close button.
-void KopfstellenstatusDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
-        return Dialog::keyPressEvent(event);
-    event->accept();
-    PollHeadEndStatus();
-}
-
 void KopfstellenstatusDlg::done(int result) {
     closing_ = true;
     context_.busy.WhenIdle(this, [=, this] {

@@ -17,10 +17,6 @@ public:
     // Every ten seconds: polls while the check box is ticked.
     void Tick();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-public:
     // A running poll ends after its present row.
     void done(int result) override;
 
