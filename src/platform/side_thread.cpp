@@ -2,7 +2,10 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <system_error>
 
 namespace nexo {
@@ -21,6 +24,16 @@ std::jthread StartBeside(std::function<void()> work) {
         pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
     }
     return thread;
+}
+
+std::jthread PopulateBeside(const void* memory, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = start / page * page;
+    const std::size_t length = start + bytes - first;
+    // Populating maps the pages writable without writing them, so it does not race with the writer.
+    return StartBeside(
+        [first, length] { madvise(reinterpret_cast<void*>(first), length, MADV_POPULATE_WRITE); });
 }
 
 }  // namespace nexo

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "app/command_line.h"
+#include "app/frame/backing_store_ahead.h"
 #include "app/frame/child_view.h"
 #include "app/frame/command_actions.h"
 #include "app/frame/frame_timer.h"
@@ -50,6 +51,7 @@ private:
     bool MayClose();
     void ShutDown();
 
+    BackingStoreAhead backingStore_{*this};  // first, so that it is ready while the others are built
     CommandLine commandLine_;
     Workspace windows_;
     ProjectLifecycle lifecycle_;
