@@ -36,13 +36,7 @@ void SetItemLook(QTreeWidgetItem* item, bool bold, const QColor& color) {
 }
 
 CTreeCtrlColor* MakeTree(const QString& name) {
-    CTreeCtrlColor* tree = MakeOnlineTree(name, 58);
-    // The tree paints the list's background itself, under its frame: at a fractional scale the viewport's
-    // own background would round outwards and cover the frame's last line.
-    tree->viewport()->setAutoFillBackground(false);
-    tree->setBackgroundRole(QPalette::Base);
-    tree->setAutoFillBackground(true);
-    return tree;
+    return MakeOnlineTree(name, 58);
 }
 
 CLabel* MakeLabel(const QString& name, bool bold, const QColor& color = {}) {
