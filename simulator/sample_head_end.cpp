@@ -146,7 +146,7 @@ void BuildSampleHeadEnd(HeadEnd& headEnd, int controllerGeneration) {
     Equip(headEnd.AddUnit(1, UnitKind::Lisse), "Digital", allotment,
           {{112, 2}, {113, 2}, {118, 2}, {244, 2}, {152, 2}, {193, 2}, {248, 2}, {196, 2}});
     Equip(headEnd.AddUnit(2, UnitKind::Karst), "Analogue", allotment,
-          {{211, 2}, {200, 4}, {88, 4}, {120, 2}, {132, 8}});
+          {{211, 2}, {200, 4}, {88, 4}, {120, 2}, {132, 8}, {192, 4}});
     headEnd.AddSplitter(31).satInputs = {{0, {"Orbit 19E", 'H', "10600"}}, {1, {"Orbit 19E", 'V', "10600"}}};
 }
 

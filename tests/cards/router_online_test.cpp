@@ -182,6 +182,29 @@ TEST_F(OnlinePage, TheMeasurementRunsForAllOutputsAndShowsRates) {
     EXPECT_FALSE(Find<QLabel>(outputA, "maxRate").isVisibleTo(&outputA)) << "a failed read stops it";
 }
 
+// The service view's pass list holds no PID rows; the ticks between two polls must not take it for a list
+// that no longer fits, rebuild it, and so drop the rates of the output stream and fold up the services.
+TEST_F(OnlinePage, TheServiceViewKeepsItsRatesAndOpenServicesBetweenPolls) {
+    Open();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = Output(0);
+    Click(outputA, "measureRates");
+    online->ServeRequests();
+    online->ServeRequests(Karte_Router_Online::Tick::Rates);
+    QTreeWidgetItem* one = Item(outputA, "passList", "0x0010 - ");
+    ASSERT_NE(one, nullptr);
+    one->setExpanded(true);
+
+    online->ServeRequests(Karte_Router_Online::Tick::Rates);
+    online->ServeRequests();
+    EXPECT_EQ(Item(outputA, "passList", "0x0010 - "), one);
+    EXPECT_TRUE(one->isExpanded());
+    EXPECT_THAT(
+        Texts(outputA, "outputStream").join('|').toStdString(),
+        testing::ContainsRegex(R"(^TS-ID:0x[0-9A-F]{4}   ON-ID:0x[0-9A-F]{4} - [0-9]+\.[0-9]{3} Mbps\|)"
+                               R"(\[A\] - 0x0010 - [0-9]+\.[0-9]{3} Mbs - One)"));
+}
+
 TEST_F(OnlinePage, AServiceWithANewIdShowsNoRateInTheOutputStream) {
     Open();
     Click(*online, "readStreamInformation");

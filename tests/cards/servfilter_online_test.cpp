@@ -201,6 +201,20 @@ TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
     Snapshot(*page, "servfilter_online_rates");
 }
 
+TEST_F(ServiceFilterOnline, TheTreesScrollRatherThanCutTheirTexts) {
+    page->resize(page->minimumSizeHint());
+    Click(*page, "readStreamInformation");
+    for (const char* name : {"serviceTree", "outputTree"}) {
+        QTreeWidget& tree = TreeOf(0, name);
+        tree.expandAll();
+        QApplication::processEvents();
+        // What the widest item needs, its indentation included.
+        const int widest = static_cast<QAbstractItemView&>(tree).sizeHintForColumn(0);
+        EXPECT_GE(tree.columnWidth(0), widest) << name;
+        EXPECT_GE(tree.width(), 50 * tree.fontMetrics().averageCharWidth()) << name;
+    }
+}
+
 class ServiceFilterOnlineWindow : public CardWindowFixture {};
 
 TEST_F(ServiceFilterOnlineWindow, RoutingLeftOnThePageIsProgrammedAndReadBack) {

@@ -36,13 +36,7 @@ void SetItemLook(QTreeWidgetItem* item, bool bold, const QColor& color) {
 }
 
 CTreeCtrlColor* MakeTree(const QString& name) {
-    CTreeCtrlColor* tree = MakeOnlineTree(name, 58);
-    // The tree paints the list's background itself, under its frame: at a fractional scale the viewport's
-    // own background would round outwards and cover the frame's last line.
-    tree->viewport()->setAutoFillBackground(false);
-    tree->setBackgroundRole(QPalette::Base);
-    tree->setAutoFillBackground(true);
-    return tree;
+    return MakeOnlineTree(name, 58);
 }
 
 CLabel* MakeLabel(const QString& name, bool bold, const QColor& color = {}) {
@@ -271,9 +265,11 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
     LiveServiceInfoRecord& services = Services();
     LivePidInfoRecord& pids = Pids();
     const int input = std::max(selectedInput_, 0);
-    // A refresh renews the items of the last rebuild; where they no longer fit the records, it rebuilds.
+    // A refresh renews the items of the last rebuild; where they no longer fit the records, it rebuilds. The
+    // service view has no PID rows.
+    const std::ptrdiff_t pidRows = serviceView_ ? 0 : std::ssize(pids.pids);
     const bool fits = passItems_.root && std::ssize(passItems_.services) == std::ssize(services.services) &&
-                      std::ssize(pidItems_) == std::ssize(pids.pids);
+                      std::ssize(pidItems_) == pidRows;
     const bool rebuild = build == Build::Rebuild || !fits;
     if (rebuild)
         ClearPassList();

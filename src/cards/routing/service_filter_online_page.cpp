@@ -29,6 +29,8 @@ constexpr OnlineSheetLook kLook{
     .readText = "&Read stream information", .statusName = "readProgress", .newsBeforeRead = true};
 
 const QColor kRed(0xFF, 0, 0);
+// In average characters; the trees scroll sideways for longer texts instead of cutting them.
+constexpr int kTreeWidth = 56;
 
 // The item at `index` under `parent`, made when `full` builds the tree anew.
 QTreeWidgetItem* ItemAt(QTreeWidgetItem* parent, int index, bool full) {
@@ -71,8 +73,8 @@ bool Fits(const QTreeWidget& tree, std::size_t children) {
 Karte_ServFilter_Online_Routing::Karte_ServFilter_Online_Routing(int output)
     : output(output),
       selection(new QGroupBox("Service selection")),
-      serviceTree(Named<CTreeCtrlColor>("serviceTree")),
-      outputTree(Named<CTreeCtrlColor>("outputTree")),
+      serviceTree(MakeOnlineTree("serviceTree", kTreeWidth)),
+      outputTree(MakeOnlineTree("outputTree", kTreeWidth)),
       measureDataRate(MakeCheckBox("measureDataRate", "Data rate measurement")),
       maxRate(Named<CLabel>("maxRate", "Allowed:")),
       nullRate(Named<CLabel>("nullRate", "Reserve: < *.* MBps")),

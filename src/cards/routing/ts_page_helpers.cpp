@@ -201,6 +201,11 @@ CTreeCtrlColor* MakeOnlineTree(const QString& name, int width) {
     tree->header()->setStretchLastSection(false);
     tree->setMinimumWidth(tree->fontMetrics().averageCharWidth() * width);
     tree->setMinimumHeight(tree->fontMetrics().height() * 18);
+    // The tree paints the list's background itself, under its frame: at a fractional scale the viewport's
+    // own background would round outwards and cover the frame's last line.
+    tree->viewport()->setAutoFillBackground(false);
+    tree->setBackgroundRole(QPalette::Base);
+    tree->setAutoFillBackground(true);
     return tree;
 }
 
