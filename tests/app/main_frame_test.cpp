@@ -268,6 +268,20 @@ TEST_F(MainFrame, TheMirelUpgradeCarriesTheFiltersOverAndLeavesOtherCardsAlone) 
     EXPECT_FALSE(project.projectData.nitFlags.Has(NitFlag::CableNit));
 }
 
+// The backing store is made before the window is built and at another size than the window's: the first
+// paint into it shows the window as the window draws itself.
+TEST_F(MainFrame, TheFirstPaintShowsTheWindowInTheStoreMadeAhead) {
+    AddUnit();
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*frame));
+    QApplication::processEvents();
+
+    const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage();
+    const QImage drawn = frame->grab().toImage();
+    ASSERT_EQ(shown.size(), frame->size() * frame->devicePixelRatio());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+}
+
 // Each drawing is drawn once per size and mode, yet looks in every size, scale and mode as it did when Qt's
 // own engine for such files read it anew each time.
 TEST(AppIcons, LookAsQtsOwnEngineDrawsThem) {
