@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/files/companion_files.h"
+#include "core/sort_by_exchange.h"
 #include "databases/lcn/lcn_import.h"
 #include "databases/lcn/program_grid.h"
 #include "platform/safe_file.h"
@@ -216,9 +217,12 @@ void LCN_Dlg::MovePlannedProgram(int direction) {
 }
 
 void LCN_Dlg::SortLcnSelection() {
-    std::ranges::stable_sort(selection_, [](const LcnProgram& left, const LcnProgram& right) {
-        return left.name.compare(right.name, Qt::CaseInsensitive) < 0;
-    });
+    SortByExchange(
+        selection_,
+        [](const QString& left, const QString& right) {
+            return left.compare(right, Qt::CaseInsensitive) < 0;
+        },
+        &LcnProgram::name);
 }
 
 void LCN_Dlg::ShowSorted(const LcnProgram& selected) {

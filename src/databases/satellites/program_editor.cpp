@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "core/sort_by_exchange.h"
+
 namespace nexo {
 namespace {
 
@@ -78,8 +80,7 @@ void SatProgramEditor<Form>::ShowSatellite() {
 
 template <typename Form>
 void SatProgramEditor<Form>::ShowSortedPrograms() {
-    std::ranges::stable_sort(Programs(), {},
-                             [](const Program& program) { return program.name.Text().toLower(); });
+    SortByExchange(Programs(), {}, [](const Program& program) { return program.name.Text().toLower(); });
     ShowPrograms(0);
 }
 
