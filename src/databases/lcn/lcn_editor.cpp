@@ -116,6 +116,8 @@ void LCN_Dlg::ShowTables() {
     plannedCaption_->setText(QString("Planned LCN-Table: (%1 Programs)").arg(plan_.size()));
 }
 
+// A file that can't be written is reported and the editor stays open: closing as if it had been written would
+// throw the planned table or the selection away without a word.
 bool LCN_Dlg::Store() {
     const LcnFile table{iec_->isChecked() ? LcnMode::Iec62216 : LcnMode::NorDig, plan_};
     if (!planDamaged_ && !Write(LcnTablePath(context_.project.projectPath),

@@ -40,6 +40,8 @@ SatProgramEditor<Form>::SatProgramEditor(const Context& context, DatabaseSource 
     ShowSortedPrograms();
 }
 
+// Close runs this: a refused value keeps the editor open on its field, where ending anyway would drop every
+// change since the database was last written.
 template <typename Form>
 bool SatProgramEditor<Form>::Store() {
     return StoreProgram() && satellite_.Save();
