@@ -144,6 +144,10 @@ bool ReadNitConfiguration(DeviceLink& link) {
         std::tie(project.projectData, project.lcnTable, project.lcnMode, project.externalQamChannels);
     const std::tuple before{project.projectData, project.lcnTable, project.lcnMode,
                             project.externalQamChannels};
+    // A read that breaks off puts back what was there. Kept, the project would hold the controller's header,
+    // counts and all, over static NIT and LCN entries of which only the blocks read so far are the
+    // controller's, the rest cleared or the project's own: a mixed record, saved and programmed as if it were
+    // one configuration.
     if (!ReadLists(link)) {
         target = before;
         return false;

@@ -1,6 +1,7 @@
 #include "nit/nit_lists.h"
 
 #include "core/project/card_stream_record.h"
+#include "core/sort_by_exchange.h"
 
 namespace nexo {
 namespace {
@@ -32,17 +33,6 @@ void ListInputs(const ProjectData& project, SlotId slot, std::vector<Transponder
     }
 }
 
-// By exchange, each entry against every later one, so that channels of equal name stand in the choice in the
-// order they always had there, which is not the order of the cards.
-void SortByName(std::vector<TransponderRecord>& list) {
-    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-        for (std::size_t j = i + 1; j < list.size(); ++j) {
-            if (list[j].name.View() < list[i].name.View())
-                std::swap(list[i], list[j]);
-        }
-    }
-}
-
 }  // namespace
 
 std::vector<TransponderRecord> BuildTransponderList(const ProjectData& project) {
@@ -51,7 +41,8 @@ std::vector<TransponderRecord> BuildTransponderList(const ProjectData& project) 
         if ((ReceivesOneTransponder | ReceivesTwoTransponders)(project.TypeOf(slot)))
             ListInputs(project, slot, list);
     }
-    SortByName(list);
+    // Byte for byte, as the 8-bit names stand: "beta" comes after "Zeta".
+    SortByExchange(list, {}, [](const TransponderRecord& entry) { return entry.name.View(); });
     return list;
 }
 

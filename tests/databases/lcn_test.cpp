@@ -1,3 +1,4 @@
+#include "core/project/card_stream_record.h"
 #include "databases/lcn/lcn_editor.h"
 #include "databases/lcn/lcn_import.h"
 #include "databases/lcn/program_grid.h"
@@ -159,6 +160,66 @@ TEST_F(LcnEditor, ImportedProgramsAreNumberedSavedAndReadAgain) {
     const LCN_Dlg reopened(context);
     EXPECT_EQ(RowsOf(reopened, "selection"), RowsOf(editor, "selection"));
     EXPECT_EQ(RowsOf(reopened, "planned"), RowsOf(editor, "planned"));
+}
+
+// The selection is sorted without regard to case, each name against every later one and exchanged when the
+// later one comes first: "ZDF" and "zdf" stand the other way round than in the file.
+TEST_F(LcnEditor, TheSelectionIsSortedByExchange) {
+    WriteFile(kDatabase,
+              "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n0001;1;1;1;1;ZDF\r\n0002;1;1;2;1;zdf\r\n"
+              "0003;1;1;3;1;ARD\r\n");
+    const LCN_Dlg editor(context);
+    EXPECT_THAT(RowsOf(editor, "selection"),
+                testing::ElementsAre("ARD|SD-TV|3|1|1", "zdf|SD-TV|2|1|1", "ZDF|SD-TV|1|1|1"));
+}
+
+// The outputs as the output-service list has them, the router cards' further inputs behind them, then sorted
+// byte for byte by exchange.
+TEST_F(LcnEditor, TransponderListFollowsTheOutputsThenTheRouterInputs) {
+    const auto name = [&](SlotId slot, Channel channel, const char* text) {
+        const ChannelFields fields = project.Card(slot)[channel];
+        fields.programName.Set(text);
+        fields.outputFrequency = Bcd4::FromInt(3060 + 80 * slot.slot + 8 * IndexOf(channel));
+    };
+    AddCard({0, 0}, 120);
+    name({0, 0}, Channel::A, "Kino");
+    name({0, 0}, Channel::B, "Kino");
+    AddCard({0, 1}, 96);
+    name({0, 1}, Channel::A, "Arte");
+    AddCard({0, 2}, 248);
+    CardStreamRecord& router = project.Stream({0, 2});
+    for (const int input : {2, 3})
+        router.inputFlags[input].Set(InputFlag::Active);
+    router.tuning[2].name.Set("Kino");
+
+    QStringList listed;
+    for (const Transponder& transponder : ListTransponders(project)) {
+        listed << QString("%1 %2/%3")
+                      .arg(transponder.name.Text())
+                      .arg(transponder.slot.SlotNumber())
+                      .arg(transponder.input);
+    }
+    EXPECT_EQ(listed, (QStringList{"Arte 2/0", "Kino 1/1", "Kino 1/0", "Kino 3/2"}));
+}
+
+// The import sorts the selection by exchange too, but case-sensitively: "arte" after "Kino".
+TEST_F(LcnEditor, ImportSortsTheSelectionByExchangeAndCase) {
+    WriteFile(kDatabase, "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n0001;1101;1;5;1;Kino\r\n");
+    sim::Card& card = AddCard({0, 0}, 150);
+    card.inputs[0].services = {sim::Service::Tv(7, "Kino", 0x100), sim::Service::Tv(9, "arte", 0x200),
+                               sim::Service::Tv(8, "Arte", 0x300)};
+    project.Card({0, 0})[Channel::A].programName.Set("Astra");
+    LCN_Dlg editor(context);
+
+    const NextDialog import([&](QDialog& dialog) {
+        Find<QListWidget>(dialog, "transponders").item(0)->setCheckState(Qt::Checked);
+        Click(dialog, "read");
+        Click(dialog, "importRead");
+    });
+    Click(editor, "import");
+    EXPECT_THAT(RowsOf(editor, "selection"),
+                testing::ElementsAre("Arte|SD-TV|8|1101|1", "Kino|SD-TV|7|1101|1", "Kino|SD-TV|5|1101|1",
+                                     "arte|SD-TV|9|1101|1"));
 }
 
 TEST_F(LcnEditor, RefusesIdsThatAreNoNumbers) {

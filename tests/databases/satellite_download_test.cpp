@@ -84,6 +84,24 @@ TEST_F(SatelliteDownload, AnEmptyListingForgetsNoCheckMark) {
     EXPECT_EQ(tree.topLevelItem(1)->checkState(0), Qt::Unchecked);
 }
 
+// A refresh, which may bring other sizes, leaves the size as the last click or selection left it.
+TEST_F(SatelliteDownload, OnlyAClickOrASelectionComputesTheDownloadSize) {
+    const FtpServer server;
+    server.Put("SAT/Astra.sat", std::string(1500, 'a'), kServerTime);
+    server.Put("SAT/Hotbird.sat", std::string(999, 'h'), kServerTime);
+    Use(server.Login("SAT"));
+    FTP_DownloadDlg& dialog = Open();
+    EXPECT_EQ(TextOf(dialog, "downloadSize"), "0 kB");
+    Click(dialog, "selectAll");
+    EXPECT_EQ(TextOf(dialog, "downloadSize"), "2 KB");
+
+    server.Put("SAT/Astra.sat", std::string(1'000'000, 'a'), kServerTime);
+    Click(dialog, "refresh");
+    EXPECT_EQ(TextOf(dialog, "downloadSize"), "2 KB");
+    Find<QTreeWidget>(dialog, "serverDatabases").topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(TextOf(dialog, "downloadSize"), "1000 KB");
+}
+
 TEST_F(SatelliteDownload, CutTransferUnsafeNameOrFailedArchiveChangesNoFile) {
     const FtpServer server({.cutFile = "Cut.sat", .listedName = "../Escape.sat"});
     for (const char* name : {"SAT/Cut.sat", "SAT/Whole.sat", "Escape.sat"})

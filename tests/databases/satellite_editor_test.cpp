@@ -234,6 +234,37 @@ TEST_F(SatelliteEditor, DigitalPacketsKeepDecimalIdsAndTheirSection) {
               SatFile(kAnalogLine, kDvbSLine, "2#HD#h#12000#65535#0#27500#auto#########Last\r\n"));
 }
 
+// Each name against every later one, exchanged when the later one comes first without regard to case: of two
+// names equal but for case, the first one in the file ends up behind the other.
+TEST_F(SatelliteEditor, ProgramsAreSortedByExchange) {
+    const std::string analog =
+        "A#ZDF#h#11000#7,020#7,200#A#P#P\r\nA#zdf#h#11000#7,020#7,200#A#P#P\r\n"
+        "A#ARD#h#11000#7,020#7,200#A#P#P\r\n";
+    const std::string dvbS =
+        "D#ZDF#v#12000#1079#1#27500#3/4#########\r\nD#zdf#v#12000#1079#1#27500#3/4#########\r\n";
+    const std::string dvbS2 = "2#ARD#v#11494#1019#1#22005#auto#########\r\n";
+    WriteFile("Satelliten/Alpha.sat", SatFile(analog, dvbS, dvbS2));
+
+    SAT_ProgAnalogDlg analogEditor(context, DatabaseSource::Local);
+    EXPECT_THAT(ItemsOf(analogEditor, "programs"), ElementsAre("ARD", "zdf", "ZDF"));
+    Click(analogEditor, "close");
+    EXPECT_EQ(ReadFile("Satelliten/Alpha.sat"),
+              SatFile("A#ARD#h#11000#7,020#7,200#A#P#P\r\nA#zdf#h#11000#7,020#7,200#A#P#P\r\n"
+                      "A#ZDF#h#11000#7,020#7,200#A#P#P\r\n",
+                      dvbS, dvbS2));
+
+    // The packets are sorted whole: the DVB-S2 transponder ARD stays one.
+    SAT_ProgDigitalDlg digitalEditor(context, DatabaseSource::Local);
+    EXPECT_THAT(ItemsOf(digitalEditor, "programs"), ElementsAre("ARD", "zdf", "ZDF"));
+    EXPECT_TRUE(Find<QRadioButton>(digitalEditor, "dvbS2").isChecked());
+    Click(digitalEditor, "close");
+    EXPECT_THAT(
+        ReadFile("Satelliten/Alpha.sat"),
+        testing::EndsWith("***Digitale Programme***\r\nD#zdf#v#12000#1079#1#27500#3/4#########\r\n"
+                          "D#ZDF#v#12000#1079#1#27500#3/4#########\r\n"
+                          "***DVB-S2 Transponder***\r\n2#ARD#v#11494#1019#1#22005#auto#########\r\n"));
+}
+
 TEST_F(SatelliteEditor, RefusesAPacketBeyondTheLimit) {
     std::string packets;
     for (int i = 0; i < 150; ++i)

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/files/companion_files.h"
+#include "core/sort_by_exchange.h"
 #include "databases/lcn/lcn_import.h"
 #include "databases/lcn/program_grid.h"
 #include "platform/safe_file.h"
@@ -115,6 +116,8 @@ void LCN_Dlg::ShowTables() {
     plannedCaption_->setText(QString("Planned LCN-Table: (%1 Programs)").arg(plan_.size()));
 }
 
+// A file that can't be written is reported and the editor stays open: closing as if it had been written would
+// throw the planned table or the selection away without a word.
 bool LCN_Dlg::Store() {
     const LcnFile table{iec_->isChecked() ? LcnMode::Iec62216 : LcnMode::NorDig, plan_};
     if (!planDamaged_ && !Write(LcnTablePath(context_.project.projectPath),
@@ -216,9 +219,12 @@ void LCN_Dlg::MovePlannedProgram(int direction) {
 }
 
 void LCN_Dlg::SortLcnSelection() {
-    std::ranges::stable_sort(selection_, [](const LcnProgram& left, const LcnProgram& right) {
-        return left.name.compare(right.name, Qt::CaseInsensitive) < 0;
-    });
+    SortByExchange(
+        selection_,
+        [](const QString& left, const QString& right) {
+            return left.compare(right, Qt::CaseInsensitive) < 0;
+        },
+        &LcnProgram::name);
 }
 
 void LCN_Dlg::ShowSorted(const LcnProgram& selected) {

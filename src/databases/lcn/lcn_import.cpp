@@ -1,5 +1,6 @@
 #include "databases/lcn/lcn_import.h"
 
+#include "core/sort_by_exchange.h"
 #include "databases/lcn/program_grid.h"
 #include "ui/busy_guard.h"
 
@@ -37,7 +38,7 @@ LCN_ImportDlg::LCN_ImportDlg(Context& context, std::vector<LcnProgram>& selectio
 
 void LCN_ImportDlg::FillTransponderList() {
     for (const Transponder& transponder : transponders_) {
-        auto* item = new QListWidgetItem(transponder.name, list_);
+        auto* item = new QListWidgetItem(transponder.name.Text(), list_);
         item->setCheckState(Qt::Unchecked);
         QFont itemFont = list_->font();
         itemFont.setBold(ReportsServices(context_.project.Card(transponder.slot).cardType));
@@ -68,7 +69,8 @@ void LCN_ImportDlg::ReadSelectedTransponders() {
     for (const Transponder& transponder : ticked) {
         const QString place =
             QString("(%1. Unit - %2. Card)").arg(transponder.slot.unit + 1).arg(transponder.slot.slot + 1);
-        progress_->setText(QString("Reading LCN-Informations for\n%1\n%2").arg(transponder.name, place));
+        progress_->setText(
+            QString("Reading LCN-Informations for\n%1\n%2").arg(transponder.name.Text(), place));
         context_.clock.WaitMs(300ms);
         const auto programs = ReadTransponderLcnInformation(context_, transponder);
         if (!programs)
@@ -107,7 +109,8 @@ void LCN_ImportDlg::ImportLcnInformations() {
             selection_.push_back(program);
         }
     }
-    std::ranges::stable_sort(selection_, std::less{}, &LcnProgram::name);
+    // Case-sensitive here, in the order of the characters' codes, unlike the editor's own sort.
+    SortByExchange(selection_, {}, &LcnProgram::name);
 
     QString report = QString("%1 new LCN-Informations were imported!").arg(std::ssize(programs_) - contained);
     if (contained == 1)

@@ -65,6 +65,8 @@ private:
         return false;
     }
 
+    // An ID that is no number, or one above 65535, is refused: taken as 0 or cut to its low 16 bits (70000
+    // to 4464), it would plan another service than the one typed.
     std::optional<std::uint16_t> IdIn(const QLineEdit* edit) const {
         bool ok = false;
         const std::uint16_t id = edit->text().toUShort(&ok, hex_ ? 16 : 10);

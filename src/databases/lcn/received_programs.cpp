@@ -8,6 +8,7 @@
 #include "core/link/card_commands.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/live_readings.h"
+#include "core/sort_by_exchange.h"
 
 namespace nexo {
 namespace {
@@ -100,29 +101,36 @@ bool ReadServiceInfoBlock(DeviceLink& link, const Transponder& transponder, Live
     return true;
 }
 
+// The card of the first unit in use with the output's bus address; none where no unit in use has it.
+std::optional<SlotId> SlotOf(const ProjectData& project, const OutputServiceEntry& output) {
+    const int slotNumber = output.slotCode.Field(SlotCodeField::SlotNumber);
+    for (int unit = 0; unit < project.UnitCount(); ++unit) {
+        if (project.AddressOf(unit) == output.busAddress && slotNumber >= 1 && slotNumber <= kSlotsPerUnit)
+            return SlotId{unit, slotNumber - 1};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<Transponder> ListTransponders(ProjectData& project) {
     std::vector<Transponder> transponders;
-    const std::vector<OutputServiceEntry>& outputs = BuildOutputServiceList(project);
-    for (const SlotId slot : project.AllSlots()) {
-        for (const OutputServiceEntry& output : outputs) {
-            const Byte code = output.slotCode.Raw();
-            if (output.busAddress != project.AddressOf(slot.unit) || (code & 0x0F) != slot.slot + 1)
-                continue;
-            const int input = (output.slotCode.Has(SlotCodeField::SecondChannel) ? 1 : 0) +
-                              (output.slotCode.Has(SlotCodeField::ExtensionChannel) ? 2 : 0);
-            transponders.push_back({output.name.Text(), slot, input});
-        }
-        if (!HasFourInputs(project.Card(slot).cardType))
+    for (const OutputServiceEntry& output : BuildOutputServiceList(project)) {
+        const int input = (output.slotCode.Has(SlotCodeField::SecondChannel) ? 1 : 0) +
+                          (output.slotCode.Has(SlotCodeField::ExtensionChannel) ? 2 : 0);
+        if (const std::optional<SlotId> slot = SlotOf(project, output))
+            transponders.push_back({output.name, *slot, input});
+    }
+    for (const SlotId slot : FirstEntries(kEverySlot, project.UnitCount() * kSlotsPerUnit)) {
+        if (!HasFourInputs(project.TypeOf(slot)))
             continue;
         const CardStreamRecord& stream = std::as_const(project).Stream(slot);
         for (const int input : {2, 3}) {
             if (stream.inputFlags[input].Has(InputFlag::Active) && !stream.tuning[input].name.IsEmpty())
-                transponders.push_back({stream.tuning[input].name.Text(), slot, input});
+                transponders.push_back({stream.tuning[input].name, slot, input});
         }
     }
-    std::ranges::stable_sort(transponders, std::less{}, &Transponder::name);
+    SortByExchange(transponders, {}, [](const Transponder& transponder) { return transponder.name.View(); });
     return transponders;
 }
 
@@ -140,7 +148,7 @@ std::optional<std::vector<LcnProgram>> ReadTransponderLcnInformation(Context& co
         context.project.SlotInfo(slot).firmwareMinor > kLastFirmwareWithoutTypes;
 
     const CardTypeCode type = context.project.Card(slot).cardType;
-    const QString caption = QString("Transponder \"%1\"").arg(name);
+    const QString caption = QString("Transponder \"%1\"").arg(name.Text());
     LiveServiceInfoRecord& info = context.live.liveServiceInfo[0][input];
     const Milliseconds start = context.clock.Now();
     do {

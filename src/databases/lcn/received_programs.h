@@ -7,12 +7,12 @@
 namespace nexo {
 
 struct Transponder {
-    QString name;
+    ProgramName name;
     SlotId slot;
     int input = 0;
 };
 
-// The project's named tuner inputs, by name.
+// The transponders of the output-service list and the further inputs of the router cards, by name.
 std::vector<Transponder> ListTransponders(ProjectData& project);
 
 bool ReportsServices(CardTypeCode type);

@@ -47,6 +47,8 @@ DatabaseServer::DatabaseServer(Prompter& prompter, Progress& progress, const Ftp
       }()) {}
 
 bool DatabaseServer::ConnectFtpServer() {
+    // Without a server the user is told where to set one: a connection to an empty host name could only fail,
+    // with a message that names no server.
     if (settings_.server.isEmpty()) {
         prompter_.Inform("No FTP-Server is set!\n\nPlease enter one under 'FTP-Server settings'.",
                          "Information");
@@ -75,6 +77,8 @@ std::optional<std::vector<FtpFile>> DatabaseServer::ListDatabases() {
                               std::bind_front(&DatabaseServer::ShowProgress, this));
     if (!files && client_.Error().kind == FtpError::Kind::Cancelled)
         return files;
+    // A listing that fails is reported and the list stays as it was: shown as it came, an empty or partial
+    // list would pass for the databases on the server, and the check marks would be lost with it.
     if (!files) {
         prompter_.ReportError("The satellite databases could not be listed!\n\n" + client_.Error().text,
                               kConnectionErrorCaption);

@@ -1,5 +1,7 @@
 #include "databases/satellites/download_dialog.h"
 
+#include <QScopedValueRollback>
+
 #include "databases/satellites/ftp_server_dialog.h"
 #include "databases/satellites/ftp_settings.h"
 #include "databases/satellites/open_satellite.h"
@@ -75,7 +77,10 @@ FTP_DownloadDlg::FTP_DownloadDlg(const Context& context, QWidget* parent)
       cancel_(MakeButton("cancelTransfer", "Cancel", [this] { cancelled_ = true; })) {
     size_->SetFontBold(true);
     size_->setAlignment(Qt::AlignCenter);
-    connect(serverTree_, &QTreeWidget::itemChanged, this, [this] { ShowSelectedDownloadSize(); });
+    connect(serverTree_, &QTreeWidget::itemChanged, this, [this] {
+        if (!listing_)
+            ShowSelectedDownloadSize();
+    });
 
     QLayout* selection =
         Row({MakeButton("selectAll", "Select all", [this] { SelectAll(true); }),
@@ -160,13 +165,14 @@ void FTP_DownloadDlg::RefreshFtpDatabaseView() {
         for (const FtpFile& file : SelectedDatabases())
             rememberedNames_ << file.name;
     }
+    // The size stays as the last click or selection left it, the template's until the first.
+    const QScopedValueRollback listing(listing_, true);
     serverTree_->clear();
     serverFiles_ = std::move(*files);
     for (const FtpFile& file : serverFiles_) {
         const bool checked = rememberedNames_.contains(file.name);
         AddDatabase(serverTree_, file.name, file.lastWrite, file.size, checked);
     }
-    ShowSelectedDownloadSize();
 }
 
 void FTP_DownloadDlg::SelectAll(bool selected) {

@@ -45,6 +45,7 @@ private:
     ProgressLine* progress_ = new ProgressLine;
     QPushButton* cancel_;
     bool cancelled_ = false;
+    bool listing_ = false;  // the server's databases are being put into their tree
 };
 
 }  // namespace nexo

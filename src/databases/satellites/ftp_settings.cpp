@@ -58,6 +58,8 @@ void WriteFtpSettings(Prompter& prompter, const DataFolder& folder, FtpSettings&
     for (const auto& [key, value] : kKeys)
         file.Text(key).Line(ToCp1252(settings.*value));
 
+    // A file that can't be written is reported: left unsaid, the new settings would hold only until the
+    // dialog closes and then be lost, with the user believing them saved.
     const QString path = folder.Path(kFileName);
     if (!WriteWholeFile(path, file.View(), FileAccess::OwnerOnly))
         prompter.Warn("The FTP settings could not be saved!\n\n" + path, kFileErrorCaption);

@@ -131,6 +131,8 @@ bool DeleteSatelliteFile(Prompter& prompter, const QString& path) {
     return gone;
 }
 
+// A database that can't be deleted is reported, where passing over it in silence would leave the user
+// believing it gone.
 void DeleteInstalledDatabase(Prompter& prompter, const QFileInfo& database) {
     if (DeleteSatelliteFile(prompter, database.filePath()))
         DeleteSatelliteFile(prompter,

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "core/sort_by_exchange.h"
+
 namespace nexo {
 namespace {
 
@@ -38,6 +40,8 @@ SatProgramEditor<Form>::SatProgramEditor(const Context& context, DatabaseSource 
     ShowSortedPrograms();
 }
 
+// Close runs this: a refused value keeps the editor open on its field, where ending anyway would drop every
+// change since the database was last written.
 template <typename Form>
 bool SatProgramEditor<Form>::Store() {
     return StoreProgram() && satellite_.Save();
@@ -78,8 +82,7 @@ void SatProgramEditor<Form>::ShowSatellite() {
 
 template <typename Form>
 void SatProgramEditor<Form>::ShowSortedPrograms() {
-    std::ranges::stable_sort(Programs(), {},
-                             [](const Program& program) { return program.name.Text().toLower(); });
+    SortByExchange(Programs(), {}, [](const Program& program) { return program.name.Text().toLower(); });
     ShowPrograms(0);
 }
 

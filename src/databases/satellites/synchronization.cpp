@@ -11,6 +11,8 @@ namespace {
 // Beyond the cards without a program choice, these have no satellite input to keep up to date.
 constexpr CardTypeSet IsNeverSynchronized{75, {82, 84}, 86, 88, 154, 155};
 constexpr CardTypeSet ReceivesDigital{{96, 255}};
+// 85 and 87 among them: twin cards, whose channel B takes its program from the database as channel A does;
+// passed over here, its copy would go stale unasked.
 constexpr CardTypeSet HasSecondTuner{80, 81, 85, 87, {112, 255}};
 constexpr CardTypeSet HasFourTuners{{149, 151}, 192, 195};
 constexpr CardTypeSet HasFourTunersOnSideA{151};
@@ -82,6 +84,8 @@ private:
     }
 
     bool UpdateCardChannel(Channel channel, const SatProgramEntryRecord& entry) {
+        // Tuned as assigning the program tunes it, code rate included: so 98 and 129 keep their DVB-S or
+        // DVB-S2 marker in that byte, where the database's Viterbi code, such as 0x34, would mark neither.
         CardRecord tuned = card_;
         TuneToProgram(tuned, channel, entry);
         if (entry.IsDigital())
