@@ -5,6 +5,7 @@
 #include "core/exchange/network_handshake.h"
 #include "core/exchange/output_services.h"
 #include "core/exchange/sequences/steps.h"
+#include "core/exchange/tables/table_sequences.h"
 #include "core/link/base_unit.h"
 #include "planning/overview/slot_card_types.h"
 
@@ -19,6 +20,8 @@ constexpr CardTypeSet IsNitCard{98,         110,        112,        114, 115, 11
 constexpr CardTypeSet IsOutsideNit{{0, 96}, 102,        {104, 108}, {128, 132}, 162,
                                    196,     {198, 206}, {209, 231}, 251,        252};
 constexpr CardTypeSet HasStateCommand{98, {112, 255}};
+// They keep their output levels in the output records of their tables, not in a level group.
+constexpr CardTypeSet HasLevelsInOutputRecords = HasBasicTables - IsAvEncoderCard;
 
 // From this minor version on, a card runs software made for one customer.
 constexpr Byte kFirstSpecialFirmware = 0x50;
@@ -29,8 +32,13 @@ constexpr CardStep kPrepareSteps[] = {
     {IsConfiguredByTables, WithBar<WriteTsCardTables>},
 };
 
+// Levels that the project has from the card are read again first, so that a level trimmed on the device since
+// then stays on the card and comes into the project. The group read does nothing for the cards with levels
+// in their output records, and their tables read levels only while the project has none, so without the
+// second row the tables would write the project's old level over the trim.
 constexpr CardStep kProgramSteps[] = {
     {kEveryCard, Do<RereadKnownLevels>},
+    {HasLevelsInOutputRecords, WithBar<RereadKnownTableLevels>},
     {HasTwinRds, ProgramTwinRds},
     {IsMultiProgramFmCard, ProgramFmPrograms},
     {IsAnalogTwinWithOptions, Exchange<WriteAnalogOptions>},
