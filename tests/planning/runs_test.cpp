@@ -298,6 +298,22 @@ TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
 }
 
+TEST_F(Runs, ACardThatIsGoneWhenItIsPreparedForTheNitFailsTheRunAndIsNotProgrammed) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    sim::FillWithSamples(Plan({0, 0}, 112));
+    headEnd.Script({.command = kWriteParameters}, [this](const sim::Request&) {
+        headEnd.UnitAt(1).Remove(0);
+        return sim::Reply::Status(sim::status::kNoCard);
+    });
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_FALSE(ProgramEverything());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("This card is not addressable!\n\nContinue?"));
+    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters}), 1);
+    EXPECT_EQ(headEnd.log.Count({.group = 0x42}), 0);
+    EXPECT_EQ(project.TypeOf({0, 0}), 112);
+}
+
 // As the installer does it: "Program System" in the overview, a level trimmed on the device, and again.
 TEST_F(Runs, TheOverviewsHeadEndProgrammingKeepsALevelTrimmedOnTheDevice) {
     sim::Card& installed = Plan({0, 0}, 120);

@@ -169,10 +169,7 @@ private:
             if (!RunCardSteps(kPrepareSteps, Target(slot)))
                 return false;
             const CommandResult result = WriteCardParameters(run_.link, slot);
-            if (!result.NoCard())
-                return result.Ok();
-            selected_.erase(slot);
-            return run_.AskNotAddressable(CardLabel(slot));
+            return result.NoCard() ? AskAboutLostCard(slot) : result.Ok();
         });
     }
 
@@ -216,15 +213,23 @@ private:
         Say("Reading the status information of the %1. Base-unit...", unit);
         return run_.Detect(unit, Detection::Silent) && ForEachSelected(unit, [this](SlotId slot) {
                    const CommandResult result = run_.ReadBackStatusByte(slot);
-                   if (result.NoCard()) {
-                       lostCard_ = true;
-                       return run_.AskNotAddressable(CardLabel(slot));
-                   }
+                   if (result.NoCard())
+                       return AskAboutLostCard(slot);
                    if (result.Ok() && HasStateCommand(project_.TypeOf(slot)) && run_.ReadBackState(slot))
                        EndAccess(Target(slot));
                    TidySlotRecords(project_, slot);
                    return true;
                });
+    }
+
+    // A card that was identified and then no longer answers is left out of the rest of the run, asked about,
+    // and fails the run; it keeps its planned type. Taking the empty slot's type 0 over the plan, or passing
+    // the card over in silence, would lose the planned card and call a run a success that never programmed or
+    // read it back.
+    bool AskAboutLostCard(SlotId slot) {
+        selected_.erase(slot);
+        lostCard_ = true;
+        return run_.AskNotAddressable(CardLabel(slot));
     }
 
     UnitRun run_;
