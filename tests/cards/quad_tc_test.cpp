@@ -489,6 +489,36 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
     EXPECT_EQ(decoder.flags.Field(TcDecoderFlag::InputSelection), 1);
 }
 
+// An output in PID mode is programmed without a service, and keeps the one chosen for it, with its languages,
+// when the page is shown again.
+TEST_F(QuadTc, AnOutputInPidModeKeepsItsServiceWhenItIsProgrammed) {
+    sim::Card& installed = Plan(198);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[1];
+    decoder.serviceId = 28107;
+    decoder.serviceName.Set("arte HD");
+    decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    decoder.flags.Set(TcDecoderFlag::Subtitles);
+    decoder.audios[0].language.Set("fra");
+    decoder.subtitleLanguage.Set("eng");
+    Open(kProgramSelection);
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    const std::string& sent = installed.xml.sections.at({"decoder", 2});
+    EXPECT_THAT(sent, testing::HasSubstr("<mode>pid</mode>"));
+    EXPECT_THAT(sent, testing::HasSubstr("<serv_name>arte HD</serv_name>\n<sid>0</sid>\n"));
+    const TcDecoderOptionRecord programmed = decoder;
+    EXPECT_EQ(decoder.serviceId, 28107);
+    window.reset();
+
+    QWidget& page = Open(kProgramSelection);
+    EXPECT_THAT(ItemsOf(page, "service1"), ElementsAre("[A] arte HD"));
+    EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
+    Click(*window, "close");
+    EXPECT_TRUE(SameBytes(programmed, decoder));
+    EXPECT_EQ(decoder.subtitleLanguage, "eng");
+}
+
 // A CAM slot of 3 has no item: it shows none, and is kept until one is chosen.
 TEST_F(QuadTc, ACamSlotThatTheListLacksIsKept) {
     const struct {

@@ -104,18 +104,34 @@ TEST_F(ServiceFilterCam, RefreshShowsTheCamStateAndMarksScrambledComponents) {
     EXPECT_EQ(Find<Lamp>(Tab(0), "installationLamp").State(), LampState::Unknown);
 }
 
-TEST_F(ServiceFilterCam, LeavingWithoutInformationKeepsTheRoutingAndEmptiesTheListOfServices) {
+// A CAM whose page has no stream information keeps its routing and its services in the list of descrambled
+// services; the other CAM's are made anew, after which the kept ones follow in their place.
+TEST_F(ServiceFilterCam, LeavingWithoutInformationKeepsTheRoutingAndTheListOfServices) {
+    ServiceTree(0).topLevelItem(kCinemaPlus)->setCheckState(0, Qt::Checked);
     ServiceTree(1).topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(cam.Store());
-    ASSERT_EQ(stream.camInfo[0].serviceName, "Sport Live");
+    ASSERT_EQ(stream.camInfo[0].serviceName, "Cinema Plus");
+    ASSERT_EQ(stream.camInfo[1].serviceName, "Sport Live");
+    const CamRoutingRecord second = stream.camRouting[1][1];
+
+    for (LiveServiceInfoRecord& info : context.live.liveServiceInfo[1])
+        info = {};
+    cam.Load();
+    EXPECT_EQ(ServiceTree(1).topLevelItem(0)->text(0), "No stream informations present!");
+    ServiceTree(0).topLevelItem(kCinemaPlus)->setCheckState(0, Qt::Unchecked);
+    ASSERT_TRUE(cam.Store());
+    EXPECT_EQ(stream.camRouting[0][0].count, 0);
+    EXPECT_EQ(std::memcmp(&stream.camRouting[1][1], &second, sizeof second), 0);
+    EXPECT_EQ(stream.camInfo[0].output, 1);
+    EXPECT_EQ(stream.camInfo[0].serviceName, "Sport Live");
+    EXPECT_EQ(stream.camInfo[1].serviceId, 0);
+
     const CardStreamRecord before = stream;
     context.live.liveServiceInfo = {};
     cam.Load();
-    EXPECT_EQ(ServiceTree(1).topLevelItem(0)->text(0), "No stream informations present!");
     ASSERT_TRUE(cam.Store());
     EXPECT_EQ(std::memcmp(&stream.camRouting, &before.camRouting, sizeof before.camRouting), 0);
-    EXPECT_EQ(stream.camInfo[0].serviceId, 0);
-    EXPECT_EQ(stream.camInfo[0].serviceName, "");
+    EXPECT_EQ(std::memcmp(&stream.camInfo, &before.camInfo, sizeof before.camInfo), 0);
 }
 
 TEST_F(ServiceFilterCam, InACascadeBothCamsWorkOnOutputA) {

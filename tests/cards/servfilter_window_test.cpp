@@ -5,6 +5,7 @@
 #include "cards/servfilter/hardware_config.h"
 #include "cards/servfilter/stream_status.h"
 #include "cards/window/input_status_line.h"
+#include "core/files/project_file.h"
 #include "core/project/card_stream_record.h"
 #include "simulator/table_records.h"
 #include "support/card_window_fixture.h"
@@ -163,19 +164,34 @@ TEST_F(ServiceFilterWindow, TheInputTypeAndTheCiHardwareChooseThePages) {
     }
 }
 
-// Before any stream information is read the CAM page is shown and left once: the services that it lists as
-// descrambled go, the routing records stay.
-TEST_F(ServiceFilterWindow, OpenedAndClosedWithoutAReadTheCamListIsEmptyAndTheRoutingIntact) {
+// Before any stream information is read the CAM page is shown and left once: the routing records and the
+// services that it lists as descrambled stay, and are saved as they were.
+TEST_F(ServiceFilterWindow, OpenedAndClosedWithoutAReadTheCamListAndTheRoutingAreKept) {
     Install(250);
     mode.options.SetRaw(0x80);
     CardStreamRecord& stream = project.Stream(kSlot);
     stream.camRouting[0][0].entry[0].serviceId = 0x28;
-    stream.camInfo[0].serviceId = 0x28;
+    CamInfoEntry& listed = stream.camInfo[0];
+    listed.tsId = 0x044D;
+    listed.onId = 1;
+    listed.serviceId = 0x28;
+    listed.serviceName.Set("Sport");
     const auto routing = stream.camRouting;
     OpenWindow<Karte_ServFilter_Sheet>();
     Click(*window, "close");
-    EXPECT_EQ(stream.camInfo[0].serviceId, 0);
     EXPECT_EQ(std::memcmp(&routing, &stream.camRouting, sizeof routing), 0);
+
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("cam.ksx"), false));
+    const std::string file = ReadFile("cam.ksx");
+    const std::string heading = "[1. Einheit / 1. Karte-R_CAM_Info]\r\n";
+    const std::size_t at = file.find(heading);
+    ASSERT_NE(at, std::string::npos);
+    // The first CAM's record, two bytes not used, TS-ID, ON-ID and service ID low byte first, the name in 33
+    // bytes and one not used; then the end of the list.
+    Bytes expected = Hex("00 00 0000 4D04 0100 2800 53706F7274");
+    expected.resize(2 * sizeof(CamInfoEntry));
+    EXPECT_EQ(Bytes(file.begin() + at + heading.size(), file.begin() + at + heading.size() + expected.size()),
+              expected);
 }
 
 TEST_F(ServiceFilterWindow, AReadThatKeepsTheInputModeLeavesTheWindowOpen) {

@@ -128,7 +128,8 @@ TEST_F(CardXml, DecoderSection) {
     EXPECT_THAT(OneLine({Decoder, 1}),
                 AllOf(HasSubstr("<sid>0<"), HasSubstr("<pid_type>aac<"), HasSubstr("16_9</mode></wss><vps>"),
                       Not(HasSubstr("<audio num=\"1\""))));
-    EXPECT_EQ(second.serviceId, 0);
+    // The record keeps the service that the output had before PID mode.
+    EXPECT_EQ(second.serviceId, 28107);
 }
 
 TEST_F(CardXml, CamSectionListsTheDecodersOnThatCam) {
@@ -141,6 +142,9 @@ TEST_F(CardXml, CamSectionListsTheDecodersOnThatCam) {
               "<element><method>1</method><content>1</content><lang1>all</lang1><lang2></lang2></element>"
               "<element><method>1</method><content>3</content><lang1>eng</lang1><lang2></lang2></element>"
               "</service></services></cam></write>");
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    EXPECT_THAT(OneLine({Cam, 1}), HasSubstr("<services><service sid=\"0\"><selective>1</selective>"));
+    EXPECT_EQ(decoder.serviceId, 28106);
 }
 
 TEST_F(CardXml, MissingElementsResetOnlySomeFields) {

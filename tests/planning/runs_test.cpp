@@ -1,5 +1,8 @@
+#include "core/files/project_file.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
+#include "core/project/stream_channels.h"
+#include "measurement/level_adjustment.h"
 #include "planning/overview/base_unit_overview.h"
 #include "planning/runs/head_end_programming.h"
 #include "planning/runs/unit_programming.h"
@@ -15,6 +18,8 @@ using testing::IsEmpty;
 
 constexpr int kProbe = 0x00;
 constexpr int kWriteParameters = 0x03;
+constexpr int kTableBlock = 0x04;
+constexpr int kFirstReadBlock = 0x81;
 constexpr sim::Version kStandardFirmware{0x40, 0x30};
 
 // The level reads of a programming run, and the levels that it wrote.
@@ -91,6 +96,21 @@ protected:
     }
 
     void ExpectLevelsOfTwoRuns(const std::function<bool()>& program, LevelRun first, LevelRun second);
+
+    Byte& LevelOfOutput1(SlotId slot) {
+        return StreamOutput(project.Card(slot), project.Stream(slot), 0).level;
+    }
+
+    // The tables that the run asked the card for: each read begins with one block, a control byte, the table
+    // and two bytes of CRC.
+    std::vector<sim::Bytes> TablesRead() const {
+        std::vector<sim::Bytes> tables;
+        for (const sim::Request& request : headEnd.log.Find({.command = kTableBlock})) {
+            if (request.data.size() > 4 && request.data[1] == kFirstReadBlock)
+                tables.emplace_back(request.data.begin() + 2, request.data.end() - 2);
+        }
+        return tables;
+    }
 
     UnitRun run{link, settings, progress};
 
@@ -236,6 +256,35 @@ TEST_F(Runs, AUnitProgrammedAgainWritesTheLevelsItReadFirst) {
                           {0, kFactoryLevels});
 }
 
+// A Quad-SF keeps its output levels in the output records of its tables. Once the project has them from the
+// card, the whole head-end reads them again before it writes the tables: a level trimmed on the device since
+// then stays there and comes into the project. Programming the unit writes the project's.
+TEST_F(Runs, TheHeadEndRunKeepsALevelTrimmedInAQuadSfsOutputRecords) {
+    constexpr SlotId kSlot{0, 0};
+    sim::Card& installed = Plan(kSlot, 152);
+    project.Card(kSlot).parametersRead = 1;
+    LevelOfOutput1(kSlot) = 0x20;
+    // Output 1, TS-ID and ON-ID 0, a byte 0, the flags of an output that is on and not filtered, 474.0 MHz in
+    // kHz, no symbol rate, no modulation, and the level: -4.2 dB on the card.
+    installed.tables.Put(69, Hex("01 0000 0000 00 05 00073B90 0000 00 2A"));
+
+    ASSERT_TRUE(ProgramEverything());
+    // The configuration class, three bytes of records, tag 69 of length 1 for outputs 1 and 2; only the level
+    // is taken from the answer.
+    const std::vector<sim::Bytes> reads = TablesRead();
+    EXPECT_EQ(std::ranges::count(reads, Hex("03 000003 45 01 01")), 1);
+    EXPECT_EQ(std::ranges::count(reads, Hex("03 000003 45 01 02")), 1);
+    EXPECT_EQ(installed.tables.Record(69, {1}), Hex("01 0000 0000 00 05 00073B90 0000 00 2A"));
+    EXPECT_EQ(LevelOfOutput1(kSlot), 0x2A);
+
+    headEnd.log.Clear();
+    LevelOfOutput1(kSlot) = 0x20;
+    ProgramBaseUnit(run, 0);
+    EXPECT_THAT(TablesRead(), testing::Not(testing::Contains(Hex("03 000003 45 01 01"))));
+    EXPECT_EQ(installed.tables.Record(69, {1}), Hex("01 0000 0000 00 05 00073B90 0000 00 20"));
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
 TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     Plan({0, 0}, 112);
     headEnd.Script({.command = kWriteParameters}, [this](const sim::Request&) {
@@ -247,6 +296,22 @@ TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     EXPECT_FALSE(ProgramEverything());
     EXPECT_EQ(prompter.Count("not addressable"), 1);
     EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
+}
+
+TEST_F(Runs, ACardThatIsGoneWhenItIsPreparedForTheNitFailsTheRunAndIsNotProgrammed) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    sim::FillWithSamples(Plan({0, 0}, 112));
+    headEnd.Script({.command = kWriteParameters}, [this](const sim::Request&) {
+        headEnd.UnitAt(1).Remove(0);
+        return sim::Reply::Status(sim::status::kNoCard);
+    });
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_FALSE(ProgramEverything());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("This card is not addressable!\n\nContinue?"));
+    EXPECT_EQ(headEnd.log.Count({.command = kWriteParameters}), 1);
+    EXPECT_EQ(headEnd.log.Count({.group = 0x42}), 0);
+    EXPECT_EQ(project.TypeOf({0, 0}), 112);
 }
 
 // As the installer does it: "Program System" in the overview, a level trimmed on the device, and again.
@@ -268,6 +333,41 @@ TEST_F(Runs, TheOverviewsHeadEndProgrammingKeepsALevelTrimmedOnTheDevice) {
     EXPECT_EQ(programSystem(), trimmed);
     EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 1);
     EXPECT_EQ(installed.groups.Written(0xA5), trimmed);
+}
+
+// On site: "Program System", a level trimmed in the Quad-SF's level window, and the project file of before
+// the trim opened again for "Program System", twice.
+TEST_F(Runs, AQuadSfTrimmedInItsLevelWindowKeepsTheTrimThroughTwoHeadEndRuns) {
+    constexpr SlotId kSlot{0, 0};
+    sim::Card& installed = Plan(kSlot, 152);
+    installed.tables.Put(69, Hex("01 0000 0000 00 05 00073B90 0000 00 20"));
+    BaseUnitOverviewDlg overview(context);
+    overview.ShowUnit(0);
+    const auto programSystem = [&] {
+        const NextDialog chooser([](QDialog& dialog) { Click(dialog, "everything"); });
+        Click(overview, "programSystem");
+        EXPECT_EQ(prompter.Count("Not all plug-in cards"), 0);
+    };
+    programSystem();
+    ASSERT_EQ(LevelOfOutput1(kSlot), 0x20);
+    const QString path = home.filePath("head-end.ksx");
+    ASSERT_TRUE(WriteProjectFile(link, path, false));
+
+    const NextDialog levels([](QDialog& dialog) {
+        Choose(dialog, "level1", "-4.2 dB");
+        Click(dialog, "write");
+        Click(dialog, "close");
+    });
+    OpenLevelAdjustment(context, kSlot, nullptr);
+    ASSERT_EQ(installed.tables.Record(69, {1})->back(), 0x2A);
+
+    ASSERT_TRUE(ReadProjectFile(project, path, prompter));
+    ASSERT_EQ(LevelOfOutput1(kSlot), 0x20);
+    for (int run = 0; run < 2; ++run) {
+        programSystem();
+        EXPECT_EQ(installed.tables.Record(69, {1})->back(), 0x2A) << run;
+        EXPECT_EQ(LevelOfOutput1(kSlot), 0x2A) << run;
+    }
 }
 
 TEST_F(Runs, TheOverviewsButtonsReadAndProgram) {

@@ -87,7 +87,10 @@ bool Karte_Quad_TC_Sheet::Read(CardRun& run) {
                       ReadXmlCardConfiguration(link, slot_, run.progress).Ok() &&
                       CheckAc3Support(link, slot_, Ac3Check::AfterReading) && run.ReadParameters() &&
                       run.At(80) && ReadCardState(link, slot_).Ok() && NameChannels() && run.At(100);
-    // A card that fails on the way leaves the settings as they were; one of another type is taken over.
+    // A read that breaks off puts back what the slot held. Kept, the sections read so far would make a mixed
+    // record, say the card's inputs and modulators beside the project's decoders, which is neither what the
+    // card runs nor what was planned, and which the next "Program card" or save would take for settled. A
+    // card of another type is taken over.
     if (!done && !run.TookOver())
         backup.Restore();
     return done;

@@ -163,12 +163,16 @@ bool Karte_ServFilter_CAM_Sheet::StoreCamRouting() {
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (int cam = 0; cam < kCamCount; ++cam)
         CamRoutingOf(stream, cam).flags.Set(CamFlag::CaMode2, Cam(cam).mode2->isChecked());
-    // A CAM without stream information keeps its routing record but lists nothing: the list is made anew
-    // from what the pages show, and comes back once the card's stream information has been read.
-    stream.camInfo = {};
+    // The list of descrambled services is made anew, the first CAM's first. A CAM without stream information
+    // keeps its routing record, and its services in the list too: made anew from a page that shows nothing,
+    // they would be lost as soon as the window was opened, and a save and the printout would say that nothing
+    // is descrambled while the card goes on descrambling them.
+    const CamInfoRecord before = std::exchange(stream.camInfo, {});
     int infoCount = 0;
-    for (int cam = 0; cam < kCamCount; ++cam)
-        BuildCamRouting(InputOf(cam), cam, CopyOf(cam), stream, infoCount);
+    for (int cam = 0; cam < kCamCount; ++cam) {
+        if (!BuildCamRouting(InputOf(cam), cam, CopyOf(cam), stream, infoCount))
+            KeepCamInfo(before, cam, stream, infoCount);
+    }
     return true;
 }
 

@@ -45,8 +45,8 @@ public:
 
     void ShowStatus() override { ShowCamTitles(); }
     void ShowCamTitles();
-    // The ticks of both CAMs into the card's CAM routing, and the list of descrambled services anew. Close
-    // and Program store only this while the page is in front.
+    // The ticks of both CAMs into the card's CAM routing, and the list of descrambled services anew; a CAM
+    // without stream information keeps both. Close and Program store only this while the page is in front.
     bool StoreCamRouting();
     bool StoreInFront() override { return StoreCamRouting(); }
     // The card was read, programmed or restarted: what the CAMs reported may no longer hold.

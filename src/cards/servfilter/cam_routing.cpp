@@ -101,6 +101,15 @@ bool BuildCamRouting(int which, int cam, const CamStreamCopy& copy, CardStreamRe
     return true;
 }
 
+void KeepCamInfo(const CamInfoRecord& before, int cam, CardStreamRecord& stream, int& infoCount) {
+    for (const CamInfoEntry& entry : before) {
+        if (entry.serviceId == 0 || infoCount >= std::ssize(stream.camInfo))
+            return;
+        if (entry.output == cam)
+            stream.camInfo[infoCount++] = entry;
+    }
+}
+
 bool ApplyCamRouting(int which, int cam, const CardStreamRecord& stream, CamStreamCopy& copy) {
     LiveServiceInfoRecord& info = copy[which];
     if (!info.IsFilled())

@@ -24,6 +24,10 @@ const CamRoutingRecord& CamRoutingOf(const CardStreamRecord& stream, int cam);
 // it is; the result is then false.
 bool BuildCamRouting(int which, int cam, const CamStreamCopy& copy, CardStreamRecord& stream, int& infoCount);
 
+// Adds the entries of `cam` from a list of descrambled services made before, in their order: for a CAM whose
+// routing stays as it is.
+void KeepCamInfo(const CamInfoRecord& before, int cam, CardStreamRecord& stream, int& infoCount);
+
 // Ticks record `which` of the copy as the routing of `cam` says. False without information.
 bool ApplyCamRouting(int which, int cam, const CardStreamRecord& stream, CamStreamCopy& copy);
 

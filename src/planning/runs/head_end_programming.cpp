@@ -5,6 +5,7 @@
 #include "core/exchange/network_handshake.h"
 #include "core/exchange/output_services.h"
 #include "core/exchange/sequences/steps.h"
+#include "core/exchange/tables/table_sequences.h"
 #include "core/link/base_unit.h"
 #include "planning/overview/slot_card_types.h"
 
@@ -19,6 +20,8 @@ constexpr CardTypeSet IsNitCard{98,         110,        112,        114, 115, 11
 constexpr CardTypeSet IsOutsideNit{{0, 96}, 102,        {104, 108}, {128, 132}, 162,
                                    196,     {198, 206}, {209, 231}, 251,        252};
 constexpr CardTypeSet HasStateCommand{98, {112, 255}};
+// They keep their output levels in the output records of their tables, not in a level group.
+constexpr CardTypeSet HasLevelsInOutputRecords = HasBasicTables - IsAvEncoderCard;
 
 // From this minor version on, a card runs software made for one customer.
 constexpr Byte kFirstSpecialFirmware = 0x50;
@@ -29,8 +32,13 @@ constexpr CardStep kPrepareSteps[] = {
     {IsConfiguredByTables, WithBar<WriteTsCardTables>},
 };
 
+// Levels that the project has from the card are read again first, so that a level trimmed on the device since
+// then stays on the card and comes into the project. The group read does nothing for the cards with levels
+// in their output records, and their tables read levels only while the project has none, so without the
+// second row the tables would write the project's old level over the trim.
 constexpr CardStep kProgramSteps[] = {
     {kEveryCard, Do<RereadKnownLevels>},
+    {HasLevelsInOutputRecords, WithBar<RereadKnownTableLevels>},
     {HasTwinRds, ProgramTwinRds},
     {IsMultiProgramFmCard, ProgramFmPrograms},
     {IsAnalogTwinWithOptions, Exchange<WriteAnalogOptions>},
@@ -161,10 +169,7 @@ private:
             if (!RunCardSteps(kPrepareSteps, Target(slot)))
                 return false;
             const CommandResult result = WriteCardParameters(run_.link, slot);
-            if (!result.NoCard())
-                return result.Ok();
-            selected_.erase(slot);
-            return run_.AskNotAddressable(CardLabel(slot));
+            return result.NoCard() ? AskAboutLostCard(slot) : result.Ok();
         });
     }
 
@@ -208,15 +213,23 @@ private:
         Say("Reading the status information of the %1. Base-unit...", unit);
         return run_.Detect(unit, Detection::Silent) && ForEachSelected(unit, [this](SlotId slot) {
                    const CommandResult result = run_.ReadBackStatusByte(slot);
-                   if (result.NoCard()) {
-                       lostCard_ = true;
-                       return run_.AskNotAddressable(CardLabel(slot));
-                   }
+                   if (result.NoCard())
+                       return AskAboutLostCard(slot);
                    if (result.Ok() && HasStateCommand(project_.TypeOf(slot)) && run_.ReadBackState(slot))
                        EndAccess(Target(slot));
                    TidySlotRecords(project_, slot);
                    return true;
                });
+    }
+
+    // A card that was identified and then no longer answers is left out of the rest of the run, asked about,
+    // and fails the run; it keeps its planned type. Taking the empty slot's type 0 over the plan, or passing
+    // the card over in silence, would lose the planned card and call a run a success that never programmed or
+    // read it back.
+    bool AskAboutLostCard(SlotId slot) {
+        selected_.erase(slot);
+        lostCard_ = true;
+        return run_.AskNotAddressable(CardLabel(slot));
     }
 
     UnitRun run_;

@@ -14,22 +14,27 @@ std::vector<TableItem> SequenceOf(const ProjectData& project, SlotId slot, Table
     return ConfigurationSequence(project.TypeOf(slot), project.Stream(slot).mode, use);
 }
 
-// The output records carry the levels, which are set on site. Programming must not overwrite them with those
-// of a project that never saw the card.
-CommandResult ReadUnknownLevels(DeviceLink& link, SlotId slot, Progress& progress) {
+// Only the levels of the output records. A read that breaks off leaves the levels marked as they were.
+CommandResult ReadTableLevels(DeviceLink& link, SlotId slot, Progress& progress) {
     CardRecord& card = link.project.Card(slot);
-    if (card.parametersRead != 0)
-        return {};
+    const Byte known = card.parametersRead;
     for (int output = 0; output < LevelOutputCount(card.cardType); ++output) {
         const CommandResult result = ReadTable(link, slot, TableClass::Configuration,
                                                OfOutput(TableTag::RfOutput, output), OutputScope::LevelOnly);
         if (result.Failed()) {
-            card.parametersRead = 0;
+            card.parametersRead = known;
             return result;
         }
         progress.StepProgressBelow();
     }
     return {};
+}
+
+// The output records carry the levels, which are set on site. Programming must not overwrite them with those
+// of a project that never saw the card.
+CommandResult ReadUnknownLevels(DeviceLink& link, SlotId slot, Progress& progress) {
+    return link.project.Card(slot).parametersRead != 0 ? CommandResult{}
+                                                       : ReadTableLevels(link, slot, progress);
 }
 
 CommandResult WriteRecordByRecord(DeviceLink& link, SlotId slot, Progress& progress) {
@@ -66,6 +71,11 @@ CommandResult ReadTsCardTables(DeviceLink& link, SlotId slot, Progress& progress
     }
     progress.StepProgressBelow();
     return ReadStatusTable(link, slot);
+}
+
+CommandResult RereadKnownTableLevels(DeviceLink& link, SlotId slot, Progress& progress) {
+    return link.project.Card(slot).parametersRead == 0 ? CommandResult{}
+                                                       : ReadTableLevels(link, slot, progress);
 }
 
 CommandResult WriteTsCardTables(DeviceLink& link, SlotId slot, Progress& progress) {

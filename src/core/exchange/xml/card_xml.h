@@ -39,7 +39,7 @@ std::vector<XmlSectionId> XmlSettingsSections(CardTypeCode type);
 // Asks the card for one section.
 std::string BuildXmlReadRequest(XmlSectionId id);
 
-// The write document with these sections. A decoder in PID mode loses its service ID on the way.
+// The write document with these sections. A decoder in PID mode is sent without its service ID.
 std::string BuildCardXml(ProjectData& project, SlotId slot, std::span<const XmlSectionId> sections);
 
 // Stores the card's answer to a read request. False, with nothing stored, when the text is no answer.

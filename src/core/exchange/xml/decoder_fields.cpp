@@ -15,6 +15,14 @@ Byte IndexOf(std::span<const int> table, Cell::Value value) {
     return found == table.end() ? 0 : static_cast<Byte>(found - table.begin());
 }
 
+// A decoder in PID mode takes its streams by PID, and the documents name no service for it. Its record keeps
+// the service chosen for it all the same: cleared, the program selection would take the output for one
+// without a service and lose its languages and subtitle, and the output would come back without its service
+// when PID mode is left.
+std::uint16_t SentServiceId(const TcDecoderOptionRecord& options) {
+    return options.flags.Has(Flag::PidMode) ? 0 : std::uint16_t{options.serviceId};
+}
+
 void Pid(Fields& xml, std::string_view name, Le16& pid) {
     xml.Number(name, {[&pid] { return pid & kPidMask; }, At(pid).set});
 }
@@ -60,9 +68,7 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
     xml.Put("onid", "0");
     AudioMode(xml, output);
     xml.Utf8Text("serv_name", options.serviceName);
-    if (xml.Writing() && options.flags.Has(Flag::PidMode))
-        options.serviceId = 0;
-    xml.Number("sid", At(options.serviceId));
+    xml.Number("sid", {[&options] { return SentServiceId(options); }, At(options.serviceId).set});
     Pid(xml, "pcr", options.pcrPid);
     xml.ParameterGroup("video", [&](Fields& video) {
         const Cell isSecam{[&output] { return output.tvNorm != TcTvNorm::Pal; }, At(output.tvNorm).set};
@@ -245,7 +251,7 @@ void CamFields(Fields& xml, const Card& card, int index) {
     xml.ParameterGroup("services", [&](Fields& services) {
         for (const auto& options : std::span(card.stream.transcoder.decoders).first(kDecodersWithCam)) {
             if (options.flags.Field(Flag::CamSelection) == index + 1)
-                services.ParameterGroup("service", "sid", options.serviceId,
+                services.ParameterGroup("service", "sid", SentServiceId(options),
                                         [&](Fields& service) { CamService(service, options); });
         }
     });
