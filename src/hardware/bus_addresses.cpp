@@ -37,6 +37,8 @@ bool IsValidAddress(BusDeviceKind kind, int address) {
     return (address >= kFirstUnitAddress && address <= kLastUnitAddress) || address == kUnassignedAddress;
 }
 
+// A text that holds no whole number stops what was asked after the message: going on with the address that
+// the field held before would store or program one that the window no longer shows.
 std::optional<int> ParseAddress(Prompter& prompter, const QString& text) {
     bool isNumber = false;
     const int number = text.toInt(&isNumber);

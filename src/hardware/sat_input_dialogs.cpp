@@ -63,6 +63,8 @@ SAT_EingangDlg::SAT_EingangDlg(Context& context, int unit, QWidget* parent)
     const int width = std::max(lncPower->sizeHint().width(), options->sizeHint().width());
     lncPower->setFixedWidth(width);
     options->setFixedWidth(width);
+    // The window has nothing to cancel: Escape and the close box close it as Close does, storing, rather
+    // than open the control of multiswitch A.
     AddCloseButton("&Close", OnEscape::Store);
 }
 
@@ -118,6 +120,8 @@ SAT_EingangKarstDlg::SAT_EingangKarstDlg(Context& context, int unit, QWidget* pa
         ApplySwitchMode();
     }
     programChanges_->hide();
+    // The window has nothing to cancel: Escape and the close box close it as Close does, storing. Neither
+    // may program the unit's changes, which only the button of that name does.
     AddCloseButton("&Close", OnEscape::Store);
 }
 

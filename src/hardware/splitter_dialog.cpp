@@ -81,6 +81,8 @@ QGroupBox* Fenna_KonfigurationDlg::MakeInputGroup(int input, const QStringList& 
         bindings_.Bind(MakeCheckBox("monitoring" + letter, "Monitoring of remote supply powering",
                                     [this] { UpdateSplitterControlStates(); }),
                        settings.monitoring);
+    // A stored threshold that no entry holds, such as a new record's higher one of 0, leaves its list without
+    // a selection and is kept: storing the empty selection's position would write a threshold nobody chose.
     QComboBox* lower =
         bindings_.Bind(MakeCombo("lower" + letter, Thresholds(0, 28)), settings.lowerThreshold);
     QComboBox* higher =

@@ -18,7 +18,9 @@ QString FormatRfOffset(const CardRecord& card, Channel channel) {
 }
 
 // A short fraction is read as written: "1,5" is 1,50 kHz. Taking its digits as hundredths would make it
-// 1,05 kHz, a tenth of what the user typed.
+// 1,05 kHz, a tenth of what the user typed. A longer one is refused: "1,505" would be 1 kHz and 505
+// hundredths, 6,05 kHz. A decimal point counts as the comma, so "1.50" is 1,50 kHz rather than 1,00 kHz and a
+// fraction dropped without a word.
 std::optional<int> ParseRfOffset(const QString& text) {
     static const QRegularExpression kNumber(R"(^\s*([+-]?)(\d*)(?:[,.](\d*))?)");
     const QRegularExpressionMatch number = kNumber.match(text);

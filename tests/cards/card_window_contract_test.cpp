@@ -409,6 +409,25 @@ void EditFm(CardWindow& window) {
     Click(window, "active2");
 }
 
+// Opening gives each of the eight program rows whose name is empty stereo (flags bit 0, where the audio mode
+// was mono) and a hub of 0x28, the rows beyond the card's programs included; rows 1 and 2 also in their
+// mirrors at 34 and 840.
+void DefaultUnnamedFmPrograms(CardRecord& card) {
+    const std::span<Byte> bytes = WritableBytesOf(card);
+    for (std::size_t program = 0; program < 8; ++program) {
+        if (bytes[46 + 21 * program] != 0)
+            continue;
+        std::vector<std::size_t> rows{286 + 4 * program};
+        if (program < 2)
+            rows.push_back(program == 0 ? 34 : 840);
+        for (const std::size_t row : rows) {
+            if ((bytes[row] & 0x03) == 0)
+                bytes[row] |= 0x01;
+            bytes[row + 1] = 0x28;
+        }
+    }
+}
+
 struct Family {
     CardTypeSet types;
     std::unique_ptr<CardWindow> (*make)(Context&);
@@ -450,7 +469,7 @@ const Family kFamilies[] = {
     {IsRouterCard, Make<Karte_Router_Sheet>, EditRouter, nullptr, false, CompleteRouter},
     {IsQuadRCard, Make<Karte_Quad_R_Sheet>, EditQuadR, nullptr, false, CompleteQuadR},
     {IsQuadTcCard, Make<Karte_Quad_TC_Sheet>, EditTranscoder, nullptr, false, CompleteTranscoder},
-    {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm},
+    {IsEightProgramFmCard, Make<Karte_Quarnel_Sheet>, EditFm, DefaultUnnamedFmPrograms},
 };
 
 std::vector<int> TypesWithAWindow() {

@@ -275,9 +275,21 @@ TEST_F(EightProgramFm, UnassignedProgramsStartInStereoAtZeroDb) {
     EXPECT_EQ(TextOf(*window, "audioMode1"), "Stereo");
     EXPECT_EQ(TextOf(*window, "hub1"), "  0,0 dB");
     EXPECT_TRUE(Find<QCheckBox>(*window, "active1").isChecked());
-    EXPECT_EQ(Fm().mirrorA.hub, 40);
-    EXPECT_EQ(Fm().mirrorB.hub, 0);
-    EXPECT_EQ(Fm().programs[2].hub, 0) << "beyond the card's programs";
+
+    // Flags, hub and frequency of each of the eight rows, and the mirrors of the first two: stereo at 0 dB
+    // for every program without a name, those beyond the card's two included.
+    const auto bytes = [this](std::size_t at, std::size_t size) {
+        return ToBytes(BytesOf(Card()).subspan(at, size));
+    };
+    const Bytes kUnnamedRows =
+        Hex("01 28 00 00  01 28 00 00  01 28 00 00  01 28 00 00  01 28 00 00  01 28 00 00");
+    EXPECT_EQ(bytes(286, 8), Hex("01 28 00 00  00 00 00 00"));
+    EXPECT_EQ(bytes(294, 24), kUnnamedRows);
+    EXPECT_EQ(bytes(34, 2), Hex("01 28"));
+    EXPECT_EQ(bytes(840, 2), Hex("00 00"));
+
+    Click(*window, "close");
+    EXPECT_EQ(bytes(294, 24), kUnnamedRows) << "the rows that the window doesn't show";
 }
 
 TEST_F(EightProgramFm, RdsDataNeedTheirServiceSwitchedOn) {

@@ -109,6 +109,35 @@ INSTANTIATE_TEST_SUITE_P(Family, SpareAnalogue,
                                          AnalogueStops{211, false, {50, 55, 70, 75, 82, 85, 90, 95, 100}},
                                          AnalogueStops{106, false, {50, 55, 70, 82, 85, 90, 95, 100}}));
 
+struct ReadStops {
+    CardTypeCode type;
+    bool useProjectData;
+    std::vector<int> upToFailedCardOff;
+};
+
+class SpareRead : public Spare, public testing::WithParamInterface<ReadStops> {};
+
+TEST_P(SpareRead, ReadsTheFailedCardWithTheBarAtItsStops) {
+    const ReadStops& stops = GetParam();
+    Install(stops.type);
+    progress.positions.clear();
+    ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, stops.useProjectData}));
+
+    const auto start = std::ranges::find(progress.positions, 5);
+    const auto off = std::find(start, progress.positions.end(), 45);
+    ASSERT_NE(off, progress.positions.end());
+    EXPECT_EQ(std::vector(start, std::next(off)), stops.upToFailedCardOff);
+}
+
+// A digital modulator stops before and between the filters of its two channels, and around its network
+// information; a PID-filtering twin has no network information, an analogue one neither stop.
+INSTANTIATE_TEST_SUITE_P(Family, SpareRead,
+                         testing::Values(ReadStops{123, false, {5, 10, 15, 20, 25, 30, 35, 40, 45}},
+                                         ReadStops{244, false, {5, 10, 15, 20, 25, 30, 35, 40, 45}},
+                                         ReadStops{117, false, {5, 10, 15, 20, 40, 45}},
+                                         ReadStops{211, false, {5, 10, 40, 45}},
+                                         ReadStops{123, true, {5, 10, 40, 45}}));
+
 TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
     Install(192);
     headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 2}).Always();

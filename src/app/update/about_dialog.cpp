@@ -30,6 +30,8 @@ CAboutDlg::CAboutDlg(const Context& context, QWidget* parent)
         {icon, Column({kStretch, name, MakeValueLabel("version", kProgramVersion), kStretch}), kStretch}));
     Body().addLayout(Row({progress_, cancel_}));
     ShowTransfer(false);
+    // Escape and the close box close the window, as Close does. Neither is a way to ask for the search,
+    // which goes out to the update server: a user who only wants the window gone must be able to close it.
     AddButton("search", "Search for &updates..", [this] { CheckForProgramUpdate(); });
     AddCloseButton();
 }

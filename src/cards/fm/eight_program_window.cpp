@@ -50,10 +50,11 @@ Karte_Quarnel_Sheet::Karte_Quarnel_Sheet(Context& context, SlotId slot, QWidget*
     AddResetButton("&Resets card");
 }
 
-// Programs that never had a service start in stereo at 0 dB deviation.
+// Programs that never had a service start in stereo at 0 dB deviation: all eight rows of the record, also
+// those that the card type doesn't have.
 void Karte_Quarnel_Sheet::SetProgramDefaults() {
     FmView& fm = card_.As<FmView>();
-    for (int program = 0; program < FmProgramCount(card_.cardType); ++program) {
+    for (int program = 0; program < kMaxFmPrograms; ++program) {
         if (!fm.names[program].IsEmpty())
             continue;
         const auto setDefaults = [](Flags<FmProgramFlag>& flags, Byte& hub) {

@@ -84,6 +84,8 @@ void Karte_Quad_FMC_Input::Load() {
     CardPage::Load();
 }
 
+// A stored name of 13 to 20 characters, which the edit can't show, stays as it is until the user types a
+// new one: storing the edit's text, empty or left from before, would write it over the name.
 bool Karte_Quad_FMC_Input::NameKept(int input) const {
     const Input& controls = inputs_[input];
     return !controls.nameShown && !controls.name->isModified();

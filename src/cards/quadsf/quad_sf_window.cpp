@@ -67,6 +67,9 @@ void Karte_Quad_SF_Sheet::AddInputPage() {
     connect(page, &Karte_Quad_SF_Input::StatusRefreshRequest, this, [this] { ShowStatus(); });
 }
 
+// The online page stores only while in front. Stored with the other pages, it would write its routing over
+// the service filters of the SI/PSI page, and "Program card" from that page would drop a service ID that the
+// user had just added there.
 void Karte_Quad_SF_Sheet::AddOnlinePage() {
     if (quadsf::HasOnlineRouting(card_.cardType))
         onlinePage_ = AddPage(new Karte_Quad_SF_Online(context_, slot_, activeOutputTab_), "Online-Routing",

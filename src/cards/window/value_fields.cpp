@@ -123,8 +123,8 @@ std::optional<int> TvTenths(const QString& text) {
 }
 
 // Hundredths of a MHz as the field holds them: 87,50 is 8750, 104,50 is 0450. Read as a number, "9,5" is
-// 09,50, where padding the typed text would make it 95,00; a frequency beyond what the four digits can hold
-// is refused, where cutting it would store another one.
+// 09,50, where padding the typed text would make it 95,00, ten times what was typed; a frequency beyond what
+// the four digits can hold is refused, where cutting it would store another one.
 std::optional<int> FmHundredths(const QString& text) {
     constexpr qsizetype kCounted = 6;
     constexpr int kDroppedHundred = 100;  // MHz

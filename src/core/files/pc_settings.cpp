@@ -52,6 +52,8 @@ void ReadPcSettings(const DataFolder& folder, Settings& settings) {
     // name with other characters into one that does not exist.
     QStringList recent(Settings::kMaxRecentProjects);
     for (int i = 0; i < Settings::kMaxRecentProjects; ++i) {
+        // The whole line end goes, CR included: a path that kept the CR of a file edited with CR LF line
+        // ends would name no file, and the recent entry would open nothing.
         if (SeekFileSection(file, ProjectHeading(i)))
             recent[i] = QString::fromStdString(ReadTextLine(file).value_or(""));
     }

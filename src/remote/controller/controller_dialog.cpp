@@ -58,6 +58,8 @@ QGroupBox* ModemConfigDlg::MakeDeviceGroup() {
 
 QGroupBox* ModemConfigDlg::MakeParameterGroup() {
     answerAfter_ = MakeCombo("answerAfter", AnswerAfterChoices());
+    // Both are secrets: like every password the program asks for, they are not shown to whoever sees the
+    // screen.
     identCode_->setEchoMode(QLineEdit::Password);
     simPin_->setEchoMode(QLineEdit::Password);
     alarms_ = MakeButton("alarms", ">> Define &alarm parameters", [this] { OpenAlarmSettings(); });

@@ -79,6 +79,9 @@ bool ReadEmailAlarm(DeviceLink& link, BusControllerRecord& controller) {
            ForEachIndex(link, kInfoTextParts, ReadInfoTextPart, controller);
 }
 
+// Into a copy, which the project takes only once every group has come: a read that breaks off leaves the
+// record as it was, not a mix of the controller's setup block and first patterns with the project's older
+// numbers, addresses and texts, which the window wouldn't show but the next programming would send.
 std::optional<BusControllerRecord> ReadGroups(DeviceLink& link, Progress& progress, const Model& model) {
     BusControllerRecord controller = link.project.busController;
     controller.controllerType = model.type;

@@ -154,6 +154,8 @@ void HeadEndCall::TerminateOnlineConnection() {
 void HeadEndCall::HangUp(const QString& status) {
     progress_.SetText(status);
     progress_.SetPosition(35);
+    // "ath" only once "+++" has brought the modem into its command mode: sent without it, the modem would
+    // carry it down the line to the head-end as data.
     if (SendModemCommand(link_, Code::Escape)) {
         progress_.SetPosition(70);
         SendModemCommand(link_, Code::HangUp);

@@ -55,14 +55,19 @@ constexpr CardStep kReadSteps[] = {
     {IsAudioTwinWithRds, InTurn<Identify, Exchange<ReadRds, A>, Exchange<ReadRds, B>>},
     {kEveryCard, Exchange<ReadAnalogOptions>},
     {GoesByItsVersion, Identify},
-    {kEveryCard, InTurn<Exchange<ReadCaDescriptor>, BarTo<15>>},
+    {kEveryCard, Exchange<ReadCaDescriptor>},
 
-    {HasMtpFunction, InTurn<BeginAccess, ReadUsefulLists, Do<ReadMtpGroup4A>, ReadBarkerLists, EndAccess>},
-    {HasPidFilter, InTurn<Exchange<ReadPidFilter, A>, Exchange<ReadPidFilter, B>>},
+    // The filters of channel A, then those of channel B.
+    {IsFilteringModulator, BarTo<15>},
+    {HasMtpFunction, InTurn<BeginAccess, ReadUsefulLists, Do<ReadMtpGroup4A>>},
+    {HasPidFilter, Exchange<ReadPidFilter, A>},
     {HasProgramFilter, Exchange<ReadProgramFilter, A>},
+    {IsFilteringModulator, BarTo<20>},
+    {HasMtpFunction, InTurn<ReadBarkerLists, EndAccess>},
+    {HasPidFilter, Exchange<ReadPidFilter, B>},
     {HasProgramFilter - HasOnlyFilterA, Exchange<ReadProgramFilter, B>},
     {IsFilteringModulator - HasPidFilter,
-     InTurn<BarTo<25>, Exchange<ReadNetworkSettings>, Identify, BarTo<35>, Do<ReadCardGroup40>>},
+     InTurn<BarTo<25>, Exchange<ReadNetworkSettings>, BarTo<30>, Identify, BarTo<35>, Do<ReadCardGroup40>>},
 
     // The firmware version decides which of an FM card's settings travel.
     {IsMultiProgramFmCard,

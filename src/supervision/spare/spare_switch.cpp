@@ -37,8 +37,10 @@ public:
     bool Run() {
         progress_.SetText("The failed card is deactivated...");
         progress_.SetPosition(5);
-        if (!CheckSelection() || !IdentifyFailedCardUnit() || !(useProjectData_ || ReadFailedCard()) ||
-            !CheckSpareCard())
+        if (!CheckSelection() || !IdentifyFailedCardUnit())
+            return false;
+        progress_.SetPosition(10);
+        if (!(useProjectData_ || ReadFailedCard()) || !CheckSpareCard())
             return false;
 
         // From here on the failed card is off the air. If the spare can't take over, the project still
@@ -105,8 +107,10 @@ private:
         return false;
     }
 
+    // A read that breaks off puts the failed slot back as it was: kept half read, it would hold the card's
+    // parameter block beside the project's older groups and tables: a card that neither the project nor the
+    // head-end has, which a switch from the project's data would then program into the spare.
     bool ReadFailedCard() const {
-        progress_.SetPosition(10);
         const SlotBackup before(project_, failed_.slot);
         const CommandResult result = ReadCardParameters(link_, failed_.slot);
         if (result.NoCard())
@@ -159,6 +163,8 @@ private:
             return true;
         }
 
+        // A card that refused the tables with its outputs off may still be on the air: the switch goes on,
+        // but its final message asks for the failed card to be checked rather than report a clean success.
         progress_.SetLimit(44);
         if (steps::IsConfiguredByTables(type))
             surelyOff_ = steps::WithBar<WriteTsCardTables>(failed_);
