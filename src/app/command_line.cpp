@@ -70,8 +70,8 @@ QString Usage() {
     return R"(Usage: nexo [options] [file]
 Plans, programs and supervises a modular TV head-end.
 
-  file          a project (*.ksx, or with its folder also *.rdx), or a bus controller's transmit file
-                (remote*.kobo4)
+  file          a project: a path with a '/', or a name that holds ".ksx" after its first character
+                (so ./PLANT.KSX, not PLANT.KSX); or a bus controller's transmit file (remote*.kobo4)
   /1 ... /99    use this COM port for this run
   /U            use the USB interface for this run
   /O            open the project overview

@@ -109,6 +109,30 @@ INSTANTIATE_TEST_SUITE_P(Family, SpareAnalogue,
                                          AnalogueStops{211, false, {50, 55, 70, 75, 82, 85, 90, 95, 100}},
                                          AnalogueStops{106, false, {50, 55, 70, 82, 85, 90, 95, 100}}));
 
+// A digital modulator stops before and between the filters of its two channels; one that makes a network
+// information table steps on once for each output service it sends and once for the network ID (none here).
+INSTANTIATE_TEST_SUITE_P(Digital, SpareAnalogue,
+                         testing::Values(AnalogueStops{123, false, {47, 50, 53, 54, 82, 85, 90, 95, 100}},
+                                         AnalogueStops{117, false, {47, 50, 82, 85, 90, 95, 100}}));
+
+TEST_F(Spare, TheNetworkInformationStepsTheBarForEachOutputAndTheNetworkSettings) {
+    Install(123);
+    // Two outputs are listed: the failed card's, and another modulator's.
+    AddCard({0, 4}, 123);
+    Read({0, 4});
+    project.Card({0, 4}).programNameA.Set("Other");
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    headEnd.log.Clear();
+    progress.positions.clear();
+    // Not read out, so that the project's network settings stand.
+    ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, true}));
+
+    ASSERT_EQ(headEnd.log.Count({.group = 0x37}), 2);
+    const auto nit = std::ranges::find(progress.positions, 53);
+    ASSERT_NE(nit, progress.positions.end());
+    EXPECT_EQ(std::vector(nit, progress.positions.end()), (std::vector{53, 54, 55, 56, 82, 85, 90, 95, 100}));
+}
+
 struct ReadStops {
     CardTypeCode type;
     bool useProjectData;

@@ -35,11 +35,17 @@ bool StepsUpTo(const StepTarget& target) {
     return true;
 }
 
+// The bar moves on by one for each output sent and once for the network settings that follow them.
 bool WriteNetwork(const StepTarget& target) {
+    target.progress.SetStepSize(1);
     if (!WriteNetworkNameDescriptor(target.link, target.slot))
         return false;
-    const std::optional<int> outputs = WriteOutputServiceList(target.link, target.slot, NitEntryForm::Short);
-    return outputs && ExchangeParameterGroup(target.link, target.slot, WriteNetworkSettings, *outputs);
+    const std::optional<int> outputs =
+        WriteOutputServiceList(target.link, target.slot, NitEntryForm::Short, &target.progress);
+    if (!outputs)
+        return false;
+    target.progress.Step();
+    return ExchangeParameterGroup(target.link, target.slot, WriteNetworkSettings, *outputs);
 }
 
 // The parameter block that follows tells the card that the NIT is a dynamic one.
@@ -96,11 +102,15 @@ constexpr CardStep kWriteSteps[] = {
     {kEveryCard, Exchange<WriteAnalogOptions>},
     {GoesByItsVersion, Identify},
     {kEveryCard, Exchange<WriteCaDescriptor>},
-    {IsFilteringModulator, BarTo<47>},
 
-    {HasMtpFunction, InTurn<BeginAccess, WriteUsefulLists, Do<WriteMtpGroup49>, WriteBarkerLists>},
-    {HasPidFilter, InTurn<Exchange<WritePidFilter, A>, Exchange<WritePidFilter, B>>},
+    // The filters of channel A, then those of channel B.
+    {IsFilteringModulator, BarTo<47>},
+    {HasMtpFunction, InTurn<BeginAccess, WriteUsefulLists, Do<WriteMtpGroup49>>},
+    {HasPidFilter, Exchange<WritePidFilter, A>},
     {HasProgramFilter, Exchange<WriteProgramFilter, A>},
+    {IsFilteringModulator, BarTo<50>},
+    {HasMtpFunction, WriteBarkerLists},
+    {HasPidFilter, Exchange<WritePidFilter, B>},
     {HasProgramFilter - HasOnlyFilterA, Exchange<WriteProgramFilter, B>},
     {MakesNit, InTurn<BarTo<53>, WriteNetwork>},
 

@@ -47,12 +47,15 @@ bool WriteNetworkNameDescriptor(DeviceLink& link, SlotId slot) {
     return true;
 }
 
-std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot, NitEntryForm form) {
+std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot, NitEntryForm form,
+                                          Progress* progress) {
     const std::vector<OutputServiceEntry> services = BuildOutputServiceList(link.project);
     if (!link.project.projectData.nitFlags.Has(NitFlag::CableNit))
         return 0;
     int sent = 0;
     for (const OutputServiceEntry& service : services) {
+        if (progress)
+            progress->Step();
         ByteWriter out;
         AppendNitTransportEntry(out.U8(sent++), service, form);
         if (!groups::Write(link, slot, kWriteOutputService, out.View()))

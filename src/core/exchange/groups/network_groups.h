@@ -3,6 +3,7 @@
 
 #include "core/exchange/output_services.h"
 #include "core/link/device_link.h"
+#include "core/progress.h"
 #include "core/project/slot_id.h"
 
 namespace nexo {
@@ -14,8 +15,10 @@ bool ReadCardGroup40(DeviceLink& link, SlotId slot);
 bool WriteNetworkNameDescriptor(DeviceLink& link, SlotId slot);
 
 // The number of outputs sent, which is 0 without a cable NIT; nothing when a frame failed. The card takes
-// them into use with ParameterGroup::WriteNetworkSettings and this number.
+// them into use with ParameterGroup::WriteNetworkSettings and this number. A bar that is given is stepped
+// before each output.
 std::optional<int> WriteOutputServiceList(DeviceLink& link, SlotId slot,
-                                          NitEntryForm form = NitEntryForm::Full);
+                                          NitEntryForm form = NitEntryForm::Full,
+                                          Progress* progress = nullptr);
 
 }  // namespace nexo
