@@ -227,7 +227,8 @@ void BaseUnitOverviewDlg::OpenInputSettings() {
 
 void BaseUnitOverviewDlg::OpenSlotDetails(int slot) {
     Run([this, slot](Context& context, BaseUnitOverviewDlg& overview) {
-        OpenCardDialog(context, {Unit(), slot}, actions_.cardWindows, &overview);
+        if (const auto proposals = OpenCardDialog(context, {Unit(), slot}, actions_.cardWindows, &overview))
+            rows_[slot]->TakeProposals(*proposals);
     });
 }
 

@@ -102,7 +102,7 @@ void ReadAllCardTypes(UnitRun run, int unit) {
         card.typeSubCode = installed.value.subCode;
         TidySlotRecords(run.project, slot);
         if (changed)
-            SettleOutputChannels(run.project, run.link.prompter, slot);
+            SettleOutputChannels(run.project, run.link.prompter, slot, ListedChannel::Retuned);
         if (installed.NoCard() && !run.AskNotAddressable(SlotLabel(slot)))
             return;
     }
