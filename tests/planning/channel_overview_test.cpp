@@ -28,25 +28,51 @@ protected:
     }
 };
 
-// The frequency view reads every unit of the block, with all eight slots but on a Solis and a Duett.
-TEST_F(ChannelOverview, TheFrequencyViewReadsEverySlotThatTheUnitsTypeCanHold) {
+// The frequency view reads every unit of the block, the channel view the units in use; both read all eight
+// slots, whatever the unit's type.
+TEST_F(ChannelOverview, BothViewsReadAllEightSlotsOfTheirUnits) {
     Plan({1, 0}, 112, "Solis 1", "K 21", 4740);
     Plan({1, 1}, 112, "Solis 2", "K 23", 4900);
     Plan({2, 1}, 112, "Duett 2", "K 25", 5060);
     Plan({2, 2}, 112, "Duett 3", "K 27", 5220);
-    Plan({0, 7}, 112, "Pikko 8", "K 29", 5380);
+    Plan({0, 6}, 112, "Pikko 7", "K 29", 5380);
     project.baseUnits[0].unitType = BaseUnitType::Pikko;
     project.baseUnits[1].unitType = BaseUnitType::Solis;
     project.baseUnits[2].unitType = BaseUnitType::Duett;
     CardRecord& spare = project.Card({19, 0});
-    spare = project.Card({0, 7});
+    spare = project.Card({0, 6});
     spare.programNameA.Set("Spare 1");
     spare.outputFrequencyA = Bcd4::FromInt(5540);
 
-    QStringList names;
+    QStringList frequencyView;
     for (const OutputLine& line : BuildOutputList(project, settings))
-        names << line.name;
-    EXPECT_THAT(names, ElementsAre("Solis 1", "Duett 2", "Pikko 8", "Spare 1"));
+        frequencyView << line.name;
+    EXPECT_THAT(frequencyView, ElementsAre("Solis 1", "Solis 2", "Duett 2", "Duett 3", "Pikko 7", "Spare 1"));
+    QStringList channelView;
+    for (const ChannelLine& line : BuildChannelList(project))
+        channelView << line.programName;
+    EXPECT_THAT(channelView, ElementsAre("Solis 1", "Solis 2", "Duett 2", "Duett 3", "Pikko 7"));
+}
+
+// Each entry is exchanged with every later one that lies lower, so that of two at the same frequency the one
+// read first ends up last when a lower one was read after them.
+TEST_F(ChannelOverview, BothViewsSortByExchangingEachEntryWithEveryLaterOneThatLiesLower) {
+    Plan({0, 0}, 81, "FM A", "FM", 8800);
+    Plan({0, 1}, 81, "FM B", "FM", 8800);
+    Plan({0, 2}, 81, "FM C", "FM", 8750);
+    Plan({0, 3}, 112, "TV A", "K 21", 4740);
+    Plan({0, 4}, 112, "TV B", "K 21", 4740);
+    Plan({0, 5}, 112, "TV C", "S 41", 4660);
+
+    QStringList frequencyView;
+    for (const OutputLine& line : BuildOutputList(project, settings))
+        frequencyView << line.name + ' ' + line.frequencyText;
+    EXPECT_THAT(frequencyView, ElementsAre("FM C 87.50", "FM B 88.00", "FM A 88.00", "TV C 466,0",
+                                           "TV B 474,0", "TV A 474,0"));
+    QStringList channelView;
+    for (const ChannelLine& line : BuildChannelList(project))
+        channelView << line.programName;
+    EXPECT_THAT(channelView, ElementsAre("TV C", "TV B", "TV A"));
 }
 
 TEST_F(ChannelOverview, ListsWhatIsOnAirInBothViews) {

@@ -35,6 +35,8 @@ OutputLine OutputLineOf(const SlotOutput& output, CardTypeCode type) {
     OutputLine line{
         .slot = output.slot, .name = OrReserved(output.Name()), .fm = output.kind == OutputKind::Fm};
     line.digital = !line.fm && IsListedAsDigital(type);
+    // The whole frequency is sorted by: its whole megahertz alone would put 474,5 MHz before 474,0 MHz
+    // when the two are read in that order.
     line.frequency = line.fm ? FmFrequency(output.frequency) : output.frequency.ToInt() * 10;
     line.frequencyText =
         line.fm ? FormatDecimal(line.frequency, 2, '.') : FormatBcdFrequency(output.frequency);
@@ -93,6 +95,31 @@ ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) 
     return line;
 }
 
+// Each entry against every later one, which change places when the first lies higher. Entries of equal
+// frequency thus need not keep the order in which the slots were read.
+template <typename Line>
+void SortByFrequency(std::vector<Line>& lines) {
+    for (auto earlier = lines.begin(); earlier != lines.end(); ++earlier) {
+        for (auto later = earlier + 1; later != lines.end(); ++later) {
+            if (earlier->frequency > later->frequency)
+                std::iter_swap(earlier, later);
+        }
+    }
+}
+
+// Slots 0 to 7 of the units given, whatever their type. A slot that the unit's type lacks can still hold a
+// card record, which is then not on the device: a project file may bring one, and a unit whose stored type
+// is none of the models becomes a five-slot unit that keeps its cards in slots 6 to 8. Both views list such
+// a card alike, as the project plans it.
+std::vector<SlotId> EverySlotOf(int units) {
+    std::vector<SlotId> ids;
+    for (int unit = 0; unit < units; ++unit) {
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+            ids.push_back({unit, slot});
+    }
+    return ids;
+}
+
 }  // namespace
 
 std::vector<SlotId> ListedSlots(const ProjectData& project) {
@@ -109,23 +136,24 @@ std::vector<SlotId> ListedSlots(const ProjectData& project) {
 
 std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings) {
     std::vector<OutputLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project, ListedSlots(project))) {
+    // Every unit of the block, in use or left over.
+    for (const SlotOutput& output : OutputsOnAir(project, EverySlotOf(kMaxUnits))) {
         const CardTypeCode type = project.TypeOf(output.slot);
         if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
             lines.push_back(OutputLineOf(output, type));
     }
-    std::ranges::stable_sort(lines, {}, &OutputLine::frequency);
+    SortByFrequency(lines);
     MarkFmConflicts(lines, project, settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments));
     return lines;
 }
 
 std::vector<ChannelLine> BuildChannelList(const ProjectData& project) {
     std::vector<ChannelLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project, project.AllSlots())) {
+    for (const SlotOutput& output : OutputsOnAir(project, EverySlotOf(project.UnitCount()))) {
         if (!HasNoTvChannel(project.TypeOf(output.slot)))
             lines.push_back(ChannelLineOf(project, output));
     }
-    std::ranges::stable_sort(lines, {}, &ChannelLine::frequency);
+    SortByFrequency(lines);
     return lines;
 }
 
