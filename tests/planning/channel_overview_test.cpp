@@ -6,6 +6,8 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "planning/channels/output_lists.h"
+#include "planning/runs/unit_reading.h"
+#include "planning_samples.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -73,6 +75,35 @@ TEST_F(ChannelOverview, BothViewsSortByExchangingEachEntryWithEveryLaterOneThatL
     for (const ChannelLine& line : BuildChannelList(project))
         channelView << line.programName;
     EXPECT_THAT(channelView, ElementsAre("TV C", "TV B", "TV A"));
+}
+
+// A twin-4 card read with channel A on K 25 and channel B on K 26, then moved to K 36 in the overview:
+// channel B gets no frequency and the name "free", and neither view lists it, before the move or after.
+TEST_F(ChannelOverview, ChannelBOfATwin4CardHasNoOutputOfItsOwn) {
+    AddUnit(BaseUnitType::Lisse);
+    AddCard({0, 2}, 118).Tune(0, 1236, 5060).Tune(1, 1275, 5140);
+    ReadBaseUnit(UnitRun(link, settings, progress), 0);
+    CardRecord& card = project.Card({0, 2});
+    ASSERT_EQ(card.channelNameB.View(), "K 26");
+    card.programNameA.Set("Mirel");
+    card.programNameB.Set("Pebble Junior");
+    const auto names = [&] {
+        QStringList lines;
+        for (const ChannelLine& line : BuildChannelList(project))
+            lines << line.channelName + ' ' + line.programName;
+        for (const OutputLine& line : BuildOutputList(project, settings))
+            lines << line.frequencyText + ' ' + line.name;
+        return lines;
+    };
+    EXPECT_THAT(names(), ElementsAre("K 25 Mirel", "506,0 Mirel"));
+
+    StoreOutputChannel(project, {0, 2}, Channel::A, ChoiceOf(project, {0, 2}, "K 36"));
+    const ByteView bytes = BytesOf(card);
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 36, bytes.begin() + 38), ElementsAre(0x40, 0x59));
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 827, bytes.begin() + 832),
+                ElementsAre('f', 'r', 'e', 'e', 0));
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 848, bytes.begin() + 850), ElementsAre(0, 0));
+    EXPECT_THAT(names(), ElementsAre("K 36 Mirel", "594,0 Mirel"));
 }
 
 TEST_F(ChannelOverview, ListsWhatIsOnAirInBothViews) {

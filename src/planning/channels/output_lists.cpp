@@ -21,12 +21,20 @@ QString OrReserved(const QString& name) {
     return name.isEmpty() ? "reserved" : name;
 }
 
+// Channel B of a twin-4 card has no RF output: its program goes out with channel A's, and its output channel
+// and frequency are never sent to the card. Listed, they would show what the card happened to report, or
+// "free" at 0,0 MHz once channel A is chosen in the overview.
+bool IsOnAir(const ProjectData& project, const SlotOutput& output) {
+    if (output.port == OutputPort::B && IsTwin4Card(project.TypeOf(output.slot)))
+        return false;
+    return output.on && output.kind != OutputKind::Asi;
+}
+
 std::vector<SlotOutput> OutputsOnAir(const ProjectData& project, std::span<const SlotId> read) {
     std::vector<SlotOutput> outputs;
     for (const SlotId slot : read) {
-        std::ranges::copy_if(
-            SlotOutputs(project, slot), std::back_inserter(outputs),
-            [](const SlotOutput& output) { return output.on && output.kind != OutputKind::Asi; });
+        std::ranges::copy_if(SlotOutputs(project, slot), std::back_inserter(outputs),
+                             [&](const SlotOutput& output) { return IsOnAir(project, output); });
     }
     return outputs;
 }
