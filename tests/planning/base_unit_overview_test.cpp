@@ -180,6 +180,13 @@ TEST_F(OverviewTest, LookingAroundChangesNoByteWhateverTheSlotsHold) {
     EXPECT_FALSE(project.IsModified());
 }
 
+TEST_F(OverviewTest, ARefreshLeavesUnsavedChangesMarked) {
+    PlanCard(project, {0, 0}, 112, "K 21");
+    project.MarkModified();
+    Open().RefreshBaseUnitOverview();
+    EXPECT_TRUE(project.IsModified());
+}
+
 TEST_F(OverviewTest, AMissingProgramIsMarkedInAListOfTwoUntilAnotherIsChosen) {
     PlanCard(project, {0, 0}, 112, "K 21").programNameA.Set("Gone");
     project.missingProgramNoteShown = false;

@@ -130,6 +130,8 @@ void BaseUnitOverviewDlg::ShowUnit(int unit) {
     timer_.start();
 }
 
+// A refresh leaves the project's modified mark as it is. Marking the project saved here would let the
+// program close, or open another project, without offering to save changes that were never saved.
 void BaseUnitOverviewDlg::RefreshBaseUnitOverview() {
     ProjectData& project = context_.project;
     if (context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments))
