@@ -3,6 +3,7 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "core/project/slot_outputs.h"
+#include "core/sort_by_exchange.h"
 
 namespace nexo {
 namespace {
@@ -103,18 +104,6 @@ ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) 
     return line;
 }
 
-// Each entry against every later one, which change places when the first lies higher. Entries of equal
-// frequency thus need not keep the order in which the slots were read.
-template <typename Line>
-void SortByFrequency(std::vector<Line>& lines) {
-    for (auto earlier = lines.begin(); earlier != lines.end(); ++earlier) {
-        for (auto later = earlier + 1; later != lines.end(); ++later) {
-            if (earlier->frequency > later->frequency)
-                std::iter_swap(earlier, later);
-        }
-    }
-}
-
 // Slots 0 to 7 of the units given, whatever their type. A slot that the unit's type lacks can still hold a
 // card record, which is then not on the device: a project file may bring one, and a unit whose stored type
 // is none of the models becomes a five-slot unit that keeps its cards in slots 6 to 8. Both views list such
@@ -150,7 +139,7 @@ std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settin
         if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
             lines.push_back(OutputLineOf(output, type));
     }
-    SortByFrequency(lines);
+    SortByExchange(lines, {}, &OutputLine::frequency);
     MarkFmConflicts(lines, project, settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments));
     return lines;
 }
@@ -161,7 +150,7 @@ std::vector<ChannelLine> BuildChannelList(const ProjectData& project) {
         if (!HasNoTvChannel(project.TypeOf(output.slot)))
             lines.push_back(ChannelLineOf(project, output));
     }
-    SortByFrequency(lines);
+    SortByExchange(lines, {}, &ChannelLine::frequency);
     return lines;
 }
 
