@@ -1,6 +1,6 @@
-// The sort of the program's name lists: each entry against every later one, and the two exchanged when the
-// later one comes first. Entries of equal name end up in the order that these exchanges leave, which is not
-// the order they were found in, and users know the lists in that order.
+// The sort of the program's lists of names and of frequencies: each entry against every later one, and the
+// two exchanged when the later one comes first. Entries of equal key end up in the order that these exchanges
+// leave, which is not the order they were found in, and users know the lists in that order.
 #pragma once
 
 #include <functional>

@@ -125,7 +125,7 @@ TEST_F(DamagedFiles, Raster) {
         EXPECT_GT(project.channelPlan.ChannelCount(), 0);
         List();
         for (const SlotId slot : project.AllSlots()) {
-            SettleOutputChannels(project, prompter, slot);
+            SettleOutputChannels(project, prompter, slot, ListedChannel::Retuned);
             for (const Channel channel : kBothChannels)
                 ListOutputChannels(project, slot, channel);
         }

@@ -3,7 +3,9 @@
 #include <QTest>
 
 #include "../databases/satellite_samples.h"
+#include "core/files/project_file.h"
 #include "core/project/card_stream_record.h"
+#include "planning/overview/card_windows.h"
 #include "planning_samples.h"
 #include "support/ui_fixture.h"
 #include "support/widgets.h"
@@ -56,6 +58,12 @@ protected:
                                .arg(start.page.value_or(-1));
                  return outcome();
              }});
+    }
+
+    // Readable when they differ.
+    static std::vector<int> BytesAt(const CardRecord& card, std::size_t first, std::size_t count) {
+        const ByteView bytes = BytesOf(card).subspan(first, count);
+        return {bytes.begin(), bytes.end()};
     }
 
     void Tick() { QTest::qWait(1150); }
@@ -170,6 +178,13 @@ TEST_F(OverviewTest, LookingAroundChangesNoByteWhateverTheSlotsHold) {
     }
     Click(*window, "close");
     EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(OverviewTest, ARefreshLeavesUnsavedChangesMarked) {
+    PlanCard(project, {0, 0}, 112, "K 21");
+    project.MarkModified();
+    Open().RefreshBaseUnitOverview();
+    EXPECT_TRUE(project.IsModified());
 }
 
 TEST_F(OverviewTest, AMissingProgramIsMarkedInAListOfTwoUntilAnotherIsChosen) {
@@ -293,34 +308,103 @@ TEST_F(OverviewTest, DetailsOpensOnlyWhatHasParametersAChannelAndAWindow) {
                             "The settings window of this card type is not available!"));
 }
 
-// Before the window opens only what the overview shows goes into the record: an FM card's outputs are
-// "FM"; an untuned card keeps its sound, programs and frequencies for the window to show.
-TEST_F(OverviewTest, DetailsMarksTheProjectAndLeavesTheRecordToTheWindow) {
-    std::vector<CardRecord> seen;
-    AddFamily(IsAnalogSingleCard | IsAdrTwinCard, [&] {
-        seen.push_back(unit.card[seen.empty() ? 1 : 2]);
-        return CardWindowOutcome::Done();
-    });
+// Before the window opens, what the overview shows goes into the record: an FM card's outputs are "FM", and
+// a card without frequencies takes those of the program and the channel that its row shows.
+TEST_F(OverviewTest, DetailsMarksTheProjectAndStartsTheWindowOnWhatTheOverviewShows) {
+    std::map<int, CardRecord> seen;
+    actions.cardWindows.push_back({IsAnalogSingleCard | IsAdrTwinCard | IsTwinQamCard,
+                                   [&](Context&, SlotId slot, const CardWindowStart&, QWidget*) {
+                                       seen[slot.slot] = project.Card(slot);
+                                       return CardWindowOutcome::Done();
+                                   }});
+    unit.satInput[1].satelliteName.Set("Astra");
+    unit.satInput[1].bandCode = BandCode::HorizontalLow;
+    unit.satInput[1].lncFrequency.Set("9750");
     PlanCard(project, {0, 0}, kCardWithoutParameters);
     CardRecord& untuned = PlanCard(project, {0, 1}, 75);
     untuned.typeSubCode = '1';
     StoreOutputChannel(project, {0, 1}, Channel::A, ChoiceOf(project, {0, 1}, "S 8"));
     untuned.programNameA.Set("Programm1");
     untuned.outputFrequencyA = {};
-    const CardRecord before = untuned;
     PlanCard(project, {0, 2}, 81).channelNameA.Set("K 21");
+    PlanCard(project, {0, 3}, 112).channelNameA.Set("K 21");
     project.MarkSaved();
     Open();
 
     Click(*window, "details1");
     EXPECT_THAT(prompter.Shown(), ElementsAre("No parameters available!"));
     EXPECT_TRUE(project.IsModified());
+    for (const char* details : {"details2", "details3", "details4"})
+        Click(*window, details);
+    ASSERT_EQ(seen.size(), 3);
+    // Programm1 at 11000 MHz through an LNC of 9750 MHz: 1250 MHz; S 8 at 154,2 MHz.
+    EXPECT_THAT(BytesAt(seen[1], 27, 2), ElementsAre(0x50, 0x12));
+    EXPECT_THAT(BytesAt(seen[1], 36, 2), ElementsAre(0x42, 0x15));
+    EXPECT_EQ(seen[2].channelNameA.View(), "FM");
+    EXPECT_EQ(seen[2].channelNameB.View(), "FM");
+    // K 21 at 474,0 MHz, channel B 8,0 MHz above on K 22.
+    EXPECT_THAT(BytesAt(seen[3], 36, 2), ElementsAre(0x40, 0x47));
+    EXPECT_THAT(BytesAt(seen[3], 827, 5), ElementsAre('K', ' ', '2', '2', 0));
+    EXPECT_THAT(BytesAt(seen[3], 848, 2), ElementsAre(0x20, 0x48));
+}
+
+// As the window closes, a channel that the list still offers is only selected, so that what the window or
+// the card set stays: here a frequency one step above the plan's K 5 and a channel B that doesn't follow A.
+// A channel that the list no longer offers gives way to a proposal, which waits for the user.
+TEST_F(OverviewTest, DetailsLeavesTheFrequenciesOfAChannelThatTheListOffers) {
+    AddFamily(IsAnalogSingleCard | IsAnalogTwinCard, CardWindowOutcome::Done);
+    CardRecord& twin = PlanCard(project, {0, 0}, 87);
+    twin.channelNameA.Set("K 5");
+    twin.outputFrequencyA = Bcd4(0x17, 0x53);
+    twin.channelNameB.Set("K 10");
+    twin.outputFrequencyB = Bcd4(0x21, 0x02);
+    CardRecord& single = PlanCard(project, {0, 1}, 64);
+    single.channelNameA.Set("K 21");
+    Open();
+
+    Click(*window, "details1");
     Click(*window, "details2");
-    Click(*window, "details3");
-    ASSERT_EQ(seen.size(), 2);
-    EXPECT_TRUE(SameBytes(seen[0], before));
-    EXPECT_EQ(seen[1].channelNameA.View(), "FM");
-    EXPECT_EQ(seen[1].channelNameB.View(), "FM");
+    EXPECT_THAT(opened, ElementsAre("87 read=0 page=-1", "64 read=0 page=-1"));
+    EXPECT_THAT(BytesAt(twin, 36, 2), ElementsAre(0x53, 0x17));
+    EXPECT_THAT(BytesAt(twin, 827, 5), ElementsAre('K', ' ', '1', '0', 0));
+    EXPECT_THAT(BytesAt(twin, 848, 2), ElementsAre(0x02, 0x21));
+    EXPECT_EQ(TextOf(*window, "outputA1"), "K 5 / 175,2 MHz");
+
+    EXPECT_THAT(BytesAt(single, 21, 5), ElementsAre(0, 0, 0, 0, 0));
+    EXPECT_EQ(TextOf(*window, "outputA2"), "S 8 / 154,2 MHz");
+}
+
+// With the card's own window, against the simulated card: a frequency one step above the plan's K 5 and a
+// channel B that does not follow A go to the card as the window shows them, and stay for the project file.
+TEST_F(OverviewTest, ACardOffItsPlanChannelKeepsItThroughItsWindowAndASave) {
+    actions.cardWindows = AllCardWindows();
+    sim::Card& device = AddCard({0, 0}, 87);
+    CardRecord& card = project.Card({0, 0});
+    card.programNameA.Set("Off the plan");
+    card.channelNameA.Set("K 5");
+    card.outputFrequencyA = Bcd4(0x17, 0x53);
+    card.channelNameB.Set("K 10");
+    card.outputFrequencyB = Bcd4(0x21, 0x02);
+    Open();
+
+    const NextDialog programAndClose([](QDialog& cardWindow) {
+        Click(cardWindow, "program");
+        Click(cardWindow, "close");
+    });
+    Click(*window, "details1");
+    // Frame bytes 17 and 18 carry record bytes 36 and 37, frame bytes 30 and 31 record bytes 848 and 849.
+    EXPECT_THAT((std::vector<int>{device.Parameter(17), device.Parameter(18), device.Parameter(30),
+                                  device.Parameter(31)}),
+                ElementsAre(0x53, 0x17, 0x02, 0x21));
+
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("Offset.ksx"), false));
+    const std::string file = ReadFile("Offset.ksx");
+    const std::size_t record = file.find("Off the plan");
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_EQ(file.substr(record + 21, 5), std::string("K 5\0\0", 5));
+    EXPECT_EQ(file.substr(record + 36, 2), "\x53\x17");
+    EXPECT_EQ(file.substr(record + 827, 5), std::string("K 10\0", 5));
+    EXPECT_EQ(file.substr(record + 848, 2), "\x02\x21");
 }
 
 TEST_F(OverviewTest, DetailsFollowsATakenOverTypeAndARebuild) {

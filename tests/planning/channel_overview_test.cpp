@@ -6,6 +6,8 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "planning/channels/output_lists.h"
+#include "planning/runs/unit_reading.h"
+#include "planning_samples.h"
 #include "support/ui_fixture.h"
 
 namespace nexo {
@@ -28,25 +30,80 @@ protected:
     }
 };
 
-// The frequency view reads every unit of the block, with all eight slots but on a Solis and a Duett.
-TEST_F(ChannelOverview, TheFrequencyViewReadsEverySlotThatTheUnitsTypeCanHold) {
+// The frequency view reads every unit of the block, the channel view the units in use; both read all eight
+// slots, whatever the unit's type.
+TEST_F(ChannelOverview, BothViewsReadAllEightSlotsOfTheirUnits) {
     Plan({1, 0}, 112, "Solis 1", "K 21", 4740);
     Plan({1, 1}, 112, "Solis 2", "K 23", 4900);
     Plan({2, 1}, 112, "Duett 2", "K 25", 5060);
     Plan({2, 2}, 112, "Duett 3", "K 27", 5220);
-    Plan({0, 7}, 112, "Pikko 8", "K 29", 5380);
+    Plan({0, 6}, 112, "Pikko 7", "K 29", 5380);
     project.baseUnits[0].unitType = BaseUnitType::Pikko;
     project.baseUnits[1].unitType = BaseUnitType::Solis;
     project.baseUnits[2].unitType = BaseUnitType::Duett;
     CardRecord& spare = project.Card({19, 0});
-    spare = project.Card({0, 7});
+    spare = project.Card({0, 6});
     spare.programNameA.Set("Spare 1");
     spare.outputFrequencyA = Bcd4::FromInt(5540);
 
-    QStringList names;
+    QStringList frequencyView;
     for (const OutputLine& line : BuildOutputList(project, settings))
-        names << line.name;
-    EXPECT_THAT(names, ElementsAre("Solis 1", "Duett 2", "Pikko 8", "Spare 1"));
+        frequencyView << line.name;
+    EXPECT_THAT(frequencyView, ElementsAre("Solis 1", "Solis 2", "Duett 2", "Duett 3", "Pikko 7", "Spare 1"));
+    QStringList channelView;
+    for (const ChannelLine& line : BuildChannelList(project))
+        channelView << line.programName;
+    EXPECT_THAT(channelView, ElementsAre("Solis 1", "Solis 2", "Duett 2", "Duett 3", "Pikko 7"));
+}
+
+// Each entry is exchanged with every later one that lies lower, so that of two at the same frequency the one
+// read first ends up last when a lower one was read after them.
+TEST_F(ChannelOverview, BothViewsSortByExchangingEachEntryWithEveryLaterOneThatLiesLower) {
+    Plan({0, 0}, 81, "FM A", "FM", 8800);
+    Plan({0, 1}, 81, "FM B", "FM", 8800);
+    Plan({0, 2}, 81, "FM C", "FM", 8750);
+    Plan({0, 3}, 112, "TV A", "K 21", 4740);
+    Plan({0, 4}, 112, "TV B", "K 21", 4740);
+    Plan({0, 5}, 112, "TV C", "S 41", 4660);
+
+    QStringList frequencyView;
+    for (const OutputLine& line : BuildOutputList(project, settings))
+        frequencyView << line.name + ' ' + line.frequencyText;
+    EXPECT_THAT(frequencyView, ElementsAre("FM C 87.50", "FM B 88.00", "FM A 88.00", "TV C 466,0",
+                                           "TV B 474,0", "TV A 474,0"));
+    QStringList channelView;
+    for (const ChannelLine& line : BuildChannelList(project))
+        channelView << line.programName;
+    EXPECT_THAT(channelView, ElementsAre("TV C", "TV B", "TV A"));
+}
+
+// A twin-4 card read with channel A on K 25 and channel B on K 26, then moved to K 36 in the overview:
+// channel B gets no frequency and the name "free", and neither view lists it, before the move or after.
+TEST_F(ChannelOverview, ChannelBOfATwin4CardHasNoOutputOfItsOwn) {
+    AddUnit(BaseUnitType::Lisse);
+    AddCard({0, 2}, 118).Tune(0, 1236, 5060).Tune(1, 1275, 5140);
+    ReadBaseUnit(UnitRun(link, settings, progress), 0);
+    CardRecord& card = project.Card({0, 2});
+    ASSERT_EQ(card.channelNameB.View(), "K 26");
+    card.programNameA.Set("Mirel");
+    card.programNameB.Set("Pebble Junior");
+    const auto names = [&] {
+        QStringList lines;
+        for (const ChannelLine& line : BuildChannelList(project))
+            lines << line.channelName + ' ' + line.programName;
+        for (const OutputLine& line : BuildOutputList(project, settings))
+            lines << line.frequencyText + ' ' + line.name;
+        return lines;
+    };
+    EXPECT_THAT(names(), ElementsAre("K 25 Mirel", "506,0 Mirel"));
+
+    StoreOutputChannel(project, {0, 2}, Channel::A, ChoiceOf(project, {0, 2}, "K 36"));
+    const ByteView bytes = BytesOf(card);
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 36, bytes.begin() + 38), ElementsAre(0x40, 0x59));
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 827, bytes.begin() + 832),
+                ElementsAre('f', 'r', 'e', 'e', 0));
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 848, bytes.begin() + 850), ElementsAre(0, 0));
+    EXPECT_THAT(names(), ElementsAre("K 36 Mirel", "594,0 Mirel"));
 }
 
 TEST_F(ChannelOverview, ListsWhatIsOnAirInBothViews) {

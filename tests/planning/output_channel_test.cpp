@@ -116,7 +116,7 @@ TEST_F(OutputChannelTest, FmCardsShowTheirFrequency) {
     CardRecord& card = PlanCard(project, kSlot, 81);
     card.outputFrequencyA = Bcd4::FromInt(8750);
     card.outputFrequencyB = Bcd4::FromInt(580);
-    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot), ChannelProposals{});
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot, ListedChannel::Retuned), ChannelProposals{});
 
     EXPECT_EQ(Outputs(), "FM=8750 FM=0580");
     EXPECT_EQ(FormatSlotChannelText(project, kSlot, Channel::A), "FM / 87,50 MHz");
@@ -199,14 +199,15 @@ TEST_F(OutputChannelTest, ACardOutOfItsRangeIsOfferedTheFirstFreeChannelUnstored
     CardRecord& card = PlanCard(project, kSlot, 97, "K 21");
     PlanCard(project, kSlot, 64);
 
-    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot), (ChannelProposals{"S 10 / 168,2 MHz", {}}));
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot, ListedChannel::Retuned),
+              (ChannelProposals{"S 10 / 168,2 MHz", {}}));
     EXPECT_TRUE(card.channelNameA.IsEmpty());
     EXPECT_EQ(BcdToAscii(card.outputFrequencyA), "4740");
     EXPECT_TRUE(LacksOutputChannel(card));
 
     const ChannelChoice s10 = ChoiceOf(project, kSlot, "S 10");
     StoreOutputChannel(project, kSlot, Channel::A, s10);
-    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot), ChannelProposals{});
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot, ListedChannel::Retuned), ChannelProposals{});
     EXPECT_EQ(card.channelNameA.View(), "S 10");
 }
 
@@ -216,7 +217,7 @@ TEST_F(OutputChannelTest, AFullRangeOffersFree) {
     PlanCard(project, kOther, 151, "K 2");
     PlanCard(project, kSlot, 97);
 
-    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot)[0], "free ");
+    EXPECT_EQ(SettleOutputChannels(project, prompter, kSlot, ListedChannel::Retuned)[0], "free ");
     EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
     EXPECT_TRUE(LacksOutputChannel(project.Card(kSlot)));
 }

@@ -3,6 +3,7 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/number_text.h"
 #include "core/project/slot_outputs.h"
+#include "core/sort_by_exchange.h"
 
 namespace nexo {
 namespace {
@@ -21,12 +22,20 @@ QString OrReserved(const QString& name) {
     return name.isEmpty() ? "reserved" : name;
 }
 
+// Channel B of a twin-4 card has no RF output: its program goes out with channel A's, and its output channel
+// and frequency are never sent to the card. Listed, they would show what the card happened to report, or
+// "free" at 0,0 MHz once channel A is chosen in the overview.
+bool IsOnAir(const ProjectData& project, const SlotOutput& output) {
+    if (output.port == OutputPort::B && IsTwin4Card(project.TypeOf(output.slot)))
+        return false;
+    return output.on && output.kind != OutputKind::Asi;
+}
+
 std::vector<SlotOutput> OutputsOnAir(const ProjectData& project, std::span<const SlotId> read) {
     std::vector<SlotOutput> outputs;
     for (const SlotId slot : read) {
-        std::ranges::copy_if(
-            SlotOutputs(project, slot), std::back_inserter(outputs),
-            [](const SlotOutput& output) { return output.on && output.kind != OutputKind::Asi; });
+        std::ranges::copy_if(SlotOutputs(project, slot), std::back_inserter(outputs),
+                             [&](const SlotOutput& output) { return IsOnAir(project, output); });
     }
     return outputs;
 }
@@ -35,6 +44,8 @@ OutputLine OutputLineOf(const SlotOutput& output, CardTypeCode type) {
     OutputLine line{
         .slot = output.slot, .name = OrReserved(output.Name()), .fm = output.kind == OutputKind::Fm};
     line.digital = !line.fm && IsListedAsDigital(type);
+    // The whole frequency is sorted by: its whole megahertz alone would put 474,5 MHz before 474,0 MHz
+    // when the two are read in that order.
     line.frequency = line.fm ? FmFrequency(output.frequency) : output.frequency.ToInt() * 10;
     line.frequencyText =
         line.fm ? FormatDecimal(line.frequency, 2, '.') : FormatBcdFrequency(output.frequency);
@@ -93,6 +104,19 @@ ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) 
     return line;
 }
 
+// Slots 0 to 7 of the units given, whatever their type. A slot that the unit's type lacks can still hold a
+// card record, which is then not on the device: a project file may bring one, and a unit whose stored type
+// is none of the models becomes a five-slot unit that keeps its cards in slots 6 to 8. Both views list such
+// a card alike, as the project plans it.
+std::vector<SlotId> EverySlotOf(int units) {
+    std::vector<SlotId> ids;
+    for (int unit = 0; unit < units; ++unit) {
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+            ids.push_back({unit, slot});
+    }
+    return ids;
+}
+
 }  // namespace
 
 std::vector<SlotId> ListedSlots(const ProjectData& project) {
@@ -109,23 +133,24 @@ std::vector<SlotId> ListedSlots(const ProjectData& project) {
 
 std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings) {
     std::vector<OutputLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project, ListedSlots(project))) {
+    // Every unit of the block, in use or left over.
+    for (const SlotOutput& output : OutputsOnAir(project, EverySlotOf(kMaxUnits))) {
         const CardTypeCode type = project.TypeOf(output.slot);
         if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
             lines.push_back(OutputLineOf(output, type));
     }
-    std::ranges::stable_sort(lines, {}, &OutputLine::frequency);
+    SortByExchange(lines, {}, &OutputLine::frequency);
     MarkFmConflicts(lines, project, settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments));
     return lines;
 }
 
 std::vector<ChannelLine> BuildChannelList(const ProjectData& project) {
     std::vector<ChannelLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project, project.AllSlots())) {
+    for (const SlotOutput& output : OutputsOnAir(project, EverySlotOf(project.UnitCount()))) {
         if (!HasNoTvChannel(project.TypeOf(output.slot)))
             lines.push_back(ChannelLineOf(project, output));
     }
-    std::ranges::stable_sort(lines, {}, &ChannelLine::frequency);
+    SortByExchange(lines, {}, &ChannelLine::frequency);
     return lines;
 }
 

@@ -8,9 +8,9 @@
 
 namespace nexo {
 
-// What the lists of the head-end's outputs read: every unit of the block, in use or left over, with all
-// eight slots but on the units that have only one or two. A unit with five keeps what its other three slots
-// held before its type changed, and the lists show it.
+// What the printed lists of the head-end's outputs read: every unit of the block, in use or left over, with
+// all eight slots but on the units that have only one or two. A unit with five keeps what its other three
+// slots held before its type changed, and the lists show it.
 std::vector<SlotId> ListedSlots(const ProjectData& project);
 
 struct OutputLine {

@@ -130,6 +130,8 @@ void BaseUnitOverviewDlg::ShowUnit(int unit) {
     timer_.start();
 }
 
+// A refresh leaves the project's modified mark as it is. Marking the project saved here would let the
+// program close, or open another project, without offering to save changes that were never saved.
 void BaseUnitOverviewDlg::RefreshBaseUnitOverview() {
     ProjectData& project = context_.project;
     if (context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments))
@@ -227,7 +229,8 @@ void BaseUnitOverviewDlg::OpenInputSettings() {
 
 void BaseUnitOverviewDlg::OpenSlotDetails(int slot) {
     Run([this, slot](Context& context, BaseUnitOverviewDlg& overview) {
-        OpenCardDialog(context, {Unit(), slot}, actions_.cardWindows, &overview);
+        if (const auto proposals = OpenCardDialog(context, {Unit(), slot}, actions_.cardWindows, &overview))
+            rows_[slot]->TakeProposals(*proposals);
     });
 }
 

@@ -64,16 +64,20 @@ CardWindowOutcome RunWindow(Context& context, SlotId slot, const CardWindowStart
 
 }  // namespace
 
-void OpenCardDialog(Context& context, SlotId slot, const CardWindows& windows, QWidget* parent) {
+std::optional<ChannelProposals> OpenCardDialog(Context& context, SlotId slot, const CardWindows& windows,
+                                               QWidget* parent) {
     context.project.MarkModified();
     if (!MayOpen(context, slot))
-        return;
+        return std::nullopt;
     for (std::optional start = CardWindowStart{}; start;)
         start = RunWindow(context, slot, *start, windows, parent).next;
 
     FillStreamNamesFromSatPrograms(context.project, slot);
     TidySlotRecords(context.project, slot);
-    SettleOutputChannels(context.project, context.prompter, slot);
+    // A channel that the lists still offer is only selected. Storing it again would tune the card back to
+    // the plan, and its second output after the first: a frequency that was set in the window or read from
+    // the card would be lost as the window closes.
+    return SettleOutputChannels(context.project, context.prompter, slot, ListedChannel::Kept);
 }
 
 }  // namespace nexo

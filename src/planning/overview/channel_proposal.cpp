@@ -48,10 +48,10 @@ void ClearStoredChannel(ProjectData& project, SlotId slot, Channel channel) {
 }
 
 // A proposal for channel A is noted in proposedA, which a proposal for channel B keeps clear of.
-Settled Settle(ProjectData& project, Prompter& prompter, SlotId slot, Channel channel,
+Settled Settle(ProjectData& project, Prompter& prompter, SlotId slot, Channel channel, ListedChannel listed,
                std::optional<QString>& proposal, Proposed& proposedA) {
     const ChannelList list = ListOutputChannels(project, slot, channel);
-    if (list.selected)
+    if (list.selected && listed == ListedChannel::Retuned)
         StoreOutputChannel(project, slot, channel, list.choices[*list.selected]);
     if (list.selected || list.choices.empty())
         return Settled::Kept;
@@ -73,13 +73,14 @@ Settled Settle(ProjectData& project, Prompter& prompter, SlotId slot, Channel ch
 
 }  // namespace
 
-ChannelProposals SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot) {
+ChannelProposals SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot,
+                                      ListedChannel listed) {
     NameFmOutputs(project.Card(slot));
     ChannelProposals proposals;
     Proposed proposedA;
-    const Settled first = Settle(project, prompter, slot, Channel::A, proposals[0], proposedA);
+    const Settled first = Settle(project, prompter, slot, Channel::A, listed, proposals[0], proposedA);
     if (first != Settled::NoRoom && GetsSecondChannelProposed(project.TypeOf(slot)))
-        Settle(project, prompter, slot, Channel::B, proposals[1], proposedA);
+        Settle(project, prompter, slot, Channel::B, listed, proposals[1], proposedA);
     return proposals;
 }
 

@@ -9,10 +9,17 @@ namespace nexo {
 // The channels that the overview proposes for channels A and B, by the text of their list entries.
 using ChannelProposals = std::array<std::optional<QString>, 2>;
 
-// A channel that the card can reach is stored anew, which retunes it and its followers for this type. In
+// What becomes of a stored channel that the card can reach.
+enum class ListedChannel {
+    Retuned,  // stored anew, which tunes it and its followers to the plan for the card's type
+    Kept,     // only shown: the frequencies that the card's window or the card itself set stay
+};
+
+// A channel that the card can reach is retuned after a change of the card's type, and kept otherwise. In
 // place of any other the slot is offered the first free one, and its stored channel is cleared: the
 // proposal is stored only once the user confirms it, so that nothing is tuned to a channel never checked.
-ChannelProposals SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot);
+ChannelProposals SettleOutputChannels(ProjectData& project, Prompter& prompter, SlotId slot,
+                                      ListedChannel listed);
 
 // Whether the card needs an output channel from the overview, and has none.
 bool LacksOutputChannel(const CardRecord& card);

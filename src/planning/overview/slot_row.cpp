@@ -25,6 +25,9 @@ constexpr int kTypeWidth = 14;
 constexpr int kProgramWidth = 15;
 constexpr int kOutputWidth = 13;
 
+// Their windows start from the tuning of the program that the overview shows.
+constexpr CardTypeSet TunesShownProgramFirst{74, 75, 76};
+
 // The item for a stored type that is none of the known models.
 constexpr int kUnlistedType = -1;
 
@@ -159,7 +162,7 @@ SlotRow::SlotRow(Context& context, const ProgramCatalog& programs, int slot, QGr
         output_[index] = SetUpList(new OverviewList, "output" + letter, kOutputHeadings[index], kOutputWidth,
                                    [this, channel] { OnOutputChannelChosen(channel); });
     }
-    details_ = MakeButton("details" + number, "Details", [this] { emit DetailsRequested(); });
+    details_ = MakeButton("details" + number, "Details", [this] { OnDetails(); });
     cells_ = {new QLabel(number + '.'), type_,   program_[0], program_[1], output_[0], output_[1],
               MakeStatusCell(),         details_};
     for (int column = 0; column < cells_.size(); ++column)
@@ -226,6 +229,11 @@ void SlotRow::Hide(bool keepRoom) {
     KeepRoomWhenHidden(details_, keepRoom);
     for (QWidget* cell : cells_)
         cell->hide();
+}
+
+void SlotRow::TakeProposals(const ChannelProposals& proposals) {
+    proposals_ = proposals;
+    proposalUnchecked_ = proposals_[IndexOf(Channel::A)].has_value();
 }
 
 void SlotRow::LockProgramB() {
@@ -295,7 +303,7 @@ void SlotRow::OnCardTypeChanged() {
         return;
 
     ApplySlotCardType(project, slot_, CardTypes()[*index]);
-    proposals_ = SettleOutputChannels(project, context_.prompter, slot_);
+    proposals_ = SettleOutputChannels(project, context_.prompter, slot_, ListedChannel::Retuned);
     proposalUnchecked_ = proposals_[IndexOf(Channel::A)].has_value();
     ShowEdit();
     emit HintChanged({});
@@ -310,22 +318,41 @@ void SlotRow::OnProgramChosen(Channel channel) {
 }
 
 void SlotRow::OnOutputChannelChosen(Channel channel) {
+    if (!StoreOutputChoice(channel))
+        OpenOutputList(channel);
+}
+
+// False when the user declined a channel that is in use: the list then shows what it showed before.
+bool SlotRow::StoreOutputChoice(Channel channel) {
     const ChannelList list = ListOutputChannels(context_.project, slot_, channel);
     const auto choice =
         std::ranges::find(list.choices, output_[IndexOf(channel)]->currentText(), &ChannelChoice::text);
     if (choice == list.choices.end())
-        return;
+        return true;
 
     proposalUnchecked_ = false;
     if (!CheckChannelAssignment(context_.project, context_.settings, context_.prompter, slot_, channel,
                                 *choice)) {
         ShowOutputChannels(channel);
-        return OpenOutputList(channel);
+        return false;
     }
     StoreOutputChannel(context_.project, slot_, channel, *choice);
     proposals_[IndexOf(channel)].reset();
     ShowEdit();
     emit HintChanged({});
+    return true;
+}
+
+// The card's window starts on what the row shows, as the user would have it after choosing it: a card that
+// is not tuned yet (the high byte of the frequency is 0) takes the program and the output channel shown.
+// A declined channel leaves the card as it was, and the window opens if it has a channel all the same.
+void SlotRow::OnDetails() {
+    const CardRecord& card = context_.project.Card(slot_);
+    if (TunesShownProgramFirst(card.cardType) && card.inputFrequencyA.High() == 0)
+        OnProgramChosen(Channel::A);
+    if (card.outputFrequencyA.High() == 0)
+        StoreOutputChoice(Channel::A);
+    emit DetailsRequested();
 }
 
 // Moving on accepts a proposed channel, which is then checked like a chosen one.

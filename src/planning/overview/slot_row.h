@@ -30,6 +30,8 @@ public:
     void LockProgramB();
 
     int MissingProgramNameCount() const { return missingProgramNames_; }
+    // Those that are left once the card's window has closed, to be shown until the user confirms them.
+    void TakeProposals(const ChannelProposals& proposals);
 
 signals:
     void Edited();
@@ -54,6 +56,8 @@ private:
     void OnCardTypeChanged();
     void OnProgramChosen(Channel channel);
     void OnOutputChannelChosen(Channel channel);
+    bool StoreOutputChoice(Channel channel);
+    void OnDetails();
     void OnOutputChannelLeft();
     void RequestOutputChannel();
     void OpenOutputList(Channel channel);

@@ -44,6 +44,8 @@ bool IsToBeRead(const ProjectData& project, SlotId slot) {
     return !IsNeverAddressed(project.TypeOf(slot)) && !project.Status(slot).replacement.failed;
 }
 
+// A slot whose read fails gets back what it held. Left as the failure found it, cleared and half filled,
+// the record would be neither the plan nor the card, and would be saved and programmed as such.
 CardReadResult ReadSlot(const UnitRun& run, SlotId slot) {
     const SlotBackup backup(run.project, slot);
     ClearForReading(run.project, slot);
@@ -102,7 +104,7 @@ void ReadAllCardTypes(UnitRun run, int unit) {
         card.typeSubCode = installed.value.subCode;
         TidySlotRecords(run.project, slot);
         if (changed)
-            SettleOutputChannels(run.project, run.link.prompter, slot);
+            SettleOutputChannels(run.project, run.link.prompter, slot, ListedChannel::Retuned);
         if (installed.NoCard() && !run.AskNotAddressable(SlotLabel(slot)))
             return;
     }
