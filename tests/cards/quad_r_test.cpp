@@ -690,6 +690,43 @@ TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
     EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
 }
 
+// Output B passes of input A only what is chosen online: service 0x0020 without its PCR. The offline page
+// can't show that choice, and the window keeps it however often it is closed and opened.
+TEST_F(QuadROnline, APassFilterMadeOnlineIsStillProgrammedAfterTheWindowWasClosedAndOpenedTwice) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputB = Output(1);
+    Click(outputB, "inputA");
+    online->ServeRequests();
+    for (const auto& [row, state] :
+         {std::pair{"0x0020 - Two", Qt::Checked}, {"(0x0201) - PCR", Qt::Unchecked}}) {
+        QTreeWidgetItem* item = Item(outputB, row);
+        ASSERT_NE(item, nullptr) << row;
+        item->treeWidget()->setCurrentItem(item);
+        item->setCheckState(0, state);
+        online->ServeRequests();
+    }
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    // Pass-Filter, TS-ID 0x044D, ON-ID 1, one entry: service 0x0020, one component (audio, the first).
+    const Bytes chosen = Hex("00 00 4D04 0100 01 00  2000 01 00 0400 00 00");
+    const auto filterStart = [&] {
+        const auto bytes = BytesOf(stream.serviceFilter[1][0]);
+        return sim::Hex(Bytes(bytes.begin(), bytes.begin() + chosen.size()));
+    };
+    for (int time = 0; time < 2; ++time) {
+        Close();
+        EXPECT_EQ(filterStart(), sim::Hex(chosen));
+        Open(kOfflineRouting);
+        EXPECT_EQ(filterStart(), sim::Hex(chosen));
+    }
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    // Output 2, input 1: Pass-Filter, TS-ID, ON-ID, one service: 0x0020 with one component, kind and ordinal.
+    EXPECT_EQ(sim::Hex(simCard.tables.Record(129, {0x02, 0x01}).value_or(Bytes{})),
+              sim::Hex(Hex("02 01 00 044D 0001 01 0020 01 04 00")));
+}
+
 // A service with two CA systems, of which output A passes only the second: a click on the first ECM's box is
 // refused, and the second still goes to the card.
 TEST_F(QuadROnline, ARefusedClickOnAnEcmProgramsTheServicesOtherEcmAsItWas) {
