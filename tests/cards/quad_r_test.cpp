@@ -728,8 +728,9 @@ TEST_F(QuadROnline, APassFilterMadeOnlineIsStillProgrammedAfterTheWindowWasClose
 }
 
 // A service with two CA systems, of which output A passes only the second: a click on the first ECM's box is
-// refused, and the second still goes to the card.
-TEST_F(QuadROnline, ARefusedClickOnAnEcmProgramsTheServicesOtherEcmAsItWas) {
+// refused, and the second stays as it was. Neither goes to the card, which passes ECMs by the CAT
+// configuration.
+TEST_F(QuadROnline, ARefusedClickOnAnEcmKeepsTheServicesOtherEcmAndTheCardGetsNone) {
     simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0108}, {0x0500, 0x0109}};
     stream.idOverride[0].on = 1;  // so output A need not drop an input
     ServiceFilterRecord& filter = stream.serviceFilter[0][0];
@@ -768,13 +769,17 @@ TEST_F(QuadROnline, ARefusedClickOnAnEcmProgramsTheServicesOtherEcmAsItWas) {
     prompter.messages.clear();
 
     On(kInput);
+    const auto named = filter.InUse()[0].InUse();
+    EXPECT_EQ(filter.InUse()[0].serviceId, 0x10);
+    EXPECT_TRUE(std::ranges::equal(named, passed, [](const ComponentSelector& a, const ComponentSelector& b) {
+        return a.kind == b.kind && a.ordinal == b.ordinal;
+    }));
     Click(*window, "program");
     ASSERT_THAT(prompter.Shown(), IsEmpty());
-    // Output 1, input 1: Pass-Filter, TS-ID 1101, ON-ID 1, two services: 0x0010 with its PCR and four
-    // components (video, audio, teletext and the second ECM, each a kind byte and its ordinal), and 0x0020
-    // whole.
+    // Output 1, input 1: Pass-Filter, TS-ID 1101, ON-ID 1, two services: 0x0010 with its PCR and three
+    // components (video, audio and teletext, each a kind byte and its ordinal), and 0x0020 whole.
     EXPECT_EQ(sim::Hex(simCard.tables.Record(129, {0x01, 0x01}).value_or(Bytes{})),
-              sim::Hex(Hex("01 01 00 044D 0001 02 0010 84 02 00 04 00 F1 00 02 01 0020 00")));
+              sim::Hex(Hex("01 01 00 044D 0001 02 0010 83 02 00 04 00 F1 00 0020 00")));
 }
 
 TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
