@@ -690,9 +690,47 @@ TEST_F(QuadROnline, RoutesTheLiveStreamsOfOutputsAAndBAndProgramsThem) {
     EXPECT_TRUE(std::ranges::equal(BytesOf(stream.serviceFilter[1][0]), BytesOf((*filters)[1][0])));
 }
 
+// Output B passes of input A only what is chosen online: service 0x0020 without its PCR. The offline page
+// can't show that choice, and the window keeps it however often it is closed and opened.
+TEST_F(QuadROnline, APassFilterMadeOnlineIsStillProgrammedAfterTheWindowWasClosedAndOpenedTwice) {
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputB = Output(1);
+    Click(outputB, "inputA");
+    online->ServeRequests();
+    for (const auto& [row, state] :
+         {std::pair{"0x0020 - Two", Qt::Checked}, {"(0x0201) - PCR", Qt::Unchecked}}) {
+        QTreeWidgetItem* item = Item(outputB, row);
+        ASSERT_NE(item, nullptr) << row;
+        item->treeWidget()->setCurrentItem(item);
+        item->setCheckState(0, state);
+        online->ServeRequests();
+    }
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+
+    // Pass-Filter, TS-ID 0x044D, ON-ID 1, one entry: service 0x0020, one component (audio, the first).
+    const Bytes chosen = Hex("00 00 4D04 0100 01 00  2000 01 00 0400 00 00");
+    const auto filterStart = [&] {
+        const auto bytes = BytesOf(stream.serviceFilter[1][0]);
+        return sim::Hex(Bytes(bytes.begin(), bytes.begin() + chosen.size()));
+    };
+    for (int time = 0; time < 2; ++time) {
+        Close();
+        EXPECT_EQ(filterStart(), sim::Hex(chosen));
+        Open(kOfflineRouting);
+        EXPECT_EQ(filterStart(), sim::Hex(chosen));
+    }
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    // Output 2, input 1: Pass-Filter, TS-ID, ON-ID, one service: 0x0020 with one component, kind and ordinal.
+    EXPECT_EQ(sim::Hex(simCard.tables.Record(129, {0x02, 0x01}).value_or(Bytes{})),
+              sim::Hex(Hex("02 01 00 044D 0001 01 0020 01 04 00")));
+}
+
 // A service with two CA systems, of which output A passes only the second: a click on the first ECM's box is
-// refused, and the second still goes to the card.
-TEST_F(QuadROnline, ARefusedClickOnAnEcmProgramsTheServicesOtherEcmAsItWas) {
+// refused, and the second stays as it was. Neither goes to the card, which passes ECMs by the CAT
+// configuration.
+TEST_F(QuadROnline, ARefusedClickOnAnEcmKeepsTheServicesOtherEcmAndTheCardGetsNone) {
     simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0108}, {0x0500, 0x0109}};
     stream.idOverride[0].on = 1;  // so output A need not drop an input
     ServiceFilterRecord& filter = stream.serviceFilter[0][0];
@@ -731,13 +769,17 @@ TEST_F(QuadROnline, ARefusedClickOnAnEcmProgramsTheServicesOtherEcmAsItWas) {
     prompter.messages.clear();
 
     On(kInput);
+    const auto named = filter.InUse()[0].InUse();
+    EXPECT_EQ(filter.InUse()[0].serviceId, 0x10);
+    EXPECT_TRUE(std::ranges::equal(named, passed, [](const ComponentSelector& a, const ComponentSelector& b) {
+        return a.kind == b.kind && a.ordinal == b.ordinal;
+    }));
     Click(*window, "program");
     ASSERT_THAT(prompter.Shown(), IsEmpty());
-    // Output 1, input 1: Pass-Filter, TS-ID 1101, ON-ID 1, two services: 0x0010 with its PCR and four
-    // components (video, audio, teletext and the second ECM, each a kind byte and its ordinal), and 0x0020
-    // whole.
+    // Output 1, input 1: Pass-Filter, TS-ID 1101, ON-ID 1, two services: 0x0010 with its PCR and three
+    // components (video, audio and teletext, each a kind byte and its ordinal), and 0x0020 whole.
     EXPECT_EQ(sim::Hex(simCard.tables.Record(129, {0x01, 0x01}).value_or(Bytes{})),
-              sim::Hex(Hex("01 01 00 044D 0001 02 0010 84 02 00 04 00 F1 00 02 01 0020 00")));
+              sim::Hex(Hex("01 01 00 044D 0001 02 0010 83 02 00 04 00 F1 00 0020 00")));
 }
 
 TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {

@@ -55,7 +55,8 @@ TEST_F(OfflineRouting, StoringKeepsPartlyRoutedServicesOnlyWhileTheModeStays) {
         {"listed first, kept ones behind", false, {0x30, 0x10}, {0x10, 0x30, -0x20, -0x40}},
         {"listing a partial service makes it whole", false, {0x20}, {0x20, -0x40}},
         {"another mode drops them", true, {0x10}, {0x10}},
-        {"an empty list keeps nothing", false, {}, {}},
+        {"an empty list keeps them too", false, {}, {-0x20, -0x40}},
+        {"an empty list in another mode keeps nothing", true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -180,8 +181,7 @@ TEST_F(OfflineRouting, EachFilterPassesByItsOwnMode) {
 
 class OfflinePage : public CardWindowFixture {
 protected:
-    OfflinePage() {
-        AddCard(kSlot, 248);
+    OfflinePage() : simCard(AddCard(kSlot, 248)) {
         for (int input = 0; input < kStreamInputCount; ++input)
             stream.inputFlags[input].Set(InputFlag::Active);
         stream.serviceFilter[0][0].flags.Set(FilterFlag::Drop);
@@ -205,8 +205,39 @@ protected:
         Click(page, list + "Add");
     }
 
+    sim::Card& simCard;
     CardStreamRecord& stream = project.Stream(kSlot);
 };
+
+// Output B passes of input A only what the online routing chose: service 0x0020 without its PCR. The page
+// shows "none" for it, and the window keeps the choice however often it is opened and closed.
+TEST_F(OfflinePage, APassFilterMadeOnlineIsKeptAndProgrammed) {
+    // Pass-Filter, TS-ID 0x044D, ON-ID 1, one entry: service 0x0020, one component (audio, the first).
+    const Bytes online = Hex("00 00 4D04 0100 01 00  2000 01 00 0400 00 00");
+    std::ranges::copy(online, WritableBytesOf(stream.serviceFilter[1][0]).begin());
+    const auto filterStart = [&] {
+        const auto bytes = BytesOf(stream.serviceFilter[1][0]);
+        return Bytes(bytes.begin(), bytes.begin() + online.size());
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        Open();
+        if (shown) {
+            EXPECT_THAT(ItemsOf(Output(1), "serviceIds"), ElementsAre("none"));
+        }
+        EXPECT_EQ(sim::Hex(filterStart()), sim::Hex(online));
+        Click(*window, "close");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(sim::Hex(filterStart()), sim::Hex(online));
+    }
+
+    Open();
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    // Output 2, input 1: Pass-Filter, TS-ID, ON-ID, one service: 0x0020 with one component, kind and ordinal.
+    EXPECT_EQ(sim::Hex(simCard.tables.Record(sim::table_tag::kFirstList, {0x02, 0x01}).value_or(Bytes{})),
+              sim::Hex(Hex("02 01 00 044D 0001 01 0020 01 04 00")));
+}
 
 TEST_F(OfflinePage, TypedPidsAreCheckedAndListedInOrder) {
     Open();

@@ -257,6 +257,34 @@ TEST_F(ConfigTable, BuildingSettlesWhatTheCardMustNotGet) {
     EXPECT_EQ(Records(OfOutput(TableTag::AsiOutput, 2)), Hex("46 0B 03 0005 0006 0001 00000000"));
 }
 
+// A component's kind travels as one byte, so an ECM (0x102) would go out as 02, MPEG-2 video: ECMs stay in
+// the project and out of the card's table.
+TEST_F(ConfigTable, ServiceFiltersNameNoEcmsToTheCard) {
+    card.cardType = 248;
+    stream.idOverride[0].on = 1;  // so that no filter of output A is made a Drop-Filter
+    // Output A, input A: Pass-Filter, TS-ID 0x044D, ON-ID 1, four entries of 132 bytes.
+    Poke(stream, 0x1F8, "00 00 4D04 0100 04 00");
+    Poke(stream, 0x200 + 0 * 132,
+         "1000 84 00 0200 00 00 0400 00 00 0201 00 00 F100 00 00");  // PCR, four components
+    Poke(stream, 0x200 + 1 * 132, "1100 01 00 0201 00 00");          // an ECM alone
+    Poke(stream, 0x200 + 2 * 132, "1200 81 00 0201 01 00");          // PCR and ECM
+    Poke(stream, 0x200 + 3 * 132, "1300 00 00");                     // whole
+    const auto before = std::make_unique<ServiceFilterRecord>(stream.serviceFilter[0][0]);
+
+    // Three services: 0x0010 with its PCR and video, audio and teletext; 0x0012 with its PCR alone; 0x0013
+    // whole. The service that named only its ECM is not among them.
+    const Bytes sent = Hex("81 17 01 01 00 044D 0001 03  0010 83 02 00 04 00 F1 00  0012 80  0013 00");
+    const Bytes records = Records(OfOutput(TableTag::ServiceFilter, 0));
+    EXPECT_EQ(Bytes(records.begin(), records.begin() + sent.size()), sent);
+    EXPECT_TRUE(SameBytes(stream.serviceFilter[0][0], *before));
+
+    ASSERT_TRUE(Parse(sent));
+    const ServiceFilterRecord& read = stream.serviceFilter[0][0];
+    ASSERT_EQ(read.count, 3);
+    EXPECT_EQ(read.entry[0].selection.Raw(), 0x83);
+    EXPECT_EQ(read.entry[0].component[2].kind, 0xF1);
+}
+
 TEST_F(ConfigTable, SkipsWhatItDoesNotNeedAndClearsEmptyRecords) {
     stream.mode.options.Set(HardwareOption::CiHardware);
     stream.pidRemap[1][2].count = 5;

@@ -111,33 +111,38 @@ void StoreOfflineRoute(CardStreamRecord& stream, int output, int input, const Of
     services.flags.Set(FilterFlag::Drop, route.drop);
     stream.pidFilter[output][input].flags.Set(FilterFlag::Drop, route.drop);
 
-    if (route.serviceIds.empty()) {
-        services.count = 0;
-    } else {
+    // An empty list names no stream. It keeps the online choices all the same: emptied, they would be lost
+    // to a filter that the page merely showed with "none", on opening the window too, and an output would
+    // then pass nothing of an input that it passes in part.
+    if (!route.serviceIds.empty()) {
         services.tsId = stream.receivedIds[input].tsId;
         services.onId = stream.receivedIds[input].onId;
-        std::vector<ServiceFilterEntry> kept(before->InUse().begin(), before->InUse().end());
-        std::erase_if(kept, [&](const ServiceFilterEntry& entry) {
-            return entry.IsWholeService() ||
-                   std::ranges::find(route.serviceIds, std::uint16_t{entry.serviceId}) !=
-                       route.serviceIds.end();
-        });
-        if (before->flags.Raw() != services.flags.Raw())
-            kept.clear();
-
-        const std::size_t listed = std::min(route.serviceIds.size(), services.entry.size());
-        for (std::size_t k = 0; k < listed; ++k) {
-            services.entry[k].serviceId = route.serviceIds[k];
-            services.entry[k].selection = {};
-        }
-        const std::size_t total = std::min(listed + kept.size(), services.entry.size());
-        std::copy_n(kept.begin(), total - listed, services.entry.begin() + listed);
-        services.count = static_cast<Byte>(total);
     }
+    StoreListedServices(services, *before, route.serviceIds);
     std::vector<Le16> pids(route.pids.begin(), route.pids.end());
     AssignEntries(stream.pidFilter[output][input], pids);
     AssignEntries(stream.serviceRemap[output][input], route.serviceRemaps);
     AssignEntries(stream.pidRemap[output][input], route.pidRemaps);
+}
+
+void StoreListedServices(ServiceFilterRecord& filter, const ServiceFilterRecord& before,
+                         std::span<const std::uint16_t> serviceIds) {
+    std::vector<ServiceFilterEntry> kept;
+    if (filter.flags == before.flags) {
+        for (const ServiceFilterEntry& entry : before.InUse()) {
+            if (!entry.IsWholeService() &&
+                std::ranges::find(serviceIds, std::uint16_t{entry.serviceId}) == serviceIds.end())
+                kept.push_back(entry);
+        }
+    }
+    const std::size_t listed = std::min(serviceIds.size(), filter.entry.size());
+    for (std::size_t k = 0; k < listed; ++k) {
+        filter.entry[k].serviceId = serviceIds[k];
+        filter.entry[k].selection = {};
+    }
+    const std::size_t total = std::min(listed + kept.size(), filter.entry.size());
+    std::copy_n(kept.begin(), total - listed, filter.entry.begin() + listed);
+    filter.count = static_cast<Byte>(total);
 }
 
 void ClearRoutesOfUnusedInputs(CardStreamRecord& stream, int output) {

@@ -29,8 +29,14 @@ std::optional<int> BypassedInput(const CardStreamRecord& stream, int output);
 OfflineRoute ReadOfflineRoute(const CardStreamRecord& stream, int output, int input);
 
 // The services that the online routing selected in part stay behind the listed ones while the filter
-// keeps its mode, unless they are now listed whole.
+// keeps its mode, unless they are now listed whole; so they do when no service is listed.
 void StoreOfflineRoute(CardStreamRecord& stream, int output, int input, const OfflineRoute& route);
+
+// The whole services of a list that shows them, in its order, then the services that the online routing
+// selected in part and that the list doesn't name, as long as the filter's mode byte is as `before` had it.
+// What doesn't fit the record gives way, the kept ones first.
+void StoreListedServices(ServiceFilterRecord& filter, const ServiceFilterRecord& before,
+                         std::span<const std::uint16_t> serviceIds);
 
 // An input that is not in use contributes nothing: an empty Pass-Filter, no remappings.
 void ClearRoutesOfUnusedInputs(CardStreamRecord& stream, int output);

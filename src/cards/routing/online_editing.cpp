@@ -232,7 +232,8 @@ struct Toggle {
                     continue;
                 }
                 // A row that follows takes its service's state; a refused ECM keeps its own mark, and the
-                // rows after it still follow the service.
+                // rows after it still follow the service. Were they to take the refused ECM's mark, a click
+                // on one ECM would drop the service's next ECM, which the CAT configuration passes.
                 bool state = x.passed;
                 bool follow = inputChanged || serviceChanged;
                 if (!follow) {

@@ -117,7 +117,9 @@ OnlineOutputPage::OnlineOutputPage(Context& context, SlotId slot, int output, On
         passList_->setCurrentItem(item);
         applyChecksRequest = true;
     });
-    // The keys move the chosen row as well, so the pass list is used without a mouse too.
+    // The keys move the chosen row as well, so the pass list is used without a mouse too. A row chosen only
+    // under the mouse would leave a PMT or ECM that the Space key unticks in the PID view dropped, without
+    // the refusal that a click gets, and Remapping would take the row that the mouse rested on last.
     connect(passList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!filling_ && item)
             chosenRow_ = RowOf(*item);

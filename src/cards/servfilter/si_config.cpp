@@ -1,5 +1,6 @@
 #include "cards/servfilter/si_config.h"
 
+#include "cards/routing/offline_routing.h"
 #include "cards/routing/online_routing.h"
 #include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
@@ -26,10 +27,6 @@ void ParseHexInto(const QString& text, Le16& field) {
         field = *value;
 }
 
-bool IsListed(const std::vector<Le16>& ids, std::uint16_t id) {
-    return std::ranges::find(ids, Le16{id}) != ids.end();
-}
-
 // The stream the listed services belong to: as the input last reported it, else as the input is set.
 void NameStream(ServiceFilterRecord& filter, const ProjectData& project, SlotId slot, int input) {
     const ReceivedIdsRecord& received = project.Stream(slot).receivedIds[input];
@@ -37,26 +34,6 @@ void NameStream(ServiceFilterRecord& filter, const ProjectData& project, SlotId 
     const bool reported = received.tsId != 0 || received.onId != 0;
     filter.tsId = reported ? received.tsId : fields.tsId;
     filter.onId = reported ? received.onId : fields.onId;
-}
-
-void StoreServices(ServiceFilterRecord& filter, const ServiceFilterRecord& before,
-                   const std::vector<Le16>& serviceIds) {
-    std::vector<ServiceFilterEntry> kept;
-    if (filter.flags == before.flags) {
-        for (const ServiceFilterEntry& entry : before.InUse()) {
-            if (!entry.IsWholeService() && !IsListed(serviceIds, entry.serviceId))
-                kept.push_back(entry);
-        }
-    }
-    // What was typed comes first, then the online choices as far as there is room.
-    const std::size_t listed = std::min(serviceIds.size(), filter.entry.size());
-    for (std::size_t k = 0; k < listed; ++k) {
-        filter.entry[k].serviceId = serviceIds[k];
-        filter.entry[k].selection = {};
-    }
-    const std::size_t total = std::min(listed + kept.size(), filter.entry.size());
-    std::copy_n(kept.begin(), total - listed, filter.entry.begin() + listed);
-    filter.count = static_cast<Byte>(total);
 }
 
 }  // namespace
@@ -112,7 +89,8 @@ void StoreOutputSiSettings(ProjectData& project, SlotId slot, int output, const 
         // An empty list names no stream; the online choices are kept all the same.
         if (!settings.serviceIds.empty())
             NameStream(filter, project, slot, input);
-        StoreServices(filter, *before, settings.serviceIds);
+        const std::vector<std::uint16_t> serviceIds(settings.serviceIds.begin(), settings.serviceIds.end());
+        StoreListedServices(filter, *before, serviceIds);
         switches.Set(SiSwitch::CatConfiguration, settings.catProcessing);
     }
 

@@ -63,6 +63,43 @@ void Components(RecordIo& io, Service& service, auto transferComponent) {
         transferComponent(component);
 }
 
+void ServiceFilterFields(RecordIo& io, ServiceFilterRecord& filter) {
+    io.Bytes8(filter.flags);
+    io.Words(filter.tsId, filter.onId);
+    io.Entries(filter, [&](ServiceFilterEntry& service) {
+        io.Words(service.serviceId);
+        Components(io, service,
+                   [&](ComponentSelector& selector) { io.Bytes8(selector.kind, selector.ordinal); });
+    });
+}
+
+// The card takes a component's kind as one byte, in which an ECM would read as the stream type of MPEG-2
+// video: it would pass or drop a video stream in the ECM's place, and come back as one. ECMs pass as the
+// output's CAT configuration says, so what leaves the project names none; the project keeps them for the
+// online routing. A service whose choice named ECMs alone is left out with them, as an empty choice would
+// stand for the whole service.
+std::unique_ptr<ServiceFilterRecord> WithoutEcms(const ServiceFilterRecord& filter) {
+    auto sent = std::make_unique<ServiceFilterRecord>();
+    sent->flags = filter.flags;
+    sent->tsId = filter.tsId;
+    sent->onId = filter.onId;
+    for (const ServiceFilterEntry& service : filter.InUse()) {
+        ServiceFilterEntry& named = sent->entry[sent->count];
+        named = {.serviceId = service.serviceId, .selection = service.selection};
+        int count = 0;
+        for (const ComponentSelector& component : service.InUse()) {
+            if (component.kind != kKindEcm)
+                named.component[count++] = component;
+        }
+        named.selection.SetField(ComponentSelection::Count, count);
+        if (named.IsWholeService() && !service.IsWholeService())
+            named = {};
+        else
+            ++sent->count;
+    }
+    return sent;
+}
+
 void CamComponent(RecordIo& io, CamComponentEntry& component) {
     io.Bytes8(component.streamType);
     io.Words(component.pid);
@@ -167,13 +204,12 @@ void ServiceFilter(RecordIo& io, const Target& target) {
     ServiceFilterRecord* filter = Route(io, target.stream.serviceFilter);
     if (!filter)
         return;
-    io.Bytes8(filter->flags);
-    io.Words(filter->tsId, filter->onId);
-    io.Entries(*filter, [&](ServiceFilterEntry& service) {
-        io.Words(service.serviceId);
-        Components(io, service,
-                   [&](ComponentSelector& selector) { io.Bytes8(selector.kind, selector.ordinal); });
-    });
+    if (io.Reading()) {
+        ServiceFilterFields(io, *filter);
+        return;
+    }
+    const std::unique_ptr<ServiceFilterRecord> sent = WithoutEcms(*filter);
+    ServiceFilterFields(io, *sent);
 }
 
 void PidFilter(RecordIo& io, const Target& target) {
