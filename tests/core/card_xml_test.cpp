@@ -272,6 +272,14 @@ TEST_F(CardXml, DecoderCamAndHardwareReports) {
            "<status>running</status><service sid=10><errors flag=4/></service></cam></status></cam_info>");
     EXPECT_EQ(live->liveCamServices[1].flags.Raw(), 0x70);
     EXPECT_EQ(live->liveCamServices[1].moduleName.View(), "Module");
+    // A decoder in PID mode was sent to the CAM as service 0, and keeps its own service in the record; the
+    // other decoder is on another service.
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    stream.transcoder.decoders[1].serviceId = 11;
+    Answer(
+        {CamInfo},
+        "<cam_info><status><cam num=2><service sid=0><errors flag=0/></service></cam></status></cam_info>");
+    EXPECT_FALSE(live->liveCamServices[1].flags.Has(CamFlag::DecryptionFailed));
 
     Answer({HardwareInfo},
            "<hardware_info><ci_interface>no</ci_interface><decoder>h61_ac3</decoder></hardware_info>");

@@ -15,16 +15,6 @@ Byte IndexOf(std::span<const int> table, Cell::Value value) {
     return found == table.end() ? 0 : static_cast<Byte>(found - table.begin());
 }
 
-// A decoder in PID mode takes its streams by PID, and the card is sent no service for it. Its record keeps
-// the service chosen for it all the same: cleared, the program selection would take the output for one
-// without a service and lose its languages and subtitle, and the output would come back without its service
-// when PID mode is left. For that, the project file keeps the service too, or the project would lose it when
-// it is opened again.
-std::uint16_t WrittenServiceId(const TcDecoderOptionRecord& options, DocumentFor reader) {
-    const bool sentWithout = reader == DocumentFor::Card && options.flags.Has(Flag::PidMode);
-    return sentWithout ? 0 : std::uint16_t{options.serviceId};
-}
-
 // What a card reports as the service of a decoder in PID mode is the 0 that it was sent, so the record keeps
 // its own. A 0 in an older project file finds a record that has none.
 void TakeServiceId(TcDecoderOptionRecord& options, Cell::Value id) {
@@ -77,7 +67,7 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
     xml.Put("onid", "0");
     AudioMode(xml, output);
     xml.Utf8Text("serv_name", options.serviceName);
-    xml.Number("sid", {[&options, reader] { return WrittenServiceId(options, reader); },
+    xml.Number("sid", {[&options, reader] { return ServiceIdFor(options, reader); },
                        [&options](Cell::Value id) { TakeServiceId(options, id); }});
     Pid(xml, "pcr", options.pcrPid);
     xml.ParameterGroup("video", [&](Fields& video) {
@@ -240,6 +230,16 @@ void CamService(Fields& xml, const TcDecoderOptionRecord& options) {
 
 }  // namespace
 
+// A decoder in PID mode takes its streams by PID, and the card is sent no service for it. Its record keeps
+// the service chosen for it all the same: cleared, the program selection would take the output for one
+// without a service and lose its languages and subtitle, and the output would come back without its service
+// when PID mode is left. For that, the project file keeps the service too, or the project would lose it when
+// it is opened again.
+std::uint16_t ServiceIdFor(const TcDecoderOptionRecord& options, DocumentFor reader) {
+    const bool sentWithout = reader == DocumentFor::Card && options.flags.Has(Flag::PidMode);
+    return sentWithout ? 0 : std::uint16_t{options.serviceId};
+}
+
 void DecoderFields(Fields& xml, const Card& card, int index) {
     TranscoderSettings& settings = card.stream.transcoder;
     TcDecoderOptionRecord& options = settings.decoders[index];
@@ -261,7 +261,7 @@ void CamFields(Fields& xml, const Card& card, int index) {
     xml.ParameterGroup("services", [&](Fields& services) {
         for (const auto& options : std::span(card.stream.transcoder.decoders).first(kDecodersWithCam)) {
             if (options.flags.Field(Flag::CamSelection) == index + 1)
-                services.ParameterGroup("service", "sid", WrittenServiceId(options, card.documentFor),
+                services.ParameterGroup("service", "sid", ServiceIdFor(options, card.documentFor),
                                         [&](Fields& service) { CamService(service, options); });
         }
     });

@@ -33,6 +33,9 @@ struct Card {
     UnitStatusRecord& unitStatus;
 };
 
+// The service ID that a document gives a decoder. The card is sent none for a decoder in PID mode.
+std::uint16_t ServiceIdFor(const TcDecoderOptionRecord& options, DocumentFor reader);
+
 // The settings, which travel both ways.
 void InputFields(Fields& xml, const Card& card, int index);
 void ModulatorFields(Fields& xml, const Card& card, int index);
