@@ -36,6 +36,19 @@ protected:
         return installed;
     }
 
+    // Output A2 in PID mode, on arte HD of input A, with French sound and English subtitles.
+    TcDecoderOptionRecord& PidModeOutput() {
+        TcDecoderOptionRecord& decoder = transcoder.decoders[1];
+        decoder.serviceId = 28107;
+        decoder.serviceName.Set("arte HD");
+        decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+        decoder.flags.Set(TcDecoderFlag::PidMode);
+        decoder.flags.Set(TcDecoderFlag::Subtitles);
+        decoder.audios[0].language.Set("fra");
+        decoder.subtitleLanguage.Set("eng");
+        return decoder;
+    }
+
     int StateReads() const { return headEnd.log.Count({.command = sim::command::kReadCardState, .slot = 0}); }
 
     CardStreamRecord& stream = project.Stream(kSlot);
@@ -493,14 +506,7 @@ TEST_F(QuadTc, AStoredServiceShowsAloneUntilTheCardIsAsked) {
 // when the page is shown again.
 TEST_F(QuadTc, AnOutputInPidModeKeepsItsServiceWhenItIsProgrammed) {
     sim::Card& installed = Plan(198);
-    TcDecoderOptionRecord& decoder = transcoder.decoders[1];
-    decoder.serviceId = 28107;
-    decoder.serviceName.Set("arte HD");
-    decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
-    decoder.flags.Set(TcDecoderFlag::PidMode);
-    decoder.flags.Set(TcDecoderFlag::Subtitles);
-    decoder.audios[0].language.Set("fra");
-    decoder.subtitleLanguage.Set("eng");
+    TcDecoderOptionRecord& decoder = PidModeOutput();
     Open(kProgramSelection);
     Click(*window, "program");
     ASSERT_THAT(prompter.Shown(), IsEmpty());
@@ -516,6 +522,30 @@ TEST_F(QuadTc, AnOutputInPidModeKeepsItsServiceWhenItIsProgrammed) {
     EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
     Click(*window, "close");
     EXPECT_TRUE(SameBytes(programmed, decoder));
+    EXPECT_EQ(decoder.subtitleLanguage, "eng");
+}
+
+// The card can only report the 0 that it was sent for the service of an output in PID mode: a read keeps the
+// service, and with it the languages and the subtitle that the page shows.
+TEST_F(QuadTc, AnOutputInPidModeKeepsItsServiceWhenTheCardIsRead) {
+    sim::Card& installed = Plan(198);
+    TcDecoderOptionRecord& decoder = PidModeOutput();
+    Open(kProgramSelection);
+    Click(*window, "program");
+    ASSERT_THAT(installed.xml.sections.at({"decoder", 2}), testing::HasSubstr("<sid>0</sid>"));
+    window.reset();
+
+    Open(kProgramSelection);
+    Click(*window, "read");
+    QWidget& page = On(kProgramSelection);
+    EXPECT_EQ(decoder.serviceId, 28107);
+    EXPECT_THAT(ItemsOf(page, "service1"), ElementsAre("[A] arte HD"));
+    EXPECT_EQ(TextOf(page, "firstAudio1"), "fra");
+    Click(*window, "close");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(decoder.serviceId, 28107);
+    EXPECT_EQ(decoder.audios[0].language, "fra");
+    EXPECT_TRUE(decoder.flags.Has(TcDecoderFlag::Subtitles));
     EXPECT_EQ(decoder.subtitleLanguage, "eng");
 }
 

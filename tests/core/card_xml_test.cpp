@@ -147,6 +147,35 @@ TEST_F(CardXml, CamSectionListsTheDecodersOnThatCam) {
     EXPECT_EQ(decoder.serviceId, 28106);
 }
 
+// The card is sent no service for a decoder in PID mode, and can't report one back: the project file and the
+// record keep it.
+TEST_F(CardXml, ADecoderInPidModeKeepsItsServiceInTheProjectFileAndWhenItIsRead) {
+    FillTranscoder(project, kSlot, 198);
+    TcDecoderOptionRecord& second = stream.transcoder.decoders[1];
+    second.serviceName.Set("arte HD");
+    second.flags.Set(TcDecoderFlag::PidMode);
+    EXPECT_THAT(OneLine({Decoder, 1}), HasSubstr("<serv_name>arte HD</serv_name><sid>0</sid><pcr>"));
+    EXPECT_THAT(
+        AssembleXmlCardConfiguration(project, kSlot),
+        HasSubstr("<decoder num=\"2\">\n<input_sel>2</input_sel>\n<cam_sel>1</cam_sel>\n<mode>pid</mode>\n"
+                  "<tsid>0</tsid>\n<onid>0</onid>\n<audio_mode>dual</audio_mode>\n"
+                  "<serv_name>arte HD</serv_name>\n<sid>28107</sid>\n<pcr>104</pcr>\n"));
+
+    const struct {
+        const char* answer;
+        int serviceId;
+    } kReads[] = {
+        {"<mode>pid</mode><sid>0</sid>", 28107},
+        {"<mode>pid</mode><sid>28110</sid>", 28110},
+        {"<mode>auto</mode><sid>0</sid>", 0},
+    };
+    for (const auto& [answer, serviceId] : kReads) {
+        second.serviceId = 28107;
+        Answer({Decoder, 1}, std::string("<decoder num='2'>") + answer + "</decoder>");
+        EXPECT_EQ(second.serviceId, serviceId) << answer;
+    }
+}
+
 TEST_F(CardXml, MissingElementsResetOnlySomeFields) {
     FillTranscoder(project, kSlot, 202);
     Answer({Input, 0}, "<INPUT NUM=1><in_on>ON</in_on><on_id>x</on_id></input>");
@@ -243,6 +272,14 @@ TEST_F(CardXml, DecoderCamAndHardwareReports) {
            "<status>running</status><service sid=10><errors flag=4/></service></cam></status></cam_info>");
     EXPECT_EQ(live->liveCamServices[1].flags.Raw(), 0x70);
     EXPECT_EQ(live->liveCamServices[1].moduleName.View(), "Module");
+    // A decoder in PID mode was sent to the CAM as service 0, and keeps its own service in the record; the
+    // other decoder is on another service.
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    stream.transcoder.decoders[1].serviceId = 11;
+    Answer(
+        {CamInfo},
+        "<cam_info><status><cam num=2><service sid=0><errors flag=0/></service></cam></status></cam_info>");
+    EXPECT_FALSE(live->liveCamServices[1].flags.Has(CamFlag::DecryptionFailed));
 
     Answer({HardwareInfo},
            "<hardware_info><ci_interface>no</ci_interface><decoder>h61_ac3</decoder></hardware_info>");

@@ -164,6 +164,38 @@ TEST_F(ProjectFile, AFullProjectComesBackAsItWasSaved) {
     }
 }
 
+// The card gets no service for a transcoder output in PID mode, but the file keeps it, so that the output
+// shows it, with its languages, when the project is opened again.
+TEST_F(ProjectFile, AQuadTcOutputInPidModeKeepsItsServiceWhenTheProjectIsOpenedAgain) {
+    constexpr SlotId kSlot{0, 0};
+    project.projectData.unitCount = 1;
+    FillTranscoder(project, kSlot, 198);
+    TcDecoderOptionRecord& decoder = project.Stream(kSlot).transcoder.decoders[1];
+    decoder.serviceName.Set("arte HD");
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    const TcDecoderOptionRecord saved = decoder;
+    const std::string file = Saved();
+
+    // The length of the document, then the document; the second decoder's program as the card would get it
+    // but for its service ID.
+    const std::string heading = "\r\n[1. Einheit / 1. Karte-XML_Tab]\r\n";
+    const std::size_t start = file.find(heading) + heading.size();
+    const std::string section = file.substr(start, file.find("\r\n[1. Einheit / 2. Karte]") - start);
+    const auto byte = [&section](int i) { return std::size_t{static_cast<std::uint8_t>(section[i])}; };
+    EXPECT_EQ(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24, section.size() - 4);
+    EXPECT_TRUE(section.substr(4).starts_with(
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<write>\n<input num=\"1\">\n"));
+    EXPECT_THAT(section,
+                testing::HasSubstr("<decoder num=\"2\">\n<input_sel>2</input_sel>\n<cam_sel>1</cam_sel>\n"
+                                   "<mode>pid</mode>\n<tsid>0</tsid>\n<onid>0</onid>\n"
+                                   "<audio_mode>dual</audio_mode>\n<serv_name>arte HD</serv_name>\n"
+                                   "<sid>28107</sid>\n<pcr>104</pcr>\n"));
+
+    project.ResetProjectData();
+    ASSERT_TRUE(Load(file));
+    EXPECT_TRUE(SameBytes(std::as_const(project).Stream(kSlot).transcoder.decoders[1], saved));
+}
+
 TEST_F(ProjectFile, AFileOfVersion5IsConvertedAndSavedUnderANewName) {
     ASSERT_TRUE(Load(HandBuilt{'5', 520, 728, 71}.Text(), "old.rdx"));
     EXPECT_EQ(project.projectPath, folder.Path("old.ksx"));

@@ -97,8 +97,9 @@ protected:
 
     void ExpectLevelsOfTwoRuns(const std::function<bool()>& program, LevelRun first, LevelRun second);
 
-    Byte& LevelOfOutput1(SlotId slot) {
-        return StreamOutput(project.Card(slot), project.Stream(slot), 0).level;
+    Byte& LevelOfOutput1(SlotId slot) { return LevelOf(slot, 0); }
+    Byte& LevelOf(SlotId slot, int output) {
+        return StreamOutput(project.Card(slot), project.Stream(slot), output).level;
     }
 
     // The tables that the run asked the card for: each read begins with one block, a control byte, the table
@@ -284,6 +285,65 @@ TEST_F(Runs, TheHeadEndRunKeepsALevelTrimmedInAQuadSfsOutputRecords) {
     EXPECT_EQ(installed.tables.Record(69, {1}), Hex("01 0000 0000 00 05 00073B90 0000 00 20"));
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
+
+// The cards of the other families with levels in their output records, and the tables that go out before a
+// cable NIT is read: each output record of a card programmed before is read for its level first, and the
+// tables carry the level trimmed on the card.
+struct TrimmedTableCard {
+    CardTypeCode type;
+    int outputs;
+    bool cableNit = false;
+};
+
+class TrimmedTableLevels : public Runs, public testing::WithParamInterface<TrimmedTableCard> {};
+
+TEST_P(TrimmedTableLevels, StayOnTheCardAndComeIntoTheProject) {
+    const auto [type, outputs, cableNit] = GetParam();
+    constexpr SlotId kSlot{0, 0};
+    sim::Card& installed = Plan(kSlot, type);
+    project.projectData.nitFlags.Set(NitFlag::CableNit, cableNit);
+    if (cableNit)
+        sim::FillWithSamples(installed);
+    project.Card(kSlot).parametersRead = 1;
+    for (int output = 0; output < outputs; ++output) {
+        LevelOf(kSlot, output) = 0x20;
+        // The output, no identifiers, a byte 0, on and not filtered, 474.0 MHz in kHz, no symbol rate or
+        // modulation, and the level: -4.2 dB on the card.
+        sim::Bytes record = Hex("00 0000 0000 00 05 00073B90 0000 00 2A");
+        record[0] = static_cast<std::uint8_t>(output + 1);
+        installed.tables.Put(69, record);
+    }
+
+    ASSERT_TRUE(ProgramEverything());
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    const std::vector<sim::Bytes> reads = TablesRead();
+    for (int output = 0; output < outputs; ++output) {
+        SCOPED_TRACE(output + 1);
+        // The configuration class, three bytes of records: tag 69 of length 1 for the output.
+        const sim::Bytes request{0x03, 0x00, 0x00, 0x03, 0x45, 0x01, static_cast<std::uint8_t>(output + 1)};
+        EXPECT_EQ(std::ranges::count(reads, request), cableNit ? 2 : 1);
+        EXPECT_EQ(LevelOf(kSlot, output), 0x2A);
+    }
+    // Output 1 as the tables wrote it, from the project, with the trimmed level last. The COFDM outputs have
+    // the modulation and the guard interval in two bytes each where the others have a symbol rate and a
+    // modulation code.
+    if (HasCofdmOutput(type))
+        EXPECT_EQ(installed.tables.Record(77, {1}), Hex("01 0000 0000 00 05 00073B90 00 00 00 00 2A"));
+    else
+        EXPECT_EQ(installed.tables.Record(69, {1}), Hex("01 0000 0000 00 05 00073B90 0000 00 2A"));
+}
+
+// The AV encoder and the Quad-SF 152 write their tables record by record; the Quad-SF 192, the Quad-R, the
+// router and the service filters as one.
+INSTANTIATE_TEST_SUITE_P(Runs, TrimmedTableLevels,
+                         testing::Values(TrimmedTableCard{110, 1}, TrimmedTableCard{192, 4},
+                                         TrimmedTableCard{193, 2}, TrimmedTableCard{248, 2},
+                                         TrimmedTableCard{249, 2}, TrimmedTableCard{251, 2},
+                                         TrimmedTableCard{192, 4, true}, TrimmedTableCard{152, 2, true}),
+                         [](const testing::TestParamInfo<TrimmedTableCard>& info) {
+                             return std::to_string(info.param.type) +
+                                    (info.param.cableNit ? "WithCableNit" : "");
+                         });
 
 TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     Plan({0, 0}, 112);

@@ -20,15 +20,16 @@ constexpr CardTypeSet IsNitCard{98,         110,        112,        114, 115, 11
 constexpr CardTypeSet IsOutsideNit{{0, 96}, 102,        {104, 108}, {128, 132}, 162,
                                    196,     {198, 206}, {209, 231}, 251,        252};
 constexpr CardTypeSet HasStateCommand{98, {112, 255}};
-// They keep their output levels in the output records of their tables, not in a level group.
-constexpr CardTypeSet HasLevelsInOutputRecords = HasBasicTables - IsAvEncoderCard;
 
 // From this minor version on, a card runs software made for one customer.
 constexpr Byte kFirstSpecialFirmware = 0x50;
 
+// The tables written here carry the output levels too. Without reading those that the project has from the
+// card again first, a level trimmed on the device would be overwritten before programming reads it.
 constexpr CardStep kPrepareSteps[] = {
     {kEveryCard, Do<RequestNetworkInformation>},
     {HasAccessMode, BeginAccess},
+    {HasLevelsInOutputRecords, WithBar<RereadKnownTableLevels>},
     {IsConfiguredByTables, WithBar<WriteTsCardTables>},
 };
 

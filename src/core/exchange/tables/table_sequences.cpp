@@ -7,7 +7,6 @@ constexpr CardTypeSet HasFourRfOutputs{{149, 151}, 192, 195};
 constexpr CardTypeSet HasFourTuners = HasFourRfOutputs | IsQuadRCard;
 constexpr CardTypeSet HasMultiStandardTuners{154, 155};
 constexpr CardTypeSet HasOnlyAsiInputs{156};
-constexpr CardTypeSet HasOnlyAsiOutputs{196};
 constexpr CardTypeSet HasExchangeableInputs = IsServiceFilterCard | IsRouterCard;
 constexpr CardTypeSet HasAsiOutputsCAndD = HasOnlyAsiOutputs | IsRouterCard;
 

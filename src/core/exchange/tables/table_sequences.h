@@ -17,6 +17,13 @@ std::vector<TableItem> ConfigurationSequence(CardTypeCode type, const ModeBlock&
 // These cards take each record as a table of its own, and the head-end's outputs by parameter group.
 inline constexpr CardTypeSet HasBasicTables = IsAvEncoderCard | CardTypeSet{{149, 156}};
 
+// Its outputs are ASI, without a level.
+inline constexpr CardTypeSet HasOnlyAsiOutputs{196};
+
+// They keep their output levels in the output records of their tables, where the level window also trims
+// them on the device: not in a level group.
+inline constexpr CardTypeSet HasLevelsInOutputRecords = IsStreamCard - IsQuadTcCard - HasOnlyAsiOutputs;
+
 // The outputs whose levels have to be read before the card is first programmed.
 int LevelOutputCount(CardTypeCode type);
 

@@ -116,7 +116,8 @@ bool ParseCardXml(ProjectData& project, LiveReadings& live, SlotId slot, XmlSect
 }
 
 std::string AssembleXmlCardConfiguration(ProjectData& project, SlotId slot) {
-    return BuildCardXml(project, slot, XmlSettingsSections(project.TypeOf(slot)));
+    const xml::Card card(project, slot, xml::DocumentFor::ProjectFile);
+    return Document("write", XmlSettingsSections(project.TypeOf(slot)), &card);
 }
 
 bool ParseXmlCardConfiguration(ProjectData& project, SlotId slot, std::string_view document) {

@@ -46,7 +46,8 @@ std::string BuildCardXml(ProjectData& project, SlotId slot, std::span<const XmlS
 [[nodiscard]] bool ParseCardXml(ProjectData& project, LiveReadings& live, SlotId slot, XmlSectionId id,
                                 std::string_view answer);
 
-// All settings as one write document, which is how the project file keeps them, and the way back.
+// All settings as one write document, which is how the project file keeps them, and the way back. Unlike the
+// card, the file keeps the service of a decoder in PID mode.
 std::string AssembleXmlCardConfiguration(ProjectData& project, SlotId slot);
 [[nodiscard]] bool ParseXmlCardConfiguration(ProjectData& project, SlotId slot, std::string_view document);
 

@@ -15,12 +15,11 @@ Byte IndexOf(std::span<const int> table, Cell::Value value) {
     return found == table.end() ? 0 : static_cast<Byte>(found - table.begin());
 }
 
-// A decoder in PID mode takes its streams by PID, and the documents name no service for it. Its record keeps
-// the service chosen for it all the same: cleared, the program selection would take the output for one
-// without a service and lose its languages and subtitle, and the output would come back without its service
-// when PID mode is left.
-std::uint16_t SentServiceId(const TcDecoderOptionRecord& options) {
-    return options.flags.Has(Flag::PidMode) ? 0 : std::uint16_t{options.serviceId};
+// What a card reports as the service of a decoder in PID mode is the 0 that it was sent, so the record keeps
+// its own. A 0 in an older project file finds a record that has none.
+void TakeServiceId(TcDecoderOptionRecord& options, Cell::Value id) {
+    if (id != 0 || !options.flags.Has(Flag::PidMode))
+        options.serviceId = static_cast<std::uint16_t>(id);
 }
 
 void Pid(Fields& xml, std::string_view name, Le16& pid) {
@@ -60,7 +59,7 @@ void Audio(Fields& decoder, TcDecoderOptionRecord& options, const TcOutputRecord
     });
 }
 
-void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output) {
+void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output, DocumentFor reader) {
     xml.Number("input_sel", At(options.flags, Flag::InputSelection));
     xml.Number("cam_sel", At(options.flags, Flag::CamSelection));
     xml.Choice("mode", At(options.flags, Flag::PidMode), {{"auto", 0}, {"pid", 1}});
@@ -68,7 +67,8 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
     xml.Put("onid", "0");
     AudioMode(xml, output);
     xml.Utf8Text("serv_name", options.serviceName);
-    xml.Number("sid", {[&options] { return SentServiceId(options); }, At(options.serviceId).set});
+    xml.Number("sid", {[&options, reader] { return ServiceIdFor(options, reader); },
+                       [&options](Cell::Value id) { TakeServiceId(options, id); }});
     Pid(xml, "pcr", options.pcrPid);
     xml.ParameterGroup("video", [&](Fields& video) {
         const Cell isSecam{[&output] { return output.tvNorm != TcTvNorm::Pal; }, At(output.tvNorm).set};
@@ -230,10 +230,20 @@ void CamService(Fields& xml, const TcDecoderOptionRecord& options) {
 
 }  // namespace
 
+// A decoder in PID mode takes its streams by PID, and the card is sent no service for it. Its record keeps
+// the service chosen for it all the same: cleared, the program selection would take the output for one
+// without a service and lose its languages and subtitle, and the output would come back without its service
+// when PID mode is left. For that, the project file keeps the service too, or the project would lose it when
+// it is opened again.
+std::uint16_t ServiceIdFor(const TcDecoderOptionRecord& options, DocumentFor reader) {
+    const bool sentWithout = reader == DocumentFor::Card && options.flags.Has(Flag::PidMode);
+    return sentWithout ? 0 : std::uint16_t{options.serviceId};
+}
+
 void DecoderFields(Fields& xml, const Card& card, int index) {
     TranscoderSettings& settings = card.stream.transcoder;
     TcDecoderOptionRecord& options = settings.decoders[index];
-    Program(xml, options, settings.outputs[index]);
+    Program(xml, options, settings.outputs[index], card.documentFor);
     Picture(xml, options, IsTwoOutputTcCard(card.Type()));
     xml.ParameterGroup("vps", [&](Fields& vps) {
         vps.Choice("mode", At(options.flags, Flag::FixedCni), {{"auto", 0}, {"man", 1}});
@@ -251,7 +261,7 @@ void CamFields(Fields& xml, const Card& card, int index) {
     xml.ParameterGroup("services", [&](Fields& services) {
         for (const auto& options : std::span(card.stream.transcoder.decoders).first(kDecodersWithCam)) {
             if (options.flags.Field(Flag::CamSelection) == index + 1)
-                services.ParameterGroup("service", "sid", SentServiceId(options),
+                services.ParameterGroup("service", "sid", ServiceIdFor(options, card.documentFor),
                                         [&](Fields& service) { CamService(service, options); });
         }
     });

@@ -11,21 +11,30 @@ namespace nexo::xml {
 constexpr int kDecodersWithCam = 2;
 constexpr int kPidMask = 0x1FFF;
 
+// Who a write document is for. The project file keeps it as the card gets it, but for what the card is not
+// sent and only the project knows.
+enum class DocumentFor { Card, ProjectFile };
+
 // The records of one slot.
 struct Card {
-    Card(ProjectData& project, SlotId id)
-        : record(project.Card(id)),
+    Card(ProjectData& project, SlotId id, DocumentFor reader = DocumentFor::Card)
+        : documentFor(reader),
+          record(project.Card(id)),
           stream(project.Stream(id)),
           status(project.Status(id)),
           unitStatus(project.unitStatus[id.unit]) {}
 
     CardTypeCode Type() const { return record.cardType; }
 
+    DocumentFor documentFor;
     CardRecord& record;
     CardStreamRecord& stream;
     SlotStatus& status;
     UnitStatusRecord& unitStatus;
 };
+
+// The service ID that a document gives a decoder. The card is sent none for a decoder in PID mode.
+std::uint16_t ServiceIdFor(const TcDecoderOptionRecord& options, DocumentFor reader);
 
 // The settings, which travel both ways.
 void InputFields(Fields& xml, const Card& card, int index);

@@ -63,10 +63,12 @@ void ReadDemodulator(Fields& xml, InputStandardCode standard, SignalQualityRecor
     }
 }
 
-// With both decoders on one CAM, the second service decides.
+// With both decoders on one CAM, the second service decides. The card names each by the service ID that it
+// was sent, which is none for a decoder in PID mode, whatever service the record keeps for it.
 void ReadDescramblingErrors(const XmlNode& element, const Card& card, Flags<CamFlag>& flags) {
     for (const auto& options : std::span(card.stream.transcoder.decoders).first(kDecodersWithCam)) {
-        const XmlNode& service = element.ChildWith("service", "sid", std::to_string(options.serviceId));
+        const std::uint16_t sent = ServiceIdFor(options, DocumentFor::Card);
+        const XmlNode& service = element.ChildWith("service", "sid", std::to_string(sent));
         if (!service)
             continue;
         if (service.children.empty())
