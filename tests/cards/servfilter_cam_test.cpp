@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -102,6 +103,18 @@ TEST_F(ServiceFilterCam, RefreshShowsTheCamStateAndMarksScrambledComponents) {
 
     cam.ResetCamStateLamps();
     EXPECT_EQ(Find<Lamp>(Tab(0), "installationLamp").State(), LampState::Unknown);
+}
+
+TEST_F(ServiceFilterCam, TheTreesScrollRatherThanCutTheirTexts) {
+    ServiceTree(0).topLevelItem(kCinemaPlus)->setCheckState(0, Qt::Checked);
+    cam.resize(cam.minimumSizeHint());
+    for (QTreeWidget* tree : {&ServiceTree(0), &Overview(0)}) {
+        tree->expandAll();
+        QApplication::processEvents();
+        // What the widest item needs, "(0x0302) - Audio MPEG-2 (eng)" and its indentation among them.
+        const int widest = static_cast<QAbstractItemView&>(*tree).sizeHintForColumn(0);
+        EXPECT_GE(tree->columnWidth(0), widest) << tree->objectName().toStdString();
+    }
 }
 
 // A CAM whose page has no stream information keeps its routing and its services in the list of descrambled

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "cards/routing/ts_page_helpers.h"
 #include "core/exchange/service_texts.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/project/live_readings.h"
@@ -18,6 +19,10 @@ namespace {
 
 const QColor kRed(0xFF, 0, 0);
 const QColor kGreen(0, 0xB0, 0x50);
+// In average characters. The list of descrambled services has room for a component and its language, such
+// as "(0x0302) - Audio MPEG-2 (eng)"; both trees scroll sideways for a longer text instead of cutting it.
+constexpr int kServiceTreeWidth = 40;
+constexpr int kOverviewTreeWidth = 46;
 
 constexpr int kIndexRole = Qt::UserRole;
 
@@ -65,8 +70,8 @@ QWidget* LampRow(Lamp* lamp, const QString& text) {
 }  // namespace
 
 Karte_ServFilter_CAM_Page::Karte_ServFilter_CAM_Page()
-    : serviceTree(Named<CTreeCtrlColor>("camServiceTree")),
-      overviewTree(Named<CTreeCtrlColor>("camOverviewTree")),
+    : serviceTree(MakeOnlineTree("camServiceTree", kServiceTreeWidth)),
+      overviewTree(MakeOnlineTree("camOverviewTree", kOverviewTreeWidth)),
       mode1(MakeRadioButton("caMode1", "Mode 1 (standard)")),
       mode2(MakeRadioButton("caMode2", "Mode 2")),
       serviceCount(Named<CLabel>("serviceCount", "0 Services")),
