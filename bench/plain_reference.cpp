@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QTabWidget>
@@ -74,8 +75,10 @@ struct WidgetShape {
     int frameStyle = 0;
     std::pair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy> scrollBars;  // across and down
     std::shared_ptr<const LayoutShape> layout;                       // of a container or group
-    std::vector<WidgetShape> pages;                                  // of a tab widget; a scroll area's one
-    std::vector<ItemShape> items;                                    // a view's rows
+    std::vector<WidgetShape> placed;  // its children that stand outside its layout
+    QRect place;                      // of such a child
+    std::vector<WidgetShape> pages;   // of a tab widget; a scroll area's one
+    std::vector<ItemShape> items;     // a view's rows
 };
 
 struct LayoutShape {
@@ -198,6 +201,30 @@ std::shared_ptr<const LayoutShape> ChildrenOf(const QWidget& widget) {
     return shape;
 }
 
+void AddManaged(const QLayout& layout, QSet<const QWidget*>& managed) {
+    for (int i = 0; i < layout.count(); ++i) {
+        if (const QWidget* widget = layout.itemAt(i)->widget())
+            managed.insert(widget);
+        else if (const QLayout* inner = layout.itemAt(i)->layout())
+            AddManaged(*inner, managed);
+    }
+}
+
+std::vector<WidgetShape> PlacedIn(const QWidget& widget) {
+    if (!widget.layout())
+        return {};
+    QSet<const QWidget*> managed;
+    AddManaged(*widget.layout(), managed);
+    std::vector<WidgetShape> placed;
+    for (const QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || managed.contains(child))
+            continue;
+        placed.push_back(WidgetOf(*child));
+        placed.back().place = child->geometry();
+    }
+    return placed;
+}
+
 void ReadKind(WidgetShape& shape, const QWidget& widget) {
     if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
         shape.kind = Kind::Combo;
@@ -242,6 +269,7 @@ void ReadKind(WidgetShape& shape, const QWidget& widget) {
         shape.editable = group->isCheckable();
         shape.checked = group->isChecked();
         shape.layout = ChildrenOf(widget);
+        shape.placed = PlacedIn(widget);
     } else if (const auto* scroll = qobject_cast<const QScrollArea*>(&widget)) {
         shape.kind = Kind::Scroll;
         shape.frameStyle = scroll->frameStyle();
@@ -270,9 +298,10 @@ void ReadKind(WidgetShape& shape, const QWidget& widget) {
         const bool holdsOthers =
             widget.layout() || !widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
         shape.kind = holdsOthers ? Kind::Container : Kind::Frame;
-        if (holdsOthers)
+        if (holdsOthers) {
             shape.layout = ChildrenOf(widget);
-        else if (shape.minimumSize.isNull())
+            shape.placed = PlacedIn(widget);
+        } else if (shape.minimumSize.isNull())
             shape.minimumSize = widget.sizeHint().expandedTo(QSize(0, 0));
         if (const auto* frame = qobject_cast<const QFrame*>(&widget))
             shape.frameStyle = frame->frameStyle();
@@ -309,6 +338,8 @@ int ControlsIn(const WidgetShape& shape) {
     int count = shape.kind == Kind::Container ? 0 : 1;
     for (const WidgetShape& page : shape.pages)
         count += ControlsIn(page);
+    for (const WidgetShape& child : shape.placed)
+        count += ControlsIn(child);
     if (shape.layout)
         count += ControlsIn(*shape.layout);
     return count;
@@ -426,14 +457,21 @@ QListWidget* MakeList(const WidgetShape& shape, QWidget* parent) {
     return list;
 }
 
+// A layout of the shape's, and the children that stand outside it, at their places.
+void Fill(QWidget& widget, const WidgetShape& shape) {
+    if (shape.layout)
+        widget.setLayout(BuildLayout(*shape.layout, &widget));
+    for (const WidgetShape& child : shape.placed)
+        Build(child, &widget)->setGeometry(child.place);
+}
+
 QWidget* Make(const WidgetShape& shape, QWidget* parent) {
     switch (shape.kind) {
     case Kind::Container:
     case Kind::Frame: {
         auto* frame = new QFrame(parent);
         frame->setFrameStyle(shape.frameStyle);
-        if (shape.layout)
-            frame->setLayout(BuildLayout(*shape.layout, frame));
+        Fill(*frame, shape);
         return frame;
     }
     case Kind::Tabs: {
@@ -447,8 +485,7 @@ QWidget* Make(const WidgetShape& shape, QWidget* parent) {
         auto* group = new QGroupBox(shape.text, parent);
         group->setCheckable(shape.editable);
         group->setChecked(shape.checked);
-        if (shape.layout)
-            group->setLayout(BuildLayout(*shape.layout, group));
+        Fill(*group, shape);
         return group;
     }
     case Kind::Scroll: {
@@ -516,6 +553,11 @@ QWidget* Build(const WidgetShape& shape, QWidget* parent) {
     return widget;
 }
 
+template <typename Control>
+QString Count(const QWidget& window, const char* kind) {
+    return QString("%1 %2").arg(window.findChildren<Control*>().size()).arg(kind);
+}
+
 }  // namespace
 
 PlainReference::PlainReference(const QWidget& window)
@@ -528,14 +570,36 @@ PlainReference::~PlainReference() = default;
 std::unique_ptr<QDialog> PlainReference::Build() const {
     auto dialog = std::make_unique<QDialog>();
     dialog->setWindowTitle(title_);
-    if (body_->layout)
-        dialog->setLayout(BuildLayout(*body_->layout, dialog.get()));
+    Fill(*dialog, *body_);
     dialog->resize(size_);
     return dialog;
 }
 
 int PlainReference::Controls() const {
     return ControlsIn(*body_);
+}
+
+QString PlainReference::CountsOf(const QWidget& window) {
+    int entries = 0;
+    for (const QComboBox* combo : window.findChildren<QComboBox*>())
+        entries += combo->count();
+    int pages = 0;
+    for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        pages += tabs->count();
+    std::size_t items = 0;
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (view->model() && view->window() == &window)  // not a combo box's list, made when first asked for
+            items += ItemsOf(*view->model(), view->rootIndex(), qobject_cast<const QTreeView*>(view)).size();
+    }
+    return QStringList{
+        Count<QLabel>(window, "labels"),           Count<QLineEdit>(window, "line edits"),
+        Count<QComboBox>(window, "combo boxes"),   QString("%1 entries").arg(entries),
+        Count<QCheckBox>(window, "check boxes"),   Count<QRadioButton>(window, "radio buttons"),
+        Count<QAbstractButton>(window, "buttons"), Count<QTreeView>(window, "trees"),
+        Count<QTableView>(window, "tables"),       QString("%1 items").arg(items),
+        Count<QTabWidget>(window, "tab widgets"),  QString("%1 pages").arg(pages),
+        Count<QGroupBox>(window, "group boxes")}
+        .join(", ");
 }
 
 }  // namespace nexo::bench

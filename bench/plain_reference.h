@@ -23,6 +23,9 @@ public:
     std::unique_ptr<QDialog> Build() const;
     // How many controls it has; a reference with none would say nothing.
     int Controls() const;
+    // The number of controls of each kind in a window, and of their entries and items, so that a reference
+    // can be seen to have the window's.
+    static QString CountsOf(const QWidget& window);
 
 private:
     std::unique_ptr<WidgetShape> body_;

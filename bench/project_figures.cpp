@@ -22,7 +22,8 @@ constexpr int kFewUnits = kMaxUnits / 4;
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr double kCheckBudget = 1.05;  // times the same load or save without the check
 constexpr double kWindowBudget = 2;    // times the window's reference in plain Qt
-constexpr int kFileRounds = 101;
+constexpr int kLoadRounds = 101;
+constexpr int kSaveRounds = 301;  // a save waits for the disk, which other programs share
 constexpr int kWindowRounds = 15;
 
 struct Checked {
@@ -55,7 +56,7 @@ FileTimes TimeFile(demo::Workbench& bench, int units) {
     Require(WriteProjectFile(bench.link, checked, false), "save");
     const MedianPair saves =
         MedianMsTakingTurns([&] { return save(checked, KnownFileUse::Kept); },
-                            [&] { return save(unchecked, KnownFileUse::NotKept); }, kFileRounds);
+                            [&] { return save(unchecked, KnownFileUse::NotKept); }, kSaveRounds);
 
     // Touching fresh memory is most of a load. Left alone, the allocator would hand a small project the pages
     // of the round before, and only the full one would pay for them.
@@ -68,7 +69,7 @@ FileTimes TimeFile(demo::Workbench& bench, int units) {
     };
     const MedianPair loads =
         MedianMsTakingTurns([&] { return loadIntoFreshMemory(KnownFileUse::Kept); },
-                            [&] { return loadIntoFreshMemory(KnownFileUse::NotKept); }, kFileRounds);
+                            [&] { return loadIntoFreshMemory(KnownFileUse::NotKept); }, kLoadRounds);
     project.projectData.unitCount = fullCount;
     return {{saves.first, saves.second}, {loads.first, loads.second}};
 }
@@ -126,13 +127,18 @@ double OpenCardWindow(Context& context, const CardWindowRow& row, SlotId slot) {
 // Read off the window as it is first painted.
 std::unique_ptr<PlainReference> ReferenceOf(Context& context, const CardWindowRow& row, SlotId slot) {
     std::unique_ptr<PlainReference> reference;
+    std::pair<QString, QString> counts;  // of the window's controls and the reference's
     const PaintWatcher watcher([&] {
         QWidget* window = QApplication::activeModalWidget();
         reference = std::make_unique<PlainReference>(*window);
+        counts = {PlainReference::CountsOf(*window), PlainReference::CountsOf(*reference->Build())};
         window->close();
     });
     row.run(context, slot, {}, nullptr);
     Require(reference && reference->Controls() > 0, "read the controls of a card window");
+    Require(counts.first == counts.second, "build a reference with the window's controls, " +
+                                               counts.first.toStdString() + ", not " +
+                                               counts.second.toStdString());
     return reference;
 }
 
