@@ -20,7 +20,7 @@ public:
     KnownFile() = default;  // nothing known: every file that stands somewhere is unknown
     // The bytes themselves are kept, which a reader or writer hands over as it is done with them: a project
     // file is under half a megabyte, and keeping them costs nothing at a load or save, where a digest of
-    // every byte cost a fifth of a load and more than the rest of a save.
+    // every byte cost a fifth of a load and as much as the rest of a save.
     KnownFile(const QString& path, Bytes&& contents);
     KnownFile(const QString& path, ByteView contents) : KnownFile(path, ToBytes(contents)) {}
 
