@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -48,6 +49,28 @@ double MedianMs(const std::function<void()>& work) {
         work();
         return stopwatch.Seconds();
     });
+}
+
+MedianPair MedianMsTakingTurns(const std::function<double()>& first, const std::function<double()>& second,
+                               int rounds) {
+    const auto median = [](std::vector<double>& times) {
+        std::ranges::nth_element(times, times.begin() + std::ssize(times) / 2);
+        return 1000 * times[times.size() / 2];
+    };
+    first();  // what a first call costs once is of no interest
+    second();
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            firstTimes.push_back(first());
+            secondTimes.push_back(second());
+        } else {
+            secondTimes.push_back(second());
+            firstTimes.push_back(first());
+        }
+    }
+    return {median(firstTimes), median(secondTimes)};
 }
 
 void Require(bool condition, const std::string& what) {

@@ -45,6 +45,15 @@ double MedianMs(const std::function<void()>& work);
 // The same for work that times itself, and returns seconds.
 double MedianMsOfSelfTimed(const std::function<double()>& work);
 
+// The median time of each of two kinds of work, each of which times itself and returns seconds, over rounds
+// that take both, each first in every other round, so that a busy spell of the machine falls on both alike.
+struct MedianPair {
+    double first;
+    double second;
+};
+MedianPair MedianMsTakingTurns(const std::function<double()>& first, const std::function<double()>& second,
+                               int rounds);
+
 // Throws unless the condition holds: how fast something fails is of no interest.
 void Require(bool condition, const std::string& what);
 

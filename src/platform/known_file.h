@@ -2,7 +2,6 @@
 // written the file since, and ask before it writes over their work.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include "platform/bytes.h"
@@ -19,7 +18,11 @@ public:
     };
 
     KnownFile() = default;  // nothing known: every file that stands somewhere is unknown
-    KnownFile(const QString& path, ByteView contents);
+    // The bytes themselves are kept, which a reader or writer hands over as it is done with them: a project
+    // file is under half a megabyte, and keeping them costs nothing at a load or save, where a digest of
+    // every byte cost a fifth of a load and as much as the rest of a save.
+    KnownFile(const QString& path, Bytes&& contents);
+    KnownFile(const QString& path, ByteView contents) : KnownFile(path, ToBytes(contents)) {}
 
     // What stands at `path` now. A link is followed, as a save follows it. The bytes are compared, not the
     // times: a file system stamps a change with a clock that moves in steps, so a file written again within
@@ -28,7 +31,7 @@ public:
 
 private:
     QString path_;
-    QByteArray digest_;
+    Bytes contents_;
 };
 
 }  // namespace nexo

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -401,6 +402,39 @@ WholeRead ReadOnce(const QString& path, qint64 maxSize) {
     return read;
 }
 
+enum class Comparison { Same, Different, ChangedWhileRead };
+
+// The file is compared a piece at a time, so that no copy of it is made. Bytes that differ tell at once;
+// bytes that agree count only if the file stood still while they were read, as a whole read checks it.
+Comparison CompareOnce(const QString& path, ByteView contents) {
+    constexpr std::size_t kPiece = 64 << 10;
+    const std::string name = Encoded(path);
+    QString why;
+    const Descriptor file = OpenPlain(name, OpenFor::Reading, why);
+    struct stat before {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &before) != 0 ||
+        before.st_size != static_cast<off_t>(contents.size()))
+        return Comparison::Different;
+    Bytes piece(std::min(contents.size(), kPiece));
+    for (ByteView rest = contents; !rest.empty();) {
+        const std::span<Byte> read = std::span(piece).first(std::min(piece.size(), rest.size()));
+        const std::optional<std::size_t> count = ReadInto(file.Get(), read);
+        if (!count || *count != read.size() || std::memcmp(read.data(), rest.data(), read.size()) != 0)
+            return Comparison::Different;
+        rest = rest.subspan(read.size());
+    }
+    Byte beyond = 0;
+    const std::optional<std::size_t> more = ReadInto(file.Get(), std::span(&beyond, 1));
+    if (!more || *more != 0)
+        return Comparison::Different;
+    struct stat after {};
+    struct stat named {};
+    if (::fstat(file.Get(), &after) != 0 || ::stat(name.c_str(), &named) != 0 || !SameState(before, after) ||
+        !SameFile(after, named))
+        return Comparison::ChangedWhileRead;
+    return Comparison::Same;
+}
+
 }  // namespace
 
 OpenedFile OpenPlainFile(const QString& path, OpenFor purpose) {
@@ -444,6 +478,15 @@ std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString*
         previous = std::move(read.contents);
     }
     return failed(kChangedWhileRead);
+}
+
+bool FileHolds(const QString& path, ByteView contents) {
+    for (int attempt = 0; attempt < kReadTries; ++attempt) {
+        if (const Comparison comparison = CompareOnce(path, contents);
+            comparison != Comparison::ChangedWhileRead)
+            return comparison == Comparison::Same;
+    }
+    return false;
 }
 
 QString WithFileReason(const QString& message, const QString& path, const QString& why) {

@@ -36,6 +36,11 @@ OpenedFile OpenPlainFile(const QString& path, OpenFor purpose);
 std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile,
                                    QString* why = nullptr);
 
+// Whether the plain file at `path` holds exactly `contents`, as it stood at one moment: false when it is
+// missing, unreadable or not a plain file, or when it kept changing while it was read. It reads the file in
+// pieces, however large, and stops at the first byte that differs.
+bool FileHolds(const QString& path, ByteView contents);
+
 // A message about a file, and beneath it, on a line of its own, the file and the reason; the second for a
 // message that names the file already.
 QString WithFileReason(const QString& message, const QString& path, const QString& why);

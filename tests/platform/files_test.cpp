@@ -358,6 +358,49 @@ TEST(KnownFile, SeesAnotherProgramsChangeByTheBytesAlone) {
     EXPECT_EQ(known.Compare(path), Changed);
 }
 
+// A full project is read in several pieces for the comparison: a byte that differs counts wherever it lies,
+// and so does a file that is longer or shorter by one byte. A pipe is not waited for.
+TEST(KnownFile, ComparesAFileOfManyPiecesToItsLastByte) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("site.ksx");
+    Bytes planned(300'000);
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        planned[i] = static_cast<Byte>(i * 7 + i / 251);
+    const KnownFile known(path, Bytes(planned));
+    const auto changedAt = [&](std::size_t at) {
+        Bytes changed = planned;
+        changed[at] ^= 0x01;
+        return changed;
+    };
+    const struct {
+        const char* change;
+        Bytes onDisk;
+        KnownFile::OnDisk seen;
+    } cases[] = {
+        {"none", planned, KnownFile::OnDisk::AsKnown},
+        {"first byte", changedAt(0), KnownFile::OnDisk::Changed},
+        {"a byte in the third piece", changedAt(150'001), KnownFile::OnDisk::Changed},
+        {"last byte", changedAt(planned.size() - 1), KnownFile::OnDisk::Changed},
+        {"one byte more",
+         [&] {
+             Bytes longer = planned;
+             longer.push_back(0);
+             return longer;
+         }(),
+         KnownFile::OnDisk::Changed},
+        {"one byte less", Bytes(planned.begin(), planned.end() - 1), KnownFile::OnDisk::Changed},
+    };
+    for (const auto& [change, onDisk, seen] : cases) {
+        SCOPED_TRACE(change);
+        ASSERT_TRUE(WriteWholeFile(path, onDisk));
+        EXPECT_EQ(known.Compare(path), seen);
+    }
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(known.Compare(path), KnownFile::OnDisk::Changed);
+}
+
 // A pipe, a device and a socket: opening any of them for reading or writing must not wait for another end.
 TEST(SafeFile, OpensOnlyPlainFilesAndNeverWaits) {
     const QTemporaryDir folder;

@@ -22,14 +22,21 @@ struct LoadedProject {
     bool needsSynchronisation = false;  // some card's levels were never read: offer to read all units
 };
 
+// Whether the file as read or written becomes the project's known file, which a save compares with what
+// stands on the disk before it writes over the file. The program always keeps it; going without, which leaves
+// the project's known file as it was, is for measuring what the check costs.
+enum class KnownFileUse { Kept, NotKept };
+
 // Replaces the project by the file's, with its path, current unit and the file as read set, and not modified.
 // A file that can't be opened, is refused or is declined gives nothing, after the message, and changes
 // nothing.
-std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter);
+std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter,
+                                             KnownFileUse known = KnownFileUse::Kept);
 
 // Writes link.project to `path`, as planned: replacements that are active at the bus controller stay out of
 // the file. On failure it shows the message and an existing file stays. The project's own path and its
 // modified mark are the caller's business; the file as written becomes the project's known file.
-[[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments);
+[[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments,
+                                    KnownFileUse known = KnownFileUse::Kept);
 
 }  // namespace nexo

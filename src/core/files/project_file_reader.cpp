@@ -266,8 +266,8 @@ QString VersionText(char version) {
     return QString("0x%1").arg(code, 2, 16, QChar('0'));
 }
 
-std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const QString& path,
-                                  Prompter& prompter) {
+std::optional<LoadedProject> Load(ProjectData& project, Bytes&& contents, const QString& path,
+                                  Prompter& prompter, KnownFileUse known) {
     const auto refuse = [&](const QString& why) {
         prompter.Warn(
             WithFileReason("This software version does not support\n\nthe selected configuration file!", path,
@@ -305,7 +305,8 @@ std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const
                       kFileErrorCaption);
 
     TakeOver(project, std::move(*scratch), path);
-    project.projectFile = KnownFile(path, contents);
+    if (known == KnownFileUse::Kept)
+        project.projectFile = KnownFile(path, std::move(contents));
     LoadedProject loaded = Describe(project);
     loaded.hasOutputSegments = reader.hasOutputSegments;
     project.currentBaseUnit = loaded.unitToShow;
@@ -314,9 +315,10 @@ std::optional<LoadedProject> Load(ProjectData& project, ByteView contents, const
 
 }  // namespace
 
-std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter) {
+std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter,
+                                             KnownFileUse known) {
     QString why;
-    const std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
+    std::optional<Bytes> contents = ReadWholeFile(path, kLargestFile, &why);
     if (!contents) {
         prompter.Warn(WithFileReason("Cannot open project file!", path, why), kFileErrorCaption);
         return std::nullopt;
@@ -331,7 +333,7 @@ std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString
     }
     if (!AcceptsProgramVersion(*contents, prompter))
         return std::nullopt;
-    return Load(project, *contents, path, prompter);
+    return Load(project, std::move(*contents), path, prompter, known);
 }
 
 }  // namespace nexo

@@ -49,7 +49,7 @@ void WriteTrailer(ByteWriter& file, const QDateTime& now) {
     file.Text("Date: ").Line(now.toString("dd.MM.yyyy - HH:mm:ss").toStdString());
 }
 
-bool Save(DeviceLink& link, const QString& path, bool withOutputSegments) {
+bool Save(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known) {
     ProjectData& project = link.project;
     ProjectDataRecord record = project.projectData;
     record.formatVersion = kCurrentVersion;
@@ -78,17 +78,18 @@ bool Save(DeviceLink& link, const QString& path, bool withOutputSegments) {
         return false;
     }
     project.projectData = record;
-    project.projectFile = KnownFile(path, file.View());
+    if (known == KnownFileUse::Kept)
+        project.projectFile = KnownFile(path, file.Take());
     return true;
 }
 
 }  // namespace
 
-bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments) {
+bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known) {
     const bool replacementsActive = link.project.replacementsActive;
     if (replacementsActive)
         ApplyPendingCardChanges(link.project);
-    const bool saved = Save(link, path, withOutputSegments);
+    const bool saved = Save(link, path, withOutputSegments, known);
     if (replacementsActive)
         ReadReplaceStatus(link.project, link.folder);
     return saved;
