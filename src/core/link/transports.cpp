@@ -80,18 +80,28 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
     return Completed(std::move(reply));
 }
 
-// A reply that came too late for an earlier request is dropped, and settles a reply owed to that one. The
-// wait for the right one goes on, though no longer than it would have without the other. `time` is the clock
-// or the line input.
+// A successful reply of the request's address, command, slot and group code that carries another block's
+// mark: a copy of an earlier reply.
+bool IsCopyOfAnother(const Transferred& transferred, const IsOwnReply& isOwn) {
+    const Bytes& reply = transferred.reply;
+    return isOwn && reply.size() > frame::kStatusAt && frame::HasValidSum(reply) &&
+           reply[frame::kStatusAt] == 0 && !isOwn(frame::DataOf(reply));
+}
+
+// A reply that came too late for an earlier request is dropped, and settles a reply owed to that one; so is a
+// copy of an earlier reply, which settles nothing. The wait for the right one goes on, though no longer than
+// it would have without the other. `time` is the clock or the line input.
 template <typename Timed, typename ReadOne>
-Transferred FirstAnswer(OwedReplies& owed, ByteView request, const Timed& time, Milliseconds deadline,
-                        ReadOne readOne) {
+Transferred FirstAnswer(OwedReplies& owed, ByteView request, const IsOwnReply& isOwn, const Timed& time,
+                        Milliseconds deadline, ReadOne readOne) {
     while (true) {
         Transferred transferred = readOne();
-        if (transferred.result.Failed() || transferred.damaged ||
-            !frame::IsStrayReply(transferred.reply, request))
+        if (transferred.result.Failed() || transferred.damaged)
             return transferred;
-        owed.Arrived(transferred.reply);
+        if (frame::IsStrayReply(transferred.reply, request))
+            owed.Arrived(transferred.reply);
+        else if (!IsCopyOfAnother(transferred, isOwn))
+            return transferred;
         if (time.Now() > deadline)
             return {CommandResult::NoReply};
     }
@@ -112,17 +122,17 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
 }
 
 // Without noise both sync bytes come within two stages of the request, which bounds the hunt.
-Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, ReplyLimits limits,
-                      Milliseconds sentAt) {
+Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
+                      ReplyLimits limits, Milliseconds sentAt) {
     limits.syncEnd = std::min(limits.syncEnd, sentAt + 2 * limits.stage);
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
     return NotingLateness(link,
-                          FirstAnswer(link.owedReplies, request, input, syncDeadline,
+                          FirstAnswer(link.owedReplies, request, isOwn, input, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
                           sentAt, limits.stage, request);
 }
 
-Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
+Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.serialLine) {
         auto [line, problem] = link.ports.OpenSerial(link.interfaceName);
         if (!line)
@@ -138,7 +148,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
 
     const bool shortWait = std::exchange(link.shortReplyWaitOnce, false);
     const Milliseconds timeout = shortWait ? kShortTimeout : ReplyTimeout(request, link.busScanMode);
-    return ReadReply(link, input, request, {timeout, timeout, GiveUpKey::Watched}, input.Now());
+    return ReadReply(link, input, request, isOwn, {timeout, timeout, GiveUpKey::Watched}, input.Now());
 }
 
 bool WriteReports(ReportLine& line, ByteView request) {
@@ -234,15 +244,15 @@ void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, Reply
     }
 }
 
-Transferred SerialTransfer(DeviceLink& link, ByteView request) {
-    Transferred transferred = ExchangeOnSerialLine(link, request);
+Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
+    Transferred transferred = ExchangeOnSerialLine(link, request, isOwn);
     link.serialIdleTicks = 0;
     if (transferred.result.Failed())
         link.serialLine.reset();
     return transferred;
 }
 
-Transferred UsbTransfer(DeviceLink& link, ByteView request) {
+Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
     const std::shared_ptr<ReportLine> line = link.usbLine;
@@ -258,12 +268,12 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     const Milliseconds sentAt = link.clock.Now();
     const Milliseconds deadline = sentAt + timeout;
     return NotingLateness(link,
-                          FirstAnswer(link.owedReplies, request, link.clock, deadline,
+                          FirstAnswer(link.owedReplies, request, isOwn, link.clock, deadline,
                                       [&] { return ReadReports(*line, link.clock, deadline); }),
                           sentAt, timeout, request);
 }
 
-Transferred ModemTransfer(DeviceLink& link, ByteView request) {
+Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     LineInput input(link.modemLine, link.clock);
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
@@ -273,10 +283,10 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request) {
         return {CommandResult::NoReply};
 
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode);
-    return ReadReply(link, input, request, {timeout, timeout + kModemBodyAllowance}, input.Now());
+    return ReadReply(link, input, request, isOwn, {timeout, timeout + kModemBodyAllowance}, input.Now());
 }
 
-Transferred TcpTransfer(DeviceLink& link, ByteView request) {
+Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (NeedsLogin(link.project)) {
         if (const CommandResult login = LoginToKobo4(link); login.Failed())
             return {login};
@@ -292,7 +302,7 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request) {
     const Milliseconds deadline = sentAt + kNetworkTimeout;
     if (IsEchoed(input, request, deadline))
         return {CommandResult::Echoed, ToBytes(request)};
-    return ReadReply(link, input, request,
+    return ReadReply(link, input, request, isOwn,
                      {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline}, sentAt);
 }
 
