@@ -88,19 +88,26 @@ bool IsCopyOfAnother(const Transferred& transferred, const IsOwnReply& isOwn) {
            reply[frame::kStatusAt] == 0 && !isOwn(frame::DataOf(reply));
 }
 
-// A reply that came too late for an earlier request is dropped, and settles a reply owed to that one; so is a
-// copy of an earlier reply, which settles nothing. The wait for the right one goes on, though no longer than
-// it would have without the other. `time` is the clock or the line input.
+// What came, and answers no request in progress: a late reply, which settles one that is owed, or a copy.
+void Dropped(DeviceLink& link, ByteView reply, Milliseconds now) {
+    if (!link.owedReplies.Arrived(reply))
+        link.copiedReplies.Dropped(reply, now);
+}
+
+// A reply that came too late for an earlier request is dropped, and so is a copy of an earlier reply. The
+// wait for the right one goes on, though no longer than it would have without the other. `time` is the clock
+// or the line input.
 template <typename Timed, typename ReadOne>
-Transferred FirstAnswer(OwedReplies& owed, ByteView request, const IsOwnReply& isOwn, const Timed& time,
+Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, const Timed& time,
                         Milliseconds deadline, ReadOne readOne) {
     while (true) {
         Transferred transferred = readOne();
         if (transferred.result.Failed() || transferred.damaged)
             return transferred;
-        if (frame::IsStrayReply(transferred.reply, request))
-            owed.Arrived(transferred.reply);
-        else if (!IsCopyOfAnother(transferred, isOwn))
+        const Bytes& reply = transferred.reply;
+        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(transferred, isOwn))
+            Dropped(link, reply, time.Now());
+        else if (!frame::HasValidSum(reply) || !link.copiedReplies.IsCopy(request, reply, time.Now()))
             return transferred;
         if (time.Now() > deadline)
             return {CommandResult::NoReply};
@@ -114,10 +121,13 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
                            Milliseconds timeout, ByteView request) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
-    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged)
+    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
         link.owedReplies.TimedOut(request, due);
-    else if (result.Ok())
+    } else if (result.Ok()) {
         link.owedReplies.Answered(request, due);
+        if (frame::HasValidSum(transferred.reply))
+            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now());
+    }
     return transferred;
 }
 
@@ -127,7 +137,7 @@ Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, cons
     limits.syncEnd = std::min(limits.syncEnd, sentAt + 2 * limits.stage);
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
     return NotingLateness(link,
-                          FirstAnswer(link.owedReplies, request, isOwn, input, syncDeadline,
+                          FirstAnswer(link, request, isOwn, input, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
                           sentAt, limits.stage, request);
 }
@@ -237,7 +247,7 @@ void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, Reply
         const Transferred arrived =
             ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
         if (arrived.result.Ok())
-            owed.Arrived(arrived.reply);
+            Dropped(link, arrived.reply, input.Now());
         else if (input.Now() >= end || !input.IsOpen() ||
                  (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
             return;
@@ -268,7 +278,7 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     const Milliseconds sentAt = link.clock.Now();
     const Milliseconds deadline = sentAt + timeout;
     return NotingLateness(link,
-                          FirstAnswer(link.owedReplies, request, isOwn, link.clock, deadline,
+                          FirstAnswer(link, request, isOwn, link.clock, deadline,
                                       [&] { return ReadReports(*line, link.clock, deadline); }),
                           sentAt, timeout, request);
 }

@@ -266,6 +266,40 @@ TEST_P(Replies, WithEveryReplyDoubledARefusalOfAnyTableBlockIsAskedAbout) {
     }
 }
 
+// Programming a transport-stream card over a line that sends every reply twice, the copy 20 ms after it: the
+// card's tables are short, and the acknowledgement of one is like that of the next in every byte. Once the
+// line has been seen to send a reply twice, such a copy is no answer: the programming succeeds, and when the
+// card refuses the last block of its last table after 400 ms, it ends in the question and fails.
+TEST_P(Replies, ProgrammingOverADoubledLineReportsARefusedLastTableBlock) {
+    for (const CardTypeCode type : {149, 193}) {
+        SCOPED_TRACE(int{type});
+        project.Stream(kSlot2) = {};
+        AddCard(kSlot2, type);
+        ASSERT_EQ(ReadWholeCard(link, kSlot2, progress, settings), CardReadResult::Done);
+        const sim::Match blocks{.command = sim::command::kTableBlock, .slot = kSlot2.slot};
+
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        headEnd.Inject(Fault::DoubledReply).Always();
+        prompter.messages.clear();
+        EXPECT_TRUE(ProgramWholeCard(link, kSlot2, progress, settings));
+        EXPECT_TRUE(prompter.messages.empty());
+        const int sent = headEnd.log.Count(blocks);
+        ASSERT_GT(sent, 1);
+
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        headEnd.Inject(Fault::DoubledReply).Always();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On(blocks).After(sent - 1);
+        prompter.messages.clear();
+        EXPECT_FALSE(ProgramWholeCard(link, kSlot2, progress, settings));
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+        EXPECT_EQ(headEnd.log.Count(blocks), sent);
+    }
+}
+
 // A reply to a card read whose sum is right but which ends before the parameter block does is damaged:
 // asked about as a wrong sum is, and nothing of it is stored.
 TEST_P(Replies, AReplyShorterThanItsCommandsIsDamaged) {
