@@ -44,19 +44,26 @@ std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Millisecond
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now) {
-    std::erase_if(recent_, [now](const Recent& recent) { return now - recent.at > kCopyWithin; });
-    recent_.push_back({ToBytes(request), ToBytes(reply), now});
+    Recent& recent = recent_[next_];
+    next_ = (next_ + 1) % recent_.size();
+    recent.request.assign(request.begin(), request.end());
+    recent.reply.assign(reply.begin(), reply.end());
+    recent.at = now;
 }
 
-std::vector<CopiedReplies::Recent>::iterator CopiedReplies::Uncopied(ByteView reply, Milliseconds now) {
-    std::erase_if(recent_, [now](const Recent& recent) { return now - recent.at > kCopyWithin; });
-    return std::ranges::find_if(
-        recent_, [&](const Recent& recent) { return std::ranges::equal(recent.reply, reply); });
+CopiedReplies::Recent* CopiedReplies::Uncopied(ByteView reply, Milliseconds now) {
+    Recent* oldest = nullptr;
+    for (Recent& recent : recent_) {
+        if (recent.at && now - *recent.at <= kCopyWithin && std::ranges::equal(recent.reply, reply) &&
+            (!oldest || *recent.at < *oldest->at))
+            oldest = &recent;
+    }
+    return oldest;
 }
 
 void CopiedReplies::Dropped(ByteView reply, Milliseconds now) {
-    if (const auto original = Uncopied(reply, now); original != recent_.end()) {
-        recent_.erase(original);
+    if (Recent* taken = Uncopied(reply, now)) {
+        taken->at.reset();
         sendsTwice_ = true;
     }
 }
@@ -64,10 +71,10 @@ void CopiedReplies::Dropped(ByteView reply, Milliseconds now) {
 bool CopiedReplies::IsCopy(ByteView request, ByteView reply, Milliseconds now) {
     if (!sendsTwice_)
         return false;
-    const auto original = Uncopied(reply, now);
-    if (original == recent_.end() || std::ranges::equal(original->request, request))
+    Recent* taken = Uncopied(reply, now);
+    if (!taken || std::ranges::equal(taken->request, request))
         return false;
-    recent_.erase(original);
+    taken->at.reset();
     return true;
 }
 

@@ -6,6 +6,7 @@
 // another frame that it could pass for waits, until each such reply has come or is overdue.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -59,8 +60,9 @@ private:
 // it was the answer, is followed by its own copy, which is then taken instead.
 class CopiedReplies {
 public:
-    // How long after a reply its copy may come.
+    // How long after a reply its copy may come, and how many replies may come in between at most.
     static constexpr Milliseconds kCopyWithin = 1000ms;
+    static constexpr std::size_t kMostRecent = 32;
 
     // A reply was taken as the answer to `request`.
     void Taken(ByteView request, ByteView reply, Milliseconds now);
@@ -74,13 +76,15 @@ private:
     struct Recent {
         Bytes request;
         Bytes reply;
-        Milliseconds at;
+        std::optional<Milliseconds> at;  // none once its copy has come
     };
 
-    // The one whose copy has not come yet, if any.
-    std::vector<Recent>::iterator Uncopied(ByteView reply, Milliseconds now);
+    // The oldest whose copy has not come yet, if any.
+    Recent* Uncopied(ByteView reply, Milliseconds now);
 
-    std::vector<Recent> recent_;
+    // A ring, so that a healthy exchange allocates nothing once it is full.
+    std::array<Recent, kMostRecent> recent_;
+    std::size_t next_ = 0;
     bool sendsTwice_ = false;
 };
 
