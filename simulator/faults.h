@@ -24,7 +24,7 @@ enum class Fault {
     Chatter,     // AA 00 instead of a reply, every 100 ms or the rule's DelayMs(), for two minutes.
     Busy,        // Status 2.
     NotReady,    // Status 4.
-    Refuse,      // Status 5, or the rule's Status().
+    Refuse,      // Status 5, or the rule's Status(), after the rule's DelayMs() if it has one.
     GroupBusy,   // Status 0 with the group reply 01 FF.
 
     // The device carries it out, and its reply suffers.

@@ -122,7 +122,9 @@ Chunks HeadEnd::ExchangeWithFault(const FaultRule& injected, const Request& requ
     case Fault::Chatter: return Chatter(injected.rule.delayMs_);
     case Fault::Busy: return AtOnce(request, Reply::Status(status::kBusy));
     case Fault::NotReady: return AtOnce(request, Reply::Status(status::kNotReady));
-    case Fault::Refuse: return AtOnce(request, Reply::Status(injected.rule.status_));
+    case Fault::Refuse:
+        return {
+            {injected.rule.delayMs_.value_or(0), EncodeReply(request, Reply::Status(injected.rule.status_))}};
     case Fault::GroupBusy:
         return AtOnce(request, Reply::Data(Packer().Byte(At(request.data, 0)).Word(0x01FF).Done()));
     default: break;

@@ -174,6 +174,8 @@ Choices Numbered(const QStringList& texts, int first) {
     return choices;
 }
 
+// Every list is emptied before it is filled, by whichever filler: filled again onto its old items, it would
+// show each of them twice, and an item chosen by its position would stand for another value.
 void Fill(QComboBox* combo, const Choices& choices) {
     combo->clear();
     // The items go in as one insertion: the combo and its model take each insertion as a change of their own.

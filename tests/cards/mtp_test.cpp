@@ -324,6 +324,30 @@ TEST_F(Mtp, EveryCodeRateGivesItsRateAndARefusedPidIsAskedForOnce) {
     EXPECT_EQ(TextOf(*tool, "pidCaption"), "Selektierte PID:");
 }
 
+// The lone code FF, count 1, is the card's busy answer to any group: it is sent five times, 3000 ms apart on
+// this card, and then the communication error is asked about. The measurement tells nothing of its own.
+TEST_F(Mtp, ALoneFfToTheMeasuredPidIsBusyAndEndsInTheCommunicationQuestion) {
+    ReadStream();
+    Click(*tool, "measure");
+    Measure();
+    std::vector<Milliseconds> sends;
+    headEnd.Script({.group = 0x6F}, [&](const sim::Request& request) {
+        sends.push_back(clock.Now());
+        return sim::Reply::Data(sim::Packer().Byte(request.data.at(0)).Byte(1).Byte(0xFF).Done());
+    });
+    prompter.messages.clear();
+    Select("dropTree", "(0x0102)");
+    Measure();
+    ASSERT_EQ(sends.size(), 5u);
+    for (std::size_t i = 1; i < sends.size(); ++i)
+        EXPECT_EQ(sends[i] - sends[i - 1], 3000ms);
+    EXPECT_EQ(prompter.Shown(),
+              QStringList{"Error during data communication!\n\nRetry?\n\n\n\nIf the error occurs "
+                          "repeatedly, please check if the software\nversions of the connected "
+                          "devices are up-to-date!"});
+    EXPECT_EQ(prompter.Count("Karte nicht bereit!"), 0);
+}
+
 TEST_F(Mtp, ADamagedFileIsLoadedWholeOrNotAtAll) {
     const CardRecord empty = card;
     filters.useful.serviceIds.Add(0x1001);

@@ -74,6 +74,22 @@ TEST_F(CardXml, InputSectionsFollowTheTuner) {
     EXPECT_THAT(OneLine({Input, 0}), HasSubstr("</freq><search_mode>dvbc</search_mode>"));
 }
 
+// The document takes the standard from bits 4 and 5 of the mode byte: 0x45 is DVB-C, with neither bandwidth
+// nor remote power, and 0x75 no standard, with both but without a search mode.
+TEST_F(CardXml, AMultiStandardInputIsWrittenFromBits4And5OfItsModeByte) {
+    FillTranscoder(project, kSlot, 204);
+    const std::string power = "<bandwidth>7</bandwidth><remotepower>on</remotepower>";
+    for (const auto& [mode, written] : {std::pair<Byte, std::string>{0x05, "<search_mode>dvbc</search_mode>"},
+                                        {0x45, "<search_mode>dvbc</search_mode>"},
+                                        {0x55, power + "<search_mode>dvbt</search_mode>"},
+                                        {0x65, power + "<search_mode>dvbt2</search_mode>"},
+                                        {0x75, power + "<ts_id>"},
+                                        {0xA5, power + "<search_mode>dvbt2</search_mode>"}}) {
+        stream.mode.input[0] = std::bit_cast<InputModeByte>(mode);
+        EXPECT_THAT(OneLine({Input, 0}), HasSubstr("</freq>" + written)) << int{mode};
+    }
+}
+
 TEST_F(CardXml, ModulatorSection) {
     FillTranscoder(project, kSlot, 199);
     EXPECT_EQ(OneLine({Modulator, 1}),

@@ -6,7 +6,8 @@ namespace {
 constexpr std::size_t kLineEndSize = 2;
 constexpr std::size_t kLookAheadReach = 1000;
 
-// CR LF as written, or the LF of a file that was edited by hand.
+// CR LF as written, or the LF of a file that was edited by hand. Two bytes skipped behind a lone LF would
+// take the first byte of the section's data with them.
 void SkipLineEnd(ByteReader& file) {
     file.Skip(AsChars(file.Rest()).starts_with('\n') ? 1 : kLineEndSize);
 }

@@ -59,14 +59,6 @@ Reply SendToCard(DeviceLink& link, DeviceCommand command, SlotId slot, ByteView 
                                     ByteWriter().U8(slot.SlotNumber()).Append(data).Take(), slot, replySize});
 }
 
-// The whole replies of the commands that read a block of fixed size, after the slot number. An empty slot
-// tells no more than its card type 0.
-template <std::size_t kSize>
-std::size_t SlotAndBytes(ByteView data) {
-    return data.size() > kAfterIndex && data[kAfterIndex] == kUnknownCard ? kAfterIndex + 1
-                                                                          : kAfterIndex + kSize;
-}
-
 std::size_t SlotAndParameterBlock(ByteView data) {
     const bool typed = data.size() > kAfterIndex && data[kAfterIndex] != kUnknownCard;
     return kAfterIndex + (typed ? CardParameterBlockSize(data[kAfterIndex]) : 1);
@@ -76,7 +68,8 @@ ReplySize WholeReplyOf(DeviceCommand command) {
     switch (command) {
     case DeviceCommand::ReadCardParameters:
     case DeviceCommand::ReadCardParametersToBuffer: return SlotAndParameterBlock;
-    case DeviceCommand::ReadCardIdentity: return SlotAndBytes<sizeof(SlotInfoEntry)>;
+    // An empty slot tells no more than its card type 0.
+    case DeviceCommand::ReadCardIdentity: return IndexAndEntry<sizeof(SlotInfoEntry), kUnknownCard>;
     default: return nullptr;
     }
 }
@@ -144,7 +137,7 @@ CommandResult ReadCardIdentity(DeviceLink& link, SlotId slot) {
 
 Received<CardStateBytes> ReadCardStateBytes(DeviceLink& link, SlotId slot) {
     const Reply reply = SendToCard(link, DeviceCommand::ReadCardState, slot, {},
-                                   [](ByteView) { return kAfterIndex + sizeof(CardStateBytes); });
+                                   DataOfSize<kAfterIndex + sizeof(CardStateBytes)>);
     return {reply, reply.As<CardStateBytes>(kAfterIndex)};
 }
 
@@ -164,8 +157,15 @@ Received<GroupReply> SendParameterGroup(DeviceLink& link, SlotId slot, Byte code
     return {reply, std::move(answer)};
 }
 
-Received<Bytes> SendConfigTableBlock(DeviceLink& link, SlotId slot, ByteView block) {
-    const Reply reply = SendToCard(link, DeviceCommand::ConfigTableBlock, slot, block);
+Received<Bytes> SendConfigTableBlock(DeviceLink& link, SlotId slot, ByteView block,
+                                     const std::function<bool(ByteView block)>& isOwn) {
+    DeviceRequest request{DeviceCommand::ConfigTableBlock, link.project.AddressOf(slot.unit),
+                          ByteWriter().U8(slot.SlotNumber()).Append(block).Take(), slot};
+    if (isOwn)
+        request.isOwn = [&isOwn](ByteView data) {
+            return isOwn(data.subspan(std::min(kAfterIndex, data.size())));
+        };
+    const Reply reply = SendDeviceCommand(link, request);
     return {reply, reply.From(kAfterIndex)};
 }
 

@@ -1,6 +1,8 @@
 // The commands that go to one card, through its base unit.
 #pragma once
 
+#include <functional>
+
 #include "core/link/card_parameter_block.h"
 #include "core/link/device_link.h"
 #include "core/project/project_data.h"
@@ -33,8 +35,9 @@ struct GroupReply {
 Received<GroupReply> SendParameterGroup(DeviceLink& link, SlotId slot, Byte code, ByteView data = {});
 
 // One block of a configuration table or XML document, from its first byte to its CRC, without a count. The
-// reply has the same form.
-Received<Bytes> SendConfigTableBlock(DeviceLink& link, SlotId slot, ByteView block);
+// reply has the same form; `isOwn` judges it in that form.
+Received<Bytes> SendConfigTableBlock(DeviceLink& link, SlotId slot, ByteView block,
+                                     const std::function<bool(ByteView block)>& isOwn = {});
 Received<Bytes> SendXmlBlock(DeviceLink& link, SlotId slot, ByteView block);
 
 }  // namespace nexo

@@ -45,7 +45,10 @@ auto& InfoTextPart(auto& controller, int part) {
 }  // namespace
 
 CommandResult ReadControllerSettings(DeviceLink& link, ControllerSettings& settings) {
-    return SendToController(link, DeviceCommand::ReadControllerSettings).StoreIn(settings);
+    // Cut short, the reply would zero the end of the identification code, the rings before answering and the
+    // temperature limit, which the next programming would write back.
+    return SendToController(link, DeviceCommand::ReadControllerSettings, {}, DataOfSize<sizeof(settings)>)
+        .StoreIn(settings);
 }
 
 CommandResult WriteControllerSettings(DeviceLink& link, const ControllerSettings& settings) {
@@ -67,7 +70,8 @@ CommandResult ReadControllerStatus(DeviceLink& link) {
 }
 
 CommandResult ReadSwitchingPattern(DeviceLink& link, int index, BusControllerRecord& controller) {
-    const Reply reply = SendToController(link, DeviceCommand::ReadSwitchingPattern, index);
+    const Reply reply = SendToController(link, DeviceCommand::ReadSwitchingPattern, index, {},
+                                         DataOfSize<kAfterIndex + sizeof(SwitchingPattern)>);
     if (!reply.data)
         return reply;
     const Byte number = reply.At(0);

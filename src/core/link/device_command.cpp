@@ -124,13 +124,14 @@ private:
     // Nothing when the local interface cannot be used.
     std::optional<Transferred> Transfer() {
         link_.modemLinkIdle = false;
+        const IsOwnReply& isOwn = request_.isOwn;
         if (link_.modemRemoteActive)
-            return ModemTransfer(link_, frame_);
+            return ModemTransfer(link_, frame_, isOwn);
         if (link_.project.IsControlledByTcp())
-            return TcpTransfer(link_, frame_);
+            return TcpTransfer(link_, frame_, isOwn);
         if (!link_.portVerified && !CheckInterfacePresent(link_))
             return std::nullopt;
-        return link_.UsesUsb() ? UsbTransfer(link_, frame_) : SerialTransfer(link_, frame_);
+        return link_.UsesUsb() ? UsbTransfer(link_, frame_, isOwn) : SerialTransfer(link_, frame_, isOwn);
     }
 
     std::optional<Reply> JudgeFailure(const Transferred& failure) {
@@ -257,13 +258,15 @@ Reply SendDeviceCommand(DeviceLink& link, const DeviceRequest& request) {
     return CommandRun(link, request).Run();
 }
 
-Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data) {
-    return SendDeviceCommand(link, {command, kControllerAddress, ToBytes(data)});
+Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data, ReplySize replySize) {
+    return SendDeviceCommand(link, {command, kControllerAddress, ToBytes(data), {}, replySize});
 }
 
-Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data) {
+Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data,
+                       ReplySize replySize) {
     return SendDeviceCommand(
-        link, {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}});
+        link,
+        {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}, replySize});
 }
 
 CommandResult RejectInvalidData(DeviceLink& link) {

@@ -1,6 +1,8 @@
 // The one routine through which the program talks to devices. Use it through the typed commands.
 #pragma once
 
+#include <functional>
+
 #include "core/link/device_link.h"
 #include "core/project/project_data.h"
 
@@ -71,14 +73,36 @@ constexpr std::size_t kAfterIndex = 1;
 // judged by what it carries.
 using ReplySize = std::size_t (*)(ByteView data);
 
+// For the replies of a fixed size.
+template <std::size_t kSize>
+constexpr std::size_t DataOfSize(ByteView) {
+    return kSize;
+}
+
+// For those that carry an entry after the slot or index, unless the byte `kNone` in its place says that
+// there is none.
+template <std::size_t kSize, Byte kNone>
+constexpr std::size_t IndexAndEntry(ByteView data) {
+    return data.size() > kAfterIndex && data[kAfterIndex] == kNone ? kAfterIndex + 1 : kAfterIndex + kSize;
+}
+
+// Whether a successful reply, given by its data, is the request's own where what it carries tells: the
+// chained CRC of a table block, say. A line that sends every reply twice delivers the copy of one block's
+// reply while the next block's is awaited, and taken, it would stand for that one: a refusal of the last
+// block would end in success. A reply that is not its own is dropped, and the wait goes on.
+using IsOwnReply = std::function<bool(ByteView data)>;
+
 struct DeviceRequest {
     DeviceCommand command;
     BusAddress address = 0;
     Bytes data;
     // The card in this slot decides how long a busy device is waited for, whatever the command.
     SlotId slot{};
-    // Where it is empty, any length will do: what is missing reads zero.
+    // Where it is empty, any length will do: what is missing reads zero. Every reply of a fixed size has one,
+    // since a reply cut short with a sum to match would otherwise be stored with zeros for what it lacks.
     ReplySize replySize = nullptr;
+    // Where it is empty, any reply of the request's address, command, slot and group code is its own.
+    IsOwnReply isOwn = {};
 };
 
 struct [[nodiscard]] Reply : CommandResult {
@@ -116,8 +140,10 @@ struct [[nodiscard]] Reply : CommandResult {
 Reply SendDeviceCommand(DeviceLink& link, const DeviceRequest& request);
 
 // To the bus controller. The indexed form sends the index as the first data byte.
-Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data = {});
-Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data = {});
+Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data = {},
+                       ReplySize replySize = nullptr);
+Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data = {},
+                       ReplySize replySize = nullptr);
 
 // For a reply, or an index derived from one, that lies outside the project's tables: tells the user.
 CommandResult RejectInvalidData(DeviceLink& link);

@@ -59,8 +59,9 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
-    // Late replies that may still come, kept across exchanges and ports.
+    // Late replies that may still come, kept across exchanges and ports, and the copies of those taken.
     OwedReplies owedReplies;
+    CopiedReplies copiedReplies;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;

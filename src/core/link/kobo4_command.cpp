@@ -21,16 +21,22 @@ Bytes ReadWholeFrame(LineInput& input, Milliseconds deadline) {
     return input.Await(size, deadline) ? input.Take(size) : Bytes{};
 }
 
-// A block of an imported file begins with its offset. The reply of another command or offset, such as a copy
-// of the block before from a line that sends each reply twice, is no answer: taken, it would put other bytes
-// into the file. A refusal carries no offset.
+// The reply of another command is no answer, nor is that of another block: a block of an imported file
+// begins with its offset, and the acknowledgement of an exported one may carry it too. Such replies are
+// copies of earlier ones, from a line that sends each reply twice. Taken, the copy of an import block would
+// put other bytes into the file, and that of the open or an earlier export block would stand for the
+// answer to the next block: a refusal of the last would end the export in success. A refusal carries no
+// offset.
 bool Answers(Kobo4Command command, ByteView request, ByteView reply) {
-    if (command != Kobo4Command::RequestImportBlock || reply[frame::kStatusAt] != 0)
+    if (reply[frame::kCommandAt] != request[frame::kCommandAt])
+        return false;
+    const bool block = command == Kobo4Command::RequestImportBlock || command == Kobo4Command::ExportBlock;
+    const ByteView data = frame::DataOf(reply);
+    if (!block || reply[frame::kStatusAt] != 0 ||
+        (command == Kobo4Command::ExportBlock && data.size() < kOffsetSize))
         return true;
-    const ByteView asked = frame::DataOf(request);
-    const ByteView offset = frame::DataOf(reply).first(std::min(kOffsetSize, frame::DataOf(reply).size()));
-    return reply[frame::kCommandAt] == request[frame::kCommandAt] &&
-           std::ranges::equal(offset, asked.first(kOffsetSize));
+    const ByteView offset = data.first(std::min(kOffsetSize, data.size()));
+    return std::ranges::equal(offset, frame::DataOf(request).first(kOffsetSize));
 }
 
 Bytes ReadAnswer(LineInput& input, Kobo4Command command, ByteView request) {

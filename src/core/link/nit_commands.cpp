@@ -47,7 +47,8 @@ auto BlockOf(List& list, int block, std::size_t perBlock) {
 }  // namespace
 
 CommandResult ReadNitHeader(DeviceLink& link) {
-    const Reply reply = SendToController(link, DeviceCommand::ReadNitHeader);
+    const Reply reply =
+        SendToController(link, DeviceCommand::ReadNitHeader, {}, DataOfSize<offsetof(NitHeader, lcnMode)>);
     if (!reply.data)
         return reply;
     const auto header = reply.As<NitHeader>();
@@ -88,7 +89,8 @@ CommandResult WriteNitHeader(DeviceLink& link) {
 CommandResult ReadNitStaticEntries(DeviceLink& link, int block) {
     if (!IsBlockOf(block, kStaticEntriesPerBlock, kMaxStaticEntries))
         return RejectInvalidData(link);
-    const Reply reply = SendToController(link, DeviceCommand::ReadNitStaticEntries, block);
+    const Reply reply = SendToController(link, DeviceCommand::ReadNitStaticEntries, block, {},
+                                         DataOfSize<kAfterIndex + kStaticEntriesPerBlock * sizeof(Be16)>);
     if (reply.data) {
         ByteReader values(*reply.data);
         values.Skip(kAfterIndex);
@@ -110,7 +112,8 @@ CommandResult WriteNitStaticEntries(DeviceLink& link, int block) {
 CommandResult ReadNitLcnEntries(DeviceLink& link, int block) {
     if (!IsBlockOf(block, kLcnEntriesPerBlock, kMaxLcnEntries))
         return RejectInvalidData(link);
-    const Reply reply = SendToController(link, DeviceCommand::ReadNitLcnEntries, block);
+    const Reply reply = SendToController(link, DeviceCommand::ReadNitLcnEntries, block, {},
+                                         DataOfSize<kAfterIndex + kLcnEntriesPerBlock * sizeof(LcnOnBus)>);
     if (reply.data) {
         const auto received = reply.As<std::array<LcnOnBus, kLcnEntriesPerBlock>>(kAfterIndex);
         for (auto next = received.begin();
@@ -144,7 +147,8 @@ CommandResult WriteExternalQamList(DeviceLink& link, int block) {
 }
 
 Received<NetworkNameBlock> ReadNetworkName(DeviceLink& link, int block) {
-    const Reply reply = SendToController(link, DeviceCommand::ReadNetworkName, block);
+    const Reply reply = SendToController(link, DeviceCommand::ReadNetworkName, block, {},
+                                         DataOfSize<kAfterIndex + sizeof(NetworkNameBlock)>);
     return {reply, reply.As<NetworkNameBlock>(kAfterIndex)};
 }
 

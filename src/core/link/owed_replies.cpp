@@ -19,15 +19,17 @@ void OwedReplies::Answered(ByteView request, Milliseconds due) {
     soonest->due = due;
 }
 
-void OwedReplies::Arrived(ByteView reply) {
+bool OwedReplies::Arrived(ByteView reply) {
     const bool whole = reply.size() > frame::kStatusAt && frame::HasValidSum(reply);
     const auto answered = [&](const Owed& owed) {
         return whole && !frame::IsStrayReply(reply, owed.request);
     };
     const auto soonest = std::ranges::min_element(
         owed_, {}, [&](const Owed& owed) { return answered(owed) ? owed.due : Milliseconds::max(); });
-    if (soonest != owed_.end() && answered(*soonest))
-        owed_.erase(soonest);
+    if (soonest == owed_.end() || !answered(*soonest))
+        return false;
+    owed_.erase(soonest);
+    return true;
 }
 
 std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Milliseconds now, ReplyTest test) {
@@ -39,6 +41,41 @@ std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Millisecond
             until = std::max(until.value_or(owed.due), owed.due);
     }
     return until;
+}
+
+void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now) {
+    Recent& recent = recent_[next_];
+    next_ = (next_ + 1) % recent_.size();
+    recent.request.assign(request.begin(), request.end());
+    recent.reply.assign(reply.begin(), reply.end());
+    recent.at = now;
+}
+
+CopiedReplies::Recent* CopiedReplies::Uncopied(ByteView reply, Milliseconds now) {
+    Recent* oldest = nullptr;
+    for (Recent& recent : recent_) {
+        if (recent.at && now - *recent.at <= kCopyWithin && std::ranges::equal(recent.reply, reply) &&
+            (!oldest || *recent.at < *oldest->at))
+            oldest = &recent;
+    }
+    return oldest;
+}
+
+void CopiedReplies::Dropped(ByteView reply, Milliseconds now) {
+    if (Recent* taken = Uncopied(reply, now)) {
+        taken->at.reset();
+        sendsTwice_ = true;
+    }
+}
+
+bool CopiedReplies::IsCopy(ByteView request, ByteView reply, Milliseconds now) {
+    if (!sendsTwice_)
+        return false;
+    Recent* taken = Uncopied(reply, now);
+    if (!taken || std::ranges::equal(taken->request, request))
+        return false;
+    taken->at.reset();
+    return true;
 }
 
 }  // namespace nexo

@@ -6,6 +6,7 @@
 // another frame that it could pass for waits, until each such reply has come or is overdue.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,8 +35,8 @@ public:
     void Answered(ByteView request, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
-    // whose request it answers.
-    void Arrived(ByteView reply);
+    // whose request it answers; whether there was one.
+    bool Arrived(ByteView reply);
 
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
@@ -48,6 +49,43 @@ private:
     };
 
     std::vector<Owed> owed_;
+};
+
+// The replies taken lately, for a line that sends every reply twice, as one that reflects does, or one behind
+// a converter that echoes. The copy of a reply comes while the next request's answer is awaited, and where
+// it is like that answer in every byte the request carries, only its bytes can tell: it is the copy where a
+// reply taken lately was the same. The answers of two like requests are often the same as well, such as the
+// acknowledgements of two short tables, so a line is judged by them only once it has been seen to send a
+// reply twice: one that came again, unasked. Each reply has one copy; a reply that is taken for one, though
+// it was the answer, is followed by its own copy, which is then taken instead.
+class CopiedReplies {
+public:
+    // How long after a reply its copy may come, and how many replies may come in between at most.
+    static constexpr Milliseconds kCopyWithin = 1000ms;
+    static constexpr std::size_t kMostRecent = 32;
+
+    // A reply was taken as the answer to `request`.
+    void Taken(ByteView request, ByteView reply, Milliseconds now);
+    // A reply came that answers no request in progress, and is dropped. Where it is a reply taken lately once
+    // more, the line sends replies twice.
+    void Dropped(ByteView reply, Milliseconds now);
+    // Whether `reply`, which would answer `request`, is the copy of a reply taken lately for another frame.
+    [[nodiscard]] bool IsCopy(ByteView request, ByteView reply, Milliseconds now);
+
+private:
+    struct Recent {
+        Bytes request;
+        Bytes reply;
+        std::optional<Milliseconds> at;  // none once its copy has come
+    };
+
+    // The oldest whose copy has not come yet, if any.
+    Recent* Uncopied(ByteView reply, Milliseconds now);
+
+    // A ring, so that a healthy exchange allocates nothing once it is full.
+    std::array<Recent, kMostRecent> recent_;
+    std::size_t next_ = 0;
+    bool sendsTwice_ = false;
 };
 
 }  // namespace nexo

@@ -80,18 +80,35 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
     return Completed(std::move(reply));
 }
 
-// A reply that came too late for an earlier request is dropped, and settles a reply owed to that one. The
+// A successful reply of the request's address, command, slot and group code that carries another block's
+// mark: a copy of an earlier reply.
+bool IsCopyOfAnother(const Transferred& transferred, const IsOwnReply& isOwn) {
+    const Bytes& reply = transferred.reply;
+    return isOwn && reply.size() > frame::kStatusAt && frame::HasValidSum(reply) &&
+           reply[frame::kStatusAt] == 0 && !isOwn(frame::DataOf(reply));
+}
+
+// What came, and answers no request in progress: a late reply, which settles one that is owed, or a copy.
+void Dropped(DeviceLink& link, ByteView reply, Milliseconds now) {
+    if (!link.owedReplies.Arrived(reply))
+        link.copiedReplies.Dropped(reply, now);
+}
+
+// A reply that came too late for an earlier request is dropped, and so is a copy of an earlier reply. The
 // wait for the right one goes on, though no longer than it would have without the other. `time` is the clock
 // or the line input.
 template <typename Timed, typename ReadOne>
-Transferred FirstAnswer(OwedReplies& owed, ByteView request, const Timed& time, Milliseconds deadline,
-                        ReadOne readOne) {
+Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, const Timed& time,
+                        Milliseconds deadline, ReadOne readOne) {
     while (true) {
         Transferred transferred = readOne();
-        if (transferred.result.Failed() || transferred.damaged ||
-            !frame::IsStrayReply(transferred.reply, request))
+        if (transferred.result.Failed() || transferred.damaged)
             return transferred;
-        owed.Arrived(transferred.reply);
+        const Bytes& reply = transferred.reply;
+        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(transferred, isOwn))
+            Dropped(link, reply, time.Now());
+        else if (!frame::HasValidSum(reply) || !link.copiedReplies.IsCopy(request, reply, time.Now()))
+            return transferred;
         if (time.Now() > deadline)
             return {CommandResult::NoReply};
     }
@@ -104,25 +121,28 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
                            Milliseconds timeout, ByteView request) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
-    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged)
+    if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
         link.owedReplies.TimedOut(request, due);
-    else if (result.Ok())
+    } else if (result.Ok()) {
         link.owedReplies.Answered(request, due);
+        if (frame::HasValidSum(transferred.reply))
+            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now());
+    }
     return transferred;
 }
 
 // Without noise both sync bytes come within two stages of the request, which bounds the hunt.
-Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, ReplyLimits limits,
-                      Milliseconds sentAt) {
+Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
+                      ReplyLimits limits, Milliseconds sentAt) {
     limits.syncEnd = std::min(limits.syncEnd, sentAt + 2 * limits.stage);
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
     return NotingLateness(link,
-                          FirstAnswer(link.owedReplies, request, input, syncDeadline,
+                          FirstAnswer(link, request, isOwn, input, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
                           sentAt, limits.stage, request);
 }
 
-Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
+Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.serialLine) {
         auto [line, problem] = link.ports.OpenSerial(link.interfaceName);
         if (!line)
@@ -138,7 +158,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request) {
 
     const bool shortWait = std::exchange(link.shortReplyWaitOnce, false);
     const Milliseconds timeout = shortWait ? kShortTimeout : ReplyTimeout(request, link.busScanMode);
-    return ReadReply(link, input, request, {timeout, timeout, GiveUpKey::Watched}, input.Now());
+    return ReadReply(link, input, request, isOwn, {timeout, timeout, GiveUpKey::Watched}, input.Now());
 }
 
 bool WriteReports(ReportLine& line, ByteView request) {
@@ -227,22 +247,22 @@ void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, Reply
         const Transferred arrived =
             ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
         if (arrived.result.Ok())
-            owed.Arrived(arrived.reply);
+            Dropped(link, arrived.reply, input.Now());
         else if (input.Now() >= end || !input.IsOpen() ||
                  (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
             return;
     }
 }
 
-Transferred SerialTransfer(DeviceLink& link, ByteView request) {
-    Transferred transferred = ExchangeOnSerialLine(link, request);
+Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
+    Transferred transferred = ExchangeOnSerialLine(link, request, isOwn);
     link.serialIdleTicks = 0;
     if (transferred.result.Failed())
         link.serialLine.reset();
     return transferred;
 }
 
-Transferred UsbTransfer(DeviceLink& link, ByteView request) {
+Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
     const std::shared_ptr<ReportLine> line = link.usbLine;
@@ -258,12 +278,12 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request) {
     const Milliseconds sentAt = link.clock.Now();
     const Milliseconds deadline = sentAt + timeout;
     return NotingLateness(link,
-                          FirstAnswer(link.owedReplies, request, link.clock, deadline,
+                          FirstAnswer(link, request, isOwn, link.clock, deadline,
                                       [&] { return ReadReports(*line, link.clock, deadline); }),
                           sentAt, timeout, request);
 }
 
-Transferred ModemTransfer(DeviceLink& link, ByteView request) {
+Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     LineInput input(link.modemLine, link.clock);
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
@@ -273,10 +293,10 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request) {
         return {CommandResult::NoReply};
 
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode);
-    return ReadReply(link, input, request, {timeout, timeout + kModemBodyAllowance}, input.Now());
+    return ReadReply(link, input, request, isOwn, {timeout, timeout + kModemBodyAllowance}, input.Now());
 }
 
-Transferred TcpTransfer(DeviceLink& link, ByteView request) {
+Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (NeedsLogin(link.project)) {
         if (const CommandResult login = LoginToKobo4(link); login.Failed())
             return {login};
@@ -292,7 +312,7 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request) {
     const Milliseconds deadline = sentAt + kNetworkTimeout;
     if (IsEchoed(input, request, deadline))
         return {CommandResult::Echoed, ToBytes(request)};
-    return ReadReply(link, input, request,
+    return ReadReply(link, input, request, isOwn,
                      {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline}, sentAt);
 }
 

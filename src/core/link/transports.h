@@ -2,7 +2,7 @@
 // messages of their own, apart from the network login; SendDeviceCommand chooses among them.
 #pragma once
 
-#include "core/link/device_link.h"
+#include "core/link/device_command.h"
 #include "core/link/line_input.h"
 
 namespace nexo {
@@ -17,12 +17,13 @@ struct Transferred {
     bool damaged = false;
 };
 
-// The port stays open between exchanges, and is closed when one fails.
-Transferred SerialTransfer(DeviceLink& link, ByteView request);
-Transferred UsbTransfer(DeviceLink& link, ByteView request);
-Transferred ModemTransfer(DeviceLink& link, ByteView request);
+// The port stays open between exchanges, and is closed when one fails. A reply that `isOwn` refuses is
+// dropped, as one from another exchange is.
+Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
+Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
+Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 // Logs in first where that is needed.
-Transferred TcpTransfer(DeviceLink& link, ByteView request);
+Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 
 // Before a request goes out: reads and drops what came since the last exchange, late replies and noise. A
 // late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the request's

@@ -19,14 +19,23 @@ struct SatInputOnBus {
     std::array<char, 5> lncFrequency;
 };
 
-Reply Send(DeviceLink& link, DeviceCommand command, BusDevice device, ByteView data = {}) {
-    return SendDeviceCommand(link, {command, device.address, ToBytes(data), {device.unit, 0}});
+Reply Send(DeviceLink& link, DeviceCommand command, BusDevice device, ByteView data = {},
+           ReplySize replySize = nullptr) {
+    return SendDeviceCommand(link, {command, device.address, ToBytes(data), {device.unit, 0}, replySize});
 }
 
-Reply SendIndexed(DeviceLink& link, DeviceCommand command, BusDevice device, int index, ByteView data = {}) {
-    return SendDeviceCommand(
-        link, {command, device.address, ByteWriter().U8(index).Append(data).Take(), {device.unit, index}});
+Reply SendIndexed(DeviceLink& link, DeviceCommand command, BusDevice device, int index, ByteView data = {},
+                  ReplySize replySize = nullptr) {
+    return SendDeviceCommand(link, {command,
+                                    device.address,
+                                    ByteWriter().U8(index).Append(data).Take(),
+                                    {device.unit, index},
+                                    replySize});
 }
+
+// The index, then either kNeverWritten or the entry.
+template <std::size_t kSize>
+constexpr ReplySize kIndexedEntry = IndexAndEntry<kSize, kNeverWritten>;
 
 bool HoldsEntry(const Reply& reply) {
     return reply.data && reply.At(kAfterIndex) != kNeverWritten;
@@ -52,7 +61,7 @@ std::optional<BusControllerType> BusControllerTypeOf(DeviceIdCode code) {
 }
 
 Received<BusAddress> ReadBusAddress(DeviceLink& link, BusDevice device) {
-    const Reply reply = Send(link, DeviceCommand::ReadBusAddress, device);
+    const Reply reply = Send(link, DeviceCommand::ReadBusAddress, device, {}, DataOfSize<sizeof(BusAddress)>);
     return {reply, reply.At(0)};
 }
 
@@ -61,16 +70,20 @@ CommandResult WriteBusAddress(DeviceLink& link, BusDevice device, BusAddress new
 }
 
 Received<DeviceIdCode> IdentifyDevice(DeviceLink& link, BusDevice device) {
-    const Reply reply = Send(link, DeviceCommand::IdentifyDevice, device);
+    // Cut to its first byte, the code of one unit would read as that of another: 0x6005 as 0x6000.
+    const Reply reply =
+        Send(link, DeviceCommand::IdentifyDevice, device, {}, DataOfSize<sizeof(DeviceIdCode)>);
     return {reply, DeviceIdCode{MakeWord(reply.At(0), reply.At(1))}};
 }
 
 CommandResult ReadBaseUnitInfo(DeviceLink& link, BusDevice device, DeviceVersion& version) {
-    return Send(link, DeviceCommand::ReadBaseUnitInfo, device).StoreIn(version);
+    return Send(link, DeviceCommand::ReadBaseUnitInfo, device, {}, DataOfSize<sizeof(DeviceVersion)>)
+        .StoreIn(version);
 }
 
 CommandResult ReadUnitSettings(DeviceLink& link, BusDevice device, UnitSettings& settings) {
-    const Reply reply = Send(link, DeviceCommand::ReadUnitSettings, device);
+    // The second byte is optional.
+    const Reply reply = Send(link, DeviceCommand::ReadUnitSettings, device, {}, DataOfSize<1>);
     if (reply.data)
         settings = {reply.At(0), reply.data->size() == settings.size() ? reply.At(1) : Byte{0}};
     return reply;
@@ -91,7 +104,8 @@ Received<Bytes> ReadMonitoring(DeviceLink& link, BusDevice device) {
 }
 
 CommandResult ReadSatInput(DeviceLink& link, BusDevice device, int index, SatInputRecord& input) {
-    const Reply reply = SendIndexed(link, DeviceCommand::ReadSatInput, device, index);
+    const Reply reply = SendIndexed(link, DeviceCommand::ReadSatInput, device, index, {},
+                                    kIndexedEntry<sizeof(SatInputOnBus)>);
     if (HoldsEntry(reply)) {
         const auto received = reply.As<SatInputOnBus>(kAfterIndex);
         input.satelliteName.SetBytes(AsChars(BytesOf(received.satelliteName)));
@@ -111,8 +125,9 @@ CommandResult WriteSatInput(DeviceLink& link, BusDevice device, int index, const
 }
 
 CommandResult ReadBaseUnitText(DeviceLink& link, int unit) {
-    const Reply reply = SendIndexed(link, DeviceCommand::ReadBaseUnitText,
-                                    BusDevice::Unit(link.project, unit), kDescriptionIndex);
+    const Reply reply =
+        SendIndexed(link, DeviceCommand::ReadBaseUnitText, BusDevice::Unit(link.project, unit),
+                    kDescriptionIndex, {}, kIndexedEntry<BaseUnitRecord::kMaxDescriptionLength>);
     if (HoldsEntry(reply)) {
         link.project.baseUnits[unit].description.SetBytes(
             AsChars(reply.Slice(kAfterIndex, BaseUnitRecord::kMaxDescriptionLength)));
@@ -130,8 +145,10 @@ CommandResult WriteBaseUnitText(DeviceLink& link, int unit) {
 }
 
 CommandResult ReadDiseqcSettings(DeviceLink& link, BusDevice device, MultiswitchBlock::Settings& settings) {
-    return Send(link, DeviceCommand::ReadDiseqcSettings, device, BytesOf(kMultiswitchSlotNumber))
-        .StoreIn(settings, kAfterIndex + sizeof(kMultiswitchType));
+    constexpr std::size_t kSettingsAt = kAfterIndex + sizeof(kMultiswitchType);
+    return Send(link, DeviceCommand::ReadDiseqcSettings, device, BytesOf(kMultiswitchSlotNumber),
+                DataOfSize<kSettingsAt + sizeof(settings)>)
+        .StoreIn(settings, kSettingsAt);
 }
 
 CommandResult WriteDiseqcSettings(DeviceLink& link, BusDevice device,
@@ -142,7 +159,8 @@ CommandResult WriteDiseqcSettings(DeviceLink& link, BusDevice device,
 }
 
 CommandResult ReadSplitterSettings(DeviceLink& link, BusDevice device, SplitterSettings& settings) {
-    return Send(link, DeviceCommand::ReadSplitterSettings, device).StoreIn(settings);
+    return Send(link, DeviceCommand::ReadSplitterSettings, device, {}, DataOfSize<sizeof(SplitterSettings)>)
+        .StoreIn(settings);
 }
 
 CommandResult WriteSplitterSettings(DeviceLink& link, BusDevice device, const SplitterSettings& settings) {

@@ -40,13 +40,17 @@ public:
     InputMode Mode() const { return static_cast<InputMode>(bits_.Field(Nibble::Mode)); }
     void SetMode(InputMode mode) { bits_.SetField(Nibble::Mode, static_cast<int>(mode)); }
 
+    // The whole upper nibble, as the card's answers, the tables and the printouts read it.
     InputStandardCode Standard() const {
         return static_cast<InputStandardCode>(bits_.Field(Nibble::Standard));
     }
     void SetStandard(InputStandardCode code) { bits_.SetField(Nibble::Standard, static_cast<int>(code)); }
+    // Bits 4 and 5 alone, as the transcoders' settings document is written from them: there 0x40 is DVB-C,
+    // and 3 no standard at all.
+    int StandardBits() const { return bits_.Field(Nibble::StandardBits); }
 
 private:
-    enum class Nibble : Byte { Mode = 0x0F, Standard = 0xF0 };
+    enum class Nibble : Byte { Mode = 0x0F, Standard = 0xF0, StandardBits = 0x30 };
 
     Flags<Nibble> bits_;
 };

@@ -14,7 +14,10 @@ namespace {
 
 using Folder = Kobo4Import::Folder;
 
-// A file that the controller lacks fails, so that an earlier import's copy is never taken for it.
+// A file that the controller lacks fails, so that an earlier import's copy is never taken for it. A refusal
+// or a silent controller is said here: nothing above tells the user, so an import or a read would otherwise
+// end without a word, leaving the empty new project or the old configuration in view as if nothing had gone
+// wrong.
 CommandResult Fetch(DeviceLink& link, Folder folder, const QString& name) {
     const CommandResult result = TransferKobo4File(link, {folder, name, Kobo4Import::IfEmpty::WarnAndFail});
     const bool refused = result.Is(CommandResult::FileRefused);

@@ -1,5 +1,6 @@
 #include "core/link/base_unit.h"
 
+#include "core/link/controller_commands.h"
 #include "core/link/unit_commands.h"
 #include "support/fixture.h"
 
@@ -109,6 +110,108 @@ TEST_F(BaseUnit, MultiswitchAndSplitterSettingsTravelInTheParameterCommands) {
     ASSERT_TRUE(WriteSplitterSettings(link, BusDevice::Splitter(project, 0), splitter).Ok());
     ASSERT_TRUE(ReadSplitterSettings(link, BusDevice::Splitter(project, 0), readSplitter).Ok());
     EXPECT_TRUE(SameBytes(splitter, readSplitter));
+}
+
+// A reply of a fixed size that ends early, with a sum to match, is damaged: asked about as a wrong sum is,
+// and nothing of it is stored. LEN is 4 and the data: the controller's 20 bytes of settings, a splitter's 14,
+// an identification's or a version's two, and the slot, 30 and 7 bytes of a multiswitch. Cut to one byte,
+// the identification 0x6005 would read 0x6000.
+TEST_F(BaseUnit, AFixedSizeReplyCutShortIsDamagedAndStoresNothing) {
+    AddUnit(BaseUnitType::Lisse).firmware = {0x21, 0x37};
+    AddSplitter();
+    sim::Controller& controller = AddController(BusControllerType::Kobo3);
+    const auto box = std::bit_cast<MultiswitchBlock::Settings>(std::array<Byte, 7>{1, 2, 3, 4, 5, 6, 7});
+    const SplitterSettings splitter{{{1, 2, 3, 4, 5, {6, 7}}, {8, 9, 10, 11, 12, {13, 14}}}};
+    const auto fill = [](auto& record, Byte value) { CopyInto(record, Bytes(sizeof record, value)); };
+    ControllerSettings controllerSettings;
+    fill(controllerSettings, 0x31);
+    ASSERT_TRUE(WriteDiseqcSettings(link, BusDevice::Unit(project, 0), box).Ok() &&
+                WriteSplitterSettings(link, BusDevice::Splitter(project, 0), splitter).Ok() &&
+                WriteControllerSettings(link, controllerSettings).Ok());
+    ASSERT_EQ(controller.setup.size(), 20u);
+
+    struct Case {
+        const char* read;
+        sim::Match match;
+        std::vector<int> cutLengths;
+        int wholeLength;
+        std::function<bool()> run;  // whether it succeeded and stored what the device holds
+        std::function<bool()> untouched;
+    };
+    MultiswitchBlock::Settings readBox{};
+    SplitterSettings readSplitter{};
+    ControllerSettings readController{};
+    DeviceVersion version{};
+    const auto unchanged = [](const auto& record) {
+        return std::ranges::all_of(BytesOf(record), [](Byte b) { return b == 0xEE; });
+    };
+    const Case cases[] = {
+        {"controller settings",
+         {.command = 0x00, .address = 242},
+         {10, 23},
+         24,
+         [&] {
+             return ReadControllerSettings(link, readController).Ok() &&
+                    SameBytes(readController, controllerSettings);
+         },
+         [&] { return unchanged(readController); }},
+        {"splitter settings",
+         {.command = 0x00, .address = 31},
+         {8, 17},
+         18,
+         [&] {
+             return ReadSplitterSettings(link, BusDevice::Splitter(project, 0), readSplitter).Ok() &&
+                    SameBytes(readSplitter, splitter);
+         },
+         [&] { return unchanged(readSplitter); }},
+        {"multiswitch",
+         {.command = 0x00, .address = 1},
+         {6, 12},
+         13,
+         [&] {
+             return ReadDiseqcSettings(link, BusDevice::Unit(project, 0), readBox).Ok() &&
+                    SameBytes(readBox, box);
+         },
+         [&] { return unchanged(readBox); }},
+        {"version",
+         {.command = 0x42},
+         {5},
+         6,
+         [&] {
+             return ReadBaseUnitInfo(link, BusDevice::Unit(project, 0), version).Ok() &&
+                    version.firmware == 0x21 && version.second == 0x37;
+         },
+         [&] { return unchanged(version); }},
+        {"identification",
+         {.command = 0x40},
+         {5},
+         6,
+         [&] {
+             return IdentifyBaseUnit(link, {0, 0}) && project.baseUnits[0].unitType == BaseUnitType::Lisse;
+         },
+         [&] { return project.baseUnits[0].unitType == BaseUnitType::Duett; }},
+    };
+    for (const Case& each : cases) {
+        for (const int length : each.cutLengths) {
+            SCOPED_TRACE(testing::Message() << each.read << ", LEN " << length);
+            fill(readBox, 0xEE);
+            fill(readSplitter, 0xEE);
+            fill(readController, 0xEE);
+            fill(version, 0xEE);
+            project.baseUnits[0].unitType = BaseUnitType::Duett;
+            prompter.messages.clear();
+            headEnd.ClearFaults();
+            headEnd.Inject(sim::Fault::CutReply).Length(length).On(each.match);
+
+            EXPECT_FALSE(each.run());
+            EXPECT_EQ(prompter.Shown(), QStringList{"Checksum Error!\n\nRetry?"});
+            EXPECT_TRUE(each.untouched());
+        }
+        SCOPED_TRACE(each.read);
+        headEnd.ClearFaults();
+        headEnd.Inject(sim::Fault::CutReply).Length(each.wholeLength).On(each.match);
+        EXPECT_TRUE(each.run());
+    }
 }
 
 }  // namespace

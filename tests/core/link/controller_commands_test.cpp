@@ -75,7 +75,9 @@ TEST_F(ControllerCommands, TheListsLeaveOutWhatTheProjectDoesNotUse) {
 
 TEST_F(ControllerCommands, IndicesOutsideTheTablesStoreNothingAndFail) {
     project.MarkSaved();
-    headEnd.Script({.command = sim::command::kReadPattern}, sim::Reply::Data(Hex("0A 01 02 03 04")));
+    // Pattern 10 of 0 to 9, with its six entries of four bytes.
+    headEnd.Script({.command = sim::command::kReadPattern},
+                   sim::Reply::Data(Hex("0A 01020304 00000000 00000000 00000000 00000000 00000000")));
     device.nitHeader[1] = 113;
 
     EXPECT_TRUE(ReadSwitchingPattern(link, 0, planned).Failed());

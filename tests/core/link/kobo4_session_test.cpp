@@ -213,6 +213,59 @@ TEST_F(Kobo4, AnImportTakesEachBlockFromTheReplyOfItsOwnOffset) {
     EXPECT_EQ(ReadFile("Kobo_Import/big.ksx"), std::string(AsChars(contents)));
 }
 
+// Every reply comes twice, the copy 20 ms after it, and the controller refuses one block of a file of three
+// (3000 = 2 x 1017 + 966 bytes) with a delay of 400 ms, so that the copies of the replies before it come
+// while its answer is awaited: those of the status, the login and the open carry another command, those of
+// the blocks before another offset, and none is taken for the answer. The refusal is reported for whichever
+// block; refusing the last, the controller holds 2034 bytes. A clean transfer, doubled or not, waits for
+// nothing.
+TEST_F(Kobo4, WithEveryReplyDoubledARefusalOfAnyFileBlockIsReported) {
+    const std::string contents(3000, 'x');
+    WriteFile("x.dat", contents);
+    service.files["in.dat"] = Bytes(3000, 'i');
+    const auto exportFile = [&] { return TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"}); };
+    const auto importFile = [&] { return TransferKobo4File(link, Kobo4Import{Folder::Top, "in.dat"}); };
+    for (const bool doubled : {false, true}) {
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        if (doubled)
+            headEnd.Inject(Fault::DoubledReply).Always();
+        const Milliseconds start = clock.Now();
+        ASSERT_TRUE(exportFile().Ok());
+        ASSERT_TRUE(importFile().Ok());
+        EXPECT_EQ(clock.Now(), start);
+        EXPECT_EQ(service.files["x.dat"], sim::BytesOf(contents));
+        EXPECT_EQ(ReadFile("Kobo_Import/in.dat"), std::string(3000, 'i'));
+    }
+
+    for (const int refused : {1, 2, 3}) {
+        SCOPED_TRACE(refused);
+        for (const int command : {sim::command::kExportBlock, sim::command::kImportBlock}) {
+            clock.Advance(30s);
+            headEnd.ClearFaults();
+            headEnd.Inject(Fault::DoubledReply).Always();
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = command}).After(refused - 1);
+            LogoutFromKobo4(link);
+            prompter.logins.push_back(login);
+            if (command == sim::command::kExportBlock) {
+                EXPECT_EQ(exportFile().Number(), FileRefused);
+                EXPECT_EQ(service.files["x.dat"].size(), 1017u * (refused - 1));
+            } else {
+                EXPECT_EQ(importFile().Number(), FileRefused);
+            }
+        }
+    }
+
+    // A file of one block, right after the login: the status that the login read begins with three zeros,
+    // as the acknowledgement of the block at offset 0 may.
+    WriteFile("small.dat", "s");
+    LogoutFromKobo4(link);
+    prompter.logins.push_back(login);
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = sim::command::kExportBlock});
+    EXPECT_EQ(TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "small.dat"}).Number(), FileRefused);
+    EXPECT_EQ(service.files["small.dat"].size(), 0u);
+}
+
 TEST_F(Kobo4, AReplacementShowsTheRunningHeadEndUntilTheLogout) {
     CardRecord& failed = project.Card(kFailed);
     const CardRecord& spare = project.Card(kSpare);

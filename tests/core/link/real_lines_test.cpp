@@ -1,6 +1,8 @@
 // The link over a real pseudo-terminal and a real socket, in real time.
+#include "core/exchange/tables/table_transfer.h"
 #include "core/link/base_unit.h"
 #include "core/link/card_commands.h"
+#include "core/link/controller_commands.h"
 #include "core/link/kobo4_files.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/unit_commands.h"
@@ -133,6 +135,43 @@ TEST_F(RealLines, AfterALateReplyACommandToAnotherUnitGoesOutAtOnce) {
         EXPECT_LT(sends[2].at - sends[1].at, 300ms);
         EXPECT_LT(end - repeat, 1500ms + 400ms);
     }
+}
+
+// The controller's 20 bytes of settings cut to 6, with a sum to match: the damaged-reply question, and the
+// settings stay as they were.
+TEST_F(RealLines, AControllerReplyCutShortIsAskedAboutAndStoresNothing) {
+    AddController(BusControllerType::Kobo3);
+    headEnd.Inject(Fault::CutReply).Length(10).On({.command = 0x00, .address = 242});
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+    ControllerSettings settings{};
+    settings.answerAfterCode = 7;
+    settings.temperatureLimit = 60;
+    const ControllerSettings before = settings;
+
+    EXPECT_TRUE(ReadControllerSettings(realLink, settings).Failed());
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Checksum Error!\n\nRetry?"));
+    EXPECT_TRUE(SameBytes(settings, before));
+    EXPECT_TRUE(ReadControllerSettings(realLink, settings).Ok());
+}
+
+// Every reply comes twice, 20 ms apart, and the card refuses the last of three table blocks after 400 ms:
+// the copies of the replies before come first, and the refusal is asked about.
+TEST_F(RealLines, ADoubledLineWithARefusedLastTableBlockEndsInTheQuestion) {
+    constexpr SlotId kTableSlot{0, 1};
+    sim::Card& card = AddCard(kTableSlot, 248);
+    live.dataRateLists[0].pids.assign(150, 0x100);
+    const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+    headEnd.Inject(Fault::DoubledReply).Always();
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = sim::command::kTableBlock}).After(2);
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+
+    EXPECT_TRUE(WriteTable(realLink, kTableSlot, TableClass::Status, items).IsStatus(5));
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(Frames({.command = sim::command::kTableBlock}).size(), 3u);
+    const auto lock = headEnd.Lock();
+    EXPECT_TRUE(card.tables.written.empty());
 }
 
 TEST_F(RealLines, AnUnpluggedAdapterEndsInThePortQuestion) {

@@ -2,6 +2,7 @@
 // pass for, a copy or a reply of another slot is dropped, a short reply is damaged, and a peer that never
 // stops talking doesn't hold the wait open. Times are worked out by hand from the time-outs and pauses.
 #include "core/exchange/sequences/whole_card.h"
+#include "core/exchange/tables/table_transfer.h"
 #include "core/link/base_unit.h"
 #include "core/link/card_commands.h"
 #include "core/link/kobo4_session.h"
@@ -224,6 +225,78 @@ TEST_P(Replies, ACopyOfAnotherSlotsReplyIsNoAnswer) {
         EXPECT_TRUE(WriteCardParameters(link, kSlot).Ok());
         EXPECT_TRUE(WriteCardParameters(link, kSlot2).IsStatus(5));
         EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    }
+}
+
+// Every reply comes twice, the copy 20 ms after it, and the card refuses one block of a table of three, with
+// status 5 after 400 ms: the copies of the replies to the blocks before it come while its answer is awaited.
+// None of them goes on from the acknowledgement before in the card's chain of CRCs, so none is taken for the
+// answer: the refusal is asked about, whichever block it is, and the card holds no table. A clean transfer,
+// doubled or not, waits for nothing.
+TEST_P(Replies, WithEveryReplyDoubledARefusalOfAnyTableBlockIsAskedAbout) {
+    sim::Card& card = AddCard(kSlot2, 248);
+    live.dataRateLists[0].pids.assign(150, 0x100);
+    const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+    const sim::Match blocks{.command = sim::command::kTableBlock, .slot = kSlot2.slot};
+    for (const bool doubled : {false, true}) {
+        clock.Advance(30s);
+        RecordSends();
+        if (doubled)
+            headEnd.Inject(Fault::DoubledReply).Always();
+        ASSERT_TRUE(WriteTable(link, kSlot2, TableClass::Status, items).Ok());
+        EXPECT_EQ(headEnd.log.Count(blocks), 3);
+        EXPECT_EQ(Elapsed(), 0ms);
+    }
+    ASSERT_EQ(card.tables.written.size(), 2u);
+
+    for (const int refused : {1, 2, 3}) {
+        SCOPED_TRACE(refused);
+        clock.Advance(30s);
+        RecordSends();
+        RecordQuestions();
+        questions.clear();
+        headEnd.Inject(Fault::DoubledReply).Always();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On(blocks).After(refused - 1);
+        prompter.messages.clear();
+
+        EXPECT_TRUE(WriteTable(link, kSlot2, TableClass::Status, items).IsStatus(5));
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+        EXPECT_EQ(questions, std::vector{400ms});
+        EXPECT_EQ(card.tables.written.size(), 2u);
+    }
+}
+
+// Programming a transport-stream card over a line that sends every reply twice, the copy 20 ms after it: the
+// card's tables are short, and the acknowledgement of one is like that of the next in every byte. Once the
+// line has been seen to send a reply twice, such a copy is no answer: the programming succeeds, and when the
+// card refuses the last block of its last table after 400 ms, it ends in the question and fails.
+TEST_P(Replies, ProgrammingOverADoubledLineReportsARefusedLastTableBlock) {
+    for (const CardTypeCode type : {149, 193}) {
+        SCOPED_TRACE(int{type});
+        project.Stream(kSlot2) = {};
+        AddCard(kSlot2, type);
+        ASSERT_EQ(ReadWholeCard(link, kSlot2, progress, settings), CardReadResult::Done);
+        const sim::Match blocks{.command = sim::command::kTableBlock, .slot = kSlot2.slot};
+
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        headEnd.Inject(Fault::DoubledReply).Always();
+        prompter.messages.clear();
+        EXPECT_TRUE(ProgramWholeCard(link, kSlot2, progress, settings));
+        EXPECT_TRUE(prompter.messages.empty());
+        const int sent = headEnd.log.Count(blocks);
+        ASSERT_GT(sent, 1);
+
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        headEnd.Inject(Fault::DoubledReply).Always();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On(blocks).After(sent - 1);
+        prompter.messages.clear();
+        EXPECT_FALSE(ProgramWholeCard(link, kSlot2, progress, settings));
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+        EXPECT_EQ(headEnd.log.Count(blocks), sent);
     }
 }
 

@@ -7,6 +7,9 @@
 
 namespace nexo::mtp {
 
+// The channel is part of the choice: the same PID chosen on the other tree is asked for again, as the card
+// counts it on one channel only. Compared by the PID alone, the row would show the other channel's count
+// under a PID that the card counts on this one.
 struct SelectedPid {
     Channel channel;
     std::uint16_t pid;

@@ -32,6 +32,9 @@ enum class Outcome { Done, NotReady, Failed };
 
 using Parser = std::function<void(ByteReader&)>;
 
+// The code FF alone, with the count 1, is the card's busy answer to any group, which the link waits out and
+// then asks about as a communication error; so it never reaches this. An FF with more behind it is the card's
+// "not ready".
 Outcome Ask(DeviceLink& link, SlotId slot, Code code, ByteView request, const Parser& parse) {
     const Received<GroupReply> reply = SendParameterGroup(link, slot, code, request);
     const GroupReply& group = reply.value;
@@ -248,6 +251,8 @@ std::optional<PacketCounters> ReadPacketCounters(DeviceLink& link, SlotId slot, 
     return counters;
 }
 
+// A reply with the code FF ends the tick, as the counters' does: read on, its leftover bytes would be shown
+// as the fill level and the output counts.
 std::optional<FifoStatus> ReadFifoStatus(DeviceLink& link, SlotId slot) {
     FifoStatus status;
     const Outcome outcome = Ask(link, slot, kFifoStatus, Bytes{groups::kChannelBBit}, [&](ByteReader& in) {

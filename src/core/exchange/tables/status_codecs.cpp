@@ -71,6 +71,8 @@ void ReadServices(ByteReader& in, LiveServiceInfoRecord& info) {
         if (info.emms.size() < info.kMaxEmms)
             info.emms.push_back(emm);
     }
+    // A stream may list more services than the record's 128: the list stops there. Read into the last entry,
+    // each service beyond would overwrite it, and the entry would show what none of them is.
     const std::size_t count = in.U8();
     info.tooManyServices = count > info.kMaxServices;
     while (info.services.size() < std::min(count, info.kMaxServices))

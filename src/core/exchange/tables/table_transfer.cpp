@@ -1,5 +1,7 @@
 #include "core/exchange/tables/table_transfer.h"
 
+#include <functional>
+
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/exchange/tables/config_table.h"
@@ -44,12 +46,22 @@ class Transfer {
 public:
     Transfer(DeviceLink& link, SlotId slot) : link_(link), slot_(slot) {}
 
+    // The card acknowledges each block with a block of its own, and these go on in a chain of CRCs of their
+    // own, begun by the reply to the first. Only that reply is not judged: what the card answers is not
+    // looked at. But a reply that does not go on from the one before is a copy of an earlier one, such as
+    // a line that sends every reply twice delivers while the next block's reply is awaited: taken, it would
+    // stand for that block, and a refusal of the last block would end in success.
     CommandResult Write(ByteView table) {
         for (std::size_t sent = 0; sent < table.size(); sent += kBlockDataSize) {
             const ByteView data = table.subspan(sent, std::min(kBlockDataSize, table.size() - sent));
-            if (const auto reply = Send(sent == 0 ? Control::FirstBlock : Control::NextBlock, data);
-                reply.Failed())
+            const bool first = sent == 0;
+            const auto reply = Send(
+                first ? Control::FirstBlock : Control::NextBlock, data,
+                first ? IsOwn{} : [this](ByteView block) { return GoesOnFromLast(block); });
+            if (reply.Failed())
                 return reply;
+            if (const Block block(reply.value); IsBlock(reply.value))
+                receiveCrc_ = first ? BlockCrc(block.control, block.data, 0) : block.crc;
         }
         return {};
     }
@@ -77,11 +89,21 @@ public:
     }
 
 private:
-    Received<Bytes> Send(Control control, ByteView data) {
+    using IsOwn = std::function<bool(ByteView block)>;
+
+    Received<Bytes> Send(Control control, ByteView data, const IsOwn& isOwn = {}) {
         sendCrc_ = BlockCrc(static_cast<Byte>(control), data, sendCrc_);
         ByteWriter block;
         block.U8(static_cast<Byte>(control)).Append(data).Be16(sendCrc_);
-        return SendConfigTableBlock(link_, slot_, block.View());
+        return SendConfigTableBlock(link_, slot_, block.View(), isOwn);
+    }
+
+    // A reply too short for a block carries no CRC, and tells nothing.
+    static bool IsBlock(ByteView bytes) { return bytes.size() >= kBlockOverhead; }
+
+    bool GoesOnFromLast(ByteView bytes) const {
+        const Block block(bytes);
+        return !IsBlock(bytes) || block.crc == BlockCrc(block.control, block.data, receiveCrc_);
     }
 
     CommandResult ReadNextBlock() {

@@ -45,6 +45,8 @@ void Section(xml::Fields& root, XmlSectionId id, const xml::Card* card) {
         root.ParameterGroup(kind.name, contents);
 }
 
+// Written whole, however long: stopping at a length would lose the last sections and the closing tags, and
+// the card or the project file would get a document that ends midway.
 std::string Document(std::string_view rootName, std::span<const XmlSectionId> ids, const xml::Card* card) {
     std::string text(kDeclaration);
     xml::Fields(text).ParameterGroup(rootName, [&](xml::Fields& root) {

@@ -47,12 +47,13 @@ Cell BandwidthMHz(Bcd4& symbolRate) {
 
 void MultiStandardTuner(Fields& xml, InputModeByte& mode, Flags<InputFlag>& flags, Bcd4& symbolRate) {
     using enum InputStandardCode;
-    if (!xml.Writing() || mode.Standard() != DvbC) {
+    if (!xml.Writing() || mode.StandardBits() != static_cast<int>(DvbC)) {
         xml.Number("bandwidth", BandwidthMHz(symbolRate));
         xml.Switch("remotepower", At(flags, InputFlag::RemoteSupply));
     }
+    // Written from bits 4 and 5, read into the whole nibble.
     const Cell standard{
-        [&mode] { return static_cast<int>(mode.Standard()); },
+        [&mode] { return mode.StandardBits(); },
         [&mode](Cell::Value code) { mode.SetStandard(static_cast<InputStandardCode>(code)); }};
     xml.Choice("search_mode", standard, {{"dvbc", DvbC}, {"dvbt", DvbT}, {"dvbt2", DvbT2}}, IfMissing::Reset);
 }

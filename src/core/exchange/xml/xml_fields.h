@@ -98,6 +98,8 @@ public:
     void Choice(std::string_view name, const Cell& cell, Words words, IfMissing ifMissing = IfMissing::Keep);
     void Switch(std::string_view name, const Cell& flag) { Choice(name, flag, {{"off", 0}, {"on", 1}}); }
 
+    // Every text is escaped, not only those that the card shows on screen: a bare '&' or '<' in a name, a
+    // channel name or a language would leave the document, and the project file that keeps it, unreadable.
     template <std::size_t N>
     void Text(std::string_view name, FixedText<N>& field, IfMissing ifMissing = IfMissing::Keep) {
         if (Writing())

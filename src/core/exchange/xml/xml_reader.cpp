@@ -13,6 +13,8 @@
 namespace nexo {
 namespace {
 
+// Each level of nesting is a level of recursion: a document nested some ten thousand deep, from a card or a
+// damaged project file, would overflow the stack. Deeper ones are refused.
 constexpr int kMaxDepth = 64;
 constexpr std::string_view kWhiteSpace = " \t\r\n";
 constexpr auto kNowhere = std::string_view::npos;
@@ -49,8 +51,13 @@ std::optional<char> DecodeEntity(std::string_view entity) {
         return std::nullopt;
     const bool hex = entity.starts_with("#x") || entity.starts_with("#X");
     const int base = hex ? 16 : 10;
+    // A number needs a digit: read as 0, an empty one would put a NUL into the text, which cuts it short
+    // where it is stored.
+    const std::string_view digits = entity.substr(hex ? 2 : 1);
+    if (digits.empty())
+        return std::nullopt;
     char16_t character = 0;
-    for (const char& c : entity.substr(hex ? 2 : 1)) {
+    for (const char& c : digits) {
         int digit = 0;
         if (std::from_chars(&c, &c + 1, digit, base).ec != std::errc{})
             return std::nullopt;

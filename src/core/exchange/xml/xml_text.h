@@ -8,6 +8,8 @@
 
 namespace nexo {
 
+// &apos; is the apostrophe, wherever it is read: taken as the acute accent 0xB4, a name sent with an
+// apostrophe would come back with another character.
 struct XmlEntity {
     std::string_view name;
     char character;
@@ -18,7 +20,9 @@ constexpr std::array<XmlEntity, 5> kXmlEntities{
 // Turns the five markup characters into numeric entities; all other bytes stay.
 std::string EscapeXmlMarkup(std::string_view text);
 
-// For the texts that the card shows on screen, which travel as UTF-8.
+// For the texts that the card shows on screen, which travel as UTF-8. Both ways take a text of any length
+// whole: emptied once it outgrew a fixed buffer, an on-screen text of 128 characters, each of which may be
+// escaped into eight, would be lost from the card and the project.
 std::string EscapeXmlText(std::string_view cp1252);
 // The way back, for a text from the reader. Named entities are decoded once more: the card escapes twice.
 std::string UnescapeXmlText(std::string_view utf8);

@@ -46,6 +46,9 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
         const BlockReply reply = ExchangeBlock(link, slot, block);
         if (reply.Failed())
             return {reply};
+        // After a reply that failed its CRC, the user's new try sends the same text from its start. Built
+        // anew, a test file would have to be chosen again, and what the card gets could differ from the
+        // blocks that it has taken already.
         if (!reply.value) {
             position = 0;
         } else if (const bool refused = reply.value->size() == 1 && reply.value->front() != 0; refused) {
