@@ -340,6 +340,8 @@ TEST_F(QuadSf, ProgrammingWaitsForTheUsedInputsToReceive) {
         window.reset();
         return clock.Now() - start;
     };
+    programmingTime(true);  // by now the link knows that the line sends each reply once
+    stream.inputFlags[1].Set(InputFlag::Active);
     const Milliseconds withSignal = programmingTime(true);
     stream.inputFlags[1].Set(InputFlag::Active);
     const Milliseconds withoutSignal = programmingTime(false);

@@ -283,6 +283,7 @@ TEST_F(OnlinePage, DoubleTablesAreReportedOncePerVisit) {
 
 TEST_F(OnlinePage, AfterProgrammingTheNextReadWaitsForTheCard) {
     Open();
+    Click(*online, "readStreamInformation");  // by now the link knows that the line sends each reply once
     Milliseconds start = clock.Now();
     Click(*online, "readStreamInformation");
     const Milliseconds usual = clock.Now() - start;

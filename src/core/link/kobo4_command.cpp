@@ -57,7 +57,7 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     LineInput input(link.kobo4Socket, link.clock);
     // A device's late reply would pass for the controller's, which is taken without a sum test.
     if (link.kobo4Socket)
-        DropLateReplies(link, input, request, ReplyTest::AsItComes);
+        DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
     const bool sent = link.kobo4Socket && input.Send(request);
     // Never the bytes themselves: the login frame holds the password.
     Trace(link, QString("Send = %1").arg(sent ? std::ssize(request) : -1),

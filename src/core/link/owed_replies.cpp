@@ -51,27 +51,50 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now) {
     recent.at = now;
 }
 
-CopiedReplies::Recent* CopiedReplies::Uncopied(ByteView reply, Milliseconds now) {
+CopiedReplies::Recent* CopiedReplies::Uncopied(ByteView reply, Milliseconds since) {
     Recent* oldest = nullptr;
     for (Recent& recent : recent_) {
-        if (recent.at && now - *recent.at <= kCopyWithin && std::ranges::equal(recent.reply, reply) &&
+        if (recent.at && *recent.at >= since && std::ranges::equal(recent.reply, reply) &&
             (!oldest || *recent.at < *oldest->at))
             oldest = &recent;
     }
     return oldest;
 }
 
-void CopiedReplies::Dropped(ByteView reply, Milliseconds now) {
-    if (Recent* taken = Uncopied(reply, now)) {
+void CopiedReplies::Dropped(ByteView reply) {
+    // Of any age: a copy may have waited on the line for long while nothing was asked.
+    if (Recent* taken = Uncopied(reply, Milliseconds::min())) {
         taken->at.reset();
-        sendsTwice_ = true;
+        line_ = Line::SendsTwice;
     }
 }
 
+void CopiedReplies::Quiet(Milliseconds now) {
+    if (line_ != Line::Unknown)
+        return;
+    const bool silent = std::ranges::any_of(
+        recent_, [now](const Recent& recent) { return recent.at && now - *recent.at >= kCopyWithin; });
+    if (silent)
+        line_ = Line::SendsOnce;
+}
+
+std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseconds now,
+                                                     const std::function<bool(ByteView)>& couldAnswer) {
+    if (line_ != Line::Unknown)
+        return std::nullopt;
+    std::optional<Milliseconds> until;
+    for (const Recent& recent : recent_) {
+        if (recent.at && now - *recent.at <= kCopyWithin && !std::ranges::equal(recent.request, request) &&
+            couldAnswer(recent.reply))
+            until = std::max(until.value_or(now), *recent.at + kCopyWithin);
+    }
+    return until;
+}
+
 bool CopiedReplies::IsCopy(ByteView request, ByteView reply, Milliseconds now) {
-    if (!sendsTwice_)
+    if (line_ != Line::SendsTwice)
         return false;
-    Recent* taken = Uncopied(reply, now);
+    Recent* taken = Uncopied(reply, now - kCopyWithin);
     if (!taken || std::ranges::equal(taken->request, request))
         return false;
     taken->at.reset();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,12 @@ private:
 // acknowledgements of two short tables, so a line is judged by them only once it has been seen to send a
 // reply twice: one that came again, unasked. Each reply has one copy; a reply that is taken for one, though
 // it was the answer, is followed by its own copy, which is then taken instead.
+//
+// Until a line has shown what it does, the very first copy would pass for the answer to a request sent
+// before it came. So while the line is not known, a request that a reply taken lately could pass for the
+// answer to goes out only once that reply's copy has come or could no longer come. A line on which a reply's
+// time for its copy has passed in silence sends each reply once; that costs one wait at most, the first time
+// it matters.
 class CopiedReplies {
 public:
     // How long after a reply its copy may come, and how many replies may come in between at most.
@@ -66,26 +73,35 @@ public:
 
     // A reply was taken as the answer to `request`.
     void Taken(ByteView request, ByteView reply, Milliseconds now);
-    // A reply came that answers no request in progress, and is dropped. Where it is a reply taken lately once
-    // more, the line sends replies twice.
-    void Dropped(ByteView reply, Milliseconds now);
+    // A reply came that answers no request in progress, and is dropped. Where it is a reply taken before
+    // once more, the line sends replies twice.
+    void Dropped(ByteView reply);
+    // Nothing more came on the line until `now`: a reply whose copy is overdue by then had none.
+    void Quiet(Milliseconds now);
+    // Whether `request` must wait before it goes out: until the time given, by which the copy of a reply
+    // taken lately that would pass for its answer (`couldAnswer` says which do) has come or is overdue. Only
+    // while the line is not known; a repeat of the same frame never waits.
+    [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
+                                                        const std::function<bool(ByteView)>& couldAnswer);
     // Whether `reply`, which would answer `request`, is the copy of a reply taken lately for another frame.
     [[nodiscard]] bool IsCopy(ByteView request, ByteView reply, Milliseconds now);
 
 private:
+    enum class Line { Unknown, SendsOnce, SendsTwice };
+
     struct Recent {
         Bytes request;
         Bytes reply;
         std::optional<Milliseconds> at;  // none once its copy has come
     };
 
-    // The oldest whose copy has not come yet, if any.
-    Recent* Uncopied(ByteView reply, Milliseconds now);
+    // The oldest like `reply`, taken at `since` or later, whose copy has not come yet, if any.
+    Recent* Uncopied(ByteView reply, Milliseconds since);
 
     // A ring, so that a healthy exchange allocates nothing once it is full.
     std::array<Recent, kMostRecent> recent_;
     std::size_t next_ = 0;
-    bool sendsTwice_ = false;
+    Line line_ = Line::Unknown;
 };
 
 }  // namespace nexo

@@ -82,16 +82,15 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
 
 // A successful reply of the request's address, command, slot and group code that carries another block's
 // mark: a copy of an earlier reply.
-bool IsCopyOfAnother(const Transferred& transferred, const IsOwnReply& isOwn) {
-    const Bytes& reply = transferred.reply;
+bool IsCopyOfAnother(ByteView reply, const IsOwnReply& isOwn) {
     return isOwn && reply.size() > frame::kStatusAt && frame::HasValidSum(reply) &&
            reply[frame::kStatusAt] == 0 && !isOwn(frame::DataOf(reply));
 }
 
 // What came, and answers no request in progress: a late reply, which settles one that is owed, or a copy.
-void Dropped(DeviceLink& link, ByteView reply, Milliseconds now) {
+void Dropped(DeviceLink& link, ByteView reply) {
     if (!link.owedReplies.Arrived(reply))
-        link.copiedReplies.Dropped(reply, now);
+        link.copiedReplies.Dropped(reply);
 }
 
 // A reply that came too late for an earlier request is dropped, and so is a copy of an earlier reply. The
@@ -105,8 +104,8 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
         if (transferred.result.Failed() || transferred.damaged)
             return transferred;
         const Bytes& reply = transferred.reply;
-        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(transferred, isOwn))
-            Dropped(link, reply, time.Now());
+        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(reply, isOwn))
+            Dropped(link, reply);
         else if (!frame::HasValidSum(reply) || !link.copiedReplies.IsCopy(request, reply, time.Now()))
             return transferred;
         if (time.Now() > deadline)
@@ -152,7 +151,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
     LineInput input(link.serialLine, link.clock);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
-    DropLateReplies(link, input, request, ReplyTest::ByFrame, GiveUpKey::Watched);
+    DropLateReplies(link, input, request, isOwn, ReplyTest::ByFrame, GiveUpKey::Watched);
     if (!input.Send(request))
         return {CommandResult::PortError};
 
@@ -239,17 +238,27 @@ private:
 
 }  // namespace
 
-void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, ReplyTest test, GiveUpKey key) {
+void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
+                     ReplyTest test, GiveUpKey key) {
     OwedReplies& owed = link.owedReplies;
+    // A reply that FirstAnswer would take for this request's answer, were it to come again.
+    const auto couldAnswer = [&](ByteView reply) {
+        return !frame::IsStrayReply(reply, request) && !IsCopyOfAnother(reply, isOwn);
+    };
     while (true) {
         const Milliseconds now = input.Now();
-        const Milliseconds end = owed.HoldsBack(request, now, test).value_or(now);
+        Milliseconds end = owed.HoldsBack(request, now, test).value_or(now);
+        if (test == ReplyTest::ByFrame)
+            end = std::max(end, link.copiedReplies.HoldsBack(request, now, couldAnswer).value_or(now));
         const Transferred arrived =
             ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
-        if (arrived.result.Ok())
-            Dropped(link, arrived.reply, input.Now());
-        else if (input.Now() >= end || !input.IsOpen() ||
-                 (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
+        if (arrived.result.Ok()) {
+            Dropped(link, arrived.reply);
+            continue;
+        }
+        link.copiedReplies.Quiet(input.Now());
+        if (input.Now() >= end || !input.IsOpen() ||
+            (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
             return;
     }
 }
@@ -267,7 +276,7 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
         return {CommandResult::NoReply};
     const std::shared_ptr<ReportLine> line = link.usbLine;
     LineInput stale(std::make_shared<ReportStream>(line), link.clock);
-    DropLateReplies(link, stale, request);
+    DropLateReplies(link, stale, request, isOwn);
     while (line->ReadReport()) {
     }
     if (!WriteReports(*line, request))
@@ -288,7 +297,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
-    DropLateReplies(link, input, request);
+    DropLateReplies(link, input, request, isOwn);
     if (!input.Send(request))
         return {CommandResult::NoReply};
 
@@ -304,7 +313,7 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    DropLateReplies(link, input, request);
+    DropLateReplies(link, input, request, isOwn);
     if (!input.Send(request))
         return {CommandResult::NoReply};
 

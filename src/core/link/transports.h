@@ -25,11 +25,12 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 // Logs in first where that is needed.
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 
-// Before a request goes out: reads and drops what came since the last exchange, late replies and noise. A
-// late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the request's
-// answer, this goes on until it has come or is overdue. The held 'Q' ends it, where it ends the wait for a
-// reply too.
-void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request,
+// Before a request goes out: reads and drops what came since the last exchange, late replies, copies and
+// noise. A late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the
+// request's answer, this goes on until it has come or is overdue, and so it does, on a line not yet known,
+// for the copy of a reply taken lately that `isOwn` would not refuse (see CopiedReplies). The held 'Q' ends
+// it, where it ends the wait for a reply too.
+void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn = {},
                      ReplyTest test = ReplyTest::ByFrame,
                      LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
 

@@ -174,6 +174,26 @@ TEST_F(RealLines, ADoubledLineWithARefusedLastTableBlockEndsInTheQuestion) {
     EXPECT_TRUE(card.tables.written.empty());
 }
 
+// The same with two tables of one block each, whose acknowledgements are alike in every byte, on a line that
+// has sent no copy yet: the second table's block waits for the copy of the first's acknowledgement.
+TEST_F(RealLines, ADoubledLineWithARefusedOneBlockTableEndsInTheQuestionFromTheFirstCopy) {
+    constexpr SlotId kTableSlot{0, 1};
+    sim::Card& card = AddCard(kTableSlot, 248);
+    const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+    headEnd.Inject(Fault::DoubledReply).Always();
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = sim::command::kTableBlock}).After(1);
+    const sim::PtyServer server(bus);
+    AssignCom1(server.Path());
+
+    live.dataRateLists[0].pids.assign(1, 0x100);
+    EXPECT_TRUE(WriteTable(realLink, kTableSlot, TableClass::Status, items).Ok());
+    live.dataRateLists[0].pids.assign(2, 0x100);
+    EXPECT_TRUE(WriteTable(realLink, kTableSlot, TableClass::Status, items).IsStatus(5));
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    const auto lock = headEnd.Lock();
+    EXPECT_EQ(card.tables.written.size(), 1u);
+}
+
 TEST_F(RealLines, AnUnpluggedAdapterEndsInThePortQuestion) {
     headEnd.Inject(Fault::Disconnect);
     const sim::PtyServer server(bus);

@@ -266,6 +266,57 @@ TEST_P(Replies, WithEveryReplyDoubledARefusalOfAnyTableBlockIsAskedAbout) {
     }
 }
 
+// The first copy that a line sends, before it has shown what it does. The acknowledgements of one-block
+// tables are alike in every byte, and the second table's block would go out before the copy of the first's
+// came, 20 ms after it, and take it for its answer. It waits for the copy instead, and the card's refusal,
+// 400 ms after the block, is asked about. A copy that waited on the line while nothing was asked shows it as
+// well. On a clean line the wait lasts the second within which a copy could come, once: after it the line is
+// known to send each reply once, and the next table goes out at once.
+TEST_P(Replies, BeforeALineHasShownACopyABlockThatACopyCouldAnswerWaitsForIt) {
+    sim::Card& card = AddCard(kSlot2, 248);
+    const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+    const sim::Match blocks{.command = sim::command::kTableBlock, .slot = kSlot2.slot};
+    struct Case {
+        const char* line;
+        bool doubled;
+        Milliseconds idle;  // after the first table
+        int tables;         // the last of them refused on a doubled line
+        std::vector<Milliseconds> blocks;
+        std::vector<Milliseconds> questions;
+    };
+    for (const Case& each : {Case{"doubled", true, 0ms, 2, {0ms, 20ms}, {420ms}},
+                             Case{"doubled, idle", true, 5000ms, 3, {0ms, 5000ms, 5000ms}, {5400ms}},
+                             Case{"clean", false, 0ms, 3, {0ms, 1000ms, 1000ms}, {}}}) {
+        SCOPED_TRACE(each.line);
+        link.copiedReplies = {};
+        clock.Advance(30s);
+        RecordSends();
+        RecordQuestions();
+        questions.clear();
+        prompter.messages.clear();
+        if (each.doubled) {
+            headEnd.Inject(Fault::DoubledReply).Always();
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On(blocks).After(each.tables - 1);
+        }
+        const std::size_t written = card.tables.written.size();
+        for (int table = 1; table <= each.tables; ++table) {
+            live.dataRateLists[0].pids.assign(table, 0x100);  // a table of its own, in one block
+            const CommandResult result = WriteTable(link, kSlot2, TableClass::Status, items);
+            EXPECT_EQ(result.Ok(), !each.doubled || table < each.tables) << table;
+            if (table == 1)
+                clock.Advance(each.idle);
+        }
+        std::vector<Milliseconds> blockTimes;
+        for (const Send& send : sends) {
+            if (send.command == sim::command::kTableBlock)
+                blockTimes.push_back(send.at);
+        }
+        EXPECT_EQ(blockTimes, each.blocks);
+        EXPECT_EQ(questions, each.questions);
+        EXPECT_EQ(card.tables.written.size(), written + each.tables - (each.doubled ? 1 : 0));
+    }
+}
+
 // Programming a transport-stream card over a line that sends every reply twice, the copy 20 ms after it: the
 // card's tables are short, and the acknowledgement of one is like that of the next in every byte. Once the
 // line has been seen to send a reply twice, such a copy is no answer: the programming succeeds, and when the
