@@ -16,13 +16,21 @@ namespace nexo {
 QMargins WindowFrame(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect inner = window.geometry();
-    if (frame != inner)
+    // While the window manager frames a window, the toolkit can work the frame's margins out from a frame
+    // that has no size yet, and keep them: such a "frame" is smaller than the window (seen as 0 x 0), and
+    // stored or fitted to it would shrink the window to nothing. It is no frame, and is estimated.
+    if (frame != inner && frame.contains(inner))
         return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                 frame.bottom() - inner.bottom()};
     const int titleBar = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
                                   2 * window.fontMetrics().height());
     const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
     return {border, titleBar, border, border};
+}
+
+QRect FramedGeometry(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    return frame.contains(window.geometry()) ? frame : window.geometry().marginsAdded(WindowFrame(window));
 }
 
 QRect AvailableArea(const QWidget& window) {

@@ -11,6 +11,9 @@ QRect AvailableArea(const QWidget& window);
 
 // The frame the window manager puts around the window; before it has one, the frame it will likely get.
 QMargins WindowFrame(const QWidget& window);
+// The window and its frame, as the toolkit reports them; where what it reports holds no window, with the
+// frame estimated.
+QRect FramedGeometry(const QWidget& window);
 
 // Shrinks the window to the free area of its screen, frame included, and moves it wholly inside.
 void FitOnScreen(QWidget& window);

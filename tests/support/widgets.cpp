@@ -268,9 +268,9 @@ QStringList FitFaults(const QWidget& window) {
     if (!window.isVisible() || window.isMinimized())
         return faults;  // nothing of it shows
     const QRect area = window.screen()->availableGeometry();
-    if (!area.contains(window.frameGeometry()))
+    if (!area.contains(FramedGeometry(window)))
         faults << QString("frame %1 lies outside the screen's %2")
-                      .arg(Describe(window.frameGeometry()), Describe(area));
+                      .arg(Describe(FramedGeometry(window)), Describe(area));
     CollectNeedlessScrolling(window, faults);
     CollectPlacementFaults(window, faults);
     const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();

@@ -237,7 +237,7 @@ void BaseUnitOverviewDlg::OpenSlotDetails(int slot) {
 void BaseUnitOverviewDlg::OnTimer() {
     ProjectData& project = context_.project;
     WindowStates& windows = project.projectData.windows;
-    const QRect frame = frameGeometry();
+    const QRect frame = FramedGeometry(*this);
     windows.unitOverviewFlags.SetRaw(Unit());
     windows.unitOverviewFlags.Set(WindowFlag::PositionValid);
     windows.unitOverviewRect = {frame.left(), frame.top(), frame.width(), frame.height()};
