@@ -60,6 +60,10 @@ protected:
         environment.insert("NEXO_HOME", home.path());
         environment.insert("DISPLAY", ':' + display.firstLine);
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        // No session bus runs here. Without an address the accessibility bridge has the bus library start
+        // one, forking this threaded process, and under AddressSanitizer that child can hang on an allocator
+        // lock before it runs anything, leaving nexo waiting for it forever.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-session-bus"));
 
         QProcess nexo;
         nexo.setProcessEnvironment(environment);
