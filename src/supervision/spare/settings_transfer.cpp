@@ -48,6 +48,14 @@ bool WriteNetwork(const StepTarget& target) {
     return ExchangeParameterGroup(target.link, target.slot, WriteNetworkSettings, *outputs);
 }
 
+// A failed card may be too broken to hand over its tables: the switch goes on, and what it could not read the
+// spare takes from the project.
+template <bool (*kStep)(const StepTarget&)>
+bool Attempt(const StepTarget& target) {
+    std::ignore = kStep(target);
+    return true;
+}
+
 // The parameter block that follows tells the card that the NIT is a dynamic one.
 bool MarkDynamicNit(const StepTarget& target) {
     if (target.link.project.projectData.nitFlags.Has(NitFlag::Dynamic)) {
@@ -78,7 +86,7 @@ constexpr CardStep kReadSteps[] = {
     // The firmware version decides which of an FM card's settings travel.
     {IsMultiProgramFmCard,
      InTurn<Identify, WithoutBar<ReadProgramNames>, WithoutBar<ReadProgramGroup26>, Do<ReadFmCardGroup00>,
-            WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>>},
+            WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>, Do<ReadCardGroupA4>>},
 
     {IsConverter - HasNoChannelSetting, Exchange<ReadChannelSetting, A>},
     {IsConverter, InTurn<Exchange<ReadPalOptions>, ReadSecondOptions>},
@@ -90,8 +98,8 @@ constexpr CardStep kReadSteps[] = {
     {IsDvbFmTwinCard, Exchange<ReadRds, A>},
 
     {kEveryCard, InTurn<Do<ReadCardGroupA4>, StepsUpTo<1, 40>>},
-    {IsConfiguredByTables, WithBar<ReadTsCardTables>},
-    {IsQuadTcCard, WithBar<ReadXmlCardConfiguration>},
+    {IsConfiguredByTables, Attempt<WithBar<ReadTsCardTables>>},
+    {IsQuadTcCard, Attempt<WithBar<ReadXmlCardConfiguration>>},
 };
 
 constexpr CardStep kWriteSteps[] = {
@@ -124,6 +132,8 @@ constexpr CardStep kWriteSteps[] = {
     {IsDvbFmTwinCard, InTurn<BarTo<80>, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
 
     {kEveryCard, InTurn<BarTo<82>, Do<WriteCardGroupA5>, BarTo<85>, MarkDynamicNit, StepsUpTo<1, 85>>},
+    // A spare that refuses its tables stops the switch, and the switch puts both slots back: going on would
+    // clear the failed card's plan and report a spare activated that carries none of its streams.
     {IsConfiguredByTables, WithBar<WriteTsCardTables>},
     {IsQuadTcCard, WithBar<WriteXmlCardConfiguration>},
 };
