@@ -1142,5 +1142,71 @@ TEST_F(DecoderOptions, TheCardsClockIsShown) {
                             "No time info present!"));
 }
 
+// The types that decode more than the first stream type of each list show the types stored, let them be
+// chosen, and program them.
+TEST_F(DecoderOptions, StreamTypesAreChosenWhereTheCardTakesThem) {
+    const struct {
+        CardTypeCode type;
+        const char* video;
+        const char* audio;
+        bool choosable;
+    } cases[] = {{206, "h264", "aac", true}, {202, "h264", "aac", true}, {198, "mpeg2", "mpg", false}};
+    for (const auto& [type, video, audio, choosable] : cases) {
+        SCOPED_TRACE(type);
+        sim::Card& installed = Plan(type);
+        stream.inputFlags[0].Set(InputFlag::Active);
+        TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+        decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+        decoder.flags.Set(TcDecoderFlag::PidMode);
+        decoder.videoPidType.Set("h264");
+        decoder.audioPidTypes[0].Set("aac");
+        decoder.audios[0].language.Set("fra");
+        Open(kProgramSelection);
+        Edit(0, [&](QDialog& dialog) {
+            EXPECT_EQ(TextOf(dialog, "videoType"), video);
+            EXPECT_EQ(TextOf(dialog, "audioType1"), audio);
+            EXPECT_EQ(Find<QWidget>(dialog, "videoType").isEnabled(), choosable);
+            EXPECT_EQ(Find<QWidget>(dialog, "audioType1").isEnabled(), choosable);
+            Click(dialog, "close");
+        });
+        EXPECT_EQ(decoder.videoPidType, video);
+        EXPECT_EQ(decoder.audioPidTypes[0], audio);
+        Click(*window, "program");
+        const std::string& sent = installed.xml.sections.at({"decoder", 1});
+        EXPECT_THAT(sent, testing::HasSubstr("<pid_type>" + std::string(video) + "</pid_type>\n</video>"));
+        EXPECT_THAT(sent, testing::HasSubstr("<pid_type>" + std::string(audio) + "</pid_type>\n</audio>"));
+        window.reset();
+    }
+}
+
+// A number is read as far as it goes: "12g" is 12, and 0x12 as a PID. An edit that starts with no number
+// leaves its field as it was.
+TEST_F(DecoderOptions, NumbersAreReadAsFarAsTheyGo) {
+    AddCard(kSlot, 198);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    decoder.tickerDuration = 4;
+    decoder.flags.Set(TcDecoderFlag::Ticker);
+    decoder.flags.Set(TcDecoderFlag::TickerByTimer);
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+    stream.inputFlags[0].Set(InputFlag::Active);
+    Open(kProgramSelection);
+    Edit(0, [&](QDialog& dialog) {
+        Click(dialog, "testLineOn0");
+        Type(dialog, "testLine0", "17x");
+        Type(dialog, "tickerPeriod", "12g");
+        Type(dialog, "tickerDuration", "g");
+        Type(dialog, "videoPid", "12g");
+        Type(dialog, "pcrPid", "");
+        Click(dialog, "close");
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(decoder.testLines[0], 17);
+    EXPECT_EQ(decoder.tickerPeriod, 12);
+    EXPECT_EQ(decoder.tickerDuration, 4);
+    EXPECT_EQ(decoder.videoPid, 0x12);
+}
+
 }  // namespace
 }  // namespace nexo
