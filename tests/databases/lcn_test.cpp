@@ -292,6 +292,23 @@ TEST_F(LcnEditor, RefusesIdsThatAreNoNumbers) {
     EXPECT_EQ(ReadFile("Satelliten/lcn_database.old"), kTable);
 }
 
+// The number that the text starts with renumbers the run of the program chosen; what follows a gap keeps its
+// LCN.
+TEST_F(LcnEditor, AnLcnIsTheNumberThatTheTextStartsWith) {
+    WriteFile("head.lcn",
+              "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n0007;1;1;1;1;A\r\n0008;1;1;2;1;B\r\n"
+              "0010;1;1;3;1;C\r\n");
+    LCN_Dlg editor(context);
+    SelectRow(&Find<QTreeWidget>(editor, "planned"), 0);
+    prompter.texts = {"20abc", "abc", "70000"};
+    for (int edit = 0; edit < 3; ++edit)
+        Click(editor, "editLcn");
+    EXPECT_EQ(prompter.Count("Please enter a valid LCN!"), 2);
+    Click(editor, "close");
+    EXPECT_THAT(ReadFile("head.lcn"), EndsWith("[LCN-Tab]\r\n0020;1;1;1;1;A\r\n0021;1;1;2;1;B\r\n"
+                                               "0010;1;1;3;1;C\r\n"));
+}
+
 TEST_F(LcnEditor, DamagedFilesAreReportedAndKept) {
     WriteFile("head.lcn", kTable + "0008;4?1;1;6dcb;1;Program B\r\n");
     WriteFile(kDatabase, "no table");
