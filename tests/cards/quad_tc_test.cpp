@@ -136,6 +136,22 @@ TEST_F(QuadTc, ACardThatRefusesASectionMidwayLeavesTheSettingsAsTheyWere) {
     EXPECT_TRUE(SameBytes(*streamBefore, stream));
 }
 
+// "No card" to the parameter read, after the card has given its settings, ends the read without a message;
+// programming says it.
+TEST_F(QuadTc, NoCardAtTheParameterReadIsReportedOnlyWhenProgramming) {
+    Plan(198);
+    Open();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x90).On({.command = sim::command::kReadParameters}).Always();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x90).On({.command = sim::command::kWriteParameters}).Always();
+    Click(*window, "read");
+    EXPECT_GT(headEnd.log.Count({.command = sim::command::kReadParameters}), 0);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kReadCardState}), 0);
+
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The card is not addressable!"));
+}
+
 TEST_F(QuadTc, OnlyOutputsWithoutSoundCarriersGetTheUsualOnes) {
     AddCard(kSlot, 198);
     transcoder.outputs[1].soundCarrierMHz = {5.5, 0.0};
