@@ -633,6 +633,46 @@ TEST_F(QuadTc, ASilentInputIsLeftOutAfterAsking) {
     EXPECT_EQ(StreamInfoRequests(installed, 3), 1);
 }
 
+// However the stream read ends, it sets the bus to 19200 baud (settings 00 00) once at its end; only a read
+// that reaches the card's inputs raised it to 115200 (06 00) before.
+TEST_F(QuadTc, TheStreamReadLeavesTheBusAtItsUsualSpeed) {
+    const struct {
+        const char* name;
+        CardTypeCode type;
+        std::function<void(sim::Card&)> arrange;
+        std::vector<std::string> speeds;
+    } cases[] = {
+        {"read", 202, [](sim::Card&) {}, {"06 00", "00 00"}},
+        {"no input in use",
+         198,
+         [this](sim::Card&) {
+             for (Flags<InputFlag>& flags : stream.inputFlags)
+                 flags.Set(InputFlag::Active, false);
+         },
+         {"00 00"}},
+        {"silent input declined",
+         202,
+         [this](sim::Card& installed) {
+             installed.inputs[1].signal = false;
+             prompter.answers = {Answer::No};
+         },
+         {"00 00"}},
+    };
+    for (const auto& [name, type, arrange, speeds] : cases) {
+        SCOPED_TRACE(name);
+        sim::Card& installed = OpenRead(type, kProgramSelection);
+        arrange(installed);
+        headEnd.log.Clear();
+        Click(*window, "readStreamInfo");
+        std::vector<std::string> sent;
+        for (const std::string& frame : headEnd.log.Hex({.command = sim::command::kWriteSettings}))
+            sent.push_back(frame.substr(frame.size() - 8, 5));
+        EXPECT_EQ(sent, speeds);
+        window.reset();
+        prompter.messages.clear();
+    }
+}
+
 TEST_F(QuadTc, CamSlotsFollowTheInputsAndAreFixedWhenTheyClash) {
     OpenRead(202, kProgramSelection);
     Click(*window, "readStreamInfo");
