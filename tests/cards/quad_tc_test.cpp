@@ -328,6 +328,37 @@ TEST_F(QuadTc, TheTwoTunerInputPageTakesEveryRateTheCardHolds) {
     EXPECT_EQ(installed.Parameter(12), 0x00);
 }
 
+// Only an output stored as "free" opens with its frequency to type; once open, only choosing a channel
+// closes it again.
+TEST_F(QuadTc, AFreeOutputsFrequencyCanBeTyped) {
+    AddCard(kSlot, 198);
+    card.channelNameA.Set("free");
+    card.outputFrequencyA = Bcd4::FromInt(1752);  // K 5
+    card.channelNameB.Set("K 99");
+    project.Stream(kSlot).extensionNames[2].channelName.Set("free");
+    Open(kOutput);
+    EXPECT_TRUE(Find<QWidget>(*window, "outputFrequency0").isEnabled());
+    EXPECT_EQ(TextOf(*window, "outputChannel1"), "free ");
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequency1").isEnabled());  // the second of a pair
+    EXPECT_TRUE(Find<QWidget>(*window, "outputFrequency2").isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequency3").isEnabled());
+
+    // Stored, the frequency names its channel, and the page shows it with the frequency still open.
+    On(kInput);
+    EXPECT_EQ(card.channelNameA, "K 5");
+    On(kOutput);
+    EXPECT_EQ(TextOf(*window, "outputChannel0"), "K 5");
+    EXPECT_TRUE(Find<QWidget>(*window, "outputFrequency0").isEnabled());
+    Choose(*window, "outputChannel0", "K 6");
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequency0").isEnabled());
+
+    QStringList groups;
+    for (const QGroupBox* group : On(kOutput).findChildren<QGroupBox*>())
+        groups << group->title();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{"Output A1", "Output A2", "Output B1", "Output B2:"}));
+}
+
 TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
     const std::array<std::array<const char*, 3>, 2> kPairs{
         {{"K 5", "182,2", "K 6"}, {"S 20", "303,2", "S 21"}}};
