@@ -134,7 +134,8 @@ QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
         },
         [&shown, &inputFlags] {
             Flags<InputFlag> stored;
-            // A search mode of 3 has no item and no other display: it shows none, and is kept.
+            // A search mode of 3 has no item and no other display: it shows none, and is kept. Stored as the
+            // 0 of an empty list, it would send the card searching in "auto" mode that nobody chose.
             stored.SetField(InputFlag::CardInput,
                             Unlisted::Stored(shown.input, inputFlags.Field(InputFlag::CardInput)));
             stored.SetField(InputFlag::SearchMode,
@@ -267,7 +268,9 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
     shown.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream, channel) = entry->streamNames;
-    // The identifiers can't be edited here, so they go to the record at once.
+    // The packet's stream names go to the record at once, and its identifiers with them: left to the page's
+    // store, a store that is refused or never comes would keep the new packet's names beside the old one's
+    // identifiers, which name another transport stream.
     ids_.Set(fields.tsId, entry->tsId);
     ids_.Set(fields.onId, entry->onId);
 }

@@ -178,6 +178,8 @@ bool LCN_Dlg::HasRoomInPlan() {
     return false;
 }
 
+// The identifiers are compared as numbers: compared as the texts shown, a service typed as 1a in hexadecimal
+// would pass for another than the 001A already planned, and go to the controller's NIT twice.
 bool LCN_Dlg::ConfirmDuplicates(const LcnProgram& program) {
     const QString question =
         "This service is already position %1 assigned!\n\nTake over the service in the LCN-Table?";
