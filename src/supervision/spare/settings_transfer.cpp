@@ -83,7 +83,9 @@ constexpr CardStep kReadSteps[] = {
     {IsFilteringModulator - HasPidFilter,
      InTurn<BarTo<25>, Exchange<ReadNetworkSettings>, BarTo<30>, Identify, BarTo<35>, Do<ReadCardGroup40>>},
 
-    // The firmware version decides which of an FM card's settings travel.
+    // The firmware version decides which of an FM card's settings travel, so the card is identified first:
+    // read by the version the project last noted for the slot, none in a new project, a card could keep back
+    // settings that the spare then never gets.
     {IsMultiProgramFmCard,
      InTurn<Identify, WithoutBar<ReadProgramNames>, WithoutBar<ReadProgramGroup26>, Do<ReadFmCardGroup00>,
             WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>, Do<ReadCardGroupA4>>},
