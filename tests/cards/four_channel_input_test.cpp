@@ -49,6 +49,27 @@ protected:
     CardStreamRecord& stream = project.Stream(kSlot);
 };
 
+// Each channel has its group, labelled as the card's inputs are named, with the units behind the fields.
+TEST_F(FourChannelInput, EachChannelIsAGroupOfItsOwn) {
+    QWidget& page = Open();
+    QStringList groups;
+    for (const QGroupBox* group : page.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        groups << group->title();
+    groups.sort();
+    EXPECT_EQ(groups,
+              (QStringList{"Input A", "Input B", "Input C", "Input D", "Selection of the card inputs"}));
+    QStringList labels;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->buddy() == &FindWidget(page, "satIfFrequencyB1") ||
+            label->buddy() == &FindWidget(page, "symbolRateB1"))
+            labels << label->text();
+    }
+    EXPECT_EQ(labels, (QStringList{"SAT-Freq.:", "Symbol rate:"}));
+    const auto* group = qobject_cast<const QGroupBox*>(FindWidget(page, "satIfFrequencyB1").parentWidget());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "Input C");
+}
+
 TEST_F(FourChannelInput, TheCardInputsOfferEachSatelliteOnce) {
     QWidget& page = Open();
     const QStringList all{"open", "Astra - horz./ High", "Astra - horz./ High", "Hotbird - vert./ Low",

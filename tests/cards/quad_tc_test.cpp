@@ -136,6 +136,22 @@ TEST_F(QuadTc, ACardThatRefusesASectionMidwayLeavesTheSettingsAsTheyWere) {
     EXPECT_TRUE(SameBytes(*streamBefore, stream));
 }
 
+// "No card" to the parameter read, after the card has given its settings, ends the read without a message;
+// programming says it.
+TEST_F(QuadTc, NoCardAtTheParameterReadIsReportedOnlyWhenProgramming) {
+    Plan(198);
+    Open();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x90).On({.command = sim::command::kReadParameters}).Always();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x90).On({.command = sim::command::kWriteParameters}).Always();
+    Click(*window, "read");
+    EXPECT_GT(headEnd.log.Count({.command = sim::command::kReadParameters}), 0);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kReadCardState}), 0);
+
+    Click(*window, "program");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The card is not addressable!"));
+}
+
 TEST_F(QuadTc, OnlyOutputsWithoutSoundCarriersGetTheUsualOnes) {
     AddCard(kSlot, 198);
     transcoder.outputs[1].soundCarrierMHz = {5.5, 0.0};
@@ -310,6 +326,37 @@ TEST_F(QuadTc, TheTwoTunerInputPageTakesEveryRateTheCardHolds) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
     EXPECT_EQ(installed.Parameter(11), 0x50);
     EXPECT_EQ(installed.Parameter(12), 0x00);
+}
+
+// Only an output stored as "free" opens with its frequency to type; once open, only choosing a channel
+// closes it again.
+TEST_F(QuadTc, AFreeOutputsFrequencyCanBeTyped) {
+    AddCard(kSlot, 198);
+    card.channelNameA.Set("free");
+    card.outputFrequencyA = Bcd4::FromInt(1752);  // K 5
+    card.channelNameB.Set("K 99");
+    project.Stream(kSlot).extensionNames[2].channelName.Set("free");
+    Open(kOutput);
+    EXPECT_TRUE(Find<QWidget>(*window, "outputFrequency0").isEnabled());
+    EXPECT_EQ(TextOf(*window, "outputChannel1"), "free ");
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequency1").isEnabled());  // the second of a pair
+    EXPECT_TRUE(Find<QWidget>(*window, "outputFrequency2").isEnabled());
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequency3").isEnabled());
+
+    // Stored, the frequency names its channel, and the page shows it with the frequency still open.
+    On(kInput);
+    EXPECT_EQ(card.channelNameA, "K 5");
+    On(kOutput);
+    EXPECT_EQ(TextOf(*window, "outputChannel0"), "K 5");
+    EXPECT_TRUE(Find<QWidget>(*window, "outputFrequency0").isEnabled());
+    Choose(*window, "outputChannel0", "K 6");
+    EXPECT_FALSE(Find<QWidget>(*window, "outputFrequency0").isEnabled());
+
+    QStringList groups;
+    for (const QGroupBox* group : On(kOutput).findChildren<QGroupBox*>())
+        groups << group->title();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{"Output A1", "Output A2", "Output B1", "Output B2:"}));
 }
 
 TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
@@ -615,6 +662,46 @@ TEST_F(QuadTc, ASilentInputIsLeftOutAfterAsking) {
                             "deleted!\n\nContinue?"));
     EXPECT_EQ(StreamInfoRequests(installed, 2), 0);
     EXPECT_EQ(StreamInfoRequests(installed, 3), 1);
+}
+
+// However the stream read ends, it sets the bus to 19200 baud (settings 00 00) once at its end; only a read
+// that reaches the card's inputs raised it to 115200 (06 00) before.
+TEST_F(QuadTc, TheStreamReadLeavesTheBusAtItsUsualSpeed) {
+    const struct {
+        const char* name;
+        CardTypeCode type;
+        std::function<void(sim::Card&)> arrange;
+        std::vector<std::string> speeds;
+    } cases[] = {
+        {"read", 202, [](sim::Card&) {}, {"06 00", "00 00"}},
+        {"no input in use",
+         198,
+         [this](sim::Card&) {
+             for (Flags<InputFlag>& flags : stream.inputFlags)
+                 flags.Set(InputFlag::Active, false);
+         },
+         {"00 00"}},
+        {"silent input declined",
+         202,
+         [this](sim::Card& installed) {
+             installed.inputs[1].signal = false;
+             prompter.answers = {Answer::No};
+         },
+         {"00 00"}},
+    };
+    for (const auto& [name, type, arrange, speeds] : cases) {
+        SCOPED_TRACE(name);
+        sim::Card& installed = OpenRead(type, kProgramSelection);
+        arrange(installed);
+        headEnd.log.Clear();
+        Click(*window, "readStreamInfo");
+        std::vector<std::string> sent;
+        for (const std::string& frame : headEnd.log.Hex({.command = sim::command::kWriteSettings}))
+            sent.push_back(frame.substr(frame.size() - 8, 5));
+        EXPECT_EQ(sent, speeds);
+        window.reset();
+        prompter.messages.clear();
+    }
 }
 
 TEST_F(QuadTc, CamSlotsFollowTheInputsAndAreFixedWhenTheyClash) {
@@ -1140,6 +1227,72 @@ TEST_F(DecoderOptions, TheCardsClockIsShown) {
                 ElementsAre("Time base of the plug-in card: 28.12.2026 - 19:30\n\nLast time "
                             "synchronisation: 28.12.2026 - 19:00",
                             "No time info present!"));
+}
+
+// The types that decode more than the first stream type of each list show the types stored, let them be
+// chosen, and program them.
+TEST_F(DecoderOptions, StreamTypesAreChosenWhereTheCardTakesThem) {
+    const struct {
+        CardTypeCode type;
+        const char* video;
+        const char* audio;
+        bool choosable;
+    } cases[] = {{206, "h264", "aac", true}, {202, "h264", "aac", true}, {198, "mpeg2", "mpg", false}};
+    for (const auto& [type, video, audio, choosable] : cases) {
+        SCOPED_TRACE(type);
+        sim::Card& installed = Plan(type);
+        stream.inputFlags[0].Set(InputFlag::Active);
+        TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+        decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+        decoder.flags.Set(TcDecoderFlag::PidMode);
+        decoder.videoPidType.Set("h264");
+        decoder.audioPidTypes[0].Set("aac");
+        decoder.audios[0].language.Set("fra");
+        Open(kProgramSelection);
+        Edit(0, [&](QDialog& dialog) {
+            EXPECT_EQ(TextOf(dialog, "videoType"), video);
+            EXPECT_EQ(TextOf(dialog, "audioType1"), audio);
+            EXPECT_EQ(Find<QWidget>(dialog, "videoType").isEnabled(), choosable);
+            EXPECT_EQ(Find<QWidget>(dialog, "audioType1").isEnabled(), choosable);
+            Click(dialog, "close");
+        });
+        EXPECT_EQ(decoder.videoPidType, video);
+        EXPECT_EQ(decoder.audioPidTypes[0], audio);
+        Click(*window, "program");
+        const std::string& sent = installed.xml.sections.at({"decoder", 1});
+        EXPECT_THAT(sent, testing::HasSubstr("<pid_type>" + std::string(video) + "</pid_type>\n</video>"));
+        EXPECT_THAT(sent, testing::HasSubstr("<pid_type>" + std::string(audio) + "</pid_type>\n</audio>"));
+        window.reset();
+    }
+}
+
+// A number is read as far as it goes: "12g" is 12, and 0x12 as a PID. An edit that starts with no number
+// leaves its field as it was.
+TEST_F(DecoderOptions, NumbersAreReadAsFarAsTheyGo) {
+    AddCard(kSlot, 198);
+    TcDecoderOptionRecord& decoder = transcoder.decoders[0];
+    decoder.tickerDuration = 4;
+    decoder.flags.Set(TcDecoderFlag::Ticker);
+    decoder.flags.Set(TcDecoderFlag::TickerByTimer);
+    decoder.flags.Set(TcDecoderFlag::PidMode);
+    decoder.flags.SetField(TcDecoderFlag::InputSelection, 1);
+    stream.inputFlags[0].Set(InputFlag::Active);
+    Open(kProgramSelection);
+    Edit(0, [&](QDialog& dialog) {
+        Click(dialog, "testLineOn0");
+        Type(dialog, "testLine0", "17x");
+        Type(dialog, "tickerPeriod", "12g");
+        Type(dialog, "tickerDuration", "g");
+        Type(dialog, "videoPid", "12g");
+        Type(dialog, "pcrPid", "");
+        Click(dialog, "close");
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(decoder.testLines[0], 17);
+    EXPECT_EQ(decoder.tickerPeriod, 12);
+    EXPECT_EQ(decoder.tickerDuration, 4);
+    EXPECT_EQ(decoder.videoPid, 0x12);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "core/project/card_stream_record.h"
 #include "databases/lcn/lcn_editor.h"
 #include "databases/lcn/lcn_import.h"
@@ -222,6 +224,56 @@ TEST_F(LcnEditor, ImportSortsTheSelectionByExchangeAndCase) {
                                      "arte|SD-TV|9|1101|1"));
 }
 
+// A card that gives no service lists can't be ticked with the mouse; a mark set with the keyboard stays
+// until the next click in the list, which looks at the transponder under the caret.
+TEST_F(LcnEditor, OnlyAClickUnticksATransponderWithoutServiceLists) {
+    AddCard({0, 0}, 120);
+    AddCard({0, 1}, 150);
+    project.Card({0, 0})[Channel::A].programName.Set("Astra");
+    project.Card({0, 1})[Channel::A].programName.Set("Hotbird");
+    std::vector<LcnProgram> selection;
+    LCN_ImportDlg dialog(context, selection);
+    dialog.show();
+    auto& list = Find<QListWidget>(dialog, "transponders");
+    ASSERT_EQ(list.count(), 2);
+    QListWidgetItem& astra = *list.item(0);
+    const auto click = [&](int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+        QCoreApplication::processEvents();
+    };
+
+    list.setFocus();
+    list.setCurrentRow(0);
+    QTest::keyClick(&list, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(astra.checkState(), Qt::Checked);
+    click(1);
+    EXPECT_EQ(astra.checkState(), Qt::Checked);  // the click was on another transponder
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+
+    click(0);
+    EXPECT_EQ(astra.checkState(), Qt::Unchecked);
+
+    // A click on a box ticks it; the tick of the card without lists is taken back at once.
+    const auto clickBox = [&](QListWidgetItem& item) {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.rect = list.visualItemRect(&item);
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+        QCoreApplication::processEvents();
+    };
+    clickBox(*list.item(1));
+    EXPECT_EQ(list.item(1)->checkState(), Qt::Checked);
+    clickBox(astra);
+    EXPECT_EQ(astra.checkState(), Qt::Unchecked);
+    EXPECT_EQ(prompter.Count("The plug-in card for this transponder does not\nsupport the reading of "
+                             "LCN-Informations!"),
+              2);
+    EXPECT_EQ(prompter.Shown().size(), 2);
+}
+
 TEST_F(LcnEditor, RefusesIdsThatAreNoNumbers) {
     WriteFile(kDatabase, kTable);
     LCN_Dlg editor(context);
@@ -238,6 +290,23 @@ TEST_F(LcnEditor, RefusesIdsThatAreNoNumbers) {
     EXPECT_EQ(prompter.Count("Please enter a valid name"), 2);
     EXPECT_THAT(ReadFile(kDatabase), EndsWith("0001;1;1;-1;1;1\r\n0002;1025;1;28106;1;Program A\r\n"));
     EXPECT_EQ(ReadFile("Satelliten/lcn_database.old"), kTable);
+}
+
+// The number that the text starts with renumbers the run of the program chosen; what follows a gap keeps its
+// LCN.
+TEST_F(LcnEditor, AnLcnIsTheNumberThatTheTextStartsWith) {
+    WriteFile("head.lcn",
+              "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n0007;1;1;1;1;A\r\n0008;1;1;2;1;B\r\n"
+              "0010;1;1;3;1;C\r\n");
+    LCN_Dlg editor(context);
+    SelectRow(&Find<QTreeWidget>(editor, "planned"), 0);
+    prompter.texts = {"20abc", "abc", "70000"};
+    for (int edit = 0; edit < 3; ++edit)
+        Click(editor, "editLcn");
+    EXPECT_EQ(prompter.Count("Please enter a valid LCN!"), 2);
+    Click(editor, "close");
+    EXPECT_THAT(ReadFile("head.lcn"), EndsWith("[LCN-Tab]\r\n0020;1;1;1;1;A\r\n0021;1;1;2;1;B\r\n"
+                                               "0010;1;1;3;1;C\r\n"));
 }
 
 TEST_F(LcnEditor, DamagedFilesAreReportedAndKept) {

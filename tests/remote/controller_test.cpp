@@ -100,6 +100,18 @@ TEST_F(BusController, AFailedReadChangesNothing) {
     EXPECT_FALSE(project.IsModified());
 }
 
+// A call number goes where the controller's reply says; the one asked for is cleared first.
+TEST_F(BusController, AReadClearsEachCallNumberBeforeItIsAskedFor) {
+    AddGsmController(Kobo3);
+    ASSERT_TRUE(Program());
+    headEnd.Script({.command = command::kReadSmsNumber}, sim::Reply::Data(Hex("02 30 31 37 31")));
+    record.smsNumber[0].Set("0800");
+    ASSERT_TRUE(ReadBusController(link, progress));
+    EXPECT_TRUE(record.smsNumber[0].IsEmpty());
+    EXPECT_TRUE(record.smsNumber[1].IsEmpty());
+    EXPECT_EQ(record.smsNumber[2], "0171");
+}
+
 TEST_F(BusController, AReadTakesAnUnknownGenerationAndEachDigitOfThePinAsTheyCome) {
     sim::Controller& device = AddGsmController(Kobo3);
     ASSERT_TRUE(Program());

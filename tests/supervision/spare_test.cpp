@@ -174,6 +174,48 @@ TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
     EXPECT_TRUE(project.Card(kSpare).programNameA.IsEmpty());
 }
 
+struct SilentSettings {
+    CardTypeCode type;
+    int command;  // by which the card gives its settings
+};
+
+class SpareOfSilentCard : public Spare, public testing::WithParamInterface<SilentSettings> {};
+
+// A dead card is what a spare is for: one that gives neither its tables nor its XML settings is still
+// replaced, and the spare takes those settings from the project.
+TEST_P(SpareOfSilentCard, IsStillReplaced) {
+    const auto [type, command] = GetParam();
+    Install(type);
+    headEnd.Inject(sim::Fault::Silence).On({.command = command, .address = 1}).Always();
+    headEnd.log.Clear();
+
+    EXPECT_TRUE(Switch());
+    EXPECT_GE(prompter.Count("Device with bus address 1 does not reply!"), 1);
+    EXPECT_EQ(prompter.Count(kSuccess), 1);
+    EXPECT_GT(headEnd.log.Count({.command = command, .address = 2}), 0);
+    EXPECT_EQ(project.Card(kSpare).programNameA.Text(), "Packet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, SpareOfSilentCard,
+                         testing::Values(SilentSettings{192, 0x04}, SilentSettings{200, 0x05}));
+
+struct StateReads {
+    CardTypeCode type;
+    int reads;
+};
+
+class SpareStateReads : public Spare, public testing::WithParamInterface<StateReads> {};
+
+// An FM program card reads its state group with its programs and once more, as every card does at the end.
+TEST_P(SpareStateReads, OfTheFailedCard) {
+    Install(GetParam().type);
+    headEnd.log.Clear();
+    ASSERT_TRUE(Switch());
+    EXPECT_EQ(headEnd.log.Count({.address = 1, .group = 0xA4}), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, SpareStateReads, testing::Values(StateReads{131, 2}, StateReads{123, 1}));
+
 TEST_F(Spare, AFailedCardThatTakesNoTablesIsReportedAsPerhapsStillOn) {
     Install(192);
     headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 1}).Always();

@@ -44,37 +44,12 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
     cardInputs.push_back(kStretch);
     FillCardInputs();
 
-    // One column a channel, one row a setting.
-    auto* grid = new QGridLayout;
-    const QStringList rows{"",
-                           "Program packet:",
-                           "SAT-Freq. (MHz):",
-                           "Input:",
-                           "Search mode:",
-                           "Symbol rate (MS/s):",
-                           "Viterbi rate:",
-                           "TS-ID:",
-                           "ON-ID:",
-                           "",
-                           "Status:",
-                           ""};
-    for (int channel = 0; channel < kStreamInputCount; ++channel) {
-        grid->addWidget(MakeHeading(QString("Input %1").arg(QChar('A' + channel))), 0, channel + 1);
-        const std::vector<QWidget*> column = MakeChannel(channel);
-        for (int row = 0; row < std::ssize(column); ++row) {
-            if (!column[row])
-                continue;
-            grid->addWidget(column[row], row + 1, channel + 1);
-            if (channel == 0 && !rows[row].isEmpty()) {
-                auto* label = new TextLabel(rows[row]);
-                label->setBuddy(column[row]);
-                grid->addWidget(label, row + 1, 0);
-            }
-        }
-    }
-    grid->setColumnStretch(kStreamInputCount + 1, 1);
+    std::vector<LayoutItem> groups;
+    for (int channel = 0; channel < kStreamInputCount; ++channel)
+        groups.push_back(MakeChannel(channel));
+    QHBoxLayout* channels = Row(groups);
     FillProgramPacketCombos();
-    std::vector<LayoutItem> column{Group("Selection of the card inputs", Row(cardInputs)), grid};
+    std::vector<LayoutItem> column{Group("Selection of the card inputs", Row(cardInputs)), channels};
     if (style_.lockOnIds) {
         errorInfo_ = MakeButton("errorInfo", "Error info",
                                 [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend); });
@@ -110,7 +85,7 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
         });
 }
 
-std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
+QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
     CardStreamRecord& stream = context_.project.Stream(slot_);
     const StreamInputFields fields = StreamInput(card_, stream, channel);
     Flags<InputFlag>& inputFlags = stream.inputFlags[channel];
@@ -159,7 +134,8 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
         },
         [&shown, &inputFlags] {
             Flags<InputFlag> stored;
-            // A search mode of 3 has no item and no other display: it shows none, and is kept.
+            // A search mode of 3 has no item and no other display: it shows none, and is kept. Stored as the
+            // 0 of an empty list, it would send the card searching in "auto" mode that nobody chose.
             stored.SetField(InputFlag::CardInput,
                             Unlisted::Stored(shown.input, inputFlags.Field(InputFlag::CardInput)));
             stored.SetField(InputFlag::SearchMode,
@@ -196,8 +172,22 @@ std::vector<QWidget*> Karte_Quad_TC_Input_4::MakeChannel(int channel) {
     });
     shown.status = MakeStatusLine("inputStatus" + suffix);
 
-    return {shown.active, shown.packet, shown.frequency, shown.input, shown.searchMode, shown.symbolRate,
-            viterbi,      shown.tsId,   shown.onId,      shown.lock,  shown.status,     shown.quality};
+    // The packet's name and the status line take the group's width, below their labels.
+    const auto wide = [](const QString& label, QWidget* field) {
+        QFormLayout* row = Form({{label, field}});
+        row->setRowWrapPolicy(QFormLayout::WrapAllRows);
+        return row;
+    };
+    QFormLayout* form = Form({{"SAT-Freq.:", shown.frequency, "MHz"},
+                              {"Input:", shown.input},
+                              {"Search mode:", shown.searchMode},
+                              {"Symbol rate:", shown.symbolRate, "MS/s"},
+                              {"Viterbi rate:", viterbi},
+                              {"TS-ID:", shown.tsId},
+                              {"ON-ID:", shown.onId}});
+    return Group(QString("Input %1").arg(QChar('A' + channel)),
+                 Column({shown.active, wide("Program packet:", shown.packet), form, shown.lock,
+                         wide("Status:", shown.status), shown.quality, kStretch}));
 }
 
 void Karte_Quad_TC_Input_4::Load() {
@@ -278,7 +268,9 @@ void Karte_Quad_TC_Input_4::ApplyProgramPacketSelection(int channel) {
     SelectValue(shown.searchMode, entry->kind == SatProgramKind::DvbS2 ? 2 : 1);
     shown.symbolRate->setText(ProgramPacketSymbolRate(*entry));
     StreamProgramNames(card_, stream, channel) = entry->streamNames;
-    // The identifiers can't be edited here, so they go to the record at once.
+    // The packet's stream names go to the record at once, and its identifiers with them: left to the page's
+    // store, a store that is refused or never comes would keep the new packet's names beside the old one's
+    // identifiers, which name another transport stream.
     ids_.Set(fields.tsId, entry->tsId);
     ids_.Set(fields.onId, entry->onId);
 }

@@ -44,8 +44,8 @@ private:
     };
 
     void FillCardInputs();
-    // The controls of one channel, in the order of the page's rows.
-    std::vector<QWidget*> MakeChannel(int channel);
+    // The group of one channel's controls.
+    QWidget* MakeChannel(int channel);
     void ChangeCardInput();
     void FillProgramPacketCombos();
     void ApplyProgramPacketSelection(int channel);

@@ -1,6 +1,7 @@
 #include "cards/quadtc/decoder_options_dialog.h"
 
 #include "cards/quadtc/decoder_options.h"
+#include "cards/window/value_fields.h"
 #include "core/exchange/sequences/card_sequence.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/project/number_text.h"
@@ -11,6 +12,9 @@ namespace nexo {
 namespace {
 
 using enum TcDecoderFlag;
+
+// These decode the first stream type of each list only; the others, 206 among them, choose theirs.
+constexpr CardTypeSet HasFixedStreamTypes{{198, 201}};
 
 constexpr std::array kAllowedTestLines{17, 18, 22, 329, 330, 331, 335};
 constexpr std::array kTestLineNames{"CCIR 17 in line",  "CCIR 18 in line", "CCIR 330 in line",
@@ -69,13 +73,12 @@ int ItemOr(const QComboBox* combo, int stored) {
     return combo->currentIndex() >= 0 ? combo->currentIndex() : stored;
 }
 
-// An empty or unreadable edit leaves the field as it is.
+// The number that an edit starts with counts ("12g" is 12, or 0x12 in hexadecimal); an empty edit, or one
+// that starts with no number, leaves the field as it is.
 template <typename Field>
-void StoreNumber(const QLineEdit* edit, int base, Field& field) {
-    bool valid = false;
-    const uint value = edit->text().trimmed().toUInt(&valid, base);
-    if (valid)
-        field = static_cast<std::uint16_t>(value);
+void StoreNumber(const QLineEdit* edit, IdBase base, Field& field) {
+    if (const std::optional<std::uint16_t> value = ParseId(edit->text(), base))
+        field = *value;
 }
 
 QColor ColourOf(int index) {
@@ -295,7 +298,7 @@ void Karte_Quad_TC_Options::ShowDecoderOptions() {
     for (QWidget* control : std::initializer_list<QWidget*>{videoPid_, audioPids_[0], audioPids_[1], pcrPid_,
                                                             teletextPid_, videoType_, audioTypes_[0]})
         control->setEnabled(pidMode);
-    if (!ConvertsPictures()) {
+    if (HasFixedStreamTypes(type_)) {
         videoType_->setEnabled(false);
         audioTypes_[0]->setEnabled(false);
         videoType_->setCurrentIndex(0);
@@ -392,9 +395,8 @@ void Karte_Quad_TC_Options::StoreTime(const TickerTimeCombos& combos, TcTickerTi
 }
 
 bool Karte_Quad_TC_Options::CheckTestLineNumber(const QLineEdit* edit) {
-    bool valid = false;
-    const int line = edit->text().trimmed().toInt(&valid);
-    if (valid && std::ranges::count(kAllowedTestLines, line) > 0)
+    const std::optional<std::uint16_t> line = ParseId(edit->text(), IdBase::Decimal);
+    if (line && std::ranges::count(kAllowedTestLines, int{*line}) > 0)
         return true;
     context_.prompter.Inform(
         "The test lines could only be inserted in the\nfollowing lines: 17, 18, 22, 329, 330, "
@@ -421,7 +423,7 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     flags.Set(Teletext, teletext_->isChecked());
     for (int line = 0; line < std::ssize(testLines_); ++line)
         flags.Set(kTcTestLineFlags[line], testLines_[line].on->isChecked());
-    StoreNumber(cni_, 16, record.cniCode);
+    StoreNumber(cni_, IdBase::Hex, record.cniCode);
 
     Flags<TcPictureField> picture;
     picture.SetField(TcPictureField::Wss, ItemOr(wss_, record.pictureFormat.Field(TcPictureField::Wss)));
@@ -431,7 +433,7 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     record.pictureFormat = picture;
     for (int line = 0; line < std::ssize(testLines_); ++line) {
         if (testLines_[line].on->isChecked())
-            StoreNumber(testLines_[line].line, 10, record.testLines[line]);
+            StoreNumber(testLines_[line].line, IdBase::Decimal, record.testLines[line]);
     }
     if (videoFilter_) {
         Flags<TcQualityField> quality;
@@ -447,15 +449,15 @@ bool Karte_Quad_TC_Options::StoreDecoderOptions(bool checkTestLines) {
     record.videoPidType.Set(videoType_->currentText());
     record.audioPidTypes[0].Set(audioTypes_[0]->currentText());
     record.audioPidTypes[1].Set(audioTypes_[1]->itemText(0));
-    StoreNumber(videoPid_, 16, record.videoPid);
+    StoreNumber(videoPid_, IdBase::Hex, record.videoPid);
     for (int audio = 0; audio < 2; ++audio)
-        StoreNumber(audioPids_[audio], 16, record.audioPids[audio]);
-    StoreNumber(pcrPid_, 16, record.pcrPid);
-    StoreNumber(teletextPid_, 16, record.teletextPid);
+        StoreNumber(audioPids_[audio], IdBase::Hex, record.audioPids[audio]);
+    StoreNumber(pcrPid_, IdBase::Hex, record.pcrPid);
+    StoreNumber(teletextPid_, IdBase::Hex, record.teletextPid);
     flags.Set(Ticker, ticker_->isChecked());
     flags.Set(TickerByTimer, timeControlled_->isChecked());
-    StoreNumber(period_, 10, record.tickerPeriod);
-    StoreNumber(duration_, 10, record.tickerDuration);
+    StoreNumber(period_, IdBase::Decimal, record.tickerPeriod);
+    StoreNumber(duration_, IdBase::Decimal, record.tickerDuration);
     cardTimeSource_ = static_cast<Byte>(SelectedValue(timeSource_).value_or(1));
     StoreTime(start_, record.tickerStart);
     StoreTime(end_, record.tickerEnd);
@@ -510,7 +512,7 @@ void Karte_Quad_TC_Options::OnReadTimeInformation() {
         }
     }
     const UnitStatusRecord& unit = context_.project.unitStatus[slot_.unit];
-    if (unit.date.View().starts_with('?') || unit.date.IsEmpty()) {
+    if (unit.date.View().starts_with('?')) {
         context_.prompter.Inform("No time info present!", "Information");
         return;
     }

@@ -87,6 +87,8 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     FillOutputChannelCombo(shown.channel, context_.project.channelPlan, card_, Channel::A,
                            {.column = ChannelColumn::VisionCarrier, .range = {0, 100}});
     shown.frequency = MakeEdit("outputFrequency" + suffix, 6, [this, output] { FollowFirstOfPair(output); });
+    shown.frequency->setEnabled(false);
+    shown.channelName = &channelName;
     QCheckBox* active = MakeCheckBox("active" + suffix, "active");
     active_[output] = active;
 
@@ -151,7 +153,7 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
         {"Audio-Hub (Dual):", deviations[1]},
     });
     // The status shares the first line, so that four outputs fit a screen 720 pixels high.
-    shown.group = Group("Output " + OutputName(output),
+    shown.group = Group("Output " + OutputName(output) + (output == 3 ? ":" : ""),
                         Column({Row({active, kStretch, "Status:", shown.status, soundStandard}), form}));
     return shown.group;
 }
@@ -226,10 +228,11 @@ void Karte_Quad_TC_Output::Load() {
     for (int output = 0; output < OutputCount(); ++output) {
         const Output& shown = outputs_[output];
         // The second of a pair follows the first on the four-output cards.
+        // A free output's frequency can be typed; only choosing a channel takes that away again.
         const bool follows = four && output % 2 == 1;
-        const bool free = SelectedValue(shown.channel) == kFreeChannelIndex;
         shown.channel->setEnabled(!follows);
-        shown.frequency->setEnabled(free && !follows);
+        if (!follows && shown.channelName->View() == kFreeChannel)
+            shown.frequency->setEnabled(true);
     }
 }
 

@@ -27,6 +27,7 @@ private:
         QGroupBox* group = nullptr;
         QComboBox* channel = nullptr;
         QLineEdit* frequency = nullptr;
+        const ChannelName* channelName = nullptr;
         QComboBox* rfLevel = nullptr;
         CLabel* status = nullptr;
     };

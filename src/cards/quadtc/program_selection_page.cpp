@@ -553,6 +553,9 @@ void Karte_Quad_TC_ProgSelect::ReadStreamInformation() {
         for (int output = 0; output < 2; ++output)
             CheckAc3OnlyService(output);
     }
+    // Also after a read that never raised it: the bus is left at its usual speed whatever came before.
+    std::ignore =
+        Exchange([this] { return SetBusBaudRate(context_.link, slot_.unit, BusSpeed::Normal).Ok(); });
     ShowStatus();
     progress_.SetPosition(0);
     progress_.SetText({});
@@ -563,14 +566,15 @@ bool Karte_Quad_TC_ProgSelect::ReadServices() {
     DeviceLink& link = context_.link;
     if (std::ranges::none_of(std::views::iota(0, InputCount()),
                              [this](int input) { return InputUsed(input); })) {
-        // The bus was never raised, so no return to 19200 baud is sent to a card that has nothing to read.
         context_.prompter.Inform("No Input active!", "Information");
         return false;
     }
     progress_.SetPosition(30);
     if (!CheckAc3Support(link, slot_, Ac3Check::AfterReading) || ReadCardState(link, slot_).Failed())
         return false;
-    emit HardwareRead();
+    // Only these report their hardware, which the AC-3 check has just read.
+    if (IsTwoOutputTcCard(type_))
+        emit HardwareRead();
     return ReadEveryUsedInput();
 }
 
@@ -591,43 +595,39 @@ bool Karte_Quad_TC_ProgSelect::ReadEveryUsedInput() {
             return false;
         done[input] = true;
     }
-    if (ReadCardIdentity(link, slot_).Failed())
+    // The caller lowers the speed again, whichever way the read ends.
+    if (ReadCardIdentity(link, slot_).Failed() || SetBusBaudRate(link, slot_.unit, BusSpeed::Fast).Failed())
         return false;
-    const CommandResult read = AtFastBusSpeed(link, slot_.unit, [&]() -> CommandResult {
-        const Milliseconds start = link.clock.Now();
-        const auto elapsed = [&] { return link.clock.Now() - start; };
-        const auto step = [&] {
-            if (progress_.Position() < 100)
-                progress_.Step();
-        };
-        while (true) {
-            for (int input = 0; input < inputs; ++input) {
-                step();
-                if (done[input])
-                    continue;
-                if (!InputUsed(input)) {
-                    done[input] = true;
-                    continue;
-                }
-                if (const CommandResult result =
-                        TransferCardXml(link, slot_, XmlDirection::Read, {XmlSection::StreamInfo, input});
-                    result.Failed())
-                    return result;
-                done[input] = !context_.live.tcStreamInfo[input].services.empty();
+    const Milliseconds start = link.clock.Now();
+    const auto elapsed = [&] { return link.clock.Now() - start; };
+    const auto step = [&] {
+        if (progress_.Position() < 100)
+            progress_.Step();
+    };
+    while (true) {
+        for (int input = 0; input < inputs; ++input) {
+            step();
+            if (done[input])
+                continue;
+            if (!InputUsed(input)) {
+                done[input] = true;
+                continue;
             }
-            if (std::ranges::all_of(std::span(done).first(inputs), std::identity{}) ||
-                (inputs == 2 && elapsed() > kTwoInputTime))
-                return {};
-            link.clock.WaitMs(kPassPause);
-            step();
-            link.clock.WaitMs(kPassPause);
-            step();
-            link.clock.WaitMs(kPassPause);
-            if (elapsed() >= kReadTime)
-                return {};
+            if (TransferCardXml(link, slot_, XmlDirection::Read, {XmlSection::StreamInfo, input}).Failed())
+                return false;
+            done[input] = !context_.live.tcStreamInfo[input].services.empty();
         }
-    });
-    return read.Ok();
+        if (std::ranges::all_of(std::span(done).first(inputs), std::identity{}) ||
+            (inputs == 2 && elapsed() > kTwoInputTime))
+            return true;
+        link.clock.WaitMs(kPassPause);
+        step();
+        link.clock.WaitMs(kPassPause);
+        step();
+        link.clock.WaitMs(kPassPause);
+        if (elapsed() >= kReadTime)
+            return true;
+    }
 }
 
 }  // namespace nexo

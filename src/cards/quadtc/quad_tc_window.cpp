@@ -85,7 +85,7 @@ bool Karte_Quad_TC_Sheet::Read(CardRun& run) {
     const bool done = run.At(10) && run.IdentifyUnit() && run.At(20) && run.ReadIdentity() &&
                       run.OfferTakeOver() && run.StepUpTo(80, 5) &&
                       ReadXmlCardConfiguration(link, slot_, run.progress).Ok() &&
-                      CheckAc3Support(link, slot_, Ac3Check::AfterReading) && run.ReadParameters() &&
+                      CheckAc3Support(link, slot_, Ac3Check::AfterReading) && ReadParameters(link) &&
                       run.At(80) && ReadCardState(link, slot_).Ok() && NameChannels() && run.At(100);
     // A read that breaks off puts back what the slot held. Kept, the sections read so far would make a mixed
     // record, say the card's inputs and modulators beside the project's decoders, which is neither what the
@@ -94,6 +94,15 @@ bool Karte_Quad_TC_Sheet::Read(CardRun& run) {
     if (!done && !run.TookOver())
         backup.Restore();
     return done;
+}
+
+// "No card" in answer to the parameter read ends the read without a message: the card has just answered its
+// identity and its settings.
+bool Karte_Quad_TC_Sheet::ReadParameters(DeviceLink& link) {
+    const CommandResult result = ReadCardParameters(link, slot_);
+    if (result.NoCard())
+        link.unreportedStatus.reset();
+    return result.Ok();
 }
 
 bool Karte_Quad_TC_Sheet::NameChannels() {

@@ -30,6 +30,7 @@ private:
     CardPage* MakeInputPage();
     void ResetCard();
     void RefreshCardStatus();
+    bool ReadParameters(DeviceLink& link);
     bool NameChannels();
     bool ShowHardware();
     bool AwaitDecoders(CardRun& run);

@@ -58,7 +58,8 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
             Load();
     });
     // Only the switch and the search mode are kept in the word; its other bits are cleared. A search mode
-    // that no item stands for shows none and stays until one is chosen.
+    // that no item stands for shows none and stays until one is chosen: stored as the 0 of an empty list, it
+    // would send the card searching in "auto" mode that nobody chose.
     bindings_.Add(
         [=, &inputFlags] {
             Unlisted::Kept().Select(searchMode, inputFlags.Field(InputFlag::SearchMode));

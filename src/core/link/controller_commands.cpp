@@ -92,9 +92,15 @@ CommandResult WriteSwitchingPattern(DeviceLink& link, int index, const BusContro
     return SendToController(link, DeviceCommand::WriteSwitchingPattern, index, entries.View());
 }
 
+// The reply says which number it carries.
 CommandResult ReadSmsNumber(DeviceLink& link, int index, BusControllerRecord& controller) {
-    return StoreCallNumber(SendToController(link, DeviceCommand::ReadSmsNumber, index), kAfterIndex,
-                           controller.smsNumber[index]);
+    const Reply reply = SendToController(link, DeviceCommand::ReadSmsNumber, index);
+    if (!reply.data)
+        return reply;
+    const Byte number = reply.At(0);
+    if (number >= controller.smsNumber.size())
+        return RejectInvalidData(link);
+    return StoreCallNumber(reply, kAfterIndex, controller.smsNumber[number]);
 }
 
 CommandResult WriteSmsNumber(DeviceLink& link, int index, const BusControllerRecord& controller) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/files/companion_files.h"
+#include "core/project/number_text.h"
 #include "core/sort_by_exchange.h"
 #include "databases/lcn/lcn_import.h"
 #include "databases/lcn/program_grid.h"
@@ -11,6 +12,19 @@
 
 namespace nexo {
 namespace {
+
+// The decimal number that a text starts with: "20abc" is 20. A text without one, or with one that no LCN can
+// be, is refused rather than read as 0.
+std::optional<std::uint16_t> LeadingLcn(const QString& text) {
+    QStringView rest = QStringView(text).sliced(LeadingPart(text, IsAsciiBlank).size());
+    if (rest.startsWith(u'+'))
+        rest = rest.sliced(1);
+    bool fits = false;
+    const uint value = LeadingPart(rest, IsAsciiDigit).toUInt(&fits);
+    if (!fits || value > std::numeric_limits<std::uint16_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
 
 std::optional<int> MostPrograms(BusControllerType type) {
     switch (type) {
@@ -164,6 +178,8 @@ bool LCN_Dlg::HasRoomInPlan() {
     return false;
 }
 
+// The identifiers are compared as numbers: compared as the texts shown, a service typed as 1a in hexadecimal
+// would pass for another than the 001A already planned, and go to the controller's NIT twice.
 bool LCN_Dlg::ConfirmDuplicates(const LcnProgram& program) {
     const QString question =
         "This service is already position %1 assigned!\n\nTake over the service in the LCN-Table?";
@@ -192,11 +208,10 @@ void LCN_Dlg::EditPlannedLcn() {
         {.caption = "Data Input", .prompt = "New LCN:", .text = QString::number(plan_[*row].lcn)});
     if (!text)
         return;
-    bool isNumber = false;
-    const std::uint16_t lcn = text->toUShort(&isNumber);
-    if (!isNumber)
+    const std::optional<std::uint16_t> lcn = LeadingLcn(*text);
+    if (!lcn)
         return context_.prompter.Inform("Please enter a valid LCN!", "Information!");
-    Renumber(plan_, *row, lcn);
+    Renumber(plan_, *row, *lcn);
     ShowTables();
 }
 

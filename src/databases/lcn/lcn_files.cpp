@@ -34,7 +34,9 @@ LcnType ParseType(const QString& text) {
     return LcnType::Unknown;
 }
 
-// LCN;TS-ID;ON-ID;Service-ID;Type;Program name. The type may be missing, and the name may hold a ';'.
+// LCN;TS-ID;ON-ID;Service-ID;Type;Program name. The type may be missing, and the name may hold a ';'. A line
+// of any length keeps its name and type: taken as a row with an empty name and no type once it passes some
+// length, the program would lose both at the next save.
 std::optional<LcnRow> ParseRow(const QString& line, int idBase) {
     const QStringList fields = line.split(';');
     if (fields.size() < 4)
@@ -94,6 +96,8 @@ LcnFile ParseLcnFile(ByteView contents, LcnFileKind kind) {
         if (line.startsWith('[')) {
             section = line.trimmed();
         } else if (section == "[LCN-Mode]") {
+            // Any other mode than 1 is NorDig. Shown with neither mode chosen, it would be saved as -1, which
+            // reads back as mode 13 and goes so to the bus controller.
             file.mode = line.startsWith('1') ? LcnMode::Iec62216 : LcnMode::NorDig;
         } else if (section == "[ID-Format]") {
             idBase = line.startsWith('h') ? 16 : 10;

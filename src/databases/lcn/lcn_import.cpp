@@ -33,7 +33,17 @@ LCN_ImportDlg::LCN_ImportDlg(Context& context, std::vector<LcnProgram>& selectio
     AddCloseButton();
     FillTransponderList();
     ShowPrograms(grid_, programs_, context.project.hexDisplay);
-    connect(list_, &QListWidget::itemChanged, this, &LCN_ImportDlg::UncheckUnsupportedTransponder);
+    list_->viewport()->installEventFilter(this);
+}
+
+// A click toggles the check mark as it is released: the transponder is looked at once the list is done with
+// the click. A mark set with the keyboard stays until the next click.
+bool LCN_ImportDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        QMetaObject::invokeMethod(
+            this, [this] { UncheckUnsupportedTransponder(list_->currentItem()); }, Qt::QueuedConnection);
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void LCN_ImportDlg::FillTransponderList() {
@@ -47,6 +57,8 @@ void LCN_ImportDlg::FillTransponderList() {
 }
 
 void LCN_ImportDlg::UncheckUnsupportedTransponder(QListWidgetItem* item) {
+    if (!item)
+        return;
     const SlotId slot = transponders_[list_->row(item)].slot;
     if (item->checkState() != Qt::Checked || ReportsServices(context_.project.Card(slot).cardType))
         return;

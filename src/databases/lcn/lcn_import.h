@@ -12,8 +12,12 @@ class LCN_ImportDlg : public Dialog {
 public:
     LCN_ImportDlg(Context& context, std::vector<LcnProgram>& selection, QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillTransponderList();
+    // Looks at the current transponder after each mouse click in the list, and only then.
     void UncheckUnsupportedTransponder(QListWidgetItem* item);
     void ReadSelectedTransponders();
     void ShowReadInLcnInformation(const std::vector<LcnProgram>& programs);

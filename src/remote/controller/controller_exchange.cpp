@@ -66,9 +66,14 @@ ControllerSettings SettingsOf(const BusControllerRecord& controller) {
     return settings;
 }
 
+// Each number is cleared before it is asked for: the reply says which it carries, and one that names another
+// leaves no number of the project's in its place.
 bool ReadSmsAlarm(DeviceLink& link, Progress& progress, BusControllerRecord& controller) {
-    if (!ForEachIndex(link, std::ssize(controller.smsNumber), ReadSmsNumber, controller))
-        return false;
+    for (int index = 0; index < std::ssize(controller.smsNumber); ++index) {
+        controller.smsNumber[index] = {};
+        if (ReadSmsNumber(link, index, controller).Failed())
+            return false;
+    }
     progress.SetPosition(85);
     return ReadInfoText(link, controller).Ok();
 }

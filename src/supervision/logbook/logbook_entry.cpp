@@ -43,6 +43,8 @@ QString LogbookEntry::EventText(CardTypeCode type) const {
                               : DescribeLogbookEvent(event, parameters);
 }
 
+// By the calendar. The usual approximate conversion of a day number holds only up to February 2100: it shows
+// 1 March 2100 as 29.02.2100, a day that never comes, and each later date a day early.
 QString FormatLogbookDate(int dayNumber) {
     const QDate date = QDate(1970, 1, 1).addDays(dayNumber - kDayOf1970);
     const QDate afterRestart(2004, 1, 1);

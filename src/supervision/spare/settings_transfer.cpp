@@ -48,6 +48,14 @@ bool WriteNetwork(const StepTarget& target) {
     return ExchangeParameterGroup(target.link, target.slot, WriteNetworkSettings, *outputs);
 }
 
+// A failed card may be too broken to hand over its tables: the switch goes on, and what it could not read the
+// spare takes from the project.
+template <bool (*kStep)(const StepTarget&)>
+bool Attempt(const StepTarget& target) {
+    std::ignore = kStep(target);
+    return true;
+}
+
 // The parameter block that follows tells the card that the NIT is a dynamic one.
 bool MarkDynamicNit(const StepTarget& target) {
     if (target.link.project.projectData.nitFlags.Has(NitFlag::Dynamic)) {
@@ -75,10 +83,12 @@ constexpr CardStep kReadSteps[] = {
     {IsFilteringModulator - HasPidFilter,
      InTurn<BarTo<25>, Exchange<ReadNetworkSettings>, BarTo<30>, Identify, BarTo<35>, Do<ReadCardGroup40>>},
 
-    // The firmware version decides which of an FM card's settings travel.
+    // The firmware version decides which of an FM card's settings travel, so the card is identified first:
+    // read by the version the project last noted for the slot, none in a new project, a card could keep back
+    // settings that the spare then never gets.
     {IsMultiProgramFmCard,
      InTurn<Identify, WithoutBar<ReadProgramNames>, WithoutBar<ReadProgramGroup26>, Do<ReadFmCardGroup00>,
-            WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>>},
+            WithoutBar<ReadProgramGroup22>, WithoutBar<ReadCardGroupA2>, Do<ReadCardGroupA4>>},
 
     {IsConverter - HasNoChannelSetting, Exchange<ReadChannelSetting, A>},
     {IsConverter, InTurn<Exchange<ReadPalOptions>, ReadSecondOptions>},
@@ -90,8 +100,8 @@ constexpr CardStep kReadSteps[] = {
     {IsDvbFmTwinCard, Exchange<ReadRds, A>},
 
     {kEveryCard, InTurn<Do<ReadCardGroupA4>, StepsUpTo<1, 40>>},
-    {IsConfiguredByTables, WithBar<ReadTsCardTables>},
-    {IsQuadTcCard, WithBar<ReadXmlCardConfiguration>},
+    {IsConfiguredByTables, Attempt<WithBar<ReadTsCardTables>>},
+    {IsQuadTcCard, Attempt<WithBar<ReadXmlCardConfiguration>>},
 };
 
 constexpr CardStep kWriteSteps[] = {
@@ -124,6 +134,8 @@ constexpr CardStep kWriteSteps[] = {
     {IsDvbFmTwinCard, InTurn<BarTo<80>, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
 
     {kEveryCard, InTurn<BarTo<82>, Do<WriteCardGroupA5>, BarTo<85>, MarkDynamicNit, StepsUpTo<1, 85>>},
+    // A spare that refuses its tables stops the switch, and the switch puts both slots back: going on would
+    // clear the failed card's plan and report a spare activated that carries none of its streams.
     {IsConfiguredByTables, WithBar<WriteTsCardTables>},
     {IsQuadTcCard, WithBar<WriteXmlCardConfiguration>},
 };

@@ -1,4 +1,5 @@
-// Moving every setting from a failed card to a spare of the same type. Both stop at the first failure.
+// Moving every setting from a failed card to a spare of the same type. Both stop at the first failure, except
+// that the read goes on past the tables or XML settings that a failed card does not give.
 #pragma once
 
 #include "core/exchange/sequences/card_sequence.h"

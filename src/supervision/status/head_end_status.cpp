@@ -35,6 +35,9 @@ KopfstellenstatusDlg::KopfstellenstatusDlg(Context& context, QWidget* parent)
 
     Body().addLayout(Column({Group("Overview", Row({units, splitters})), rowsGroup_,
                              Row({refresh_, cyclic_, kStretch}), progress_}));
+    // Escape and the close box close the window as Close does. Were Escape the refresh button's, it would
+    // poll every unit of the head-end where the user meant to leave, and the window could not be left from
+    // the keyboard.
     AddCloseButton();
     units->setChecked(true);
     ResetStatusRows();

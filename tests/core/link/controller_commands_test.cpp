@@ -57,6 +57,14 @@ TEST_F(ControllerCommands, TextsAndPatternsComeBackWholeAndReplaceLongerOnes) {
     EXPECT_TRUE(SameBytes(read, planned));
 }
 
+// A call number goes where the reply says, as a switching pattern does.
+TEST_F(ControllerCommands, ACallNumberIsStoredUnderTheIndexThatTheReplyNames) {
+    headEnd.Script({.command = sim::command::kReadSmsNumber}, sim::Reply::Data(Hex("01 2B 34 39 31 37 31")));
+    ASSERT_TRUE(ReadSmsNumber(link, 0, planned).Ok());
+    EXPECT_TRUE(planned.smsNumber[0].IsEmpty());
+    EXPECT_EQ(planned.smsNumber[1], "+49171");
+}
+
 TEST_F(ControllerCommands, TheListsLeaveOutWhatTheProjectDoesNotUse) {
     AddUnit(BaseUnitType::Duett);
     AddUnit();
@@ -78,13 +86,15 @@ TEST_F(ControllerCommands, IndicesOutsideTheTablesStoreNothingAndFail) {
     // Pattern 10 of 0 to 9, with its six entries of four bytes.
     headEnd.Script({.command = sim::command::kReadPattern},
                    sim::Reply::Data(Hex("0A 01020304 00000000 00000000 00000000 00000000 00000000")));
+    headEnd.Script({.command = sim::command::kReadSmsNumber}, sim::Reply::Data(Hex("03 30 31 37 31")));
     device.nitHeader[1] = 113;
 
     EXPECT_TRUE(ReadSwitchingPattern(link, 0, planned).Failed());
+    EXPECT_TRUE(ReadSmsNumber(link, 2, planned).Failed());
     EXPECT_TRUE(ReadNitHeader(link).Failed());
     EXPECT_TRUE(ReadNitStaticEntries(link, 14).Failed());
     EXPECT_FALSE(project.IsModified());
-    EXPECT_EQ(prompter.Count("invalid data"), 3);
+    EXPECT_EQ(prompter.Count("invalid data"), 4);
     // A block index is no slot: the retry rules must not look for a card there.
     EXPECT_TRUE(ReadNitStaticEntries(link, 13).Ok());
 }
