@@ -27,7 +27,7 @@ protected:
         EXPECT_EQ(ConfigTableSize(table), table.size());
         return {table.begin() + kTableHeadSize, table.end()};
     }
-    bool Parse(ByteView records, OutputScope scope = OutputScope::Everything) {
+    std::optional<ParsedTable> Parse(ByteView records, OutputScope scope = OutputScope::Everything) {
         return ParseConfigTable(project, live, kSlot, Table(records), scope);
     }
 
@@ -290,14 +290,21 @@ TEST_F(ConfigTable, SkipsWhatItDoesNotNeedAndClearsEmptyRecords) {
     stream.pidRemap[1][2].count = 5;
     ByteWriter records;
     records.Append(Hex("F0 81 90")).Zeros(144).Append(Hex("08 06 000100020003  09 02 0101  45 01 01"));
+    const std::optional<ParsedTable> skipped = Parse(records.View());
+    ASSERT_TRUE(skipped);
+    EXPECT_FALSE(skipped->outputLevels);  // an output record of length 1 holds no level
     records.Append(
         Hex("04 00  83 02 02 03  85 06 01 01 00 14 0001  45 0F 01 0437 0001 00 01 00073B90 1AF4 05 19"));
-    ASSERT_TRUE(Parse(records.View(), OutputScope::LevelOnly));
+    const std::optional<ParsedTable> parsed = Parse(records.View(), OutputScope::LevelOnly);
+    ASSERT_TRUE(parsed);
+    // The parse tells that it stored a level, but marks nothing in the card record: a file's table is parsed
+    // here too.
+    EXPECT_TRUE(parsed->outputLevels);
 
     EXPECT_EQ(stream.mode.options.Raw(), 0);
     EXPECT_EQ(stream.pidRemap[1][2].count, 0);
     EXPECT_EQ(stream.caSystemIds[0][0].count, 0);
-    EXPECT_TRUE(SameBytes(card, CardRecord{.parametersRead = 1, .levels = {0x19}}));
+    EXPECT_TRUE(SameBytes(card, CardRecord{.levels = {0x19}}));
     EXPECT_EQ(stream.idOverride[0].tsId, 0);
 }
 

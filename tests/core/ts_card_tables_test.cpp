@@ -3,6 +3,7 @@
 #include "core/exchange/tables/config_table.h"
 #include "core/exchange/tables/stored_table.h"
 #include "core/exchange/tables/table_sequences.h"
+#include "core/files/project_file.h"
 #include "core/project/stream_channels.h"
 #include "support/fixture.h"
 
@@ -159,6 +160,89 @@ TEST_F(TsCardTables, TheFirstProgrammingKeepsTheLevelsSetOnSite) {
     EXPECT_EQ(device.tables.written.size(), 12u);
     EXPECT_EQ(headEnd.log.Count({.group = 0x37}), 1);
 }
+
+// A card planned in the office and never read holds a level set on site in the record of its output 1. The
+// project goes through a file before the card is programmed: saved, or saved and opened again. The level
+// stays on the card and comes into the project, read from the record in which the card keeps that output.
+// A file keeps the mark of levels known as it was saved: a project that had the card's levels writes its own.
+enum class Between { Saved, Opened };
+
+struct SiteLevel {
+    CardTypeCode type;
+    Between between;
+    bool known;           // the project had the card's levels when it was saved
+    const char* request;  // the level read of output 1: class 3, three bytes, the tag, length 1, output 1
+    const char* onSite;   // output 1 as set on site, level 0x2A
+    const char* written;  // output 1 as programmed: the project's settings, 474.0 MHz, on and filtered
+};
+
+// Output 1, TS-ID 0x0437, ON-ID 1, a byte 0, on and unfiltered, 466.0 MHz in kHz, then a QAM output's
+// symbol rate and modulation code, or a COFDM output's modulation, code rates and guard interval; last the
+// level.
+constexpr const char* kQamRead = "03 000003 45 01 01";
+constexpr const char* kQamOnSite = "01 0437 0001 00 01 00071C50 1AF4 03 2A";
+constexpr const char* kCofdmRead = "03 000003 4D 01 01";
+constexpr const char* kCofdmOnSite = "01 0437 0001 00 01 00071C50 02 01 22 10 2A";
+
+class SiteLevels : public TsCardTables, public testing::WithParamInterface<SiteLevel> {};
+
+TEST_P(SiteLevels, SurviveAFileBetweenPlanningAndProgramming) {
+    const SiteLevel& c = GetParam();
+    sim::Card& device = AddCard(kSlot, c.type);
+    const Bytes onSite = Hex(c.onSite);
+    device.tables.Put(onSite.size() == 15 ? 69 : 77, onSite);
+    card.outputFrequencyA = Bcd4::FromInt(4740);
+    card.parametersRead = c.known;
+    StreamOutput(card, stream, 0).level = 0x20;
+
+    const QString path = folder.Path("site.ksx");
+    ASSERT_TRUE(WriteProjectFile(link, path, false));
+    if (c.between == Between::Opened) {
+        ASSERT_TRUE(ReadProjectFile(project, path, prompter));
+    }
+    EXPECT_EQ(project.Card(kSlot).parametersRead, c.known);
+    headEnd.log.Clear();
+    ASSERT_TRUE(WriteTsCardTables(link, kSlot, progress).Ok());
+
+    std::vector<Bytes> reads;
+    for (const sim::Request& request : headEnd.log.Find({.command = 4})) {
+        if (request.data.size() > 4 && request.data[1] == 0x81)
+            reads.emplace_back(request.data.begin() + 2, request.data.end() - 2);
+    }
+    const auto readsOfOutput1 =
+        std::ranges::count(reads, Hex(kQamRead)) + std::ranges::count(reads, Hex(kCofdmRead));
+    EXPECT_EQ(readsOfOutput1, c.known ? 0 : 1);
+    EXPECT_EQ(std::ranges::count(reads, Hex(c.request)), c.known ? 0 : 1);
+    EXPECT_EQ(device.tables.Record(onSite.size() == 15 ? 69 : 77, {1}), Hex(c.written));
+    EXPECT_EQ(StreamOutput(project.Card(kSlot), project.Stream(kSlot), 0).level, c.known ? 0x20 : 0x2A);
+    EXPECT_EQ(project.Card(kSlot).parametersRead, 1);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+constexpr const char* kQamWritten = "01 0000 0000 00 05 00073B90 0000 00 2A";
+constexpr const char* kCofdmWritten = "01 0000 0000 00 05 00073B90 00 00 00 00 2A";
+
+INSTANTIATE_TEST_SUITE_P(
+    TsCardTables, SiteLevels,
+    testing::Values(SiteLevel{149, Between::Saved, false, kQamRead, kQamOnSite, kQamWritten},
+                    SiteLevel{149, Between::Opened, false, kQamRead, kQamOnSite, kQamWritten},
+                    SiteLevel{248, Between::Saved, false, kQamRead, kQamOnSite, kQamWritten},
+                    SiteLevel{248, Between::Opened, false, kQamRead, kQamOnSite, kQamWritten},
+                    SiteLevel{111, Between::Saved, false, kCofdmRead, kCofdmOnSite, kCofdmWritten},
+                    SiteLevel{111, Between::Opened, false, kCofdmRead, kCofdmOnSite, kCofdmWritten},
+                    SiteLevel{251, Between::Saved, false, kCofdmRead, kCofdmOnSite, kCofdmWritten},
+                    SiteLevel{251, Between::Opened, false, kCofdmRead, kCofdmOnSite, kCofdmWritten},
+                    SiteLevel{252, Between::Saved, false, kCofdmRead, kCofdmOnSite, kCofdmWritten},
+                    SiteLevel{252, Between::Opened, false, kCofdmRead, kCofdmOnSite, kCofdmWritten},
+                    SiteLevel{149, Between::Opened, true, kQamRead, kQamOnSite,
+                              "01 0000 0000 00 05 00073B90 0000 00 20"},
+                    SiteLevel{251, Between::Opened, true, kCofdmRead, kCofdmOnSite,
+                              "01 0000 0000 00 05 00073B90 00 00 00 00 20"}),
+    [](const testing::TestParamInfo<SiteLevel>& info) {
+        const SiteLevel& c = info.param;
+        return std::to_string(c.type) + (c.between == Between::Saved ? "Saved" : "Opened") +
+               (c.known ? "WithLevelsKnown" : "");
+    });
 
 TEST_F(TsCardTables, TooManyFiltersStopProgrammingButNotSaving) {
     const sim::Card& device = AddCard(kSlot, 249);

@@ -305,13 +305,17 @@ TEST_P(TrimmedTableLevels, StayOnTheCardAndComeIntoTheProject) {
     if (cableNit)
         sim::FillWithSamples(installed);
     project.Card(kSlot).parametersRead = 1;
+    // The COFDM outputs are kept in records of their own, with the modulation and the guard interval in two
+    // bytes each where the others have a symbol rate and a modulation code. Outputs C and D are QAM outputs.
+    const auto isCofdm = [&](int output) { return HasCofdmOutput(type) && output < 2; };
     for (int output = 0; output < outputs; ++output) {
         LevelOf(kSlot, output) = 0x20;
-        // The output, no identifiers, a byte 0, on and not filtered, 474.0 MHz in kHz, no symbol rate or
-        // modulation, and the level: -4.2 dB on the card.
-        sim::Bytes record = Hex("00 0000 0000 00 05 00073B90 0000 00 2A");
+        // The output, no identifiers, a byte 0, on and not filtered, 474.0 MHz in kHz, no other settings,
+        // and the level: -4.2 dB on the card.
+        sim::Bytes record = isCofdm(output) ? Hex("00 0000 0000 00 05 00073B90 00 00 00 00 2A")
+                                            : Hex("00 0000 0000 00 05 00073B90 0000 00 2A");
         record[0] = static_cast<std::uint8_t>(output + 1);
-        installed.tables.Put(69, record);
+        installed.tables.Put(isCofdm(output) ? 77 : 69, record);
     }
 
     ASSERT_TRUE(ProgramEverything());
@@ -319,26 +323,29 @@ TEST_P(TrimmedTableLevels, StayOnTheCardAndComeIntoTheProject) {
     const std::vector<sim::Bytes> reads = TablesRead();
     for (int output = 0; output < outputs; ++output) {
         SCOPED_TRACE(output + 1);
-        // The configuration class, three bytes of records: tag 69 of length 1 for the output.
-        const sim::Bytes request{0x03, 0x00, 0x00, 0x03, 0x45, 0x01, static_cast<std::uint8_t>(output + 1)};
-        EXPECT_EQ(std::ranges::count(reads, request), cableNit ? 2 : 1);
+        // The configuration class, three bytes of records: the output's tag, of length 1, and the output.
+        const auto number = static_cast<std::uint8_t>(output + 1);
+        const auto requestFor = [&](std::uint8_t tag) {
+            return sim::Bytes{0x03, 0x00, 0x00, 0x03, tag, 0x01, number};
+        };
+        EXPECT_EQ(std::ranges::count(reads, requestFor(isCofdm(output) ? 0x4D : 0x45)), cableNit ? 2 : 1);
+        EXPECT_EQ(std::ranges::count(reads, requestFor(isCofdm(output) ? 0x45 : 0x4D)), 0);
         EXPECT_EQ(LevelOf(kSlot, output), 0x2A);
     }
-    // Output 1 as the tables wrote it, from the project, with the trimmed level last. The COFDM outputs have
-    // the modulation and the guard interval in two bytes each where the others have a symbol rate and a
-    // modulation code.
-    if (HasCofdmOutput(type))
+    // Output 1 as the tables wrote it, from the project, with the trimmed level last.
+    if (isCofdm(0))
         EXPECT_EQ(installed.tables.Record(77, {1}), Hex("01 0000 0000 00 05 00073B90 00 00 00 00 2A"));
     else
         EXPECT_EQ(installed.tables.Record(69, {1}), Hex("01 0000 0000 00 05 00073B90 0000 00 2A"));
 }
 
-// The AV encoder and the Quad-SF 152 write their tables record by record; the Quad-SF 192, the Quad-R, the
+// The AV encoders and the Quad-SF 152 write their tables record by record; the Quad-SF 192, the Quad-R, the
 // router and the service filters as one.
 INSTANTIATE_TEST_SUITE_P(Runs, TrimmedTableLevels,
-                         testing::Values(TrimmedTableCard{110, 1}, TrimmedTableCard{192, 4},
-                                         TrimmedTableCard{193, 2}, TrimmedTableCard{248, 2},
-                                         TrimmedTableCard{249, 2}, TrimmedTableCard{251, 2},
+                         testing::Values(TrimmedTableCard{110, 1}, TrimmedTableCard{111, 1},
+                                         TrimmedTableCard{192, 4}, TrimmedTableCard{193, 2},
+                                         TrimmedTableCard{248, 2}, TrimmedTableCard{249, 2},
+                                         TrimmedTableCard{251, 2}, TrimmedTableCard{252, 2},
                                          TrimmedTableCard{192, 4, true}, TrimmedTableCard{152, 2, true}),
                          [](const testing::TestParamInfo<TrimmedTableCard>& info) {
                              return std::to_string(info.param.type) +

@@ -73,7 +73,6 @@ void DigitalOutput(RecordIo& io, const Target& target, int output, std::size_t s
         settings(fields, ids);
     }
     io.Bytes8(fields.level);
-    target.card.parametersRead = 1;
 }
 
 }  // namespace

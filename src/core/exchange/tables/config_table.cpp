@@ -125,7 +125,8 @@ std::size_t ReadBerLength(ByteReader& in) {
     return length;
 }
 
-void ParseRecord(ByteReader& records, const codec::Target& target) {
+// The row of the record when its value was stored; nothing when it was skipped.
+const TagRow* ParseRecord(ByteReader& records, const codec::Target& target) {
     const TagRow* row = FindTag(static_cast<TableTag>(records.U8()));
     const std::size_t length = ReadBerLength(records);
     target.stream.flags.Set(StreamRecordFlag::TableParsed);
@@ -133,25 +134,31 @@ void ParseRecord(ByteReader& records, const codec::Target& target) {
     const bool hasData = length > 1 || (length == 0 && row && row->form == Form::MayBeEmpty);
     if (!row || row->travels == Travels::ToCard || !hasData) {
         records.Skip(length);
-    } else if (row->form == Form::LengthIsShort) {
+        return nullptr;
+    }
+    if (row->form == Form::LengthIsShort) {
         RecordIo io(records);
         row->transfer(io, target);
-    } else {
-        ByteReader value = records.Sub(length);
-        RecordIo io(value);
-        row->transfer(io, target);
-        if (!value.Ok())
-            records.Fail();
+        return row;
     }
+    ByteReader value = records.Sub(length);
+    RecordIo io(value);
+    row->transfer(io, target);
+    if (!value.Ok())
+        records.Fail();
+    return row;
 }
 
-bool ParseRecords(ByteView table, const codec::Target& target) {
+std::optional<ParsedTable> ParseRecords(ByteView table, const codec::Target& target) {
     ByteReader in(table);
     in.Skip(1);
     ByteReader records = in.Sub(in.Be24());
-    while (!records.AtEnd())
-        ParseRecord(records, target);
-    return in.Ok() && records.Ok();
+    ParsedTable parsed;
+    while (!records.AtEnd()) {
+        if (const TagRow* row = ParseRecord(records, target); row && CarriesOutputLevel(row->tag))
+            parsed.outputLevels = true;
+    }
+    return in.Ok() && records.Ok() ? std::optional(parsed) : std::nullopt;
 }
 
 }  // namespace
@@ -200,16 +207,17 @@ Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, Ta
 }
 
 bool ParseConfigTableIntoScratch(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table) {
-    return ParseRecords(table, {project, live, slot});
+    return ParseRecords(table, {project, live, slot}).has_value();
 }
 
-bool ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
-                      OutputScope scope) {
+std::optional<ParsedTable> ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot,
+                                            ByteView table, OutputScope scope) {
     // Whether a table is well formed doesn't depend on what the records hold, so blank ones can find out.
     const auto blankProject = std::make_unique<ProjectData>();
     const auto blankLive = std::make_unique<LiveReadings>();
-    return ParseRecords(table, {*blankProject, *blankLive, slot, scope}) &&
-           ParseRecords(table, {project, live, slot, scope});
+    if (!ParseRecords(table, {*blankProject, *blankLive, slot, scope}))
+        return std::nullopt;
+    return ParseRecords(table, {project, live, slot, scope});
 }
 
 }  // namespace nexo

@@ -1,4 +1,6 @@
-// Configuration tables as bytes: built from a slot's records and parsed back into them.
+// Configuration tables as bytes: built from a slot's records and parsed back into them. Neither marks the
+// levels of the output records as the card's: a project file passes through here too, and only an exchange
+// with the card tells that the project has its levels.
 #pragma once
 
 #include <optional>
@@ -28,9 +30,15 @@ Bytes BuildTableRequest(const LiveReadings& live, TableClass tableClass, TableIt
 Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, TableClass tableClass,
                        std::span<const TableItem> items);
 
+// What a parsed table held that the records themselves don't say.
+struct ParsedTable {
+    bool outputLevels = false;  // an output record, whose level was stored
+};
+
 // Stores every record that we know and skips the others. A malformed table is refused and changes nothing.
-[[nodiscard]] bool ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
-                                    OutputScope scope = OutputScope::Everything);
+[[nodiscard]] std::optional<ParsedTable> ParseConfigTable(ProjectData& project, LiveReadings& live,
+                                                          SlotId slot, ByteView table,
+                                                          OutputScope scope = OutputScope::Everything);
 
 // The same without the costly trial run, for records that are thrown away when the table is refused.
 [[nodiscard]] bool ParseConfigTableIntoScratch(ProjectData& project, LiveReadings& live, SlotId slot,

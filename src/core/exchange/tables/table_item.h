@@ -81,4 +81,9 @@ constexpr TableItem OfCam(TableTag tag, int cam) {
 // How much of a received output record is stored.
 enum class OutputScope { Everything, LevelOnly };
 
+// The RF output records end with the output's level.
+constexpr bool CarriesOutputLevel(TableTag tag) {
+    return tag == TableTag::RfOutput || tag == TableTag::CofdmOutput;
+}
+
 }  // namespace nexo

@@ -157,4 +157,9 @@ int LevelOutputCount(CardTypeCode type) {
     return HasFourRfOutputs(type) ? kStreamOutputCount : kFirstExtensionChannel;
 }
 
+TableItem OutputLevelRecord(CardTypeCode type, int output) {
+    const bool cofdm = HasCofdmOutput(type) && output < kFirstExtensionChannel;
+    return OfOutput(cofdm ? TableTag::CofdmOutput : TableTag::RfOutput, output);
+}
+
 }  // namespace nexo

@@ -27,4 +27,7 @@ inline constexpr CardTypeSet HasLevelsInOutputRecords = IsStreamCard - IsQuadTcC
 // The outputs whose levels have to be read before the card is first programmed.
 int LevelOutputCount(CardTypeCode type);
 
+// The record that holds the level of an output: the one in which the card keeps that output's settings.
+TableItem OutputLevelRecord(CardTypeCode type, int output);
+
 }  // namespace nexo

@@ -136,6 +136,12 @@ private:
     Bytes table_;
 };
 
+// The levels in the project are the card's once it has given or taken an output record, so that programming
+// may write them back rather than read them first.
+void MarkLevelsKnown(DeviceLink& link, SlotId slot) {
+    link.project.Card(slot).parametersRead = 1;
+}
+
 }  // namespace
 
 std::uint16_t Crc16(ByteView bytes, std::uint16_t previous) {
@@ -165,10 +171,16 @@ Received<Bytes> FetchTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 CommandResult ReadTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item,
                         OutputScope scope) {
     const Received<Bytes> table = FetchTable(link, slot, tableClass, item);
+    if (table.Failed())
+        return table;
     // A table that the parse refused would otherwise count as read, and the records keep what it left: it is
     // said, and fails.
-    if (table.Ok() && !ParseConfigTable(link.project, link.live, slot, table.value, scope))
+    const std::optional<ParsedTable> parsed =
+        ParseConfigTable(link.project, link.live, slot, table.value, scope);
+    if (!parsed)
         return ReportInvalidAnswer(link);
+    if (parsed->outputLevels)
+        MarkLevelsKnown(link, slot);
     return table;
 }
 
@@ -184,7 +196,10 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
                            "Warning!");
         return CommandResult::Failure;
     }
-    return Transfer(link, slot).Write(table);
+    const CommandResult result = Transfer(link, slot).Write(table);
+    if (result.Ok() && std::ranges::any_of(items, CarriesOutputLevel, &TableItem::tag))
+        MarkLevelsKnown(link, slot);
+    return result;
 }
 
 }  // namespace nexo

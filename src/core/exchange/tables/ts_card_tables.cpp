@@ -15,12 +15,17 @@ std::vector<TableItem> SequenceOf(const ProjectData& project, SlotId slot, Table
 }
 
 // Only the levels of the output records. A read that breaks off leaves the levels marked as they were.
+//
+// A COFDM card keeps its outputs, and so their levels, in COFDM output records, also when it is first
+// programmed: asked for the record of a QAM output instead, it answers with another record, whose last byte
+// would be taken for the level and then written over the level set on the card.
 CommandResult ReadTableLevels(DeviceLink& link, SlotId slot, Progress& progress) {
     CardRecord& card = link.project.Card(slot);
     const Byte known = card.parametersRead;
     for (int output = 0; output < LevelOutputCount(card.cardType); ++output) {
-        const CommandResult result = ReadTable(link, slot, TableClass::Configuration,
-                                               OfOutput(TableTag::RfOutput, output), OutputScope::LevelOnly);
+        const CommandResult result =
+            ReadTable(link, slot, TableClass::Configuration, OutputLevelRecord(card.cardType, output),
+                      OutputScope::LevelOnly);
         if (result.Failed()) {
             card.parametersRead = known;
             return result;
