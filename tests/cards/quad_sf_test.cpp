@@ -697,7 +697,7 @@ TEST_F(MultiStandardPage, TheRouterAlsoHasItsAsiInputsAndLocksOnIdentifiers) {
     EXPECT_EQ(Find<QGroupBox>(*page, "inputC").title(), "Input C (ASI)");
     EXPECT_EQ(TextOf(*page, "lockA"), "Lock on TS-/ ON-ID");
     Type(*page, "programNameD", "Studio");
-    Type(*page, "tsIdD", "77");
+    Type(*page, "tsIdD", "0065613");  // of any length; the low 16 bits give 77
     Click(*page, "lockA");
     Click(*page, "lockD");
     stream.pidRemap[3][1].count = 1;
