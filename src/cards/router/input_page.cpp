@@ -184,6 +184,8 @@ void Karte_Router_Page::ConfirmDeleteInputPidFilters(int input) {
         }
         ClearRoutesOfInput(stream_, input);
     }
+    // A refused value (a symbol rate of 100 MS/s or more) leaves the page as it stands, the refused text
+    // editable: showing the page again would put the stored value in place of what the user typed.
     if (Store())
         Load();
 }

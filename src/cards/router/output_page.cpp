@@ -28,7 +28,8 @@ Karte_Router_Output::Karte_Router_Output(Context& context, SlotId slot)
       errorInfo_(MakeButton("errorInfo", "Error info",
                             [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board); })) {
     // Output by output, those that the card has. A refused value keeps what was stored and the user on the
-    // page; every other value is stored all the same.
+    // page: leaving it would program the card with the old symbol rate just after the message that refused
+    // the new one. Every other value is stored all the same.
     bindings_.SetAfterRefusal(Bindings::AfterRefusal::StoreRest);
     auto* grid = new QGridLayout;
     grid->addWidget(MakeRfOutput(Channel::A), 0, 0);
