@@ -160,9 +160,11 @@ Layout* Filled(Layout* layout, const std::vector<LayoutItem>& items) {
 class SizedEdit : public QLineEdit {
 public:
     QSize sizeHint() const override {
-        const int characters = std::clamp(maxLength(), kNarrowestEdit, kWidestEdit) + 2;
+        const int characters = std::clamp(shown > 0 ? shown : maxLength(), kNarrowestEdit, kWidestEdit) + 2;
         return {fontMetrics().horizontalAdvance('0') * characters, QLineEdit::sizeHint().height()};
     }
+
+    int shown = 0;  // characters to make room for, where the text has no limit
 };
 
 }  // namespace
@@ -223,6 +225,12 @@ QLineEdit* MakeEdit(const QString& name, int maxLength, Action edited) {
     QLineEdit* edit = Named<SizedEdit>(name);
     edit->setMaxLength(maxLength);
     return Connected(edit, &QLineEdit::textEdited, std::move(edited));
+}
+
+QLineEdit* MakeUnlimitedEdit(const QString& name, int shownCharacters, Action edited) {
+    auto* edit = Named<SizedEdit>(name);
+    edit->shown = shownCharacters;
+    return Connected(static_cast<QLineEdit*>(edit), &QLineEdit::textEdited, std::move(edited));
 }
 
 QLabel* MakeValueLabel(const QString& name, const QString& text) {

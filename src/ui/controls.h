@@ -65,6 +65,8 @@ QRadioButton* MakeRadioButton(const QString& name, const QString& text, Action c
 QComboBox* MakeCombo(const QString& name, const Choices& choices = {}, Action activated = {});
 // Wide enough for its longest text.
 QLineEdit* MakeEdit(const QString& name, int maxLength, Action edited = {});
+// Takes a text of any length, and is as wide as `shownCharacters`.
+QLineEdit* MakeUnlimitedEdit(const QString& name, int shownCharacters, Action edited = {});
 // A label for a value that the program fills in. Text from devices and files is never taken as markup.
 QLabel* MakeValueLabel(const QString& name, const QString& text = {});
 // A read-only grid of whole rows.

@@ -498,35 +498,37 @@ TEST_F(RdsDialog, ClosingUneditedStoresWhatIsShown) {
     EXPECT_TRUE(SameBytes(expected, Card()));
 }
 
-// Only "Close" closes. While the card window programs the RDS data, Escape and the close box do nothing.
-TEST_F(RdsDialog, EscapeAndTheCloseBoxNeverClose) {
+// Escape and the close box close as "Close" does, storing what is shown and sending nothing.
+TEST_F(RdsDialog, EscapeAndTheCloseBoxCloseAsCloseDoes) {
     Insert(128);
-    const CardRecord before = Card();
-    const auto dialog = Open(6);
-    Type(*dialog, "ps", "JAZZ");
-    PressEscape(*dialog);
-    dialog->close();
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(SameBytes(before, Card()));
+    for (const bool escape : {true, false}) {
+        const auto dialog = Open(6);
+        Type(*dialog, "ps", escape ? "JAZZ" : "SOUL");
+        if (escape)
+            PressEscape(*dialog);
+        else
+            dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(Fm().rdsNames[6].View(), escape ? "JAZZ    " : "SOUL    ");
+    }
     EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
-    Click(*dialog, "close");
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Fm().rdsNames[6].View(), "JAZZ    ");
 }
 
-// Where the dialog programs the card itself, Escape and the close box program the RDS data.
-TEST_F(RdsDialog, EscapeProgramsWhereTheDialogProgramsTheCard) {
+// Where the dialog programs the card itself, its button does; Escape then only stores and closes.
+TEST_F(RdsDialog, TheDialogProgramsTheCardOnlyFromItsButton) {
     Insert(102);
     Card().As<TwinRdsView>().codesA.piCode = 0xD301;
     const auto dialog = OpenChannel(Channel::A, false);
     Type(*dialog, "ps", "AB");
+    Click(*dialog, "programRds");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(headEnd.log.Count({.command = 3, .slot = kSlot.slot}), 1);
+    EXPECT_THAT(Sent(0x30), ElementsAre(Hex("D3 01 08 00 41 42 20 20 20 20 20 20")));
+    Type(*dialog, "ps", "CD");
     PressEscape(*dialog);
-    EXPECT_TRUE(dialog->isVisible());
-    dialog->close();
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(headEnd.log.Count({.command = 3, .slot = kSlot.slot}), 2);
-    EXPECT_THAT(Sent(0x30), ElementsAre(Hex("D3 01 08 00 41 42 20 20 20 20 20 20"),
-                                        Hex("D3 01 08 00 41 42 20 20 20 20 20 20")));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(headEnd.log.Count({.command = 3, .slot = kSlot.slot}), 1);
+    EXPECT_EQ(Card().As<TwinRdsView>().nameA.View(), "CD      ");
 }
 
 TEST_F(RdsDialog, TheSdtNameTakesThePlaceOfTheTypedOne) {

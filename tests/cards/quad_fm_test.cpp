@@ -293,6 +293,7 @@ TEST_F(QuadFm, SignalQualityPollsTheCardForOneInput) {
     installed.inputs[2].signal = false;
     Bitfehler_UKW_Dlg fourth(context, kSlot, 3);
     EXPECT_EQ(fourth.windowTitle(), "Signal quality (Input 4)");
+    EXPECT_EQ(TextOf(fourth, "level"), "") << "before the first reading";
     fourth.Tick();
     EXPECT_EQ(TextOf(fourth, "level"), "57 dBµV");
     EXPECT_TRUE(Find<QCheckBox>(fourth, "locked").isChecked());

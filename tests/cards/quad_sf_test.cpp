@@ -1,3 +1,5 @@
+#include <QProgressBar>
+
 #include "cards/common/multi_standard_input_page.h"
 #include "cards/quadsf/output_page.h"
 #include "cards/quadsf/quad_sf_window.h"
@@ -325,6 +327,18 @@ TEST_F(QuadSf, ARefusedRestartShowsNoSuccess) {
     headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kTableBlock}).Always();
     Click(*window, "reset");
     EXPECT_EQ(prompter.Count("The card was restarted!"), 0);
+}
+
+TEST_F(QuadSf, ProgrammingShowsItsProgressFromBeforeTheUnitIsIdentified) {
+    AddCard(kSlot, 149);
+    OpenWindow<Karte_Quad_SF_Sheet>();
+    std::vector<int> positions;
+    QObject::connect(window->findChild<QProgressBar*>(), &QProgressBar::valueChanged,
+                     [&](int value) { positions.push_back(value); });
+    Click(*window, "program");
+    ASSERT_GE(positions.size(), 7u);
+    EXPECT_THAT(std::vector(positions.begin(), positions.begin() + 3), ElementsAre(5, 10, 20));
+    EXPECT_THAT(std::vector(positions.end() - 4, positions.end()), ElementsAre(85, 90, 100, 0));
 }
 
 TEST_F(QuadSf, ProgrammingWaitsForTheUsedInputsToReceive) {
@@ -683,7 +697,7 @@ TEST_F(MultiStandardPage, TheRouterAlsoHasItsAsiInputsAndLocksOnIdentifiers) {
     EXPECT_EQ(Find<QGroupBox>(*page, "inputC").title(), "Input C (ASI)");
     EXPECT_EQ(TextOf(*page, "lockA"), "Lock on TS-/ ON-ID");
     Type(*page, "programNameD", "Studio");
-    Type(*page, "tsIdD", "77");
+    Type(*page, "tsIdD", "0065613");  // of any length; the low 16 bits give 77
     Click(*page, "lockA");
     Click(*page, "lockD");
     stream.pidRemap[3][1].count = 1;

@@ -162,6 +162,9 @@ TEST_F(QuadSfOnline, MeasuredRatesShowTheReserveOfTheOutput) {
     EXPECT_TRUE(Find<QLabel>(a1, "nullRate").isVisibleTo(&a1));
     EXPECT_TRUE(Find<QLabel>(a1, "maxRate").text().startsWith("Max. valid data rate:\n"));
     EXPECT_THAT(Texts(a1, "outputStream").join('|').toStdString(), testing::HasSubstr("Mbs"));
+    // The selection gives the rates of the input and its services, none of their components.
+    for (const QString& text : Texts(a1, "serviceSelection"))
+        EXPECT_EQ(text.contains("Mbps"), !text.startsWith("(0x")) << text.toStdString();
     Snapshot(*window, "quadsf_online");
 }
 
@@ -285,6 +288,27 @@ TEST_F(QuadSfOnline, TheCheckNoticesNewServicesOnInputsInUse) {
     simCard.inputs[1].newServices = true;
     online->ServeRequests(Karte_Quad_SF_Online::Tick::Poll);
     EXPECT_TRUE(notice.isVisibleTo(online));
+}
+
+TEST_F(QuadSfOnline, ARefusedRestartKeepsCheckingForNewInformation) {
+    Open();
+    Click(*online, "readStreamInformation");
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).On({.command = sim::command::kTableBlock}).Times(1);
+    Click(*window, "reset");
+    ASSERT_EQ(simCard.restarts, 0);
+    simCard.inputs[1].newServices = true;
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Poll);
+    EXPECT_TRUE(Find<QLabel>(*online, "newInformation").isVisibleTo(online));
+}
+
+TEST_F(QuadSfOnline, ARestartStopsTheCheckForNewInformation) {
+    Open();
+    Click(*online, "readStreamInformation");
+    Click(*window, "reset");
+    ASSERT_EQ(simCard.restarts, 1);
+    simCard.inputs[1].newServices = true;
+    online->ServeRequests(Karte_Quad_SF_Online::Tick::Poll);
+    EXPECT_FALSE(Find<QLabel>(*online, "newInformation").isVisibleTo(online));
 }
 
 TEST_F(QuadSfOnline, MeasuringWaitsForAReadAndStopsWhenTheCardFallsSilent) {

@@ -215,10 +215,9 @@ TEST(OnlineRates, TheNullPidAndRepeatedPidsAddNothing) {
     EXPECT_EQ(pids[0].pids[3].rate, 0u);
 }
 
-// A service's rate ends at the component that says it is not running: the PIDs listed after it belong to
-// no running service. Video 0x100 counts 1 packet, 752 bit/s; audio 0x102 behind the marker counts 3, which
-// would make 3008.
-TEST(OnlineRates, AServiceCountsNothingFromTheNotRunningMarkerOn) {
+// The component that says a service is not running gets no rate and is passed over: video 0x100 counts 1
+// packet, audio 0x102 behind the marker 3, so the service has 4 x 752 = 3008 bit/s.
+TEST(OnlineRates, TheNotRunningMarkerIsPassedOver) {
     PerInput<RateMeasurementList> lists;
     lists[0] = {.pids = {0x100, 0x101, 0x102}, .rates = {1, 2, 3}};
     LiveServicePage services;
@@ -228,8 +227,9 @@ TEST(OnlineRates, AServiceCountsNothingFromTheNotRunningMarkerOn) {
         {.kind = 2, .pid = 0x100}, {.kind = kKindServiceNotRunning, .pid = 0x101}, {.kind = 3, .pid = 0x102}};
     services[0].services = {service};
     AssignMeasuredDataRates(lists, services, pids);
-    EXPECT_EQ(services[0].services[0].rate, 752u);
-    EXPECT_EQ(services[0].services[0].pids[2].rate, 0u);
+    EXPECT_EQ(services[0].services[0].rate, 3008u);
+    EXPECT_EQ(services[0].services[0].pids[1].rate, 0u);
+    EXPECT_EQ(services[0].services[0].pids[2].rate, 2256u);
 }
 
 }  // namespace

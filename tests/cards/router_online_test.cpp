@@ -310,5 +310,27 @@ TEST_F(OnlinePage, ARestartEndsTheMeasurement) {
     EXPECT_FALSE(Find<QLabel>(outputA, "maxRate").isVisibleTo(&outputA));
 }
 
+// Only a restart that the card took stops the check for new information.
+TEST_F(OnlinePage, ARefusedRestartKeepsCheckingForNewInformation) {
+    Open();
+    Click(*online, "readStreamInformation");
+    auto& label = Find<QLabel>(*online, "newInformation");
+    for (const bool refused : {true, false}) {
+        if (refused)
+            headEnd.Inject(sim::Fault::Refuse)
+                .Status(0x81)
+                .On({.command = sim::command::kTableBlock})
+                .Always();
+        Click(*window, "reset");
+        headEnd.ClearFaults();
+        ASSERT_EQ(simCard.restarts, refused ? 0 : 1);
+        simCard.inputs[1].newServices = true;
+        online->ServeRequests(Karte_Router_Online::Tick::Poll);
+        EXPECT_EQ(label.isVisibleTo(online), refused) << refused;
+        simCard.inputs[1].newServices = false;
+        Click(*online, "readStreamInformation");
+    }
+}
+
 }  // namespace
 }  // namespace nexo

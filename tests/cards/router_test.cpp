@@ -324,11 +324,25 @@ TEST_F(Router, ATunerInputShowsItsProgramAndAnAsiInputEditsIt) {
     for (InputModeByte& input : stream.mode.input)
         input.SetMode(InputMode::Asi);
     stream.inputFlags[1].Set(InputFlag::Active);
+    stream.inputFlags[1].SetField(InputFlag::SearchMode, 1);
+    const auto tuningB = [this] {
+        const ByteView bytes = BytesOf(card);
+        Bytes tuning(bytes.begin() + 833, bytes.begin() + 845);
+        tuning.push_back(bytes[850]);
+        return tuning;
+    };
+    card.inputFrequencyB = Bcd4::FromWord(0x1234);   // 1234 MHz
+    card.inputSymbolRateB = Bcd4::FromWord(0x2750);  // 27,50 MS/s
+    card.codeRateB = CodeRateCode::Rate3_4;
+    card.inputSelectB = 3;
+    const Bytes tuned = tuningB();
     Open(kInput);
     EXPECT_FALSE(Find<QWidget>(*window, "searchModeB").isVisible());
     Type(*window, "programNameEditB", "Studio feed");
     Click(*window, "close");
     EXPECT_EQ(card.programNameB.Text(), "Studio feed");
+    EXPECT_EQ(stream.inputFlags[1].Raw(), 0x0001);
+    EXPECT_EQ(tuningB(), tuned) << "an ASI input stores no tuning";
 }
 
 TEST_F(Router, SwitchingAnInputOffEmptiesItsRoutesOnceTheUserAgrees) {
@@ -399,7 +413,7 @@ TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {
     Open(kInput);
     simCard.inputs[1].signal = false;
     simCard.auxStates = {0, 0, 0x01, 0};
-    simCard.errorInfo = {0x05, 0, 0, 0};
+    simCard.errorInfo = {0x00, 0x14, 0x80, 0x01};
     stream.inputFlags[1].Set(InputFlag::Active);
     Click(*window, "read");
     QWidget& page = On(kInput);
@@ -409,8 +423,12 @@ TEST_F(Router, TheStatusLinesSayWhatEachInputAndOutputReported) {
     EXPECT_TRUE(Find<QLabel>(page, "statusB").font().bold());
     EXPECT_EQ(TextOf(page, "statusC"), " (0x20) -> Hardware Error!");
     Click(page, "errorInfo");
-    EXPECT_THAT(prompter.Shown(), ElementsAre("Tuner 1\nTuner 3"));
-    EXPECT_EQ(prompter.messages.back().caption, "Error info (0x05/0x00)");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Tuner 3\nTuner 1\n"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info (0x00/0x14)");
+
+    Click(On(kOutput), "errorInfo");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Tuner 3\nTuner 1\n", "SRAM Interface 1\nRF-Converter A"));
+    EXPECT_EQ(prompter.messages.back().caption, "Error info (0x80/0x01)");
 }
 
 TEST_F(Router, AChannelGivesTheOutputItsFrequency) {

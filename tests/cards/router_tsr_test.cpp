@@ -272,8 +272,8 @@ TEST_F(TsrPage, RepeatRatesSetByHandAreChecked) {
     };
     SwitchOn(0, {SiBuffering});
     stream.repetitionRates[0].mode.Set(RepetitionMode::Manual);
-    for (const Case& c :
-         {Case{"24", false}, Case{"25", true}, Case{"500", true}, Case{"501", false}, Case{"x", false}}) {
+    for (const Case& c : {Case{"24", false}, Case{"25", true}, Case{"500", true}, Case{"501", false},
+                          Case{"x", false}, Case{"+30", true}, Case{"-30", false}}) {
         SCOPED_TRACE(c.pat.toStdString());
         prompter.messages.clear();
         Type(Open(), "patRate", c.pat);
@@ -304,6 +304,72 @@ TEST_F(TsrPage, TheNitIsSetOnOutputAForTheWholeCard) {
     ASSERT_TRUE(Leave());
     EXPECT_EQ(stream.siConfig[3].nit.pid, 20);
     EXPECT_TRUE(stream.siConfig[2].switches.Has(NitProcessing));
+}
+
+// With global SDT other / EIT other processing and two ASI inputs the card has outputs A and B only.
+TEST_F(TsrPage, ShowingOutputAGivesItsNitToTheOutputsTheCardHas) {
+    stream.mode.options.Set(HardwareOption::GlobalSiProcessing);
+    stream.mode.asiMode.Set(AsiModeFlag::TwoAsiInputs);
+    SwitchOn(0, {NitBuffering, NitProcessing});
+    stream.siConfig[0].nit.pid = 0x0020;
+    stream.siConfig[0].nit.source.SetRaw(0x0002);
+    for (const int output : {1, 2, 3}) {
+        stream.siConfig[output].nit.pid = 0x0030;
+        stream.siConfig[output].nit.source.SetRaw(0x0003);
+    }
+    Open(0);
+    EXPECT_EQ(TextOf(Output(1), "nitPid"), "0032");
+    EXPECT_EQ(TextOf(Output(1), "nitSource"), "Input B");
+    EXPECT_TRUE(stream.siConfig[1].switches.Has(NitProcessing));
+    Type(Output(0), "nitPid", "0040");
+    ASSERT_TRUE(Leave());
+
+    EXPECT_EQ(stream.siConfig[1].nit.pid, 40);
+    for (const int absent : {2, 3}) {
+        EXPECT_EQ(stream.siConfig[absent].nit.pid, 0x0030) << absent;
+        EXPECT_EQ(stream.siConfig[absent].nit.source.Raw(), 0x0003) << absent;
+        EXPECT_FALSE(stream.siConfig[absent].switches.Has(NitProcessing)) << absent;
+    }
+
+    // A file loaded into output A gives its NIT to output B at once.
+    const QString path = home.filePath("nit.tsr");
+    prompter.files = {path};
+    Click(Open(0), "saveTsr");
+    stream.siConfig[0].nit.pid = 0x0050;
+    Open(0);
+    ASSERT_EQ(stream.siConfig[1].nit.pid, 0x0050);
+    prompter.files = {path};
+    Click(Output(0), "loadTsr");
+    EXPECT_EQ(stream.siConfig[1].nit.pid, 40);
+    EXPECT_EQ(TextOf(Output(1), "nitPid"), "0040");
+}
+
+// A refused value on output B, while output A is in front, keeps output A in front.
+TEST_F(TsrPage, ARefusalElsewhereLeavesTheOutputShown) {
+    SwitchOn(1, {SiBuffering});
+    stream.repetitionRates[1].mode.Set(RepetitionMode::Manual);
+    Type(Open(1), "patRate", "10");
+    Output(0);
+    EXPECT_FALSE(Leave());
+    EXPECT_EQ(Find<QTabWidget>(*window, "tsrOutputs").currentIndex(), 0);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Die Wiederholrate der PAT von HF-Ausgang B ist ungültig!\n\n"
+                                              "Gültiger Bereich : 25...500 ms"));
+}
+
+// SDT other and EIT other lists without an item store "global" (8).
+TEST_F(TsrPage, OtherSourcesThatTheListLacksStayGlobal) {
+    SwitchOn(0, {SiBuffering, SiProcessing, EitBuffering, EitProcessing});
+    SiConfigRecord& si = stream.siConfig[0];
+    si.eitActualPf.source.SetRaw(0);
+    si.sdtOther.source.SetRaw(0x0006);
+    si.eitOtherPf.source.SetRaw(0x0027);  // priority input B, source 7
+    QWidget& page = Open(0);
+    EXPECT_EQ(Find<QComboBox>(page, "sdtOtherSource").currentIndex(), -1);
+    EXPECT_EQ(Find<QComboBox>(page, "eitOtherPfSource").currentIndex(), -1);
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(si.sdtOther.source.Raw(), 0x0008);
+    EXPECT_EQ(si.eitOtherPf.source.Raw(), 0x0028);
+    EXPECT_EQ(si.eitOtherSchedule.source.Raw(), 0x0028);
 }
 
 TEST_F(TsrPage, ACableNitKeepsTheNitSwitchesOn) {
@@ -466,6 +532,23 @@ TEST_F(CatDialog, DescriptorsMustBelongToAPassedCaSystem) {
     EXPECT_FALSE(passed.flags.Has(CaSelectFlag::AllSystems));
     EXPECT_EQ(passed.count, 2);
     EXPECT_EQ(stream.operatorIds[1][0].count, 0);
+}
+
+TEST_F(CatDialog, ClickingTheInputShownStoresItsLists) {
+    const auto dialog = OpenCat(1);
+    prompter.texts = {"0100", "0100", "0005"};
+    Click(*dialog, "caSystemIdsAdd");
+    Click(*dialog, "descriptorsAdd");
+    Click(*dialog, "inputA");
+    EXPECT_THAT(ItemsOf(*dialog, "caSystemIds"), ElementsAre("0100"));
+    EXPECT_THAT(ItemsOf(*dialog, "descriptors"), ElementsAre("0100 (0005)"));
+    Click(*dialog, "close");
+
+    EXPECT_FALSE(dialog->isVisible());
+    const ByteView passed = BytesOf(stream.caSystemIds[1][0]);
+    const ByteView modified = BytesOf(stream.operatorIds[1][0]);
+    EXPECT_EQ(Bytes(passed.begin(), passed.begin() + 4), Hex("00 01 0001"));
+    EXPECT_EQ(Bytes(modified.begin(), modified.begin() + 6), Hex("01 00 0001 0500"));
 }
 
 TEST_F(CatDialog, AnOutputThatTakesItsCatFromOneInputPassesAllOfTheOthers) {

@@ -52,7 +52,7 @@ TEST(TsPageHelperRules, OnlyARealNameThatFitsIsStoredAsProgramPacket) {
     unselected.addItems({"first"});
     unselected.setCurrentIndex(-1);
     StoreProgramPacketName(&unselected, name);
-    EXPECT_EQ(name.Text(), "old");
+    EXPECT_EQ(name.Text(), "");
 }
 
 TEST(TsPageHelperRules, ErrorInfoListsTheSetFaultsOfThePairInOrder) {

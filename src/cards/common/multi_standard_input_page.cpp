@@ -103,8 +103,9 @@ QGroupBox* Karte_Quad_SF_M_Input::MakeInput(int index) {
     in.lock = MakeCheckBox(NameOf("lock", index), "Lock on TS-/ ON-ID");
     in.signalQuality = MakeButton(NameOf("signalQuality", index), "Check signal quality",
                                   [this, index] { OpenInputSignalQuality(index); });
-    in.tsId = MakeEdit(NameOf("tsId", index), 5);
-    in.onId = MakeEdit(NameOf("onId", index), 5);
+    // Of a longer number the low 16 bits count, so the identifiers take texts of any length.
+    in.tsId = MakeUnlimitedEdit(NameOf("tsId", index), 5);
+    in.onId = MakeUnlimitedEdit(NameOf("onId", index), 5);
     in.decHex = MakeButton(NameOf("decHex", index), {}, [this] { ToggleHexDisplay(); });
     in.status = new CLabel;
     in.status->setObjectName(NameOf("inputStatus", index));

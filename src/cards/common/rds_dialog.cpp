@@ -106,10 +106,6 @@ RDS_InfomationenDlg::RDS_InfomationenDlg(Context& context, SlotId slot, const Rd
     ShowRdsSettings();
 }
 
-void RDS_InfomationenDlg::reject() {
-    ProgramRdsData();
-}
-
 bool RDS_InfomationenDlg::IsFmCard() const {
     return IsMultiProgramFmCard(type_);
 }
@@ -176,7 +172,9 @@ void RDS_InfomationenDlg::MakeControls() {
 
     analyse_ = AddButton("analyse", "&Analyse data stream", [this] { AnalyseRdsStream(); });
     program_ = AddButton("programRds", "&Program RDS-Data", [this] { ProgramRdsData(); });
-    AddCloseButton("&Close");
+    // Escape and the close box close as "&Close" does. Taken as the button that carries the dialog's cancel
+    // id, they would program the card, or, while the card window programs it, do nothing at all.
+    AddCloseButton("&Close", OnEscape::Store);
 
     hexInput_->setChecked(context_.settings.rdsHexPiInput);
     EnablePiInputs();

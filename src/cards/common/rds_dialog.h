@@ -22,10 +22,6 @@ class RDS_InfomationenDlg : public Dialog {
 public:
     RDS_InfomationenDlg(Context& context, SlotId slot, const RdsTarget& target, QWidget* parent = nullptr);
 
-    // Escape and the close box never close the window: only "Close" does, and stores. Where the window
-    // programs the card itself they program the RDS data, otherwise they do nothing.
-    void reject() override;
-
 private:
     struct Stream {
         QCheckBox* box;

@@ -88,6 +88,8 @@ bool Karte_Quarnel_Sheet::Read(CardRun& run) {
     if (!(run.At(10) && run.StepUpTo(100, 1) && IdentifyUnit(run) && run.At(20) && run.ReadIdentity() &&
           run.OfferTakeOver() && run.ReadParameters() && run.At(50)))
         return false;
+    // The card reports its first two programs in the parameter block; without taking them over, the
+    // program rows would show, and the next programming send, what they held before the read.
     TakeFmProgramsFromParameters(card_);
     if (HasSatelliteTuners(card_.cardType)) {
         LookUpProgramName(context_.project, slot_, Channel::A);
@@ -101,6 +103,8 @@ bool Karte_Quarnel_Sheet::Read(CardRun& run) {
     return true;
 }
 
+// After programming both pages show the record again, not only the one in front: the other would keep its
+// texts as typed, which need not be what was stored and sent (a frequency typed 87,5 went out as 87,50).
 bool Karte_Quarnel_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     const bool written = run.At(20) && run.StepUpTo(100, 1) && IdentifyUnit(run) && run.At(30) &&

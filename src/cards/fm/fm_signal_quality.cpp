@@ -43,7 +43,11 @@ Bitfehler_UKW_Dlg::Bitfehler_UKW_Dlg(Context& context, SlotId slot, int inputInd
       softMute_(MakeIndicator("softMute", "Soft Mute")),
       rds_(MakeIndicator("rds", "RDS")) {
     Body().addLayout(Row({locked_, pilot_, softMute_, rds_}));
-    Show(DescribeFmReception({}));
+    // Until the card has answered nothing is known, not even that the input has no signal.
+    FmQualityTexts unread = DescribeFmReception({});
+    for (MeasurementRow& row : unread.rows)
+        row.text.clear();
+    Show(unread);
     setWindowTitle(title_);
 }
 

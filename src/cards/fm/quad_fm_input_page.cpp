@@ -91,7 +91,8 @@ bool Karte_Quad_FMC_Input::NameKept(int input) const {
     return !controls.nameShown && !controls.name->isModified();
 }
 
-// The names are checked before any is stored.
+// The names are checked before any is stored: storing first would leave a refused name in the record,
+// where it stays after Escape and goes to the card with the next programming.
 bool Karte_Quad_FMC_Input::StoreRules() {
     for (const Input& controls : inputs_) {
         if (controls.name->text().size() > kLongestInputName) {
@@ -158,6 +159,8 @@ void Karte_Quad_FMC_Input::TakeOverRdsProgramNames() {
     if (!context_.prompter.AskYesNo("Take over the RDS-Program names for the following inputs?\n\n" + lines,
                                     "Take over of RDS-Program names"))
         return;
+    // Only the names taken over change: showing the page again from the record would throw away the
+    // frequencies and names typed since it was last stored.
     for (int input = 0; input < kQuadFmChannels; ++input) {
         if (received[input]) {
             inputs_[input].name->setText(*received[input]);

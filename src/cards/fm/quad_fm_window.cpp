@@ -54,6 +54,8 @@ bool Karte_Quad_FMC_Sheet::Read(CardRun& run) {
            run.At(80) && ReadProgramGroup22(link, slot_, run.progress) && run.At(100) && ReadState(run);
 }
 
+// The pages are stored before this runs, and a page that refuses its values stops it: programming on would
+// send the card what the refused page never stored.
 bool Karte_Quad_FMC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     return run.At(20) && run.IdentifyUnit() && run.At(30) && run.SupplyUnit() && run.At(40) &&

@@ -75,12 +75,7 @@ bool Karte_Quad_R_Sheet::UpdateCardFromPages() {
 // No pages stored, no identification: the card merely starts again with what it has.
 void Karte_Quad_R_Sheet::RestartQuadRCard() {
     online_->StopForRestart();
-    RunSequence(
-        [this](CardRun& run) {
-            return RestartRoutingCard(run,
-                                      [this] { online_->GrantRestartAllowance(kRoutingRestartAllowance); });
-        },
-        Changes::Nothing);
+    RunSequence([this](CardRun& run) { return RestartRoutingCard(run, online_); }, Changes::Nothing);
 }
 
 void Karte_Quad_R_Sheet::OpenLogbook() {

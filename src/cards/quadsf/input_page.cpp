@@ -326,6 +326,8 @@ void Karte_Quad_SF_Input::ChangeCardInput() {
         Load();
 }
 
+// Only the channel's controls follow the box: storing the page and showing it again here would put the
+// stored value in place of a text that the store refuses, and so drop the user's edit.
 void Karte_Quad_SF_Input::ConfirmDeleteInputPidFilters(int channel) {
     QCheckBox* active = channels_[channel].active;
     if (!::nexo::ConfirmDeleteInputPidFilters(context_.prompter, stream_, channel, active->isChecked(),

@@ -195,6 +195,10 @@ void Karte_Quad_SF_Output::LoadRfFilters() {
     }
 }
 
+// Every output is stored, also behind a refused value: stopping there would keep the outputs before it as
+// shown and those behind it as they were, a mix that the page never showed. A refused frequency or symbol
+// rate keeps the user on the page; letting the page be left after a refused rate would program the card
+// with the old rate just after the message that refused it.
 bool Karte_Quad_SF_Output::StoreRules() {
     const int outputs = layout_.outputsB ? kOutputCount : kFirstExtensionChannel;
     bool stored = true;

@@ -124,12 +124,12 @@ bool Karte_Quad_SF_Sheet::Read(CardRun& run) {
 // The online page gives the restarted card time to settle only after a programming whose status check ran.
 bool Karte_Quad_SF_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    const bool programmed = run.At(10) && run.IdentifyUnit() && run.SupplyUnit() && run.ReadIdentity() &&
-                            run.At(20) && run.RequirePlannedType() && run.SayProgramming() &&
-                            run.StepUpTo(84, 2) && WriteTsCardTables(link, slot_, run.progress).Ok() &&
-                            run.At(85) && run.SayStored() && run.WriteParameters() && run.Wait(4s) &&
-                            run.At(90) && run.SayRestarted() && run.At(100) &&
-                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    const bool programmed =
+        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
+        run.At(20) && run.RequirePlannedType() && run.SayProgramming() && run.StepUpTo(84, 2) &&
+        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
+        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
+        ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
     if (programmed && onlinePage_)
         onlinePage_->GrantRestartAllowance();
     return programmed;
@@ -160,12 +160,15 @@ bool Karte_Quad_SF_Sheet::UpdateCardFromPages() {
     return true;
 }
 
+// A restart that the card refused leaves the check for new information as it was.
 void Karte_Quad_SF_Sheet::RestartQuadSfCard() {
-    if (onlinePage_)
-        onlinePage_->StopPolling();
     RunSequence(
         [this](CardRun& run) {
-            if (!run.CommandRestart() || !run.AwaitRestart(kRestartStepTime))
+            if (!run.CommandRestart())
+                return false;
+            if (onlinePage_)
+                onlinePage_->StopPolling();
+            if (!run.AwaitRestart(kRestartStepTime))
                 return false;
             run.At(0);
             if (onlinePage_)

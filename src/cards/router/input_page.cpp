@@ -2,9 +2,9 @@
 
 #include "cards/router/router_status.h"
 #include "cards/routing/offline_routing.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "cards/window/channel_controls.h"
 #include "cards/window/output_tabs.h"
-#include "ui/busy_guard.h"
 #include "ui/card_combos.h"
 
 namespace nexo {
@@ -30,10 +30,8 @@ Karte_Router_Page::Karte_Router_Page(Context& context, SlotId slot, std::functio
       stream_(context.project.Stream(slot)),
       checkSignal_(std::move(checkSignal)),
       ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}),
-      errorInfo_(MakeButton("errorInfo", "Error info", [this] {
-          const BusyGuard guard(context_.busy);
-          ShowRouterErrorInfo(context_.link, slot_, RouterSide::Input);
-      })) {
+      errorInfo_(MakeButton("errorInfo", "Error info",
+                            [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend); })) {
     auto* grid = new QGridLayout;
     for (int input = 0; input < kStreamInputCount; ++input)
         grid->addWidget(MakeInputGroup(input), input / 2, input % 2);
@@ -93,8 +91,11 @@ QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
     return controls.group;
 }
 
+// An ASI input keeps the tuning bytes of the tuner it may become again: its name and switches are all that
+// the page shows of it.
 void Karte_Router_Page::AddTunerRows(QFormLayout* form, Input& controls, int input) {
     const Channel channel = input == 0 ? Channel::A : Channel::B;
+    bindings_.OnlyWhile([this, input] { return !IsAsi(input); });
     const ChannelControls tuner(context_, slot_, channel, bindings_);
     ChannelFields fields = card_[channel];
 
@@ -122,6 +123,7 @@ void Karte_Router_Page::AddTunerRows(QFormLayout* form, Input& controls, int inp
     AddFormRow(form, {"Search mode:", searchMode});
     AddFormRow(form, {"Symbol rate:", symbolRate, "MS/s"});
     AddFormRow(form, {"Viterbi rate:", codeRate});
+    bindings_.OnlyWhile({});
     controls.tunerFields = {programName, frequency, satInput, searchMode, symbolRate, codeRate};
     // The installer tunes the router's inputs here, so these follow the frontend alone.
     controls.followActive.insert(controls.followActive.end(), {frequency, satInput, searchMode, symbolRate});
@@ -182,6 +184,8 @@ void Karte_Router_Page::ConfirmDeleteInputPidFilters(int input) {
         }
         ClearRoutesOfInput(stream_, input);
     }
+    // A refused value (a symbol rate of 100 MS/s or more) leaves the page as it stands, the refused text
+    // editable: showing the page again would put the stored value in place of what the user typed.
     if (Store())
         Load();
 }

@@ -1,13 +1,13 @@
 #include "cards/router/output_page.h"
 
 #include "cards/router/router_status.h"
+#include "cards/routing/ts_page_helpers.h"
 #include "cards/window/channel_controls.h"
 #include "cards/window/output_tabs.h"
 #include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/output_channels.h"
 #include "measurement/level_adjustment.h"
-#include "ui/busy_guard.h"
 #include "ui/card_combos.h"
 #include "ui/label.h"
 
@@ -25,12 +25,11 @@ constexpr std::array<const char*, kStreamOutputCount> kTitles = {"Output A (RF)"
 Karte_Router_Output::Karte_Router_Output(Context& context, SlotId slot)
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
-      errorInfo_(MakeButton("errorInfo", "Error info", [this] {
-          const BusyGuard guard(context_.busy);
-          ShowRouterErrorInfo(context_.link, slot_, RouterSide::Output);
-      })) {
+      errorInfo_(MakeButton("errorInfo", "Error info",
+                            [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board); })) {
     // Output by output, those that the card has. A refused value keeps what was stored and the user on the
-    // page; every other value is stored all the same.
+    // page: leaving it would program the card with the old symbol rate just after the message that refused
+    // the new one. Every other value is stored all the same.
     bindings_.SetAfterRefusal(Bindings::AfterRefusal::StoreRest);
     auto* grid = new QGridLayout;
     grid->addWidget(MakeRfOutput(Channel::A), 0, 0);

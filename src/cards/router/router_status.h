@@ -24,7 +24,4 @@ enum class RouterSide { Input, Output };
 // Whether the card has hardware faults of this side to report.
 bool HasErrorInfo(const SlotStatus& status, RouterSide side);
 
-// Reads the card's status and lists the faults of one side. Says nothing when the read fails.
-void ShowRouterErrorInfo(DeviceLink& link, SlotId slot, RouterSide side);
-
 }  // namespace nexo

@@ -146,8 +146,7 @@ bool Karte_Router_Sheet::Store() {
 void Karte_Router_Sheet::RestartRouterCard() {
     if (online_)
         online_->StopForRestart();
-    RunSequence(
-        [this](CardRun& run) { return RestartRoutingCard(run, [this] { GrantRestartAllowance(); }); });
+    RunSequence([this](CardRun& run) { return RestartRoutingCard(run, online_); });
 }
 
 void Karte_Router_Sheet::CheckSignalQuality(int input) {

@@ -103,9 +103,14 @@ bool Karte_Router_Offline_CAT::StoreCatLists() {
     return true;
 }
 
+// Also a click on the input already shown stores its lists first, so no edit is lost. A refusal keeps the
+// lists as the user left them, and the radio of the input they belong to.
 void Karte_Router_Offline_CAT::SwitchCatInput(int input) {
-    if (input != input_ && StoreCatLists())
-        input_ = input;
+    if (!StoreCatLists()) {
+        inputs_[input_]->setChecked(true);
+        return;
+    }
+    input_ = input;
     FillCatLists();
 }
 

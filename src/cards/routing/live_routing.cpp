@@ -91,7 +91,8 @@ bool CollectMeasurementPids(std::span<const LiveServiceInfoRecord> inputs,
     return changed;
 }
 
-void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList& list) {
+void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList& list,
+                        NotRunningMarker marker) {
     for (LiveServiceEntry& service : input.services) {
         service.rate = 0;
         std::set<std::uint16_t> counted;
@@ -99,8 +100,11 @@ void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList&
             component.rate = 0;
         // Mend: null packets count for no service, not even as its first component.
         for (LivePidEntry& component : service.pids) {
-            if (component.kind == kKindServiceNotRunning)
-                break;
+            if (component.kind == kKindServiceNotRunning) {
+                if (marker == NotRunningMarker::EndsTheService)
+                    break;
+                continue;
+            }
             component.rate = MeasuredRateOf(list, component.pid);
             if (component.pid != kNullPid && counted.insert(component.pid).second)
                 service.rate += component.rate;

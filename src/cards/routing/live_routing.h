@@ -55,10 +55,15 @@ void ForEachComponentWithPid(Record& services, std::uint16_t pid, Visit visit) {
 bool CollectMeasurementPids(std::span<const LiveServiceInfoRecord> inputs,
                             PerInput<RateMeasurementList>& lists);
 
+// What the component that says a service is not running does to the count of its service's rate: the
+// Quad-SF and service-filter cards count nothing from it on, the router passes over it alone.
+enum class NotRunningMarker { EndsTheService, PassedOver };
+
 // Writes the rates of the input's services and their components from the counts of its list. A service
-// counts each PID once and never the null PID, and nothing from the component on that says it is not
-// running. Every family's rate display goes through this one rule.
-void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList& list);
+// counts each PID once and never the null PID; the marker of a service not running gets no rate. Every
+// family's rate display goes through this one rule.
+void AssignServiceRates(LiveServiceInfoRecord& input, const RateMeasurementList& list,
+                        NotRunningMarker marker = NotRunningMarker::EndsTheService);
 
 // The rate of a PID in the list, in bit/s; 0 for a PID the list lacks or has no count for yet.
 std::uint32_t MeasuredRateOf(const RateMeasurementList& list, std::uint16_t pid);

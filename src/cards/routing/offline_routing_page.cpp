@@ -76,8 +76,9 @@ OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output
 }
 
 void OfflineRoutingPage::ShowOfflinePage() {
-    // An input out of use hands both the radio and the lists to the first input in use, so that what is
-    // added is stored into the input whose radio is ticked.
+    // An input out of use hands both the radio and the lists to the first input in use. Were the lists left
+    // with the input out of use while the radio moved on, what the user adds under the ticked input would
+    // be stored into the one out of use, whose routes the same store then empties: the edits would be lost.
     if (const int inUse = ShownRoutingInput(stream_, selectedInput_); inUse != selectedInput_)
         selectedInput_ = shownInput_ = inUse;
     for (int input = 0; input < kStreamInputCount; ++input)

@@ -100,7 +100,6 @@ void OnlineRoutingSheet::StopForRestart() {
     page->SetMeasureRates(false);
     page->rateCheckChanged = true;
     ServeRequests(Tick::Rates);
-    DisarmPolling();
 }
 
 void OnlineRoutingSheet::GrantRestartAllowance(Milliseconds allowance) {

@@ -34,6 +34,7 @@ public:
     bool StoreInFront() override;
 
     void StopForRestart() override;
+    void StopNewsCheck() override { DisarmPolling(); }
     void GrantRestartAllowance(Milliseconds allowance) override;
 
     // Reads the remappings that the card made by itself and offers to take them into the project.

@@ -369,7 +369,7 @@ void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveSer
                              LivePidPage& pids) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         const RateMeasurementList& list = lists[input];
-        AssignServiceRates(services[input], list);
+        AssignServiceRates(services[input], list, NotRunningMarker::PassedOver);
         std::uint32_t total = 0;
         for (LivePidEntry& t : pids[input].pids) {
             t.rate = t.pid == kNullPid ? 0 : MeasuredRateOf(list, t.pid);

@@ -177,7 +177,8 @@ void Karte_Quad_SF_Online_Routing::ShowServiceRow(std::size_t s, Build build) {
         if (c >= components.size())
             break;
         MarkHeldBackEcm(stream_, channel_, service, component);
-        components[c]->setText(0, DescribeStreamComponent(component, state_.ratesValid));
+        // The selection shows each service's rate; its components carry none.
+        components[c]->setText(0, DescribeStreamComponent(component, false));
     }
 }
 

@@ -57,14 +57,17 @@ bool CheckDropFilters(const Context& context, SlotId slot, const RoutingCardRule
     return true;
 }
 
-bool RestartRoutingCard(CardRun& run, const std::function<void()>& restarted) {
+bool RestartRoutingCard(CardRun& run, OnlineRoutingControl* online) {
     if (WriteTable(run.link, run.slot, TableClass::Command, TableItem{TableTag::Restart}).Failed())
         return false;
+    if (online)
+        online->StopNewsCheck();
     run.Say("The card is restarted..");
     for (int step = 1; step <= kRestartSteps; ++step)
         run.At(10 * step) && run.Wait(1700ms);
     run.At(0);
-    restarted();
+    if (online)
+        online->GrantRestartAllowance(kRoutingRestartAllowance);
     run.Say({});
     run.link.prompter.Show({"The card was restarted!", "Information"});
     return true;

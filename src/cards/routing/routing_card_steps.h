@@ -3,6 +3,7 @@
 // something. Where the families differ, a RoutingCardRules says how.
 #pragma once
 
+#include "cards/routing/online_routing_control.h"
 #include "cards/window/card_run.h"
 #include "ui/context.h"
 
@@ -28,8 +29,9 @@ bool AwaitInputSignals(CardRun& run, const ProjectData& project, const RoutingCa
 // Each RF output must drop at least one input's services, unless it inserts its own identifiers.
 bool CheckDropFilters(const Context& context, SlotId slot, const RoutingCardRules& rules);
 
-// No pages stored, no identification: the card merely starts again with what it has. `restarted` runs once
-// the card is up again, before the user is told.
-bool RestartRoutingCard(CardRun& run, const std::function<void()>& restarted);
+// No pages stored, no identification: the card merely starts again with what it has. Once the card has taken
+// the command the online page stops checking for new information, and once the card is up again it gives
+// the next read time to settle. A refused command leaves the online page as it was.
+bool RestartRoutingCard(CardRun& run, OnlineRoutingControl* online);
 
 }  // namespace nexo

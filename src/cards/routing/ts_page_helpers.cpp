@@ -108,9 +108,7 @@ bool IsStorableProgramPacketName(const QString& text) {
 }
 
 void StoreProgramPacketName(const QComboBox* combo, FixedText<21>& name) {
-    if (combo->currentIndex() < 0)
-        return;
-    const QString text = combo->itemText(combo->currentIndex());
+    const QString text = combo->currentIndex() < 0 ? QString() : combo->itemText(combo->currentIndex());
     if (IsStorableProgramPacketName(text))
         name.Set(text);
 }

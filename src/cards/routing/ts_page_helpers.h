@@ -34,7 +34,7 @@ void StoreInputIds(CardRecord& card, CardStreamRecord& stream, int input, const 
 
 // A "Program packet:" item is stored unless it is a "?...?" placeholder or longer than the name field.
 bool IsStorableProgramPacketName(const QString& text);
-// A list without a selection keeps the stored name.
+// A list without a selection stores the empty name: it selects nothing only for an empty one.
 void StoreProgramPacketName(const QComboBox* combo, FixedText<21>& name);
 // Selects the stored name; one the list lacks shows once as "?name?", added at the end or in its place in
 // the sorted list. An empty name selects nothing.

@@ -32,19 +32,22 @@ TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
     RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
 }
 
+// Showing output A puts its NIT into its edit, which counts as a change of it: the other outputs then take
+// output A's NIT settings.
 void TsrConfigurationSheet::Load() {
     ShowOutputPages(
         outputs_, pages_, [this](int output) { return HasOutput(output); },
         [](TsrConfigurationPage& page) { page.ShowSiConfigPage(); });
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
+    if (outputs_->currentIndex() <= 0)
+        NitChanged();
 }
 
+// A refused value keeps the user on the page; the tab shown stays in front.
 bool TsrConfigurationSheet::StoreRules() {
     for (int output = 0; output < outputs_->count(); ++output) {
-        if (!pages_[output]->StoreSiConfigPage(false)) {
-            outputs_->setCurrentIndex(output);
+        if (!pages_[output]->StoreSiConfigPage(false))
             return false;
-        }
     }
     context_.project.activeOutputTab = outputs_->currentIndex();
     return true;

@@ -95,6 +95,12 @@ bool ParseHexOrDecimal(Prompter& prompter, bool hex, const QString& text, Le16& 
     return true;
 }
 
+// The SDT other and EIT other lists: a source that the list lacks (global while the card processes no
+// global SDT other and EIT other, or a value beyond it) shows no item and stays global.
+int OtherSource(QComboBox* combo) {
+    return SelectedValue(combo).value_or(kGlobal);
+}
+
 QString FormatId(bool hex, unsigned value) {
     return hex ? FormatHex4(value) : QString::asprintf("%.4u", value & 0xFFFF);
 }
@@ -507,20 +513,23 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
                 network.nitFlags.Has(NitFlag::Dynamic) ? TableSource::DynamicNit : TableSource::StaticNit));
         else
             si.nit.source.SetRaw(selected(At(TableRow::Nit).source));
-        for (int other = 1; other < kStreamOutputCount; ++other)
-            stream_.siConfig[other].nit.source = si.nit.source;
+        // Output A's NIT is the NIT of every output the card has; those it lacks keep theirs.
+        for (int other = 1; other < kStreamOutputCount; ++other) {
+            if (stream_.mode.HasOutput(other))
+                stream_.siConfig[other].nit.source = si.nit.source;
+        }
     }
     si.sdtActual.source.SetRaw(siOn ? 0 : selected(At(TableRow::SdtActual).source));
     if (!siOn)
         si.sdtOther.source = si.sdtActual.source;
-    else if (At(TableRow::SdtOther).source->currentIndex() >= 0)
-        si.sdtOther.source.SetRaw(selected(At(TableRow::SdtOther).source));
+    else
+        si.sdtOther.source.SetRaw(static_cast<std::uint16_t>(OtherSource(At(TableRow::SdtOther).source)));
     si.bat.source = si.sdtActual.source;
     si.eitActualPf.source.SetRaw(selected(At(TableRow::EitActualPf).source));
     si.eitActualSchedule.source = si.eitActualPf.source;
-    if (eitOn && At(TableRow::EitOtherPf).source->currentIndex() >= 0)
+    if (eitOn)
         si.eitOtherPf.source.SetRaw(static_cast<std::uint16_t>((si.eitOtherPf.source.Raw() & ~kLowNibble) |
-                                                               selected(At(TableRow::EitOtherPf).source)));
+                                                               OtherSource(At(TableRow::EitOtherPf).source)));
     // A priority or time source that its list lacks shows no item and is stored as 0: no priority, auto.
     const std::uint16_t otherPf = si.eitOtherPf.source.Raw();
     const int priority = SelectedValue(At(TableRow::EitOtherPf).priority).value_or(0);
@@ -542,6 +551,8 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
         switches.Set(NitBuffering, nitBuffering_->isChecked());
         switches.Set(NitProcessing, nitProcessing_->isChecked());
         for (int other = 1; other < kStreamOutputCount; ++other) {
+            if (!stream_.mode.HasOutput(other))
+                continue;
             stream_.siConfig[other].switches.Set(NitBuffering, switches.Has(NitBuffering));
             stream_.siConfig[other].switches.Set(NitProcessing, switches.Has(NitProcessing));
         }
@@ -554,8 +565,10 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
     if (output_ == 0) {
         if (!ParseHexOrDecimal(prompter, Hex(), At(TableRow::Nit).pid->text(), si.nit.pid))
             return false;
-        for (int other = 1; other < kStreamOutputCount; ++other)
-            stream_.siConfig[other].nit.pid = si.nit.pid;
+        for (int other = 1; other < kStreamOutputCount; ++other) {
+            if (stream_.mode.HasOutput(other))
+                stream_.siConfig[other].nit.pid = si.nit.pid;
+        }
     }
     // Each output keeps an EIT PID of its own.
     if (!ParseHexOrDecimal(prompter, Hex(), At(TableRow::EitActualPf).pid->text(), si.eitActualPf.pid))
@@ -600,7 +613,7 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
 
 bool TsrConfigurationPage::CheckRepeatRate(const QString& name, const QString& text, int maximum,
                                            Le16& field) {
-    static const QRegularExpression kNumber(R"(^\s*(\d+))");
+    static const QRegularExpression kNumber(R"(^\s*([+-]?\d+))");
     const QRegularExpressionMatch match = kNumber.match(text);
     const qint64 value = match.hasMatch() ? match.captured(1).toLongLong() : -1;
     if (value >= kFirstRate && value <= maximum) {

@@ -188,6 +188,8 @@ std::optional<Bcd4> ParseSatIfFrequency(const QString& text) {
         return Bcd4();
     // Mend: a text without a number ("Ku") is refused with "The entered frequency is invalid!". Packed digit
     // by digit it was stored as 0000, and the input tuned to no frequency without a word.
+    // The number counts, not its characters: "95,5" is 95 MHz (the field holds whole MHz). Packing the
+    // first four characters, the comma as a 0, would tune the input to 9505 MHz.
     const std::optional<TypedNumber> number = UnsignedNumber(text);
     return FourDigits(number ? ValueOf(number->whole, 4) : std::nullopt);
 }
@@ -198,6 +200,8 @@ std::optional<int> ParseInputSymbolRate(const QString& text) {
     const std::optional<TypedNumber> number = UnsignedNumber(text);
     if (!number)
         return std::nullopt;
+    // A rate of 100 MS/s or more is refused: its digits packed with the comma left out, "100,5" would be
+    // stored as 10,05 MS/s.
     const std::optional<int> megabaud = ValueOf(number->whole, 2);
     if (number->marked || megabaud)
         return megabaud ? std::optional(*megabaud * 1000 + Places(number->fraction, 3)) : std::nullopt;

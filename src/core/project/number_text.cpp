@@ -116,7 +116,9 @@ Bcd4 PackOutputFrequencyBcd(const QString& text, OutputFrequencyDigits digits) {
         if (value >= kDroppedHundred)
             value -= kDroppedHundred;
     }
-    // Five characters, e.g. "050.5" or "12.50", of which the first four digits are kept.
+    // Five characters, e.g. "050.5" or "12.50", of which the first four digits are kept. The number is
+    // written out again, never packed as typed: "306," as typed would give three digits and 30,6 MHz, an
+    // output frequency ten times too low.
     QString packed = QString::asprintf("%.*f", decimals, value).rightJustified(kReadLength, '0');
     packed.remove('.');
     return PackBcd4(packed.left(4));
