@@ -282,7 +282,10 @@ TEST_F(OverviewTest, InputSettingsReloadTheProgramsAndPointOutAChangedLncPower) 
     unit.optionBits = {};
     unit.satInput[0] = {};
     PlanCard(project, {0, 0}, 112, "K 21");
+    int visits = 0;
     actions.inputSettings = [&](Context&, BaseUnitOverviewDlg&) {
+        if (visits++ > 0)
+            return;
         EXPECT_EQ(unit.optionBits.Raw(), 'A');
         unit.SetLncPower(true);
         Feed(unit, 0);
@@ -290,6 +293,12 @@ TEST_F(OverviewTest, InputSettingsReloadTheProgramsAndPointOutAChangedLncPower) 
     Click(Open(), "inputSettings");
     EXPECT_EQ(prompter.Count("The change of the LNC-Power"), 1);
     EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1"));
+
+    // Left without a change, as by Cancel: the project still counts as changed, and no note comes.
+    project.MarkSaved();
+    Click(*window, "inputSettings");
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(prompter.Count("The change of the LNC-Power"), 1);
 }
 
 TEST_F(OverviewTest, DetailsOpensOnlyWhatHasParametersAChannelAndAWindow) {
