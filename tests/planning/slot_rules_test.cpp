@@ -151,12 +151,14 @@ TEST_F(SlotRulesTest, EachOtherCardWithTheProgramIsAskedAbout) {
     PlanCard(project, {0, 4}, 118).programNameB.Set("News");
     PlanCard(project, {11, 1}, 112).programNameB.Set("News");
     PlanCard(project, {12, 0}, 112).programNameA.Set("News");
+    project.MarkSaved();
 
     Assign("News");
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("The program 'News' is already transmitted\n\nby the 2. card of the "
                             "12. Base-unit!\n\nDo assign the program?"));
     EXPECT_TRUE(card.programNameA.IsEmpty());
+    EXPECT_TRUE(project.IsModified());
 
     prompter.answers = {Answer::Yes, Answer::No};
     Assign("News");

@@ -77,6 +77,7 @@ void AssignSlotProgram(ProjectData& project, Settings& settings, Prompter& promp
                        Channel channel, const QString& name) {
     if (!HasProgramChoice(project, slot, channel))
         return;
+    project.MarkModified();  // a choice counts as a change, also one declined after a question
     if (name.isEmpty()) {
         // A card without a program still sends its sound settings: it gets the usual ones.
         if (channel == Channel::A)
