@@ -112,27 +112,25 @@ BusAddress& BusadressenDlg::StoredAddress(int index) const {
                                             : project.projectData.busAddress[index];
 }
 
-// Of two entries with one address, the one that was edited is at fault.
-bool BusadressenDlg::TakesAnothersAddress(int index, std::span<const int> addresses) const {
-    const auto edited = [&](int entry) { return addresses[entry] != StoredAddress(entry); };
-    for (int other = 0; other < std::ssize(addresses); ++other) {
-        if (other != index && addresses[other] == addresses[index] && (edited(index) || !edited(other)))
-            return true;
-    }
-    return false;
-}
-
-bool BusadressenDlg::CheckAddressEntry(int index, std::span<const int> addresses) {
-    if (!IsValidAddress(kind_, addresses[index]))
+bool BusadressenDlg::CheckAddressEntry(int index, int address) {
+    const auto inUse = [&] {
+        for (int other = 0; other < DeviceCount(); ++other) {
+            if (other != index && StoredAddress(other) == address)
+                return true;
+        }
+        return false;
+    };
+    if (!IsValidAddress(kind_, address))
         context_.prompter.Warn(QString(WordingOf(kind_).invalid).arg(index + 1), "Invalid bus address!");
-    else if (context_.project.HasBusSystem() && TakesAnothersAddress(index, addresses))
+    else if (context_.project.HasBusSystem() && inUse())
         context_.prompter.Warn(QString(WordingOf(kind_).duplicate).arg(index + 1), "Duplicate bus address!");
     else
         return true;
     return false;
 }
 
-// All or none, so that two devices can swap their addresses.
+// Each entry is stored as soon as it passes: it meets the new addresses of the entries before it and the
+// stored ones of those after it. So, with a bus system, two devices cannot swap their addresses in one go.
 bool BusadressenDlg::Store() {
     const auto refuse = [this](int index) {
         entries_[index]->setFocus();
@@ -146,11 +144,10 @@ bool BusadressenDlg::Store() {
         addresses.push_back(*address);
     }
     for (int index = 0; index < DeviceCount(); ++index) {
-        if (!CheckAddressEntry(index, addresses))
+        if (!CheckAddressEntry(index, addresses[index]))
             return refuse(index);
-    }
-    for (int index = 0; index < DeviceCount(); ++index)
         StoredAddress(index) = LowByte(addresses[index]);
+    }
     return true;
 }
 

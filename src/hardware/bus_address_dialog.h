@@ -31,8 +31,7 @@ private:
     int DeviceCount() const;
     BusAddress& StoredAddress(int index) const;
     void ShowAddressFields();
-    bool TakesAnothersAddress(int index, std::span<const int> addresses) const;
-    bool CheckAddressEntry(int index, std::span<const int> addresses);
+    bool CheckAddressEntry(int index, int address);
 
     void OnReadUnknown();
     void OnProgramBusAddress();

@@ -189,6 +189,7 @@ void SAT_EingangKarstDlg::ApplySwitchMode() {
             : "Inputs 11+12+13+14 are distributed to all plug-in cards.\nInputs 15+16 are not distributed.");
 }
 
+// An external unit can't be programmed: offering to, the button would promise an exchange that never comes.
 void SAT_EingangKarstDlg::MarkInputsChanged() {
     programChanges_->setVisible(!record_.IsExternal());
     context_.project.remoteSupplyPending = true;

@@ -38,6 +38,8 @@ bool ProgramUnitSettings(DeviceLink& link, int unit) {
     const BaseUnitRecord& record = link.project.baseUnits[unit];
     if (!IdentifyBaseUnit(link, {unit, 0}))
         return false;
+    // Nothing is sent to such a unit, and the user is told so: "Parameters programmed successfully!" would
+    // report a success for an exchange that never took place.
     if (record.IsExternal() || HasFourSatInputs(record.unitType)) {
         link.prompter.Warn(
             "The connected base-unit does not keep these parameters!\n\nNothing was programmed.",

@@ -106,11 +106,7 @@ void Pegelanpassung::BindRfOffsets() {
             offsets_[IndexOf(channel)]->setText(FormatRfOffset(Card(), channel));
     };
     const auto store = [this] {
-        const QString a = offsets_[0]->text();
-        const QString b = offsets_[1]->text();
-        const bool untouched =
-            a == FormatRfOffset(Card(), Channel::A) && b == FormatRfOffset(Card(), Channel::B);
-        return untouched || StoreRfOffsets(Card(), context_.prompter, a, b);
+        return StoreRfOffsets(Card(), context_.prompter, offsets_[0]->text(), offsets_[1]->text());
     };
     bindings_.Add(load, store);
 }

@@ -125,5 +125,18 @@ TEST_F(AvEncoder, AStatusTableThatFailsAfterProgrammingIsNoFailure) {
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kTableBlock, .where = statusRead}), 1);
 }
 
+// The tables step the bar by 5 up to 75; the restart passes 90 and 100.
+TEST_F(AvEncoder, ProgrammingMarksItsStepsOnTheBar) {
+    AddCard(kSlot, 110);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    std::vector<int> bar;
+    QObject::connect(&Find<QProgressBar>(window, "progress"), &QProgressBar::valueChanged,
+                     [&bar](int value) { bar.push_back(value); });
+    Click(window, "program");
+    ASSERT_GE(bar.size(), 7u);
+    EXPECT_THAT(std::vector(bar.begin(), bar.begin() + 3), testing::ElementsAre(10, 20, 30));
+    EXPECT_THAT(std::vector(bar.end() - 4, bar.end()), testing::ElementsAre(80, 90, 100, 0));
+}
+
 }  // namespace
 }  // namespace nexo

@@ -240,6 +240,40 @@ TEST_F(Mtp, AReadThatFailsMidwayLosesNoFilter) {
     EXPECT_THAT(Numbers(filters.useful.serviceIds.InUse()), ElementsAre(0x1001));
 }
 
+// A read gives the components of a filtered service no tick; the first check of the ticks does.
+TEST_F(Mtp, AFilteredServicesComponentsAreTickedWhenTheTicksAreChecked) {
+    filters.useful.serviceIds.Add(0x1001);
+    ReadStream();
+    QTreeWidgetItem& one = Item("dropTree", "0x1001 - One");
+    EXPECT_EQ(one.checkState(0), Qt::Checked);
+    EXPECT_EQ(one.child(0)->checkState(0), Qt::Unchecked);
+    Click(*tool, "pidView");
+    Click(*tool, "serviceView");
+    EXPECT_EQ(Item("dropTree", "0x1001 - One").child(0)->checkState(0), Qt::Unchecked);
+
+    Item("dropTree", "0x1002 - Two").setCheckState(0, Qt::Checked);
+    for (const char* service : {"0x1001 - One", "0x1002 - Two"})
+        EXPECT_EQ(Item("dropTree", service).child(1)->checkState(0), Qt::Checked) << service;
+    Item("dropTree", "0x1001 - One").child(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(Item("dropTree", "0x1001 - One").child(0)->checkState(0), Qt::Checked);
+    EXPECT_THAT(Numbers(filters.useful.serviceIds.InUse()), ElementsAre(0x1001));
+}
+
+// The services came in before the Barker channel's PIDs failed: they are shown and not read again.
+TEST_F(Mtp, AListThatWasReadStaysLoadedWhenALaterOneFails) {
+    filters.useful.serviceIds.Add(0x1002);
+    headEnd.Inject(sim::Fault::Silence).On({.group = 0x66}).Always();
+    ReadStream();
+    EXPECT_EQ(Item("dropTree", "0x1002 - Two").checkState(0), Qt::Checked);
+    headEnd.ClearFaults();
+    headEnd.log.Clear();
+    Click(*tool, "serviceView");
+    EXPECT_EQ(headEnd.log.Count({.group = 0x60}), 0);
+    EXPECT_GT(headEnd.log.Count({.group = 0x66}), 0);
+    Click(*tool, "close");
+    EXPECT_THAT(Numbers(filters.useful.serviceIds.InUse()), ElementsAre(0x1002));
+}
+
 TEST_F(Mtp, NoMorePidsCanBeTickedThanTheCardTakes) {
     for (int pid = 0x600; pid < 0x630; ++pid)
         device.inputs[1].otherPids.push_back(pid);

@@ -297,6 +297,50 @@ TEST_F(Twin, TheEnduranceTestReadsUntilTheKeyIsHeld) {
     EXPECT_EQ(headEnd.log.Count({.command = 0xE6, .slot = kSlot.slot}), 1);
 }
 
+// The identification fails once, the card then answers: the test reads on without identifying again.
+TEST_F(Twin, TheEnduranceTestReadsOnAfterAFailedIdentification) {
+    Plan(113);
+    project.SlotInfo(kSlot).cardType = 113;
+    settings.enduranceTestMode = true;
+    headEnd.Script({.command = 0xE6}, sim::Reply::Status(0x90));
+    int reads = 0;
+    headEnd.Script({.command = 0x00}, [&](const sim::Request&) {
+        clock.heldKeys.skipWait = ++reads == 2;
+        return std::optional<sim::Reply>();
+    });
+    Click(Open(), "read");
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(prompter.Count("The card is not addressable!"), 1);
+    EXPECT_EQ(headEnd.log.Count({.command = 0xE6, .slot = kSlot.slot}), 1);
+}
+
+// Each pass asks again about the other type; taking it over ends the test and the window.
+TEST_F(Twin, TheEnduranceTestAsksAgainAfterADeclinedTakeOver) {
+    Plan(113);
+    AddCard(kSlot, 112);
+    card.cardType = 113;
+    settings.enduranceTestMode = true;
+    prompter.answers = {Answer::No, Answer::No, Answer::Yes};
+    Click(Open(), "read");
+    EXPECT_EQ(prompter.Count("card type are not equal!"), 3);
+    EXPECT_EQ(headEnd.log.Count({.command = 0xE6, .slot = kSlot.slot}), 1);
+    EXPECT_EQ(headEnd.log.Count({.command = 0x00, .slot = kSlot.slot}), 0);
+    EXPECT_EQ(card.cardType, 112);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A one-channel card passes 70 and 35, where a twin reads and writes channel B's filter; the bar steps
+// after 55 only when the output services were written (for a cable NIT).
+TEST_F(Twin, TheBarMarksEachStepOfReadAndProgram) {
+    Plan(98);
+    Open();
+    EXPECT_THAT(BarPositionsOf("read"), ElementsAre(10, 20, 30, 60, 70, 80, 90, 100, 0));
+    EXPECT_THAT(BarPositionsOf("program"), ElementsAre(5, 10, 30, 35, 40, 55, 85, 90, 100, 0));
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    project.projectData.nitFlags.Set(NitFlag::Dynamic);
+    EXPECT_THAT(BarPositionsOf("program"), ElementsAre(5, 10, 30, 35, 40, 55, 56, 85, 90, 100, 0));
+}
+
 TEST_F(Twin, AHardwareFaultOffersItsDetailsOnBothPages) {
     sim::Card& installed = Plan(112);
     installed.state = {0x80, 0x00, 0x81, 0x02};

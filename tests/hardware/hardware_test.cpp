@@ -293,7 +293,9 @@ TEST_F(Hardware, ADeviceMayAnswerItsNewAddressFromTheOldOneOrTheNewOne) {
     EXPECT_EQ(device.address, 9);
 }
 
-TEST_F(Hardware, AddressesAreStoredAllOrNoneAndMaySwap) {
+// Each entry is stored as it passes and meets the stored addresses of the others: with a bus system two
+// units cannot swap in one go.
+TEST_F(Hardware, AddressesAreStoredUpToTheFirstRefusedOne) {
     AddController(BusControllerType::Kobo3);
     AddUnit();
     AddUnit();
@@ -301,15 +303,27 @@ TEST_F(Hardware, AddressesAreStoredAllOrNoneAndMaySwap) {
     Type(window, "address1", "2");
     Click(window, "close");
     EXPECT_THAT(prompter.Shown(), ElementsAre("The bus address of the 1. base-uint is already in use!"));
-    Type(window, "address2", "257");
-    Click(window, "close");
-    EXPECT_EQ(prompter.Count("2. Base-unit is invalid!"), 1);
     EXPECT_EQ(project.AddressOf(0), 1);
 
-    Type(window, "address2", "1");
+    Type(window, "address1", "5");
+    Type(window, "address2", "21");
+    Click(window, "close");
+    EXPECT_EQ(prompter.Count("The bus address of the 2. Base-unit is invalid!"), 1);
+    EXPECT_EQ(project.AddressOf(0), 5);
+    EXPECT_EQ(project.AddressOf(1), 2);
+    EXPECT_TRUE(window.isVisible());
+
+    Type(window, "address1", "2");
+    Type(window, "address2", "5");
+    Click(window, "close");
+    EXPECT_EQ(prompter.Count("already in use"), 2);
+    EXPECT_EQ(project.AddressOf(0), 5);
+
+    project.projectData.busSystemPresent = 0;
     Click(window, "close");
     EXPECT_EQ(project.AddressOf(0), 2);
-    EXPECT_EQ(project.AddressOf(1), 1);
+    EXPECT_EQ(project.AddressOf(1), 5);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(Hardware, AScanListsTheDevicesWithoutQuestionsAndCanBeAborted) {

@@ -16,12 +16,13 @@ protected:
 };
 
 // But for the T levels of the cards that keep none in those bytes: they show the lowest, -64, and store it.
+// Where those bytes are RF offsets, they hold 120,00 and -120,00 kHz, the ends of the range.
 TEST_F(LevelTest, OpeningAndClosingKeepsWhateverIsStored) {
     for (const CardTypeEntry& type : CardTypes()) {
         if (IsQuadTcCard(type.code))
             continue;
         project.Card(kSlot).cardType = type.code;
-        CardLevelBlock stored = levels = {7, 127, 200, 1, 21, 203, 64, 3, 4, 5};
+        CardLevelBlock stored = levels = {7, 0x2E, 0xE0, 1, 21, 203, 0xD1, 0x20, 4, 5};
         if (LevelLayoutOf(type.code).fine == FineAdjustment::TLevels && type.code != 87)
             stored[1] = stored[2] = stored[6] = stored[7] = 0;
         NextDialog next([](QDialog& dialog) { Click(dialog, "close"); });
@@ -88,6 +89,18 @@ TEST_F(LevelTest, RfOffsetsAreStoredBothOrNeither) {
     }
     levels = {0, 0xFF, 0xCE};
     EXPECT_EQ(TextOf(Pegelanpassung(context, kSlot), "offsetA"), "-0,50");
+
+    // Offsets left as they are shown are checked all the same: 327,12 kHz is refused, and kept.
+    levels = {0, 0x7F, 0xC8};
+    prompter.messages.clear();
+    Pegelanpassung dialog(context, kSlot);
+    Choose(dialog, "level1", "-2.0 dB");
+    Click(dialog, "close");
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.Count("One entered RF-Offset is invalid!"), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ((Bytes{levels[1], levels[2], levels[6], levels[7]}), Hex("7FC8 0000"));
+    EXPECT_EQ(levels[0], 4);  // the rest is stored
 }
 
 TEST_F(LevelTest, GroupLevelsReachTheCardAndOldFirmwareHasNoGain) {

@@ -282,7 +282,10 @@ TEST_F(OverviewTest, InputSettingsReloadTheProgramsAndPointOutAChangedLncPower) 
     unit.optionBits = {};
     unit.satInput[0] = {};
     PlanCard(project, {0, 0}, 112, "K 21");
+    int visits = 0;
     actions.inputSettings = [&](Context&, BaseUnitOverviewDlg&) {
+        if (visits++ > 0)
+            return;
         EXPECT_EQ(unit.optionBits.Raw(), 'A');
         unit.SetLncPower(true);
         Feed(unit, 0);
@@ -290,6 +293,12 @@ TEST_F(OverviewTest, InputSettingsReloadTheProgramsAndPointOutAChangedLncPower) 
     Click(Open(), "inputSettings");
     EXPECT_EQ(prompter.Count("The change of the LNC-Power"), 1);
     EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1"));
+
+    // Left without a change, as by Cancel: the project still counts as changed, and no note comes.
+    project.MarkSaved();
+    Click(*window, "inputSettings");
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(prompter.Count("The change of the LNC-Power"), 1);
 }
 
 TEST_F(OverviewTest, DetailsOpensOnlyWhatHasParametersAChannelAndAWindow) {
@@ -328,15 +337,17 @@ TEST_F(OverviewTest, DetailsMarksTheProjectAndStartsTheWindowOnWhatTheOverviewSh
     untuned.outputFrequencyA = {};
     PlanCard(project, {0, 2}, 81).channelNameA.Set("K 21");
     PlanCard(project, {0, 3}, 112).channelNameA.Set("K 21");
+    PlanCard(project, {0, 4}, 75).typeSubCode = '1';
+    StoreOutputChannel(project, {0, 4}, Channel::A, ChoiceOf(project, {0, 4}, "S 10"));
     project.MarkSaved();
     Open();
 
     Click(*window, "details1");
     EXPECT_THAT(prompter.Shown(), ElementsAre("No parameters available!"));
     EXPECT_TRUE(project.IsModified());
-    for (const char* details : {"details2", "details3", "details4"})
+    for (const char* details : {"details2", "details3", "details4", "details5"})
         Click(*window, details);
-    ASSERT_EQ(seen.size(), 3);
+    ASSERT_EQ(seen.size(), 4);
     // Programm1 at 11000 MHz through an LNC of 9750 MHz: 1250 MHz; S 8 at 154,2 MHz.
     EXPECT_THAT(BytesAt(seen[1], 27, 2), ElementsAre(0x50, 0x12));
     EXPECT_THAT(BytesAt(seen[1], 36, 2), ElementsAre(0x42, 0x15));
@@ -346,6 +357,9 @@ TEST_F(OverviewTest, DetailsMarksTheProjectAndStartsTheWindowOnWhatTheOverviewSh
     EXPECT_THAT(BytesAt(seen[3], 36, 2), ElementsAre(0x40, 0x47));
     EXPECT_THAT(BytesAt(seen[3], 827, 5), ElementsAre('K', ' ', '2', '2', 0));
     EXPECT_THAT(BytesAt(seen[3], 848, 2), ElementsAre(0x20, 0x48));
+    // No program chosen: the usual sound carriers 7020 and 7200 kHz, mode byte 0xD9 and hub 0x70.
+    EXPECT_THAT(BytesAt(seen[4], 30, 6), ElementsAre(0x20, 0x70, 0x00, 0x72, 0xD9, 0x70));
+    EXPECT_THAT(BytesAt(seen[4], 836, 6), ElementsAre(0x20, 0x70, 0x00, 0x72, 0xD9, 0x70));
 }
 
 // As the window closes, a channel that the list still offers is only selected, so that what the window or

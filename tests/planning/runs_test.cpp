@@ -183,6 +183,56 @@ TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndOnlyTheUnitsReadBackRetypesIt) 
     EXPECT_EQ(project.TypeOf({0, 2}), kCardWithoutParameters);
 }
 
+// Five slots share the bar, 20 each. A missing card that the user passes over steps it once; the read-back
+// starts at 10 and 20.
+TEST_F(Runs, ProgrammingAUnitMarksItsStepsOnTheBar) {
+    AddUnit(BaseUnitType::Pikko);
+    Plan({0, 0}, 112);
+    headEnd.UnitAt(1).Remove(0);
+    Plan({0, 1}, 112);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    ProgramBaseUnit(run, 0);
+
+    const std::vector<int>& bar = progress.positions;
+    ASSERT_GE(bar.size(), 10u);
+    EXPECT_THAT(std::vector(bar.begin(), bar.begin() + 6), ElementsAre(0, 2, 5, 7, 40, 2));
+    EXPECT_THAT(std::vector(bar.end() - 4, bar.end()), ElementsAre(5, 10, 20, 40));
+    EXPECT_EQ(prompter.Count("not addressable"), 2);
+}
+
+// The web interface took a card out of service: the read passes it over and steps the bar.
+TEST_F(Runs, ReadingStepsOverAFailedCard) {
+    Plan({0, 0}, 112);
+    Plan({0, 1}, 112);
+    project.Status({0, 0}).replacement.failed = true;
+    ReadBaseUnit(run, 0);
+    EXPECT_THAT(std::vector(progress.positions.begin(), progress.positions.begin() + 4),
+                ElementsAre(0, 2, 5, 6));
+    EXPECT_EQ(headEnd.log.Count({.slot = 0}), 0);
+    EXPECT_EQ(headEnd.log.Count({.command = kProbe, .slot = 1}), 1);
+}
+
+// A receiver whose input has no signal is asked again; when it stops answering, its status table is still
+// read.
+TEST_F(Runs, TheReadBackAsksForTheStatusTableAlsoAfterAFailedPoll) {
+    Plan({0, 0}, 192).state = {0x02, 0, 0, 0};
+    int states = 0;
+    int tableBlocks = 0;
+    const auto readingBack = [this] { return progress.Text() == "Reading the card status..."; };
+    headEnd.Script({.command = 0xE8}, [&](const sim::Request&) -> std::optional<sim::Reply> {
+        if (!readingBack() || ++states == 1)
+            return std::nullopt;
+        return sim::Reply::Status(sim::status::kRefused);
+    });
+    headEnd.Script({.command = kTableBlock}, [&](const sim::Request&) {
+        tableBlocks += readingBack();
+        return std::optional<sim::Reply>();
+    });
+    ProgramBaseUnit(run, 0);
+    EXPECT_EQ(states, 2);
+    EXPECT_GT(tableBlocks, 0);
+}
+
 TEST_F(Runs, NothingIsSentWithoutOutputChannelsOrThePassword) {
     Plan({0, 0}, 112);
     Plan({0, 1}, 117);

@@ -151,12 +151,14 @@ TEST_F(SlotRulesTest, EachOtherCardWithTheProgramIsAskedAbout) {
     PlanCard(project, {0, 4}, 118).programNameB.Set("News");
     PlanCard(project, {11, 1}, 112).programNameB.Set("News");
     PlanCard(project, {12, 0}, 112).programNameA.Set("News");
+    project.MarkSaved();
 
     Assign("News");
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("The program 'News' is already transmitted\n\nby the 2. card of the "
                             "12. Base-unit!\n\nDo assign the program?"));
     EXPECT_TRUE(card.programNameA.IsEmpty());
+    EXPECT_TRUE(project.IsModified());
 
     prompter.answers = {Answer::Yes, Answer::No};
     Assign("News");
@@ -164,6 +166,41 @@ TEST_F(SlotRulesTest, EachOtherCardWithTheProgramIsAskedAbout) {
     EXPECT_EQ(prompter.messages.size(), 3);
     EXPECT_EQ(card.inputFrequencyA.ToInt(), 1000);
     EXPECT_EQ(card.programNameB.View(), "News");
+
+    // The question comes before the program is looked up: the analogue "Radio" is none for this card.
+    AddProgram("Radio", 0, SatProgramKind::Analog);
+    PlanCard(project, {0, 5}, 112).programNameB.Set("Radio");
+    settings.reportProgramDuplicates = true;
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    Assign("Radio");
+    EXPECT_EQ(prompter.Count("by the 6. card of the 1. Base-unit"), 1);
+    EXPECT_EQ(prompter.Count("Indicate further program duplicates?"), 1);
+    EXPECT_EQ(card.programNameA.View(), "News");
+}
+
+// Without a program, channel A of a card that has a program choice gets the usual sound: 7020 and 7200 kHz,
+// mode byte 0xD9, hub 0x70, on both channels. A placeholder and an empty channel B store nothing.
+TEST_F(SlotRulesTest, ChannelAWithoutAProgramGetsTheUsualSound) {
+    const std::span<Byte> bytes = WritableBytesOf(card);
+    const auto sound = [&](std::size_t first) { return std::vector<int>(&bytes[first], &bytes[first] + 6); };
+    const std::vector<int> usual{0x20, 0x70, 0x00, 0x72, 0xD9, 0x70};
+    const std::vector<int> none(6, 0);
+    AddProgram("?News?", 0);
+    for (const CardTypeCode type : {74, 75, 76, 112}) {
+        PlanCard(project, kSlot, type);
+        std::fill(bytes.begin() + 30, bytes.begin() + 36, 0);
+        std::fill(bytes.begin() + 836, bytes.begin() + 842, 0);
+        Assign("", Channel::B);
+        Assign("?News?");
+        EXPECT_EQ(sound(30), none) << int{type};
+        Assign("");
+        // Types without a program choice leave everything as it is.
+        const bool choice = type == 75 || type == 112;
+        EXPECT_EQ(sound(30), choice ? usual : none) << int{type};
+        EXPECT_EQ(sound(836), choice ? usual : none) << int{type};
+    }
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
 TEST_F(SlotRulesTest, NeedingInputsXAndYAtOnceIsWarnedOfButAssigned) {

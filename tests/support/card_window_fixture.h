@@ -42,6 +42,17 @@ protected:
         return headEnd.log.Groups({.slot = kSlot.slot});
     }
 
+    // Each position that the window's bar takes during a click, in order.
+    std::vector<int> BarPositionsOf(const char* button) {
+        std::vector<int> positions;
+        const QMetaObject::Connection recording =
+            QObject::connect(&Find<QProgressBar>(*window, "progress"), &QProgressBar::valueChanged,
+                             [&positions](int value) { positions.push_back(value); });
+        Click(*window, button);
+        QObject::disconnect(recording);
+        return positions;
+    }
+
     // The project's cable NIT: the TSR pages and files hold 8 for a static one and 16 for a dynamic one;
     // the card's table gets 16 and 8, with the NIT PID 16 and both NIT switches on.
     struct CableNitCase {

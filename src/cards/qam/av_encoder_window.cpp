@@ -55,7 +55,7 @@ bool Karte_AV_QAM_Dlg::Program(CardRun& run) {
                             run.At(30) && run.ReadIdentity() && run.RequirePlannedType() &&
                             run.StepUpTo(75, 5) && WriteTsCardTables(run.link, slot_, run.progress).Ok() &&
                             run.SayStored() && run.At(80) && run.WriteParameters() && run.Wait(3s) &&
-                            run.SayRestarted() && run.At(100) && run.Wait(1500ms);
+                            run.At(90) && run.SayRestarted() && run.At(100) && run.Wait(1500ms);
     // The card has its settings by now: what its status says afterwards is shown, and no failure of the run.
     if (programmed)
         std::ignore = ReadStatus();

@@ -26,6 +26,9 @@ Karte_D_Dlg::Karte_D_Dlg(Context& context, SlotId slot, QWidget* parent)
         DisableDeviceButtons();
 }
 
+// The card is probed into a scratch block and read into the record only once its type is the planned one:
+// read straight into the record, a declined take-over would leave the installed card's block and type in
+// the plan all the same.
 bool Karte_D_Dlg::Read(CardRun& run) {
     const bool read = run.At(30) && run.IdentifyUnit() && run.At(70) && run.ProbeCard() &&
                       run.OfferTakeOver() && ReadParametersAndStatus(run) && run.At(80) && ReadVersion(run) &&

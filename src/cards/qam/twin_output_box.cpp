@@ -200,7 +200,10 @@ void TwinOutputBox::StoreFollowedSettings(const TwinOutputBox& outputA) {
     }
 }
 
-// On the quarter raster output A's frequency is put on it too.
+// On the quarter raster output A's frequency is put on it too, and B is worked out in quarters, so that it
+// lies on the raster as well: 474,0 MHz and "8,25" give 482,25, kept as 482,2. Adding a fixed 0.051 MHz to
+// the spacing and rounding the sum would give 482,3, off the raster, and opening the window again would
+// move channel B once more.
 void TwinOutputBox::DeriveFrequency(TwinOutputBox& outputA) {
     const std::optional<int> stored = outputA.StoredFrequency();
     if (!stored || (features_.grid == Grid::Fixed && !HasWideLists()))

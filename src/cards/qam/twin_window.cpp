@@ -38,13 +38,12 @@ void Karte_D_TWIN_Sheet::ProgramCardToDevice() {
 bool Karte_D_TWIN_Sheet::Read(CardRun& run) {
     for (const Channel channel : Channels())
         ChannelPage(channel).Input().StoreProgramName();
-    if (!IdentifyForReading(run))
-        return false;
-
-    bool read = ReadSettings(run);
-    while (context_.settings.enduranceTestMode && !context_.clock.heldKeys.skipWait) {
+    bool read = IdentifyForReading(run) && ReadSettings(run);
+    // The endurance test reads again whatever the last pass met, a failed identification too, without
+    // identifying again: only the held key, or a type taken over, ends it.
+    while (context_.settings.enduranceTestMode && !context_.clock.heldKeys.skipWait && !run.TookOver()) {
         Pages().LoadAll();
-        read = ReadSettings(run);
+        read = run.OfferTakeOver() && ReadSettings(run);
     }
     return read;
 }
@@ -82,12 +81,12 @@ bool Karte_D_TWIN_Sheet::ReadSettings(CardRun& run) {
 bool Karte_D_TWIN_Sheet::ReadOptionGroups(CardRun& run) {
     DeviceLink& link = run.link;
     const auto readFilter = [&](Channel channel) {
-        return run.At(channel == Channel::A ? 60 : 70) &&
-               ExchangeParameterGroup(link, slot_, ParameterGroup::ReadProgramFilter, channel);
+        return ExchangeParameterGroup(link, slot_, ParameterGroup::ReadProgramFilter, channel);
     };
     const auto readRemaps = [&](Channel channel) { return ReadMtpGroup6C(link, slot_, channel); };
 
-    return ForEachChannel(readFilter) && run.At(80) &&
+    return run.At(60) && readFilter(Channel::A) && run.At(70) &&
+           (Channels().size() == 1 || readFilter(Channel::B)) && run.At(80) &&
            (!features_.Has(twin::kRemapLists) || ForEachChannel(readRemaps)) && run.At(90) &&
            ExchangeParameterGroup(link, slot_, ParameterGroup::ReadNetworkSettings) &&
            ReadCardGroup40(link, slot_) && ReadStreamIds(link, slot_);
@@ -96,13 +95,13 @@ bool Karte_D_TWIN_Sheet::ReadOptionGroups(CardRun& run) {
 bool Karte_D_TWIN_Sheet::WriteOptionGroups(CardRun& run) {
     DeviceLink& link = run.link;
     const auto writeFilter = [&](Channel channel) {
-        return run.At(channel == Channel::A ? 30 : 35) &&
-               ExchangeParameterGroup(link, slot_, ParameterGroup::WriteProgramFilter, channel);
+        return ExchangeParameterGroup(link, slot_, ParameterGroup::WriteProgramFilter, channel);
     };
     const auto writeRemaps = [&](Channel channel) { return WriteMtpGroup6D(link, slot_, channel); };
 
     return (!UsesStaticNit(context_.project.projectData) || RunNetworkHandshake(link, slot_, run.progress)) &&
-           run.SayProgramming() && ForEachChannel(writeFilter) && run.At(40) &&
+           run.SayProgramming() && run.At(30) && writeFilter(Channel::A) && run.At(35) &&
+           (Channels().size() == 1 || writeFilter(Channel::B)) && run.At(40) &&
            (!features_.Has(twin::kRemapLists) || ForEachChannel(writeRemaps)) && run.At(55) &&
            WriteNetworkInformation(run);
 }

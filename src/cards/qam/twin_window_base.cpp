@@ -72,10 +72,13 @@ bool TwinWindowBase::IdentifyForProgramming(CardRun& run) {
 bool TwinWindowBase::WriteNetworkInformation(CardRun& run) {
     if (!WriteNetworkNameDescriptor(run.link, slot_))
         return false;
-    const bool cableNit = context_.project.projectData.nitFlags.Has(NitFlag::CableNit);
-    const std::optional<int> outputs = cableNit ? WriteOutputServiceList(run.link, slot_) : 0;
-    return outputs && run.At(run.progress.Position() + 1) &&
-           ExchangeParameterGroup(run.link, slot_, ParameterGroup::WriteNetworkSettings, *outputs);
+    std::optional<int> outputs = 0;
+    if (context_.project.projectData.nitFlags.Has(NitFlag::CableNit)) {
+        outputs = WriteOutputServiceList(run.link, slot_);
+        if (outputs)
+            run.At(run.progress.Position() + 1);
+    }
+    return outputs && ExchangeParameterGroup(run.link, slot_, ParameterGroup::WriteNetworkSettings, *outputs);
 }
 
 bool TwinWindowBase::WriteLevelsAndParameters(CardRun& run) {
@@ -84,6 +87,7 @@ bool TwinWindowBase::WriteLevelsAndParameters(CardRun& run) {
 
 bool TwinWindowBase::AwaitRestart(CardRun& run, FirmwareAdvice advice) {
     run.Wait(3s);
+    run.At(90);
     run.SayRestarted();
     run.At(100);
     run.Wait(4s);

@@ -200,8 +200,9 @@ std::optional<int> ParseInputSymbolRate(const QString& text) {
     const std::optional<TypedNumber> number = UnsignedNumber(text);
     if (!number)
         return std::nullopt;
-    // A rate of 100 MS/s or more is refused: its digits packed with the comma left out, "100,5" would be
-    // stored as 10,05 MS/s.
+    // With a comma the whole MS/s are a number, on every channel: "6,9" is 6,90 and "0,5" is 0,50 MS/s.
+    // Packed digit by digit with the comma left out, channel A's "6,9" would be 69,00 MS/s and "0,5" 05,00,
+    // rates that no one typed. So a rate of 100 MS/s or more is refused: "100,5" would be stored as 10,05 MS/s.
     const std::optional<int> megabaud = ValueOf(number->whole, 2);
     if (number->marked || megabaud)
         return megabaud ? std::optional(*megabaud * 1000 + Places(number->fraction, 3)) : std::nullopt;
@@ -220,6 +221,8 @@ std::optional<int> ParseOutputSymbolRate(const QString& text) {
     const QStringView typed = QStringView(text).trimmed();
     if (typed.isEmpty())
         return 0;
+    // Refused even for an output without a program, which takes any rate: a text with no number, or with
+    // more digits than the field holds, packed as it stands would send the card a rate that no one typed.
     if (typed.size() - typed.count(u',') > kCounted)
         return std::nullopt;
     const std::optional<TypedNumber> number = UnsignedNumber(typed);
@@ -236,7 +239,9 @@ std::optional<int> ParseOutputSymbolRate(const QString& text) {
     return *megabaud * 1000 + Places(number->fraction, kFieldDigits - 1);
 }
 
-// Mbit/s: "38," is 38,000, where counting the characters behind the comma would make it 38 kbit/s.
+// Mbit/s: "38," is 38,000, where counting the characters behind the comma would make it 38 kbit/s. Decimals
+// beyond the third are cut: counted into the multiplier, "1,2345" would be 12,345 Mbit/s. A negative rate
+// is refused, where its digits alone would pass for a rate.
 std::optional<int> ParseAsiDataRate(const QString& text) {
     const std::optional<TypedNumber> number = LeadingNumber(text);
     if (!number)

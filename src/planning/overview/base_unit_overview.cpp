@@ -224,6 +224,9 @@ void BaseUnitOverviewDlg::OpenInputSettings() {
             {"The change of the LNC-Power will done,\n\n if the function 'Program unit' is executed!\t ",
              "Information!"});
     }
+    // The input windows change the unit as they go and have no cancel: whatever the way out, the project
+    // counts as changed.
+    context_.project.MarkModified();
     RefreshBaseUnitOverview();
 }
 

@@ -66,6 +66,8 @@ QString FormatSlotChannelText(const ProjectData& project, SlotId slot, Channel c
     if (HasAsiOutput(card.cardType) || (channel == Channel::B && !ShowsChannelB(card.cardType)))
         return {};
 
+    // A transcoder with two outputs keeps the second one's frequency in channel B's field, as its window
+    // and the card's settings do; its output record's word is unused and would show a frequency that is none.
     const OutputPort second = HasExtensionOutputs(card.cardType) ? OutputPort::Extension2 : OutputPort::B;
     const SlotOutput output = OutputAt(project, slot, channel == Channel::A ? OutputPort::A : second);
     const std::string name = ToCp1252(output.channelName);

@@ -95,6 +95,8 @@ void PlaceFollowersOfA(ProjectData& project, SlotId slot, int oldSpacing) {
     }
 }
 
+// The frequency is that of the entry chosen. A plan may hold one name twice: taking the frequency of the
+// last entry of that name would tune the card elsewhere than the item chosen says.
 void StoreOutputChannelA(ProjectData& project, SlotId slot, const ChannelTableEntry& entry) {
     CardRecord& card = project.Card(slot);
     const int oldSpacing = SpacingToKeep(card.outputFrequencyA, card.outputFrequencyB);

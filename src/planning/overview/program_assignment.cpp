@@ -75,18 +75,30 @@ bool NeedsBothXyInputs(const BaseUnitRecord& unit, int slot, Channel channel, in
 
 void AssignSlotProgram(ProjectData& project, Settings& settings, Prompter& prompter, SlotId slot,
                        Channel channel, const QString& name) {
+    if (!HasProgramChoice(project, slot, channel))
+        return;
+    project.MarkModified();  // a choice counts as a change, also one declined after a question
+    if (name.isEmpty()) {
+        // A card without a program still sends its sound settings: it gets the usual ones.
+        if (channel == Channel::A)
+            SetDefaultAnalogSound(project.Card(slot));
+        return;
+    }
+    if (name.startsWith('?') && name.endsWith('?'))
+        return;  // a name that the unit's program list lacks
+    if (!AcceptDuplicates(project, settings, prompter, slot, channel, name))
+        return;
+
     const BaseUnitRecord& unit = project.baseUnits[slot.unit];
     const SatProgramEntryRecord* found =
         FindProgram(project, slot.unit, ToCp1252(name), [&](const SatProgramEntryRecord& entry) {
             return (entry.IsDigital() || !IsDigitalType(project.TypeOf(slot))) &&
                    !IsInputSwitchedAway(unit, slot.slot, entry.input);
         });
-    if (!found || !HasProgramChoice(project, slot, channel))
+    if (!found)
         return;
 
-    const SatProgramEntryRecord entry = *found;  // The list may be reloaded while a question is open.
-    if (!AcceptDuplicates(project, settings, prompter, slot, channel, name))
-        return;
+    const SatProgramEntryRecord entry = *found;  // The list may be reloaded while the warning is open.
     if (NeedsBothXyInputs(unit, slot.slot, channel, entry.input)) {
         prompter.Warn(
             "Both channel have to be received from\nthe same selectable X/Y-Input!\n\nPlease feed this "

@@ -7,8 +7,8 @@
 
 namespace nexo {
 
-// Asks about each other card that already carries the program; No leaves the channel as it was. So does a
-// name that the unit's program list lacks.
+// Asks about each other card that already carries the program; No leaves the channel as it was. A name that
+// the unit's program list lacks stores nothing; no name at all gives channel A the usual sound settings.
 void AssignSlotProgram(ProjectData& project, Settings& settings, Prompter& prompter, SlotId slot,
                        Channel channel, const QString& name);
 

@@ -40,8 +40,11 @@ std::optional<std::vector<SlotId>> SelectCards(const UnitRun& run) {
 // Every card of the unit answers, programmed or not, so that the overview shows what is installed now.
 void ReadBackCardStates(UnitRun& run, int unit) {
     run.progress.SetText("Reading the card status...");
-    if (!run.Detect(unit, Detection::Silent))
+    run.progress.SetPosition(10);
+    if (!run.Identify(unit, Detection::Silent))
         return;
+    run.progress.SetStepSize(2 * run.SlotStep());
+    run.progress.SetPosition(20);
     for (const SlotId slot : run.Slots()) {
         if (!IsProgrammable(run.project.TypeOf(slot)))
             continue;
@@ -49,7 +52,7 @@ void ReadBackCardStates(UnitRun& run, int unit) {
         if (result.Failed() && !(result.NoCard() && run.AskNotAddressable(SlotLabel(slot))))
             return;
         if (result.Ok() && steps::ReportsState(run.project.TypeOf(slot)))
-            run.ReadBackState(slot);
+            run.ReadBackState(slot, UnitRun::AfterFailedPoll::ReadStatusTable);
         TidySlotRecords(run.project, slot);
     }
 }
@@ -62,9 +65,13 @@ void ProgramBaseUnit(UnitRun run, int unit) {
         return;
 
     run.progress.SetText("Checking the installed plug-in cards...");
-    if (!run.Detect(unit, Detection::Interactive) ||
+    run.progress.SetPosition(2);
+    run.progress.SetStepSize(1);
+    if (!run.Identify(unit, Detection::Interactive) ||
         !ProgramRemoteSupply(run.link, unit, SupplyTransfer::Write))
         return;
+    run.progress.SetStepSize(run.SlotStep());
+    run.progress.SetPosition(5);
     const std::optional<std::vector<SlotId>> selected = SelectCards(run);
     if (!selected)
         return;

@@ -39,9 +39,15 @@ void ClearForReading(ProjectData& project, SlotId slot) {
     }
 }
 
-// The card of a slot that the web interface has replaced is out of order.
-bool IsToBeRead(const ProjectData& project, SlotId slot) {
-    return !IsNeverAddressed(project.TypeOf(slot)) && !project.Status(slot).replacement.failed;
+// The card of a slot that the web interface has replaced is out of order: the bar steps over it.
+bool IsToBeRead(const UnitRun& run, SlotId slot) {
+    if (IsNeverAddressed(run.project.TypeOf(slot)))
+        return false;
+    if (run.project.Status(slot).replacement.failed) {
+        run.progress.Step();
+        return false;
+    }
+    return true;
 }
 
 // A slot whose read fails gets back what it held. Left as the failure found it, cleared and half filled,
@@ -72,7 +78,7 @@ void ReadBaseUnit(UnitRun run, int unit) {
     LoadUnitSatellitePrograms(run.link.prompter, run.link.folder, run.project, unit);
 
     for (const SlotId slot : run.Slots()) {
-        if (!IsToBeRead(run.project, slot))
+        if (!IsToBeRead(run, slot))
             continue;
         const bool planned = run.project.TypeOf(slot) != kUnknownCard;
         const CardReadResult result = ReadSlot(run, slot);
@@ -87,11 +93,14 @@ void ReadBaseUnit(UnitRun run, int unit) {
 
 void ReadAllCardTypes(UnitRun run, int unit) {
     run.progress.SetText("Reading types of all plug-in cards...");
-    if (!run.Detect(unit, Detection::Interactive))
+    run.progress.SetPosition(2);
+    if (!run.Identify(unit, Detection::Interactive))
         return;
+    run.progress.SetStepSize(2 * run.SlotStep());
+    run.progress.SetPosition(5);
 
     for (const SlotId slot : run.Slots()) {
-        if (!IsToBeRead(run.project, slot))
+        if (!IsToBeRead(run, slot))
             continue;
         run.EndSlot(slot);
         const Received<CardParameterBlock> installed = ReadCardParametersToBuffer(run.link, slot);

@@ -56,12 +56,18 @@ QString SlotLabel(SlotId slot) {
 bool UnitRun::Detect(int unit, Detection detection) {
     progress.SetStepSize(1);
     progress.SetPosition(2);
+    if (!Identify(unit, detection))
+        return false;
+    progress.SetPosition(5);
+    return true;
+}
+
+bool UnitRun::Identify(int unit, Detection detection) {
     const std::optional<UnitModel> model = DetectBaseUnitType(link, unit, detection);
     if (!model)
         return false;
     unit_ = unit;
     model_ = *model;
-    progress.SetPosition(5);
     return true;
 }
 
@@ -93,8 +99,12 @@ bool UnitRun::CheckPlan(std::span<const SlotId> planned) const {
 
 Verdict UnitRun::CheckInstalledCard(SlotId slot, const QString& label) const {
     const Received<CardParameterBlock> installed = ReadCardParametersToBuffer(link, slot);
-    if (installed.NoCard())
-        return LeaveOutIf(AskNotAddressable(label));
+    if (installed.NoCard()) {
+        if (!AskNotAddressable(label))
+            return Verdict::Abort;
+        progress.Step();
+        return Verdict::LeaveOut;
+    }
     if (installed.Failed())
         return Verdict::Abort;
     link.clock.WaitMs(500ms);
@@ -132,11 +142,13 @@ CommandResult UnitRun::ReadBackStatusByte(SlotId slot) const {
     return installed;
 }
 
-bool UnitRun::ReadBackState(SlotId slot) {
+bool UnitRun::ReadBackState(SlotId slot, AfterFailedPoll afterFailedPoll) {
     const CardTypeCode type = project.TypeOf(slot);
-    return ReadCardIdentity(link, slot).Ok() && ReadCardState(link, slot).Ok() &&
-           (!LocksSlowly(type) || AwaitInputSignals(slot)) &&
-           (!steps::IsConfiguredByTables(type) || ReadStatusTable(link, slot).Ok());
+    if (ReadCardIdentity(link, slot).Failed() || ReadCardState(link, slot).Failed())
+        return false;
+    if (LocksSlowly(type) && !AwaitInputSignals(slot) && afterFailedPoll == AfterFailedPoll::Stop)
+        return false;
+    return !steps::IsConfiguredByTables(type) || ReadStatusTable(link, slot).Ok();
 }
 
 bool UnitRun::AwaitInputSignals(SlotId slot) {

@@ -17,8 +17,13 @@ public:
     UnitRun(DeviceLink& link, const Settings& settings, Progress& progress)
         : link(link), project(link.project), settings(settings), progress(progress) {}
 
-    // Identifies a unit and makes it the one whose slots share the bar.
+    // Identifies a unit and makes it the one whose slots share the bar, which stands at 2 meanwhile and at
+    // 5 afterwards, with steps of 1.
     [[nodiscard]] bool Detect(int unit, Detection detection);
+    // The same without moving the bar.
+    [[nodiscard]] bool Identify(int unit, Detection detection);
+    // The bar's step for one slot: 1 on eight-slot units, more where there are fewer slots.
+    int SlotStep() const { return model_.progressStepFactor; }
     // Those that both the device and the project have.
     std::vector<SlotId> Slots() const;
     // Lets the bar step up to the end of the slot's share, or moves it there.
@@ -33,8 +38,10 @@ public:
 
     // Stores the card's status, and takes its type and sub code from the answer.
     CommandResult ReadBackStatusByte(SlotId slot) const;
-    // For the cards that can say more. Waits a little for the inputs of the slowest ones.
-    bool ReadBackState(SlotId slot);
+    // For the cards that can say more. Waits a little for the inputs of the slowest ones; a card that stops
+    // answering meanwhile may still be asked for its status table.
+    enum class AfterFailedPoll { Stop, ReadStatusTable };
+    bool ReadBackState(SlotId slot, AfterFailedPoll afterFailedPoll = AfterFailedPoll::Stop);
 
     DeviceLink& link;
     ProjectData& project;

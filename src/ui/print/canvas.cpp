@@ -77,6 +77,8 @@ void PrintDocument(Prompter& prompter, const std::function<void(PrintCanvas&)>& 
     printer->SetDocumentName("Druck");
     PrintCanvas canvas(*printer);
     draw(canvas);
+    // A job that fails is reported: ending without a word, the user would take a page that never came out
+    // for printed.
     if (!canvas.Finish())
         prompter.Warn("The document can not be printed!\n\nPlease check the printer or the output file.",
                       "Print Error!");

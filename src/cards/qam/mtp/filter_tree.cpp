@@ -27,7 +27,7 @@ void FilterTree::Show(const ServiceList& services) {
         for (int index = 0; const StreamComponentEntry& component : service.components) {
             const QString text =
                 DescribeStreamComponent({.kind = component.streamType, .pid = component.pid}, false);
-            SetFilterItemLook(ShowItem(item, index++, text), service.ticked, component.isNew);
+            SetFilterItemLook(ShowItem(item, index++, text), component.ticked, component.isNew);
         }
     }
 }
@@ -56,11 +56,10 @@ std::optional<FilterTree::Position> FilterTree::Selected() const {
     return Position{indexOfTopLevelItem(item), std::nullopt};
 }
 
+// A component has no tick of its own: a click on it checks the ticks, which gives it its service's.
 void FilterTree::OnItemChanged(QTreeWidgetItem* item) {
-    if (const QTreeWidgetItem* service = item->parent())
-        item->setCheckState(0, service->checkState(0));
-    else
-        emit Ticked(indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+    QTreeWidgetItem* service = item->parent() ? item->parent() : item;
+    emit Ticked(indexOfTopLevelItem(service), service->checkState(0) == Qt::Checked);
 }
 
 QTreeWidgetItem* FilterTree::ShowItem(QTreeWidgetItem* parent, int index, const QString& text) {

@@ -181,6 +181,8 @@ void Karte_D_Twin4_Page_Tree::LoadMtpConfiguration() {
     const auto path = ChooseFile(FileRequest::Purpose::Open, "TSR-Configuration (*.mtp)");
     if (!path)
         return;
+    // A file that can't be read, or holds no configuration, is reported: ending without a word, the user
+    // would take the lists shown for those of the file.
     QString why;
     const std::optional<Bytes> contents = ReadWholeFile(*path, kLargestFile, &why);
     if (!contents) {
@@ -199,6 +201,7 @@ void Karte_D_Twin4_Page_Tree::SaveMtpConfiguration() {
     const auto path = ChooseFile(FileRequest::Purpose::Save, "MTP-Configuration (*.mtp)");
     if (!path)
         return;
+    // A failed write is reported, so that no one counts on a file that isn't there.
     if (const WriteResult written = WriteWholeFile(*path, mtp::EncodeConfiguration(card_)))
         context_.prompter.Inform("MTP-Konfiguration saved successful!", "Information");
     else

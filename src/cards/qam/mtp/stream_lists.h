@@ -16,6 +16,7 @@ struct StreamComponentEntry {
     std::uint16_t streamType = 0;
     std::uint16_t pid = 0;
     bool isNew = false;
+    bool ticked = false;  // follows the service's tick only when the ticks are checked
 };
 
 struct StreamServiceEntry {

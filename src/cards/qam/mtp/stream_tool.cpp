@@ -148,20 +148,18 @@ void Karte_D_Twin4_SI::OnViewChosen() {
     LoadStreamLists();
 }
 
-// The lists and the trees stay as they are until the whole read has succeeded.
+// A list that came in stays loaded when a later one fails. The trees then show the lists as they stand,
+// ticked from the record: a tick in a tree of the old list would land on another entry of the new one, and
+// a new list shown with no ticks would drop the filters at the next store.
 bool Karte_D_Twin4_SI::LoadStreamLists() {
     newInformationNote_->hide();
     StoreTreeFilters();
-    mtp::StreamLists lists = lists_;
-    Loaded loaded = loaded_;
-    if (!ReadMissingLists(lists, loaded))
-        return false;
-    if (loaded.services && !loaded_.services)
+    const bool servicesWereLoaded = loaded_.services;
+    const bool read = ReadMissingLists(lists_, loaded_);
+    if (loaded_.services && !servicesWereLoaded)
         newInformation_ = false;
-    lists_ = std::move(lists);
-    loaded_ = loaded;
     BuildStreamTrees();
-    return true;
+    return read;
 }
 
 bool Karte_D_Twin4_SI::ReadMissingLists(mtp::StreamLists& lists, Loaded& loaded) {
@@ -214,6 +212,8 @@ void Karte_D_Twin4_SI::TickService(int row, bool ticked) {
             service.ticked = false;
             tooMany = true;
         }
+        for (mtp::StreamComponentEntry& component : service.components)
+            component.ticked = service.ticked;
     }
     ShowTicks();
     if (tooMany)
