@@ -202,7 +202,7 @@ std::optional<int> ParseInputSymbolRate(const QString& text) {
         return std::nullopt;
     // With a comma the whole MS/s are a number, on every channel: "6,9" is 6,90 and "0,5" is 0,50 MS/s.
     // Packed digit by digit with the comma left out, channel A's "6,9" would be 69,00 MS/s and "0,5" 05,00,
-    // rates that no one typed. So a rate of 100 MS/s or more is refused: "100,5" would be stored as 10,05 MS/s.
+    // rates that no one typed. So a rate of 100 MS/s or more is refused: "100,5" would be 10,05 MS/s.
     const std::optional<int> megabaud = ValueOf(number->whole, 2);
     if (number->marked || megabaud)
         return megabaud ? std::optional(*megabaud * 1000 + Places(number->fraction, 3)) : std::nullopt;
