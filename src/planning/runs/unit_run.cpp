@@ -56,12 +56,18 @@ QString SlotLabel(SlotId slot) {
 bool UnitRun::Detect(int unit, Detection detection) {
     progress.SetStepSize(1);
     progress.SetPosition(2);
+    if (!DetectType(unit, detection))
+        return false;
+    progress.SetPosition(5);
+    return true;
+}
+
+bool UnitRun::DetectType(int unit, Detection detection) {
     const std::optional<UnitModel> model = DetectBaseUnitType(link, unit, detection);
     if (!model)
         return false;
     unit_ = unit;
     model_ = *model;
-    progress.SetPosition(5);
     return true;
 }
 

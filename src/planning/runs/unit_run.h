@@ -17,8 +17,10 @@ public:
     UnitRun(DeviceLink& link, const Settings& settings, Progress& progress)
         : link(link), project(link.project), settings(settings), progress(progress) {}
 
-    // Identifies a unit and makes it the one whose slots share the bar.
+    // Identifies a unit and makes it the one whose slots share the bar; the bar shows 2 before, 5 after.
     [[nodiscard]] bool Detect(int unit, Detection detection);
+    // The same without moving the bar.
+    [[nodiscard]] bool DetectType(int unit, Detection detection);
     // Those that both the device and the project have.
     std::vector<SlotId> Slots() const;
     // Lets the bar step up to the end of the slot's share, or moves it there.
