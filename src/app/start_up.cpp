@@ -39,9 +39,12 @@ void ApplySettings(Context& context, const CommandLine& commandLine) {
                               "File Error!");
     }
     Settings& settings = context.settings;
+    // Read even when the command line chooses the interface, which then holds for this run only: skipped, the
+    // recent projects would be missing, and the next write of the settings would lose them and keep a port
+    // that was meant for one run.
     ReadPcSettings(context.folder, settings);
     ReadCardsConfig(context.folder, settings);
-    context.project.tvNormName = ReadTvNormConfig(context.folder);
+    context.project.tvNormName = ReadTvNormConfig(context.folder, context.project.tvNormName);
     LoadTvNormAndRaster(context.folder, context.project);
 
     settings.serviceMode = commandLine.serviceMode;
