@@ -26,6 +26,9 @@ TEST(CommandLineArguments, EachStandsAlone) {
     for (const char* other : {"1", "Alt.rdx", ".ksx", "Anlage1.KSX", "notes.txt"})
         EXPECT_EQ(ParseCommandLine({other}).projectFile, "") << other;
     EXPECT_EQ(ParseCommandLine({"/tmp/remote(1).kobo4"}).transmitFile, "/tmp/remote(1).kobo4");
+    EXPECT_EQ(ParseCommandLine({"./remote.kobo4"}).transmitFile, "./remote.kobo4");
+    const CommandLine bare = ParseCommandLine({"remote.kobo4"});
+    EXPECT_EQ(bare.transmitFile + bare.projectFile, "") << "\"remote\" must stand after the first character";
     EXPECT_FALSE(ParseCommandLine({"--command"}).error.isEmpty());
 }
 
