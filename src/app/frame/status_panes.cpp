@@ -36,6 +36,11 @@ void StatusPanes::UpdateInterfacePane() {
     Refresh();
 }
 
+void StatusPanes::ShowChosenInterface() {
+    chosenPort_ = link_.UsesUsb() ? QString() : link_.interfaceName;
+    UpdateInterfacePane();
+}
+
 QLabel* StatusPanes::AddPane(const QString& name, const QString& text) {
     QLabel* pane = MakeValueLabel(name, text);
     pane->setContentsMargins(0, 0, fontMetrics().averageCharWidth(), 0);
@@ -62,6 +67,8 @@ QString StatusPanes::InterfaceText() const {
         return "    Interface: LAN";
     if (link_.UsesUsb())
         return QString("   Interface: USB") + (link_.usbLine ? " (active)" : "");
+    if (!chosenPort_.isEmpty() && chosenPort_ == link_.interfaceName)
+        return "   Interface: " + chosenPort_ + "   ";
     return "   Interface: " + QString(link_.interfaceName).replace("COM", "COM ");
 }
 

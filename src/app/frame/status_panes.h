@@ -15,6 +15,9 @@ public:
     void Refresh();
     // After the way to the head-end may have changed: the next command also checks the port again.
     void UpdateInterfacePane();
+    // After the user chose a COM port: the pane names it as "COM3   ", without the blank of the start-up
+    // text.
+    void ShowChosenInterface();
 
 private:
     QLabel* AddPane(const QString& name, const QString& text = {});
@@ -25,6 +28,7 @@ private:
     DeviceLink& link_;
     QLabel* connection_;
     QLabel* interface_;
+    QString chosenPort_;
 };
 
 }  // namespace nexo
