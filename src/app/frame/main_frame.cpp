@@ -144,6 +144,8 @@ void CMainFrame::RefuseToClose() {
     shell_.prompter.Warn("Please terminate the interface operations first!", "Information!");
 }
 
+// The running operation is asked about before the project is closed: closed first, its modem link, session
+// and port would be ended under the operation, and the frame would stay open without the project.
 bool CMainFrame::MayClose() {
     if (!shell_.busy.IsActive())
         return lifecycle_.CloseProject();

@@ -128,6 +128,8 @@ void ImportProjectArchive(Context& context, ProjectCommands& commands) {
     if (!MakeImportFolders(context.folder, context.prompter))
         return;
     std::erase_if(*entries, std::not_fn(BelongsInArchive));
+    // An archive without a project is refused before anything is unpacked: unpacked, its databases would
+    // replace the imported ones and the open project would be read again from a path that holds none.
     const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);
     if (projectFile == entries->rend())
         return context.prompter.Warn("The archive does not contain a project file!", "Attention!");
