@@ -46,6 +46,8 @@ bool IsProjectFile(const ZipEntry& entry) {
     return entry.name.endsWith(".ksx", Qt::CaseInsensitive);
 }
 
+// Only the kinds of file that an archive of a project holds are unpacked: any other entry, named as the
+// archive likes, would be written into the import folder unasked.
 bool BelongsInArchive(const ZipEntry& entry) {
     const QString name = entry.BaseName().toLower();
     const bool knownKind = QStringList{"ksx", "lcn", "tvn", "sat"}.contains(QFileInfo(name).suffix()) ||
