@@ -41,6 +41,11 @@ TEST_F(StartUp, AnInterfaceOnTheCommandLineHoldsForThisRunOnly) {
     EXPECT_EQ(ReadFile("nexo_pc.cfg"), saved);
 }
 
+TEST_F(StartUp, TheInterfacePaneNamesASavedPortAsTheSettingsFileHasIt) {
+    WriteFile("nexo_pc.cfg", "[SETUP-PC]\r\nCOM3\0\0\r\n"s);
+    EXPECT_EQ(TextOf(Start(), "interface"), "   Interface: COM3");
+}
+
 TEST_F(StartUp, OpensAProjectOfTheDataFolderAndRunsTheCommandsInOrder) {
     AddCard({0, 0}, 118);
     project.projectData.city.Set("Ulm");

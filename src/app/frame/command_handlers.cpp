@@ -68,7 +68,7 @@ void SelectInterface(Shell& shell) {
     shell.link.ReleaseSerialPort();
     shell.link.interfaceName = shell.settings.savedInterface = dialog.InterfaceName();
     WritePcSettings(shell.folder, shell.settings);
-    shell.panes.ShowChosenInterface();
+    shell.panes.ShowInterfaceAsNamed("   ");
 }
 
 void ShowAboutDialog(Shell& shell) {

@@ -36,7 +36,8 @@ CMainFrame::CMainFrame(Context& context, CommandLine commandLine)
       shell_{context, *this, windows_, lifecycle_, *panes_},
       actions_(*this, [this](CommandId id) { Run(id); }),
       timer_(context.busy, 1s, [this] { OnTimer(); }) {
-    ApplySettings(context, commandLine_);
+    if (ApplySettings(context, commandLine_))
+        panes_->ShowInterfaceAsNamed();
 
     setCentralWidget(view_);
     setStatusBar(panes_);

@@ -36,8 +36,9 @@ void StatusPanes::UpdateInterfacePane() {
     Refresh();
 }
 
-void StatusPanes::ShowChosenInterface() {
-    chosenPort_ = link_.UsesUsb() ? QString() : link_.interfaceName;
+void StatusPanes::ShowInterfaceAsNamed(const QString& after) {
+    namedPort_ = link_.UsesUsb() ? QString() : link_.interfaceName;
+    afterNamedPort_ = after;
     UpdateInterfacePane();
 }
 
@@ -67,8 +68,8 @@ QString StatusPanes::InterfaceText() const {
         return "    Interface: LAN";
     if (link_.UsesUsb())
         return QString("   Interface: USB") + (link_.usbLine ? " (active)" : "");
-    if (!chosenPort_.isEmpty() && chosenPort_ == link_.interfaceName)
-        return "   Interface: " + chosenPort_ + "   ";
+    if (!namedPort_.isEmpty() && namedPort_ == link_.interfaceName)
+        return "   Interface: " + namedPort_ + afterNamedPort_;
     return "   Interface: " + QString(link_.interfaceName).replace("COM", "COM ");
 }
 

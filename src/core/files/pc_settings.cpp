@@ -36,10 +36,10 @@ void DropTrailingGaps(QStringList& recent) {
 
 }  // namespace
 
-void ReadPcSettings(const DataFolder& folder, Settings& settings) {
+bool ReadPcSettings(const DataFolder& folder, Settings& settings) {
     const std::optional<Bytes> bytes = ReadWholeFile(folder.Path(kPcSettingsFileName));
     if (!bytes)
-        return;
+        return false;
 
     ByteReader file(*bytes);
     if (SeekFileSection(file, kSetupHeading)) {
@@ -60,6 +60,7 @@ void ReadPcSettings(const DataFolder& folder, Settings& settings) {
     }
     DropTrailingGaps(recent);
     settings.recentProjects = recent;
+    return true;
 }
 
 bool WritePcSettings(const DataFolder& folder, const Settings& settings) {
