@@ -99,8 +99,12 @@ bool UnitRun::CheckPlan(std::span<const SlotId> planned) const {
 
 Verdict UnitRun::CheckInstalledCard(SlotId slot, const QString& label) const {
     const Received<CardParameterBlock> installed = ReadCardParametersToBuffer(link, slot);
-    if (installed.NoCard())
-        return LeaveOutIf(AskNotAddressable(label));
+    if (installed.NoCard()) {
+        if (!AskNotAddressable(label))
+            return Verdict::Abort;
+        progress.Step();
+        return Verdict::LeaveOut;
+    }
     if (installed.Failed())
         return Verdict::Abort;
     link.clock.WaitMs(500ms);
