@@ -14,9 +14,10 @@ constexpr std::pair<const char*, bool CommandLine::*> kSwitches[] = {
     {"--version", &CommandLine::version},
 };
 
-// Browsers add to the name of a download, so only its parts can be relied on.
+// Browsers add to the name of a download, so only its parts can be relied on. As with a project name, the
+// word must stand after the first character: a bare "remote.kobo4" is no transmit file.
 bool IsTransmitFile(const QString& path) {
-    return path.contains("remote") && path.contains(".kobo4") && !path.endsWith(".ksx");
+    return path.indexOf("remote", 1) >= 0 && path.contains(".kobo4") && !path.endsWith(".ksx");
 }
 
 // "/1" to "/99", which may end in a line break.
@@ -71,7 +72,7 @@ QString Usage() {
 Plans, programs and supervises a modular TV head-end.
 
   file          a project: a path with a '/', or a name that holds ".ksx" after its first character
-                (so ./PLANT.KSX, not PLANT.KSX); or a bus controller's transmit file (remote*.kobo4)
+                (so ./PLANT.KSX, not PLANT.KSX); or a bus controller's transmit file (./remote*.kobo4)
   /1 ... /99    use this COM port for this run
   /U            use the USB interface for this run
   /O            open the project overview

@@ -32,24 +32,29 @@ std::optional<LoginData> ReadTransmitFile(const QString& path, QString& why) {
 
 }  // namespace
 
-void ApplySettings(Context& context, const CommandLine& commandLine) {
+bool ApplySettings(Context& context, const CommandLine& commandLine) {
     if (const QString why = context.folder.SettingsProblem(); !why.isEmpty()) {
         context.prompter.Warn(WithFileReason("The settings of nexo.ini can not be read and are not used!",
                                              context.folder.Path(DataFolder::kPlatformSettings), why),
                               "File Error!");
     }
     Settings& settings = context.settings;
-    ReadPcSettings(context.folder, settings);
+    // Read even when the command line chooses the interface, which then holds for this run only: skipped, the
+    // recent projects would be missing, and the next write of the settings would lose them and keep a port
+    // that was meant for one run.
+    const bool hasPcSettings = ReadPcSettings(context.folder, settings);
     ReadCardsConfig(context.folder, settings);
-    context.project.tvNormName = ReadTvNormConfig(context.folder);
+    context.project.tvNormName = ReadTvNormConfig(context.folder, context.project.tvNormName);
     LoadTvNormAndRaster(context.folder, context.project);
 
     settings.serviceMode = commandLine.serviceMode;
     settings.allowCiExpansionInType0 = commandLine.allowCiExpansionInType0;
     settings.passiveFtp = commandLine.passiveFtp;
     context.link.singleStepMode = commandLine.singleStepMode;
+    const bool fromPcSettings = commandLine.interfaceName.isEmpty() && hasPcSettings;
     context.link.interfaceName =
         commandLine.interfaceName.isEmpty() ? settings.savedInterface : commandLine.interfaceName;
+    return fromPcSettings;
 }
 
 bool TakeTransmitFile(DeviceLink& link, const QString& path) {

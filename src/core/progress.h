@@ -37,6 +37,7 @@ public:
     // A run over several cards gives each its share of the bar: the steps of one card, whose number the
     // run doesn't know, stop at the limit.
     void SetLimit(int limit) { limit_ = limit; }
+    int Limit() const { return limit_; }
     void StepProgressBelow() {
         if (position_ < limit_)
             Step();

@@ -88,6 +88,16 @@ TEST_F(MainFrame, TheChosenInterfaceIsSavedAndShownWithItsPresence) {
         Run(SelectInterface);
     }
     EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: COM 1");
+    {
+        const NextDialog port([](QDialog& dialog) {
+            Choose(dialog, "port", "COM 3");
+            dialog.accept();
+        });
+        Run(SelectInterface);
+    }
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: COM3   ");
+    TickAfter(1s);
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: COM3   ");
 
     const NextDialog choice([](QDialog& dialog) {
         Click(dialog, "usb");

@@ -1,6 +1,7 @@
 #include "app/print/card_lines.h"
 #include "app/print/print_command.h"
 #include "app/print/program_lists.h"
+#include "app/print/unit_page.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_types.h"
 #include "core/project/card_views.h"
@@ -26,6 +27,68 @@ void Tune(ChannelFields channel, const QString& program, const QString& name, in
     channel.inputFrequency = Bcd4::FromInt(1234);
     channel.outputFrequency = Bcd4::FromInt(frequency);
 }
+
+// A sheet of the canvas's own size that keeps where the middle of each text is drawn.
+class SheetRecorder : public PrintTarget, public QPaintDevice {
+public:
+    struct Placed {
+        QString text;
+        int middle;
+    };
+
+    QPaintDevice& Device() override { return *this; }
+    bool NewPage() override { return true; }
+    bool HasFailed() const override { return false; }
+    void SetDocumentName(const QString&) override {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    const Placed* Find(const QString& text) const {
+        const auto found = std::ranges::find(engine_.placed, text, &Placed::text);
+        return found == engine_.placed.end() ? nullptr : &*found;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth: return PrintCanvas::kWidth;
+        case PdmHeight: return PrintCanvas::kHeight;
+        case PdmWidthMM: return PrintCanvas::kWidth / 10;
+        case PdmHeightMM: return PrintCanvas::kHeight / 10;
+        case PdmDepth: return 32;
+        case PdmNumColors: return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 254;  // dots per inch: one a tenth of a millimetre
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyTransform)
+                transform_ = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            const QPointF left = transform_.map(at);
+            placed.push_back({item.text(), qRound(left.x() + transform_.m11() * item.width() / 2)});
+        }
+
+        std::vector<Placed> placed;
+
+    private:
+        QTransform transform_;
+    };
+
+    mutable Engine engine_;
+};
 
 class PrintoutTest : public UiFixture {
 protected:
@@ -359,6 +422,26 @@ TEST_F(PrintoutTest, UnitPageShowsTheInputsAndSlotsOfItsType) {
     };
     for (const auto& [page, text] : texts)
         EXPECT_THAT(pages[page].toStdString(), HasSubstr(text));
+}
+
+TEST_F(PrintoutTest, TheCardTableHeadingsStandWhereTheirColumnsWantThem) {
+    AddUnit(BaseUnitType::Lisse);
+    SheetRecorder sheet;
+    PrintCanvas canvas(sheet);
+    PrintSystemConfiguration(canvas, context, 0);
+    ASSERT_TRUE(canvas.Finish());
+
+    for (const auto& [heading, middle] : {std::pair{"Nr.", 250},
+                                          {"Card type", 475},
+                                          {"Program name [Input]", 950},
+                                          {"SAT-IF", 1340},
+                                          {"Mod.", 1500},
+                                          {"RF-Freq. - Chan.", 1740}}) {
+        const SheetRecorder::Placed* placed = sheet.Find(heading);
+        ASSERT_TRUE(placed) << heading;
+        EXPECT_NEAR(placed->middle, middle, 1) << heading;
+    }
+    EXPECT_NEAR(sheet.Find("[MHz]")->middle, 1340, 1);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ TEST(CommandLineArguments, EachStandsAlone) {
     for (const char* other : {"1", "Alt.rdx", ".ksx", "Anlage1.KSX", "notes.txt"})
         EXPECT_EQ(ParseCommandLine({other}).projectFile, "") << other;
     EXPECT_EQ(ParseCommandLine({"/tmp/remote(1).kobo4"}).transmitFile, "/tmp/remote(1).kobo4");
+    EXPECT_EQ(ParseCommandLine({"./remote.kobo4"}).transmitFile, "./remote.kobo4");
+    const CommandLine bare = ParseCommandLine({"remote.kobo4"});
+    EXPECT_EQ(bare.transmitFile + bare.projectFile, "") << "\"remote\" must stand after the first character";
     EXPECT_FALSE(ParseCommandLine({"--command"}).error.isEmpty());
 }
 
@@ -36,6 +39,11 @@ TEST_F(StartUp, AnInterfaceOnTheCommandLineHoldsForThisRunOnly) {
     EXPECT_EQ(TextOf(Start({"/12"}), "interface"), "   Interface: COM 12");
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(ReadFile("nexo_pc.cfg"), saved);
+}
+
+TEST_F(StartUp, TheInterfacePaneNamesASavedPortAsTheSettingsFileHasIt) {
+    WriteFile("nexo_pc.cfg", "[SETUP-PC]\r\nCOM3\0\0\r\n"s);
+    EXPECT_EQ(TextOf(Start(), "interface"), "   Interface: COM3");
 }
 
 TEST_F(StartUp, OpensAProjectOfTheDataFolderAndRunsTheCommandsInOrder) {

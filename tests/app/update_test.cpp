@@ -133,6 +133,16 @@ TEST_F(UpdateTest, ANewerVersionIsOfferedAndWithCtrlHeldAnyVersion) {
     EXPECT_EQ(prompter.Count("Version 7.39   (05 Mar 2024)"), 1);
 }
 
+TEST_F(UpdateTest, TheDownloadStepsTheBarInReadsOf4096BytesWhileMoreThanOneReadRemains) {
+    Bytes noise(9000);
+    randombytes_buf(noise.data(), noise.size());
+    const qint64 size = QFileInfo(Publish(741, {Installer(), {"data.bin", noise}})).size();
+    ASSERT_GT(size, 9000);
+    ASSERT_LT(size, 12288) << "three reads, the last one short";
+    ASSERT_TRUE(Search());
+    EXPECT_THAT(progress.positions, testing::ElementsAre(0, 4096, 8192));
+}
+
 TEST_F(UpdateTest, ASignedUpdateIsStartedOnlyOnceTheProgramReallyCloses) {
     Publish(741, {Installer(), {"readme.txt", {'x'}}});
     Start();

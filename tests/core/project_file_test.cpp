@@ -246,6 +246,17 @@ TEST_F(ProjectFile, LaterVersionsDifferInControllerLoginAndUnitInformation) {
     }
 }
 
+TEST_F(ProjectFile, OnlyASavePasswordAboveOneIsCleared) {
+    const std::string file = HandBuilt{'V', 636, 1616, 510}.Text();
+    for (const auto& [stored, loaded] : {std::pair{"\x01\0\0\0", 1},
+                                         {"\xFF\xFF\xFF\xFF", -1},
+                                         {"\x02\0\0\0", 0},
+                                         {"\0\0\0\x80", std::numeric_limits<std::int32_t>::min()}}) {
+        ASSERT_TRUE(Load(Patched(file, "[Projektdaten]", 816, std::string(stored, 4))));
+        EXPECT_EQ(project.projectData.savePassword, loaded);
+    }
+}
+
 TEST_F(ProjectFile, ARefusedFileLeavesTheOpenProjectAloneAndTheMessageSaysWhy) {
     project.projectData.unitCount = 1;
     FillTranscoder(project, {0, 7}, 200);

@@ -53,7 +53,7 @@ TEST_F(SettingsFiles, ARasterReplacesThePlanUntilANormWithoutOneIsChosen) {
     WriteFile("norm d,k.tvn", kRaster);
     ASSERT_TRUE(WriteTvNormConfig(folder, "Norm D,K"));
 
-    const ChannelPlan& plan = PlanOf(ReadTvNormConfig(folder));
+    const ChannelPlan& plan = PlanOf(ReadTvNormConfig(folder, "Norm I"));
     ASSERT_EQ(plan.ChannelCount(), 2);
     EXPECT_EQ(plan.channelTable[0].frequency2Bcd.Word(), 0x0525);
     EXPECT_EQ(plan.channelTable[1].name.Text(), "SR 11");
@@ -61,6 +61,44 @@ TEST_F(SettingsFiles, ARasterReplacesThePlanUntilANormWithoutOneIsChosen) {
 
     EXPECT_EQ(PlanOf("Norm I").channelTable[0].name.Text(), "K 2");
     EXPECT_EQ(project.channelPlan.channelSpacing.lowerStep, 70);
+}
+
+TEST_F(SettingsFiles, ANormFileWithoutItsHeadingLeavesTheNameAndAnUnsafeNameIsRefused) {
+    EXPECT_EQ(ReadTvNormConfig(folder, "Norm I"), kDefaultTvNorm) << "no file";
+    for (const auto& [contents, name] : {std::pair{"Norm L\r\n", "Norm I"},
+                                         {"[TV_Norm]\r\nNorm L#\r\n", "Norm L"},
+                                         {"[TV_Norm]\r\n../Norm L\r\n", kDefaultTvNorm},
+                                         {"[TV_Norm]\r\n/etc/passwd\r\n", kDefaultTvNorm}}) {
+        WriteFile("NORM_TV.CFG", contents);
+        EXPECT_EQ(ReadTvNormConfig(folder, "Norm I"), name) << contents;
+    }
+}
+
+TEST_F(SettingsFiles, ARasterWithoutSpacingKeepsTheSpacingInUseUnlessItsNormHasItsOwn) {
+    WriteFile("Norm D,K.TVN", kRaster);
+    WriteFile("Norm L.TVN", "[RF-Channels]\r\nL 1#45,0#L 1#47,0\r\nfrei#000,0#frei#000,0\r\n");
+    WriteFile("Norm B,G.TVN", "[RF-Channels]\r\nG 1#48,2#G 1#50,5\r\nfrei#000,0#frei#000,0\r\n");
+    const auto spacing = [&](const char* norm) {
+        const ChannelSpacing& in = PlanOf(norm).channelSpacing;
+        return std::tuple{in.lowerStep, in.threshold, in.upperStep};
+    };
+    EXPECT_EQ(spacing("Norm D,K"), std::tuple(80, 3000, 85));
+    EXPECT_EQ(spacing("Norm L"), std::tuple(80, 3000, 85));
+    EXPECT_EQ(project.channelPlan.channelTable[0].frequency1Bcd.Word(), 0x0450);
+    EXPECT_EQ(spacing("Norm D,K"), std::tuple(80, 3000, 85));
+    EXPECT_EQ(spacing("Norm B,G"), std::tuple(70, 3000, 80));
+    EXPECT_EQ(project.channelPlan.channelTable[0].frequency2Bcd.Word(), 0x0505);
+}
+
+TEST_F(SettingsFiles, ARasterKeepsTheChannelsBeforeARecordThatCantBeRead) {
+    WriteFile("X.TVN",
+              "[RF-Channels]\r\nA#50,5#A#52,0\r\nB#60,0#B#62,0\r\nC#7x#C#72,0\r\nD#80,0#D#82,0\r\n"
+              "frei#000,0#frei#000,0\r\n");
+    const ChannelPlan& plan = PlanOf("X");
+    ASSERT_EQ(plan.ChannelCount(), 2);
+    EXPECT_EQ(plan.channelTable[0].frequency1Bcd.Word(), 0x0505);
+    EXPECT_EQ(plan.channelTable[1].name.Text() + " " + plan.channelTable[1].frequency2Text.Text(), "B 62,0");
+    EXPECT_EQ(plan.channelTable[1].frequency2Bcd.Word(), 0x0620);
 }
 
 TEST_F(SettingsFiles, AnImportedProjectBringsItsOwnRaster) {

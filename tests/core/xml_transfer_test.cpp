@@ -46,6 +46,20 @@ TEST_F(XmlTransfer, EveryTypeReadsBackWhatWasProgrammed) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
+TEST_F(XmlTransfer, TheBarStepsOnceForEachSectionBothWays) {
+    const SlotId slot{1, 0};
+    AddCard(slot, 202);
+    FillTranscoder(project, slot, 202);
+    for (const auto transfer : {&WriteXmlCardConfiguration, &ReadXmlCardConfiguration}) {
+        progress.Start(100, 10);
+        progress.positions.clear();
+        ASSERT_TRUE(transfer(link, slot, progress).Ok());
+        EXPECT_THAT(progress.positions, ElementsAre(10, 20, 30, 40, 50, 60, 70, 80)) << "2 inputs, 2 "
+                                                                                        "modulators, 2 "
+                                                                                        "decoders, 2 CAMs";
+    }
+}
+
 TEST_F(XmlTransfer, TheBusIsFastOnlyForTheTransferEvenWhenThatFails) {
     headEnd.Inject(sim::Fault::BadCrc).On(kXmlBlocks);
     EXPECT_TRUE(WriteXmlCardConfiguration(link, kSlot, progress).Failed());

@@ -198,10 +198,10 @@ TEST_F(OverviewTest, AMissingProgramIsMarkedInAListOfTwoUntilAnotherIsChosen) {
     EXPECT_EQ(unit.card[0].programNameA.View(), "Gone");
 
     WriteFile("Satelliten/Astra.sat",
-              SatFile(kAnalogLine, kDvbSLine + "D#Packet2#v#12100#1079#1#27500#3/4#########\r\n"));
+              SatFile(kAnalogLine, kDvbSLine + "D#3sat#v#12100#1079#1#27500#3/4#########\r\n"));
     window.reset();
     Open();
-    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("?Gone?", "Packet1", "Packet2"));
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("3sat", "?Gone?", "Packet1"));
     EXPECT_EQ(TextOf(*window, "programA1"), "?Gone?");
     EXPECT_TRUE(IsShown("legend"));
 
@@ -214,7 +214,7 @@ TEST_F(OverviewTest, AMissingProgramIsMarkedInAListOfTwoUntilAnotherIsChosen) {
     EXPECT_EQ(project.projectData.windows.unitOverviewRect.width, window->frameGeometry().width());
 
     Choose(*window, "programA1", "Packet1");
-    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("Packet1", "Packet2"));
+    EXPECT_THAT(ItemsOf(*window, "programA1"), ElementsAre("3sat", "Packet1"));
     EXPECT_FALSE(IsShown("legend"));
 }
 

@@ -156,6 +156,27 @@ TEST_F(OutputChannelTest, NeighboursAreBlockedByTheCardsThatNeedThem) {
     }
 }
 
+TEST_F(OutputChannelTest, WithOutputBOffTheLastOutputsOfAQuadCardMoveDown) {
+    PlanCard(project, kOther, 151, "K 30").flagsB.Set(ChannelFlag::SwitchedOff);
+    SwitchOnExtensionOutputs(kOther);
+    PlanCard(project, kSlot, 97);
+    EXPECT_EQ(QuestionFor("K 31"), "The output channel K 31");
+    EXPECT_EQ(QuestionFor("K 32"), "The output channel K 32");
+    EXPECT_EQ(QuestionFor("K 33"), "");
+}
+
+// A card is stored with the name alone, so the first entry of that name is the one it will have.
+TEST_F(OutputChannelTest, AChannelNamedTwiceIsCheckedAtItsFirstEntry) {
+    PlanCard(project, kOther, 97, "K 30");
+    PlanCard(project, kSlot, 97);
+    const ChannelChoice k30 = ChoiceOf(project, kSlot, "K 30");
+    ChannelChoice again = ChoiceOf(project, kSlot, "K 40");
+    project.channelPlan.channelTable[again.planIndex].altName.Set("K 30");
+    EXPECT_FALSE(CheckChannelAssignment(project, settings, prompter, kSlot, Channel::A, again));
+    EXPECT_EQ(prompter.Shown().join("").section(" is already", 0, 0), "The output channel K 30");
+    EXPECT_NE(k30.planIndex, again.planIndex);
+}
+
 TEST_F(OutputChannelTest, OutputsThatAreOffOrInOtherSegmentsDoNotCompete) {
     PlanCard(project, kSlot, 97);
     PlanCard(project, kOther, 112, "K 21").flagsB.Set(ChannelFlag::SwitchedOff);

@@ -135,5 +135,21 @@ TEST_F(ProjectWindows, TheOverviewSortsDescendingFirstAndRenumbers) {
     EXPECT_THAT(sortByCity(), ElementsAre("1|c|||||", "2|a||bonn|||", "3|b||Ulm|||"));
 }
 
+TEST_F(ProjectWindows, TheOverviewSortsItsNumbersAsTextAndCutsLongNames) {
+    const std::string longName(60, 'x');
+    for (int file = 1; file <= 10; ++file)
+        WriteFile(QString("p%1.ksx").arg(file, 2, 10, QChar('0')), "[Projektdaten]\r\n");
+    WriteFile(QString::fromStdString(longName + ".ksx"), "[Projektdaten]\r\n");
+    Projektuebersicht overview(folder, prompter);
+    EXPECT_EQ(RowsOf(overview, "projects").last(), "11|" + QString(50, 'x') + "|||||");
+
+    QHeaderView* header = Find<QTreeWidget>(overview, "projects").header();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, {header->sectionPosition(0) + 5, 5});
+    const QStringList rows = RowsOf(overview, "projects");
+    ASSERT_EQ(rows.size(), 11);
+    EXPECT_EQ(rows.mid(0, 3), QStringList({"1|p09|||||", "2|p08|||||", "3|p07|||||"}));
+    EXPECT_EQ(rows.mid(8), QStringList({"9|" + QString(50, 'x') + "|||||", "10|p10|||||", "11|p01|||||"}));
+}
+
 }  // namespace
 }  // namespace nexo

@@ -266,6 +266,31 @@ TEST_F(Runs, ACableNitIsPreparedReadAndProgrammedInThatOrderAcrossUnits) {
     EXPECT_NE(project.Card({1, 0}).tsIdA, 0);
 }
 
+// Phase by phase, from an empty bar: identification, NIT preparation (every slot), NIT reading (no marks),
+// programming, restart, read-back (the selected slots), end.
+TEST_F(Runs, TheHeadEndRunMovesTheBarToTheMarksOfItsPhases) {
+    Plan({0, 0}, 87);
+    Plan({0, 2}, 87);
+    progress.positions.clear();
+    ASSERT_TRUE(ProgramEverything());
+    EXPECT_THAT(progress.positions,
+                ElementsAre(0, 2, 5, 10, 30, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 30, 5, 2, 10, 30, 0));
+}
+
+TEST_F(Runs, AMissingCardLeftOutStepsTheBarAndGetsNoMarkAfterwards) {
+    Plan({0, 0}, 87);
+    CardRecord& missing = project.Card({0, 2});
+    missing.cardType = 87;
+    missing.channelNameA.Set("K 30");
+    missing.programNameA.Set("Packet");
+    prompter.answers = {Answer::Yes};
+    progress.positions.clear();
+    ASSERT_TRUE(ProgramEverything());
+    EXPECT_EQ(prompter.Count("This card is not addressable!\n\nContinue?"), 1);
+    EXPECT_THAT(progress.positions,
+                ElementsAre(0, 2, 5, 10, 11, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 5, 2, 10, 0));
+}
+
 TEST_F(Runs, TheHeadEndRunRereadsLevelsOnlyOnceTheyAreKnownAndHonoursItsScope) {
     Plan({0, 0}, 120);
     Plan({0, 1}, 120);

@@ -29,6 +29,8 @@ void DisplayBaseUnit(Shell& shell, int unit) {
     shell.windows.ShowBaseUnit(unit);
 }
 
+// Without a base unit nothing is read: the types would go into a unit that the project does not count, so no
+// overview would show them and no save would keep them.
 void ReadDisplayedCardTypes(Shell& shell) {
     if (shell.project.UnitCount() > 0)
         RunInOverview(shell, &BaseUnitOverviewDlg::ReadAllCardTypes);
@@ -66,7 +68,7 @@ void SelectInterface(Shell& shell) {
     shell.link.ReleaseSerialPort();
     shell.link.interfaceName = shell.settings.savedInterface = dialog.InterfaceName();
     WritePcSettings(shell.folder, shell.settings);
-    shell.panes.UpdateInterfacePane();
+    shell.panes.ShowInterfaceAsNamed("   ");
 }
 
 void ShowAboutDialog(Shell& shell) {

@@ -36,7 +36,8 @@ CMainFrame::CMainFrame(Context& context, CommandLine commandLine)
       shell_{context, *this, windows_, lifecycle_, *panes_},
       actions_(*this, [this](CommandId id) { Run(id); }),
       timer_(context.busy, 1s, [this] { OnTimer(); }) {
-    ApplySettings(context, commandLine_);
+    if (ApplySettings(context, commandLine_))
+        panes_->ShowInterfaceAsNamed();
 
     setCentralWidget(view_);
     setStatusBar(panes_);
@@ -144,6 +145,8 @@ void CMainFrame::RefuseToClose() {
     shell_.prompter.Warn("Please terminate the interface operations first!", "Information!");
 }
 
+// The running operation is asked about before the project is closed: closed first, its modem link, session
+// and port would be ended under the operation, and the frame would stay open without the project.
 bool CMainFrame::MayClose() {
     if (!shell_.busy.IsActive())
         return lifecycle_.CloseProject();

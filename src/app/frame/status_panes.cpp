@@ -36,6 +36,12 @@ void StatusPanes::UpdateInterfacePane() {
     Refresh();
 }
 
+void StatusPanes::ShowInterfaceAsNamed(const QString& after) {
+    namedPort_ = link_.UsesUsb() ? QString() : link_.interfaceName;
+    afterNamedPort_ = after;
+    UpdateInterfacePane();
+}
+
 QLabel* StatusPanes::AddPane(const QString& name, const QString& text) {
     QLabel* pane = MakeValueLabel(name, text);
     pane->setContentsMargins(0, 0, fontMetrics().averageCharWidth(), 0);
@@ -62,6 +68,8 @@ QString StatusPanes::InterfaceText() const {
         return "    Interface: LAN";
     if (link_.UsesUsb())
         return QString("   Interface: USB") + (link_.usbLine ? " (active)" : "");
+    if (!namedPort_.isEmpty() && namedPort_ == link_.interfaceName)
+        return "   Interface: " + namedPort_ + afterNamedPort_;
     return "   Interface: " + QString(link_.interfaceName).replace("COM", "COM ");
 }
 

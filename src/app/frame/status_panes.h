@@ -15,6 +15,9 @@ public:
     void Refresh();
     // After the way to the head-end may have changed: the next command also checks the port again.
     void UpdateInterfacePane();
+    // A COM port as its name has it ("COM3"), with what follows; as the settings file and the interface
+    // dialog give it. A port given otherwise reads "COM 3".
+    void ShowInterfaceAsNamed(const QString& after = {});
 
 private:
     QLabel* AddPane(const QString& name, const QString& text = {});
@@ -25,6 +28,8 @@ private:
     DeviceLink& link_;
     QLabel* connection_;
     QLabel* interface_;
+    QString namedPort_;
+    QString afterNamedPort_;
 };
 
 }  // namespace nexo

@@ -143,6 +143,8 @@ void Workspace::TerminateOnlineConnection() {
     remoteProgramming.Destroy();
 }
 
+// Placed side by side within the screen's free area: at fixed places such as (300, 100) and 240 x 550, the
+// overviews would overlap, or reach past a small screen, on the screens that installers use.
 void Workspace::PlaceWindows() {
     const QSize unitSize = baseUnitOverview.IsOpen() ? FrameOf(*baseUnitOverview).size() : QSize(0, 0);
     const QSize channelSize = channelOverview.IsOpen()

@@ -32,6 +32,8 @@ PagedTable ChannelTable(const QString& subtitle) {
 
 }  // namespace
 
+// On as many pages as it takes: cut at one page of 90, the programs sorted behind the 90th would be left
+// out without a word.
 void PrintAnalogProgramList(PrintCanvas& canvas, const Context& context) {
     PrintList(canvas, context, ChannelTable("Analog programs"), AnalogProgramRows(context.project),
               "No analog programs were assigned!");

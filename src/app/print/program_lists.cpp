@@ -83,6 +83,8 @@ void SelectionSort(Entries& entries) {
         std::iter_swap(first, std::ranges::min_element(first, entries.end(), {}, WholeMegahertz));
 }
 
+// An entry without a channel prints with an empty cell: ending the list there would leave out every program
+// sorted behind it.
 QString ChannelCell(const ChannelListEntry& entry) {
     if (entry.channel.isEmpty())
         return {};
@@ -195,7 +197,8 @@ ListRows CamServiceRows(const ProjectData& project) {
     for (const SlotId slot : ListedSlots(project)) {
         if (!IsServiceFilterCard(project.TypeOf(slot)))
             continue;
-        // Service 0 ends a card's list; a service without a name is listed, as are those behind it.
+        // Service 0 ends a card's list; a service without a name is listed, as are those behind it: ending
+        // the list at an empty name would leave out services that the CAM still decodes.
         for (const CamInfoEntry& service : project.Stream(slot).camInfo) {
             if (service.serviceId == 0)
                 break;

@@ -147,10 +147,13 @@ void DrawInputTable(PrintCanvas& canvas, const BaseUnitRecord& unit) {
 void DrawCardHeadings(PrintCanvas& canvas, BaseUnitType type) {
     const QString program = QString("Program name") + (HasFourSatInputs(type) ? "" : " [Input]");
     const QStringList headings{"Nr.", "Card type", program, "SAT-IF", "Mod.", "RF-Freq. - Chan."};
+    // Not quite the middles of their columns, nor where the rows below start their texts.
+    constexpr int kHeadingAt[] = {250, 475, 950, 1340, 1500, 1740};
     for (int index = 0; const PageColumn& column : kCardColumns) {
         Frame(canvas, column, kCardTableTop, kCardRowsTop - kCardTableTop);
-        Write(canvas, {column.left, column.right, (column.left + column.right) / 2}, kCardTableTop, Heading,
-              headings[index++]);
+        Write(canvas, {column.left, column.right, kHeadingAt[index]}, kCardTableTop, Heading,
+              headings[index]);
+        ++index;
     }
     Write(canvas, kSatIfColumn, kCardTableTop + kLine, Heading, "[MHz]");
 }

@@ -46,6 +46,8 @@ bool IsProjectFile(const ZipEntry& entry) {
     return entry.name.endsWith(".ksx", Qt::CaseInsensitive);
 }
 
+// Only the kinds of file that an archive of a project holds are unpacked: any other entry, named as the
+// archive likes, would be written into the import folder unasked.
 bool BelongsInArchive(const ZipEntry& entry) {
     const QString name = entry.BaseName().toLower();
     const bool knownKind = QStringList{"ksx", "lcn", "tvn", "sat"}.contains(QFileInfo(name).suffix()) ||
@@ -128,6 +130,8 @@ void ImportProjectArchive(Context& context, ProjectCommands& commands) {
     if (!MakeImportFolders(context.folder, context.prompter))
         return;
     std::erase_if(*entries, std::not_fn(BelongsInArchive));
+    // An archive without a project is refused before anything is unpacked: unpacked, its databases would
+    // replace the imported ones and the open project would be read again from a path that holds none.
     const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);
     if (projectFile == entries->rend())
         return context.prompter.Warn("The archive does not contain a project file!", "Attention!");

@@ -48,6 +48,8 @@ bool ProjectLifecycle::OfferToSave() {
         if (update == Answer::Cancel || (update == Answer::Yes && !UpdateKobo4(context_)))
             return false;
     }
+    // Saved is saved, with a session open or not: left marked while a gateway's session is open, where no
+    // transmission is offered, the project could never be closed, nor the program ended.
     project.MarkSaved();
     return true;
 }

@@ -15,6 +15,7 @@ constexpr auto kSignatureSuffix = ".sig";
 constexpr auto kConnectionErrorCaption = "Connection error!";
 constexpr qint64 kLargestArchive = 256 << 20;
 constexpr ZipLimits kUnpackedLimits{.totalSize = 1 << 30};
+constexpr int kReadSize = 4096;
 
 // In hundredths, as in the archive's name: 741 is version 7.41.
 constexpr int kInstalledVersion = kMajorVersion * 100 + kMinorVersion;
@@ -113,7 +114,7 @@ std::optional<FtpFile> UpdateSearch::Offer(bool force) {
 }
 
 std::optional<UnpackedUpdate> UpdateSearch::Fetch(const FtpFile& archive) {
-    progress_.Start();
+    progress_.Start(static_cast<int>(std::clamp<qint64>(archive.size, 0, kLargestArchive)), kReadSize);
     progress_.SetText("Update is downloading..");
     const std::optional<Bytes> contents = DownloadVerified(archive);
     if (!contents)
@@ -157,10 +158,17 @@ std::optional<Bytes> UpdateSearch::DownloadVerified(const FtpFile& archive) {
         return RefuseFailedTransfer("The signature of the update could not be loaded:\n\n" +
                                     signatureFile.name);
 
+    // The bar counts the archive in reads of 4096 bytes, and steps only while it is more than one read short
+    // of the end.
+    qint64 readsShown = 0;
     std::optional<Bytes> contents =
         client_.Download(archive, kLargestArchive, [&](qint64 done, qint64 total) {
-            if (total > 0)
-                progress_.SetPosition(static_cast<int>(done * progress_.Maximum() / total));
+            if (progress_.Maximum() == 0 && total > 0)
+                progress_.Start(static_cast<int>(std::min(total, kLargestArchive)), kReadSize);
+            for (; readsShown < (done + kReadSize - 1) / kReadSize; ++readsShown) {
+                if (progress_.Position() < progress_.Maximum() - kReadSize)
+                    progress_.Step();
+            }
         });
     if (!contents)
         return RefuseFailedTransfer("The update archive could not be loaded:\n\n" + archive.name);

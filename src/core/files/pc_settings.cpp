@@ -15,7 +15,8 @@ std::string ProjectHeading(int index) {
 }
 
 // The interface that the field starts with: USB, or COM1 to COM99. Read by hand, as a regular expression
-// would cost every start a compiler.
+// would cost every start a compiler. Anything else keeps the default: taken as it stands, a damaged field
+// would name a port that every command fails to open, and the next write would store it again.
 QString InterfaceAtStart(const QString& field) {
     if (field.startsWith("USB"))
         return "USB";
@@ -35,10 +36,10 @@ void DropTrailingGaps(QStringList& recent) {
 
 }  // namespace
 
-void ReadPcSettings(const DataFolder& folder, Settings& settings) {
+bool ReadPcSettings(const DataFolder& folder, Settings& settings) {
     const std::optional<Bytes> bytes = ReadWholeFile(folder.Path(kPcSettingsFileName));
     if (!bytes)
-        return;
+        return false;
 
     ByteReader file(*bytes);
     if (SeekFileSection(file, kSetupHeading)) {
@@ -59,6 +60,7 @@ void ReadPcSettings(const DataFolder& folder, Settings& settings) {
     }
     DropTrailingGaps(recent);
     settings.recentProjects = recent;
+    return true;
 }
 
 bool WritePcSettings(const DataFolder& folder, const Settings& settings) {

@@ -7,8 +7,8 @@ namespace nexo {
 
 constexpr auto kPcSettingsFileName = "nexo_pc.cfg";
 
-// A missing file changes nothing.
-void ReadPcSettings(const DataFolder& folder, Settings& settings);
+// A missing file changes nothing, and gives false.
+bool ReadPcSettings(const DataFolder& folder, Settings& settings);
 bool WritePcSettings(const DataFolder& folder, const Settings& settings);
 
 // Moves the path to the top of the recent projects; the oldest drops out of a full list.

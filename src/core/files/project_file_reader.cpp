@@ -153,6 +153,8 @@ private:
             if (!ReadCard({index, slot}))
                 return false;
         }
+        // Without its heading the multiswitch keeps its cleared record, rather than 56 bytes of whatever
+        // follows, which its window would program.
         if (!Optional(MultiswitchHeading(index), unit.multiswitch))
             return false;
         // Every unit is followed by a copy of the bus controller.
@@ -163,6 +165,8 @@ private:
         return read;
     }
 
+    // A card without its heading refuses the file: read from wherever the search stopped, the card would take
+    // the bytes of another section and go to the device as its parameters.
     bool ReadCard(SlotId slot) {
         CardRecord& card = project_.Card(slot);
         const std::string heading = CardHeading(slot);
@@ -233,6 +237,8 @@ private:
 LoadedProject Describe(const ProjectData& project) {
     LoadedProject loaded{.tvNormName = project.projectData.tvNormName.Text()};
     const Flags<WindowFlag> overview = project.projectData.windows.unitOverviewFlags;
+    // A stored unit past the count gives the first: shown as it stands, the overview would edit a unit that
+    // the project does not hold and no save keeps.
     if (overview.Has(WindowFlag::PositionValid) && overview.Field(WindowFlag::Unit) < project.UnitCount())
         loaded.unitToShow = overview.Field(WindowFlag::Unit);
     for (const SlotId slot : project.AllSlots()) {

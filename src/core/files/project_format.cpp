@@ -67,7 +67,7 @@ void ConvertProjectRecord(ProjectDataRecord& record) {
         record.loginUser.Clear();
         record.loginPassword.Clear();
     }
-    if (record.savePassword != 1)
+    if (record.savePassword > 1)
         record.savePassword = 0;
 }
 

@@ -21,9 +21,9 @@ std::optional<int> ParseFrequency(const QString& megahertz) {
     return tenths >= 0 && tenths <= kHighestFrequency ? tenths : std::nullopt;
 }
 
-std::optional<ChannelSpacing> ReadSpacing(ByteReader file) {
+std::optional<ChannelSpacing> ReadSpacing(ByteReader file, const ChannelSpacing& without) {
     if (!SeekFileSection(file, "[Channel-Spacing]"))
-        return ChannelSpacing();
+        return without;
 
     const auto field = [&](std::size_t width) {
         if (AsChars(file.Rest()).starts_with('\n'))  // The values may stand on lines of their own.
@@ -58,12 +58,16 @@ std::optional<ChannelTableEntry> ParseChannel(const std::string& line) {
 
 }  // namespace
 
-QString ReadTvNormConfig(const DataFolder& folder) {
-    const Bytes bytes = ReadWholeFile(folder.Path(kNormFileName)).value_or(Bytes());
-    ByteReader file(bytes);
-    if (!SeekFileSection(file, kNormHeading))
+QString ReadTvNormConfig(const DataFolder& folder, const QString& current) {
+    const std::optional<Bytes> bytes = ReadWholeFile(folder.Path(kNormFileName));
+    if (!bytes)
         return kDefaultTvNorm;
+    ByteReader file(*bytes);
+    if (!SeekFileSection(file, kNormHeading))
+        return current;
     const QString name = FromCp1252(ReadCfgField(file, kNormFieldWidth)).left(kNormFieldWidth - 1);
+    // The name becomes the name of the raster file: one such as "../x" or "/etc/x" would have the plan read
+    // from outside the data folder.
     return IsPlainFileName(name) ? name : kDefaultTvNorm;
 }
 
@@ -74,26 +78,31 @@ WriteResult WriteTvNormConfig(const DataFolder& folder, const QString& tvNormNam
     return written ? written : WriteResult::Failed(path + ": " + written.Reason());
 }
 
-std::optional<ChannelPlan> ReadChannelRaster(ByteView contents) {
+std::optional<ChannelPlan> ReadChannelRaster(ByteView contents, const ChannelSpacing& withoutSpacing) {
     ByteReader file(contents);
-    const std::optional<ChannelSpacing> spacing = ReadSpacing(file);
+    const std::optional<ChannelSpacing> spacing = ReadSpacing(file, withoutSpacing);
     if (!spacing || !SeekFileSection(file, "[RF-Channels]"))
         return std::nullopt;
 
+    // A record that can't be read ends the plan, in the place of its end record: the channels before it are
+    // kept, and none of its bytes become a frequency.
     ChannelPlan plan{.channelSpacing = *spacing};
+    bool ended = false;
     while (const std::optional<std::string> line = ReadTextLine(file)) {
         if (line->empty())
             continue;
         const std::optional<ChannelTableEntry> entry = ParseChannel(*line);
-        if (!entry)
-            return std::nullopt;
+        ended = !entry;
+        if (ended)
+            break;
         plan.channelTable.push_back(*entry);
         if (plan.ChannelCount() > ChannelPlan::kMaxChannels)
             break;
     }
-    if (plan.ChannelCount() < 2)
+    if (!ended && !plan.channelTable.empty())
+        plan.channelTable.pop_back();  // The last record only marks the end.
+    if (plan.channelTable.empty())
         return std::nullopt;
-    plan.channelTable.pop_back();  // The last record only marks the end.
     return plan;
 }
 
@@ -107,7 +116,10 @@ QString RasterPath(const DataFolder& folder, const ProjectData& project) {
 
 void LoadTvNormAndRaster(const DataFolder& folder, ProjectData& project) {
     const Bytes bytes = ReadWholeFile(RasterPath(folder, project)).value_or(Bytes());
-    project.channelPlan = ReadChannelRaster(bytes).value_or(ChannelPlan::BuiltIn());
+    // A raster without its spacing keeps the spacing in use, unless the norm has a spacing of its own.
+    const ChannelSpacing withoutSpacing =
+        project.tvNormName == kDefaultTvNorm ? ChannelSpacing() : project.channelPlan.channelSpacing;
+    project.channelPlan = ReadChannelRaster(bytes, withoutSpacing).value_or(ChannelPlan::BuiltIn());
 }
 
 }  // namespace nexo

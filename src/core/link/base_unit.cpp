@@ -110,12 +110,11 @@ bool WriteSwitches(DeviceLink& link, int unit) {
 
 bool IdentifyBaseUnit(DeviceLink& link, SlotId slot) {
     BaseUnitRecord& unit = link.project.baseUnits[slot.unit];
-    if (unit.IsExternal())
-        return true;
-
     DeviceVersion& version = link.project.baseUnitInfo[slot.unit].version;
     if (version.firmware > kLastSlowFirmware)
         link.shortReplyWaitOnce = true;
+    if (unit.IsExternal())
+        return true;
     const BusDevice device = BusDevice::Unit(link.project, slot.unit);
     if (ReadBaseUnitInfo(link, device, version).Failed())
         return false;

@@ -5,6 +5,8 @@
 namespace nexo {
 namespace {
 
+// Ports are not shared: held open for the whole run, an idle port would lock out every other program that
+// talks to the head-end, and would keep a stale handle after its USB adapter was pulled and plugged back.
 constexpr int kSerialIdleLimit = 10;
 
 }  // namespace

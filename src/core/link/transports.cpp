@@ -342,6 +342,8 @@ bool CheckPortPresent(DeviceLink& link, const QString& portName) {
     // Ports are not shared, so our own idle line would be in the way.
     link.serialLine.reset();
     const OpenedSerialLine opened = link.ports.OpenSerial(portName);
+    // With the system's reason, which the port's name alone does not give: a missing device and a missing
+    // right (the dialout group) would read the same.
     if (!opened.line)
         link.prompter.Show({portName + " cannot be opened!\n\n" + opened.problem, "Interface Error!"});
     return opened.line != nullptr;

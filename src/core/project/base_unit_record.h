@@ -146,7 +146,9 @@ struct DeviceVersion {
 struct BaseUnitInfoRecord {
     DeviceVersion version;
     Reserved<2> spare2;
-    DeviceVersion controllerVersion;  // only in the first unit's record
+    // Only in the first unit's record: the bus controller's version as its configuration last read it. Kept
+    // as spare bytes, a saved project would open with no version shown for its controller.
+    DeviceVersion controllerVersion;
     std::array<SlotInfoEntry, kSlotsPerUnit> slotInfo;
 };
 

@@ -12,6 +12,8 @@ constexpr CardTypeTable SortCardTypeTable(CardTypeTable table) {
     return table;
 }
 
+// The Quad-SF 149 has its entry like the 150 and 151: without one, a 149 could be neither chosen nor
+// favoured, and its box in the favoured cards would tick nothing.
 constexpr CardTypeTable kCardTypes = SortCardTypeTable(std::to_array<CardTypeEntry>({
     {kUnknownCard, "unknown"},    {kCardWithoutParameters, "No parameters"},
     {64, "SAT Analog 64"},        {65, "SAT Analog 65"},

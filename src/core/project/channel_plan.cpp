@@ -42,6 +42,8 @@ const ChannelTableEntry* FindEntry(const std::vector<ChannelTableEntry>& table, 
 
 }  // namespace
 
+// The 101 channels without an end record: the table knows its length, so a "frei" entry at 000,0 behind the
+// last channel would only be one more entry that every search must be kept from finding.
 ChannelPlan ChannelPlan::BuiltIn() {
     // Each start asks for it twice, for the new project and for a missing raster file: it is made once.
     static const ChannelPlan builtIn = [] {

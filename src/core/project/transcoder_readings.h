@@ -24,7 +24,9 @@ struct TcStreamServiceEntry {
     static constexpr int kMaxSubtitles = 16;
 
     std::uint16_t serviceId = 0;
-    int input = 0;  // 0 = A
+    // 0 = A, counted from 0 in a whole number: counted from 1 in two bits, the fourth input would wrap to 0,
+    // which a cleared entry holds as well.
+    int input = 0;
     bool scrambled = false;
     bool radio = false;  // or data: anything but TV
     FixedText<21> name;

@@ -47,10 +47,15 @@ bool CheckChannelAssignment(const ProjectData& project, Settings& settings, Prom
         return true;
 
     const ChannelMap map = ChannelMap::CompetingWith(project, settings, slot, channel);
-    const QString name = project.channelPlan.channelTable[index].Name(NamingColumn(card, channel)).Text();
-    if (map.IsTakenFor(card, index) && !AcceptConflict(settings, prompter, "The output channel " + name))
+    const ChannelPlan& plan = project.channelPlan;
+    const ChannelColumn column = NamingColumn(card, channel);
+    const auto& name = plan.channelTable[index].Name(column);
+    // The card will be known by the name alone, so of entries that share it the first is checked.
+    const int first = static_cast<int>(plan.FindByName(name.View(), column) - plan.channelTable.data());
+    if (map.IsTakenFor(card, first) &&
+        !AcceptConflict(settings, prompter, "The output channel " + name.Text()))
         return false;
-    return !settings.channelConflictWarnings || !FollowerConflicts(project, map, slot, channel, index) ||
+    return !settings.channelConflictWarnings || !FollowerConflicts(project, map, slot, channel, first) ||
            AcceptConflict(settings, prompter, "One output channel of the plug-in card");
 }
 

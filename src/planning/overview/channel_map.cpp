@@ -95,11 +95,13 @@ void ChannelMap::TakeFirstOutputs(SlotId slot) {
                               : PutsChannelBAboveA(card.cardType) && isOn(OutputPort::B);
     if (nextIsOn)
         Take(*index + 1);
+    // Outputs 3 and 4 follow the last channel taken: with output B off, they move down by one.
     if (HasFourAdjacentOutputs(card.cardType)) {
+        const int last = nextIsOn ? *index + 1 : *index;
         if (isOn(OutputPort::Extension2))
-            Take(*index + 2);
+            Take(last + 1);
         if (isOn(OutputPort::Extension3))
-            Take(*index + 3);
+            Take(last + 2);
     }
 }
 

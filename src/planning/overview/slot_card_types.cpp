@@ -101,6 +101,9 @@ void ApplySlotCardType(ProjectData& project, SlotId slot, const CardTypeEntry& e
     CardRecord& card = project.Card(slot);
     const CardTypeCode oldType = std::exchange(card.cardType, entry.code);
     card.typeSubCode = entry.subCode;
+    // Only a new type gets its defaults. Given again, a single-channel type such as 109 to 111 would lose
+    // bytes 852 to 1032 that the card reported or the project holds, and the next programming would send
+    // zeros in their place.
     if (entry.code != oldType)
         SetDefaultsOfNewType(project, slot, oldType);
     TidySlotRecords(project, slot);

@@ -108,7 +108,7 @@ bool ListsBefore(const QString& a, const QString& b) {
 }
 
 // A name the list lacks is marked only where there is something else to choose: a list of one entry
-// selects nothing instead.
+// selects nothing instead. The marked name takes its place in the order of the list.
 void SelectStoredName(ProgramList& list, const QString& stored) {
     if (stored.isEmpty())
         return;
@@ -118,9 +118,12 @@ void SelectStoredName(ProgramList& list, const QString& stored) {
     }
     if (list.names.size() < 2)
         return;
+    const QString marked = '?' + stored + '?';
+    const auto place =
+        std::ranges::find_if(list.names, [&](const QString& name) { return ListsBefore(marked, name); });
     list.selectedIsMissing = true;
-    list.names.prepend('?' + stored + '?');
-    list.selected = 0;
+    list.selected = static_cast<int>(place - list.names.begin());
+    list.names.insert(place, marked);
 }
 
 QString WithoutRemark(const QString& name) {

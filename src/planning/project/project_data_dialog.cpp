@@ -74,6 +74,8 @@ QGroupBox* ProjektdatenDlg::MakeHeadEndGroup() {
     QStringList norms = QStringList(kDefaultTvNorm) + rasters;
     norms.removeDuplicates();
     tvNorm_ = MakeCombo("tvNorm", Numbered(norms), [this] { OnTvNormChosen(); });
+    // Matched ignoring case, as the raster file is: matched exactly, a norm such as "NORM D,K" would show no
+    // entry, and the next store would take the first one, another norm, without the user choosing it.
     tvNorm_->setCurrentIndex(tvNorm_->findText(context_.project.tvNormName, Qt::MatchFixedString));
     tvNorm_->setPlaceholderText(context_.project.tvNormName);
     tvNorm_->setEnabled(!rasters.isEmpty());
@@ -186,6 +188,9 @@ void ProjektdatenDlg::EnableControls() {
     const bool isKobo4 = context_.project.busController.controllerType == BusControllerType::Kobo4;
     const bool onNetwork = NeedsLogin(context_.project);
     const bool hasBus = busSystem_->isChecked();
+    // The same rule at opening as after every change: without a bus system an IP gateway's modem type and
+    // identification code stay disabled too, rather than open for a controller that the project lacks until
+    // the first change disables them.
     controllerType_->setEnabled(hasBus);
     modemType_->setEnabled(hasBus && !isKobo4);
     identCode_->setEnabled(hasBus && !isKobo4);

@@ -12,6 +12,7 @@ namespace nexo {
 namespace {
 
 constexpr int kMaxProjects = 100;
+constexpr int kLongestName = 50;
 constexpr QColor kHighlight(208, 208, 208);
 
 struct GridColumn {
@@ -64,6 +65,8 @@ Projektuebersicht::Projektuebersicht(const DataFolder& folder, Prompter& prompte
     Refresh();
 }
 
+// Sorted by name, as Windows lists a folder: a Linux folder lists in an order of its own, which would give
+// another first 100 and a list in no order that the user can follow.
 void Projektuebersicht::Refresh() {
     const QFileInfoList files =
         QDir(folder_.Root()).entryInfoList({"*.ksx"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -74,24 +77,30 @@ void Projektuebersicht::Refresh() {
         if (!contents)
             prompter_.Warn(WithFileReason("Cannot open file!", file.filePath(), why), "File Error!");
         const ProjectDataRecord record = ReadProjectRecord(contents ? ByteView(*contents) : ByteView());
-        projects.push_back({file.filePath(),
-                            {file.completeBaseName(), record.ipAddress.Text(), record.city.Text(),
-                             record.street.Text(), record.name1.Text(), record.name2.Text()}});
+        projects.push_back(
+            {file.filePath(),
+             {file.completeBaseName().left(kLongestName), record.ipAddress.Text(), record.city.Text(),
+              record.street.Text(), record.name1.Text(), record.name2.Text()}});
     }
     projects_ = std::move(projects);
     FillProjectGrid();
 }
 
+// Every column sorts as text, the numbers of the rows too ("10" before "9"); then the rows are numbered
+// again.
 void Projektuebersicht::SortBy(int column) {
     sortAscending_ = !sortAscending_;
-    if (column > 0) {
-        std::ranges::stable_sort(projects_, [&](const ProjectSummary& a, const ProjectSummary& b) {
-            const int order = a.cells[column - 1].compare(b.cells[column - 1], Qt::CaseInsensitive);
-            return sortAscending_ ? order < 0 : order > 0;
-        });
-    } else if (!sortAscending_) {
-        std::ranges::reverse(projects_);  // The rows' numbers always ascend.
-    }
+    std::vector<std::pair<QString, ProjectSummary>> rows;
+    for (int row = 0; row < std::ssize(projects_); ++row)
+        rows.emplace_back(column > 0 ? projects_[row].cells[column - 1] : QString::number(row + 1),
+                          projects_[row]);
+    std::ranges::stable_sort(rows, [&](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first, Qt::CaseInsensitive);
+        return sortAscending_ ? order < 0 : order > 0;
+    });
+    projects_.clear();
+    for (auto& [text, project] : rows)
+        projects_.push_back(std::move(project));
     FillProjectGrid();
 }
 

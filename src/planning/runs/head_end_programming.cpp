@@ -21,6 +21,12 @@ constexpr CardTypeSet IsOutsideNit{{0, 96}, 102,        {104, 108}, {128, 132}, 
                                    196,     {198, 206}, {209, 231}, 251,        252};
 constexpr CardTypeSet HasStateCommand{98, {112, 255}};
 
+// The end of the slot's share of the bar, which the run set as its limit.
+bool BarToSlotMark(const StepTarget& run) {
+    run.progress.SetPosition(run.progress.Limit() + 1);
+    return true;
+}
+
 // From this minor version on, a card runs software made for one customer.
 constexpr Byte kFirstSpecialFirmware = 0x50;
 
@@ -52,6 +58,7 @@ constexpr CardStep kProgramSteps[] = {
     {IsGroupModulator, ProgramModulator},
     {{102, {104, 108}, {128, 132}, 162, {209, 231}}, Identify},
     {HasMtpFunction, Do<WriteMtpGroup49>},
+    {kEveryCard, BarToSlotMark},
     {IsConfiguredByTables, ProgramTables},
     {IsQuadTcCard, ProgramXml},
     {kEveryCard, InTurn<Do<WriteCardGroupA5>, Do<WriteCardParameters>>},
@@ -77,10 +84,14 @@ public:
                 return false;
             scope_ = *scope;
         }
-        return ForEachUnit(&HeadEndRun::IdentifyCards) && ConfirmNitSources() &&
-               ForEachUnit(&HeadEndRun::PrepareNitReading) && ForEachUnit(&HeadEndRun::ReadNit) &&
-               ConfirmSpecialMode() && ForEachUnit(&HeadEndRun::ProgramCards) && AwaitRestart() &&
-               ForEachUnit(&HeadEndRun::ReadBack) && !lostCard_;
+        if (!(ForEachUnit(&HeadEndRun::IdentifyCards) && ConfirmNitSources() &&
+              ForEachUnit(&HeadEndRun::PrepareNitReading) && ForEachUnit(&HeadEndRun::ReadNit) &&
+              ConfirmSpecialMode() && ForEachUnit(&HeadEndRun::ProgramCards) && AwaitRestart() &&
+              ForEachUnit(&HeadEndRun::ReadBack)))
+            return false;
+        run_.progress.SetPosition(0);
+        run_.progress.SetText("");
+        return !lostCard_;
     }
 
 private:
@@ -98,13 +109,24 @@ private:
         return true;
     }
 
-    bool ForEachSelected(int unit, const std::function<bool(SlotId)>& work) {
+    // Which slots move the bar to their marks.
+    enum class Marks { EverySlot, SelectedSlots, None };
+
+    bool ForEachSelected(int unit, Marks marks, const std::function<bool(SlotId)>& work) {
         return std::ranges::all_of(project_.SlotsOf(unit), [&](SlotId slot) {
+            const bool selected = selected_.contains(slot);
             run_.BeginSlot(slot);
-            const bool goOn = !selected_.contains(slot) || work(slot);
-            run_.EndSlot(slot);
+            const bool goOn = !selected || work(slot);
+            if (marks == Marks::EverySlot || (marks == Marks::SelectedSlots && selected))
+                run_.EndSlot(slot);
             return goOn;
         });
+    }
+
+    // The later phases begin a unit at 2, and identify it without moving the bar.
+    bool BeginUnit(int unit) {
+        run_.progress.SetPosition(2);
+        return run_.Identify(unit, Detection::Silent);
     }
 
     void Say(const char* text, int unit) const { run_.progress.SetText(QString(text).arg(unit + 1)); }
@@ -163,7 +185,8 @@ private:
 
     // All cards are tuned first, so that they lock side by side.
     bool PrepareNitReading(int unit) {
-        return ForEachSelected(unit, [&](SlotId slot) {
+        run_.progress.SetPosition(2);
+        return ForEachSelected(unit, Marks::EverySlot, [&](SlotId slot) {
             if (!ReadsNit(slot))
                 return true;
             Say("Preparation for reading the network information of the %1. Base-unit...", unit);
@@ -175,7 +198,7 @@ private:
     }
 
     bool ReadNit(int unit) {
-        return run_.Detect(unit, Detection::Silent) && ForEachSelected(unit, [&](SlotId slot) {
+        return BeginUnit(unit) && ForEachSelected(unit, Marks::None, [&](SlotId slot) {
                    if (!ReadsNit(slot))
                        return true;
                    Say("Reading the network information of the %1. Base-unit...", unit);
@@ -195,7 +218,7 @@ private:
     bool ProgramCards(int unit) {
         Say("Programming all plug-in cards of the %1. Base-unit...", unit);
         project_.MarkModified();
-        return run_.Detect(unit, Detection::Silent) && ForEachSelected(unit, [this](SlotId slot) {
+        return BeginUnit(unit) && ForEachSelected(unit, Marks::SelectedSlots, [this](SlotId slot) {
                    return RunCardSteps(kProgramSteps, Target(slot));
                });
     }
@@ -212,7 +235,7 @@ private:
 
     bool ReadBack(int unit) {
         Say("Reading the status information of the %1. Base-unit...", unit);
-        return run_.Detect(unit, Detection::Silent) && ForEachSelected(unit, [this](SlotId slot) {
+        return BeginUnit(unit) && ForEachSelected(unit, Marks::SelectedSlots, [this](SlotId slot) {
                    const CommandResult result = run_.ReadBackStatusByte(slot);
                    if (result.NoCard())
                        return AskAboutLostCard(slot);

@@ -28,12 +28,16 @@ constexpr CardGroup kArchivedCards[] = {
 constexpr CardTypeSet IsPlannedByVariant{67};
 constexpr int kColumns = 5;
 
+// Every slot of a unit counts, also those beyond its type's slot count.
 bool IsPlanned(const ProjectData& project, const CardTypeEntry& entry) {
-    return std::ranges::any_of(project.AllSlots(), [&](SlotId slot) {
-        const CardRecord& card = project.Card(slot);
-        return card.cardType == entry.code &&
-               (!IsPlannedByVariant(entry.code) || card.typeSubCode == entry.subCode);
-    });
+    for (int unit = 0; unit < project.UnitCount(); ++unit) {
+        for (const CardRecord& card : project.baseUnits[unit].card) {
+            if (card.cardType == entry.code &&
+                (!IsPlannedByVariant(entry.code) || card.typeSubCode == entry.subCode))
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 
+#include "core/project/fm_views.h"
 #include "core/project/slot_outputs.h"
 
 namespace nexo {
@@ -14,6 +15,12 @@ enum GridRow { kHeadingRow, kProgramARow, kProgramBRow, kChannelRow, kInvertRow,
 
 constexpr CardTypeSet IsNamedByService{{104, 108}, {209, 216}, {224, 231}};
 constexpr auto kOff = "no HF";
+
+// Whether any FM program is on. The quad FM card counts all eight program records here.
+bool HasFmProgramOn(const CardRecord& card) {
+    const int counted = IsQuadFmCard(card.cardType) ? kMaxFmPrograms : FmProgramCount(card.cardType);
+    return std::ranges::any_of(FirstEntries(card.As<FmView>().programs, counted), &FmProgram::IsOn);
+}
 
 // What tells the cards apart at the head of their columns.
 struct CardTexts {
@@ -34,15 +41,16 @@ CardTexts DescribeCard(const ProjectData& project, SlotId slot) {
         const SlotOutput output =
             OutputAt(project, slot, channel == Channel::A ? OutputPort::A : OutputPort::B);
         channels << (output.on ? output.channelName : kOff);
+        const bool namedByService = IsNamedByService(type) && !output.serviceName.value_or("").isEmpty();
         if (output.on)
-            texts.programs[IndexOf(channel)] = IsNamedByService(type) ? output.Name() : output.programName;
+            texts.programs[IndexOf(channel)] = namedByService ? *output.serviceName : output.programName;
     }
     texts.channels = channels.join(" | ");
 
     if (HasAsiOutput(type))
         texts.channels = "ASI";
     if (IsMultiProgramFmCard(type))
-        texts.channels = std::ranges::any_of(SlotOutputs(project, slot), &SlotOutput::on) ? "FM" : kOff;
+        texts.channels = HasFmProgramOn(project.Card(slot)) ? "FM" : kOff;
     return texts;
 }
 
@@ -153,10 +161,12 @@ bool BereichszuordnungDlg::Store() {
         }
     }
 
-    const bool complete = std::ranges::all_of(project.SlotsOf(unit_), [&](SlotId id) {
-        return project.TypeOf(id) == kUnknownCard ||
-               project.outputSegmentAssignment[unit_][id.slot].count > 0;
-    });
+    // Every slot of the record, also one beyond the unit type's count: its card still takes part in the
+    // channel checks.
+    bool complete = true;
+    for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+        complete &= project.TypeOf({unit_, slot}) == kUnknownCard ||
+                    project.outputSegmentAssignment[unit_][slot].count > 0;
     if (!complete)
         context_.prompter.Inform("Please assign every card at least a output segment!", "Information");
     return complete;

@@ -34,8 +34,11 @@ TEST_F(BaseUnit, IdentificationRefusesAMissingSlotAndAForeignDeviceAndSkipsAnExt
 
     headEnd.log.Clear();
     project.baseUnits[0].unitType = BaseUnitType::External;
+    project.baseUnitInfo[0].version.firmware = 0x21;
+    link.shortReplyWaitOnce = false;
     EXPECT_TRUE(IdentifyBaseUnit(link, {0, 0}));
     EXPECT_EQ(headEnd.log.Count(), 0);
+    EXPECT_TRUE(link.shortReplyWaitOnce) << "a known firmware shortens the next wait all the same";
 }
 
 TEST_F(BaseUnit, InputsDescriptionAndSwitchesComeBackAsTheyWereWritten) {

@@ -154,6 +154,8 @@ bool ReadCardGroupA2(DeviceLink& link, SlotId slot, Progress& progress) {
     if (!HasClockSource(link, slot))
         return true;
     progress.Step();
+    // The answer carries the card's clock too; taken with it, the time shown is this card's and not that of
+    // the last card whose clock was read.
     return groups::Read(link, slot, kReadClockSource, {}, [&](const Reply& reply) {
         CopyInto(Fm(link, slot).clockSource, *reply.data);
         groups::StoreCardTime(link, reply);

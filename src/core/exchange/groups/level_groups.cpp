@@ -27,6 +27,8 @@ bool ReadLevels(DeviceLink& link, SlotId slot) {
     const Reply reply = groups::Send(link, slot, kReadLevels);
     if (!reply.data)
         return reply.Ok();
+    // An answer without levels is said to be invalid: the run that stops here would otherwise end without a
+    // word of why.
     if (reply.data->empty())
         return groups::RefuseReply(link);
 

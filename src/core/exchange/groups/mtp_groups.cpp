@@ -61,7 +61,9 @@ bool WritePages(DeviceLink& link, SlotId slot, const PagedList& list, const Word
     return true;
 }
 
-// `store` gets the whole list, of at most `room` entries, or is not called at all.
+// `store` gets the whole list, of at most `room` entries, or is not called at all: stored page by page, a
+// read that fails halfway would leave a list of the first pages under the old count, which the next
+// programming sends to the card as its filter.
 bool ReadPages(DeviceLink& link, SlotId slot, const PagedList& list, std::size_t room,
                const std::function<void(const Words&)>& store) {
     Words words;

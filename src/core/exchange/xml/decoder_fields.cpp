@@ -245,6 +245,8 @@ void DecoderFields(Fields& xml, const Card& card, int index) {
     TcDecoderOptionRecord& options = settings.decoders[index];
     Program(xml, options, settings.outputs[index], card.documentFor);
     Picture(xml, options, IsTwoOutputTcCard(card.Type()));
+    // "off" and "auto" clear their flags, as the ticker's does: a flag that the card reports off but the
+    // project kept set would switch VPS or the error text on again at the next programming.
     xml.ParameterGroup("vps", [&](Fields& vps) {
         vps.Choice("mode", At(options.flags, Flag::FixedCni), {{"auto", 0}, {"man", 1}});
         vps.Switch("ena", At(options.flags, Flag::Vps));

@@ -100,11 +100,10 @@ CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection 
     if (const CommandResult identified = ReadCardIdentity(link, slot); identified.Failed())
         return identified;
     return AtFastBusSpeed(link, slot.unit, [&]() -> CommandResult {
-        for (bool first = true; const XmlSectionId id : XmlSettingsSections(type)) {
-            if (!std::exchange(first, false))
-                progress.StepProgressBelow();
+        for (const XmlSectionId id : XmlSettingsSections(type)) {
             if (const CommandResult result = TransferCardXml(link, slot, direction, id); result.Failed())
                 return result;
+            progress.StepProgressBelow();
         }
         return {};
     });
