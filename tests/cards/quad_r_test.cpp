@@ -1,3 +1,6 @@
+#include <QLabel>
+#include <QTest>
+
 #include "cards/quadr/quad_r_window.h"
 #include "cards/routing/online_routing.h"
 #include "cards/routing/online_routing_page.h"
@@ -97,8 +100,18 @@ TEST_F(QuadR, EachRfOutputMustDropOneInputUnlessItInsertsItsOwnIdentifiers) {
         c.set(card, stream);
         Open();
         headEnd.log.Clear();
+        std::vector<std::pair<QString, int>> shownAtMessage;
+        prompter.onShow = [&](const Message&) {
+            shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                        Find<QProgressBar>(*window, "progress").value());
+        };
         Click(*window, "program");
+        prompter.onShow = nullptr;
         if (c.refusedFor) {
+            // Programming has said so before it stores the pages and checks the filters.
+            EXPECT_THAT(shownAtMessage,
+                        ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5)));
+            EXPECT_EQ(TextOf(*window, "status"), "");
             EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
             EXPECT_THAT(
                 prompter.Shown(),
@@ -878,6 +891,32 @@ TEST_F(QuadROnline, LeavesTheRecordsOfOutputsCAndDAsTheyCame) {
     On(kInput);
     EXPECT_EQ(stream.pidFilter[2][0].count, 1);
     EXPECT_EQ(stream.serviceRemap[3][1].count, 1);
+}
+
+// Only a restart that the card takes stops the look for new service information.
+TEST_F(QuadROnline, ARefusedRestartLeavesTheLookForNewsOn) {
+    OpenOnline();
+    const auto newsShown = [&] {
+        for (QTimer* timer : online->findChildren<QTimer*>()) {
+            if (timer->isActive() && timer->interval() == 10000)
+                timer->setInterval(5);
+        }
+        QTest::qWait(40);
+        return Find<QLabel>(*online, "newInformation").isVisible();
+    };
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        Click(*online, "readStreamInformation");
+        if (refused)
+            headEnd.Inject(sim::Fault::Refuse).On({.command = sim::command::kTableBlock}).Always();
+        prompter.answers = {Answer::No, Answer::No, Answer::No};
+        Click(*window, "reset");
+        headEnd.ClearFaults();
+        EXPECT_EQ(prompter.Count("The card was restarted!"), refused ? 0 : 1);
+        simCard.inputs[0].newServices = true;
+        EXPECT_EQ(newsShown(), refused);
+        simCard.inputs[0].newServices = false;
+    }
 }
 
 TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {

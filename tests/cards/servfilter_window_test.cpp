@@ -237,6 +237,30 @@ TEST_F(ServiceFilterWindow, ProgrammingWaitsForTheRestartAndReadsTheStatus) {
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = kSlot.slot}), 1);
 }
 
+// Programming says so before it stores the pages, so a refusal comes under that text and goes with it.
+TEST_F(ServiceFilterWindow, ProgrammingIsShownBeforeThePagesAreStored) {
+    Install(249);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    auto& pages = Find<QTabWidget>(*window, "pages");
+    pages.setCurrentIndex(2);
+    ASSERT_EQ(pages.tabText(2), "Output parameter");
+    Type(*window, "outputSymbolRateA", "abc");
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                    Find<QProgressBar>(*window, "progress").value());
+    };
+    headEnd.log.Clear();
+    Click(*window, "program");
+
+    EXPECT_THAT(shownAtMessage,
+                ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5)));
+    EXPECT_EQ(TextOf(*window, "status"), "");
+    EXPECT_EQ(Find<QProgressBar>(*window, "progress").value(), 0);
+    EXPECT_EQ(TextOf(*window, "outputSymbolRateA"), "abc");
+    EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
+}
+
 TEST_F(ServiceFilterWindow, TheResetRestartsTheCardByItsCommandTable) {
     sim::Card& installed = Install(196);
     OpenWindow<Karte_ServFilter_Sheet>();

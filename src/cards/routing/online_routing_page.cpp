@@ -95,12 +95,11 @@ bool OnlineRoutingSheet::StoreInFront() {
     return true;
 }
 
-void OnlineRoutingSheet::StopForRestart() {
+void OnlineRoutingSheet::StopRateMeasurement() {
     OnlineOutputPage* page = CurrentOutputPage();
     page->SetMeasureRates(false);
     page->rateCheckChanged = true;
     ServeRequests(Tick::Rates);
-    DisarmPolling();
 }
 
 void OnlineRoutingSheet::GrantRestartAllowance(Milliseconds allowance) {

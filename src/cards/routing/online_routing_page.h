@@ -33,7 +33,8 @@ public:
     // Close and Program, while the page is in front, take in only the routing, and leave the page as it is.
     bool StoreInFront() override;
 
-    void StopForRestart() override;
+    void StopRateMeasurement() override;
+    void StopLookingForNews() override { DisarmPolling(); }
     void GrantRestartAllowance(Milliseconds allowance) override;
 
     // Reads the remappings that the card made by itself and offers to take them into the project.

@@ -57,9 +57,11 @@ bool CheckDropFilters(const Context& context, SlotId slot, const RoutingCardRule
     return true;
 }
 
-bool RestartRoutingCard(CardRun& run, const std::function<void()>& restarted) {
+bool RestartRoutingCard(CardRun& run, const std::function<void()>& restarted,
+                        const std::function<void()>& commanded) {
     if (WriteTable(run.link, run.slot, TableClass::Command, TableItem{TableTag::Restart}).Failed())
         return false;
+    commanded();
     run.Say("The card is restarted..");
     for (int step = 1; step <= kRestartSteps; ++step)
         run.At(10 * step) && run.Wait(1700ms);

@@ -28,8 +28,9 @@ bool AwaitInputSignals(CardRun& run, const ProjectData& project, const RoutingCa
 // Each RF output must drop at least one input's services, unless it inserts its own identifiers.
 bool CheckDropFilters(const Context& context, SlotId slot, const RoutingCardRules& rules);
 
-// No pages stored, no identification: the card merely starts again with what it has. `restarted` runs once
-// the card is up again, before the user is told.
-bool RestartRoutingCard(CardRun& run, const std::function<void()>& restarted);
+// No pages stored, no identification: the card merely starts again with what it has. `commanded` runs once
+// the card has taken the command, `restarted` once it is up again, before the user is told.
+bool RestartRoutingCard(
+    CardRun& run, const std::function<void()>& restarted, const std::function<void()>& commanded = [] {});
 
 }  // namespace nexo
