@@ -97,12 +97,7 @@ struct Attempt {
             if (link.clock.Now() - start >= kPidTime)
                 break;
         }
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (!done[input] && live.livePidInfo[0][input].tooManyPids) {
-                for (auto& page : live.livePidInfo)
-                    page[input].pids.clear();
-            }
-        }
+        // A stream with more PIDs than the list holds keeps those that it holds, should the user go on.
         return done;
     }
 };
