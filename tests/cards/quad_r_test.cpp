@@ -285,9 +285,14 @@ TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
     project.hexDisplay = true;
     QWidget& page = Open();
     Type(page, "tsIdA1", "00FF");
+    Type(page, "onIdB1", "1234");
     Click(page, "tsIdA1Base");
     EXPECT_EQ(TextOf(page, "tsIdA1"), "0255");
     EXPECT_EQ(TextOf(page, "tsIdA1Base"), "dec.");
+    // The switch takes in what was typed at once, also into the identifiers that output C sends.
+    EXPECT_EQ(card.tsIdA, 255);
+    EXPECT_EQ(stream.tuning[2].onId, 0x1234);
+    EXPECT_EQ(stream.idOverride[2].onId, 0x1234);
     Click(page, "onIdA2Base");
     EXPECT_EQ(TextOf(page, "tsIdA1"), "00FF");
     EXPECT_TRUE(project.hexDisplay);
