@@ -608,6 +608,19 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
     EXPECT_EQ(limit.count, 0u);
 }
 
+// Output A's NIT is the card's; showing it counts as a change, which output B then shows and keeps.
+TEST_F(QuadR, ShowingOutputAsNitGivesItToOutputB) {
+    stream.siConfig[0].nit.pid = 0x0020;
+    Open(kInput);
+    stream.siConfig[1].nit.pid = 0x0030;  // as a card read may leave it
+    On(kTsrConfiguration);
+    auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+    ASSERT_EQ(outputs.currentIndex(), 0);
+    EXPECT_EQ(stream.siConfig[1].nit.pid, 0x0020);
+    EXPECT_EQ(TextOf(*outputs.widget(1), "nitPid"), TextOf(*outputs.widget(0), "nitPid"));
+    Close();
+}
+
 TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
     stream.pidFilter[1][1].count = 2;
     stream.pidFilter[1][1].entry[0] = 0x100;

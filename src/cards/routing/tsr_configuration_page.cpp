@@ -30,6 +30,7 @@ TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
     RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
+    connect(outputs_, &QTabWidget::currentChanged, this, &TsrConfigurationSheet::ServeNitChange);
 }
 
 void TsrConfigurationSheet::Load() {
@@ -37,6 +38,8 @@ void TsrConfigurationSheet::Load() {
         outputs_, pages_, [this](int output) { return HasOutput(output); },
         [](TsrConfigurationPage& page) { page.ShowSiConfigPage(); });
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
+    // Showing output A's NIT PID changes its text, and so counts as a change of its NIT settings.
+    NitChanged();
 }
 
 bool TsrConfigurationSheet::StoreRules() {
@@ -61,6 +64,15 @@ void TsrConfigurationSheet::ProcessingToggled(int output) {
 }
 
 void TsrConfigurationSheet::NitChanged() {
+    nitChanged_ = true;
+    ServeNitChange();
+}
+
+// A refusal of output A's values is told, and changes nothing else here.
+void TsrConfigurationSheet::ServeNitChange() {
+    if (!nitChanged_ || outputs_->currentIndex() != 0)
+        return;
+    nitChanged_ = false;
     pages_[0]->StoreSiConfigPage(false);
     for (int output = 1; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();
