@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QLabel>
 #include <QTest>
 
@@ -573,6 +574,14 @@ TEST_F(QuadR, RoutesOfflineToOutputsAAndBOnly) {
     const auto& outputs = Find<QTabWidget>(*window, "offlineOutputs");
     ASSERT_EQ(outputs.count(), 2);
     EXPECT_EQ(outputs.tabText(1), "Output B");
+    // The filter mode belongs to the filter; the remappings have a group of their own.
+    QStringList groups;
+    for (const QGroupBox* group : outputs.widget(0)->findChildren<QGroupBox*>())
+        groups << group->title();
+    EXPECT_THAT(groups, ElementsAre("SID/PID-Parameter of the selected input", "SID/PID-Filter",
+                                    "SID/PID-Remapping", "Data rate limitation"));
+    EXPECT_EQ(Find<QWidget>(*outputs.widget(0), "dropFilter").parentWidget()->property("title"),
+              "SID/PID-Filter");
     Close();
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
