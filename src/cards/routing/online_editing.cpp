@@ -599,6 +599,9 @@ QString PidRowText(const LivePidEntry& pid, const QString& suffix, bool ratesVal
 
 std::uint16_t ParseHexWord(const QString& text) {
     QString digits = text.trimmed();
+    const bool negative = digits.startsWith('-');
+    if (negative || digits.startsWith('+'))
+        digits = digits.mid(1);
     if (digits.startsWith("0x", Qt::CaseInsensitive))
         digits = digits.mid(2);
     unsigned value = 0;
@@ -611,7 +614,9 @@ std::uint16_t ParseHexWord(const QString& text) {
         value = (value << 4 | digit) & 0xFFFF;
         ++count;
     }
-    return count == 0 ? kNoValue : static_cast<std::uint16_t>(value);
+    if (count == 0)
+        return kNoValue;
+    return static_cast<std::uint16_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
 void ToggleOnlineFilter(const OnlineEdit& edit) {
