@@ -770,6 +770,29 @@ TEST_F(QuadROnline, APassFilterMadeOnlineIsStillProgrammedAfterTheWindowWasClose
 // A service with two CA systems, of which output A passes only the second: a click on the first ECM's box is
 // refused, and the second stays as it was. Neither goes to the card, which passes ECMs by the CAT
 // configuration.
+// Two services leaving output A under one Service-ID: the button offers to give the later one a new ID.
+TEST_F(QuadROnline, AClashInTheOutputStreamOffersItsResolution) {
+    simCard.inputs[1].services = {sim::Service::Tv(0x10, "Three", 0x300)};
+    stream.serviceFilter[0][1].flags.Set(FilterFlag::Drop);
+    OpenOnline();
+    QWidget& outputA = Output(0);
+    QWidget& resolve = Find<QWidget>(outputA, "resolveConflicts");
+    EXPECT_TRUE(resolve.isHidden());
+    Click(*online, "readStreamInformation");
+    online->ServeRequests();
+    ASSERT_FALSE(resolve.isHidden());
+    EXPECT_EQ(TextOf(outputA, "conflict"), ">>> SID-Conflict! <<<");
+    Snapshot(*window, "quad_r_online_conflict");
+
+    Click(outputA, "resolveConflicts");
+    online->ServeRequests();
+    EXPECT_EQ(prompter.Count("SID/PID_Conflict solved successfully!"), 1);
+    const LiveServiceEntry& later = context.live.liveServiceInfo[0][1].services[0];
+    EXPECT_TRUE(later.remapped);
+    EXPECT_EQ(later.newServiceId, 0x1800);
+    EXPECT_TRUE(resolve.isHidden());
+}
+
 TEST_F(QuadROnline, ARefusedClickOnAnEcmKeepsTheServicesOtherEcmAndTheCardGetsNone) {
     simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0108}, {0x0500, 0x0109}};
     stream.idOverride[0].on = 1;  // so output A need not drop an input
