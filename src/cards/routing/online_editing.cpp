@@ -139,7 +139,10 @@ struct Toggle {
         return true;
     }
 
-    // An EMM passes with the scrambled services, unless the CAT configuration holds its CA system back.
+    // An EMM passes with the scrambled services, unless the CAT configuration holds its CA system back. It is
+    // checked by the CAS ID of its own CAT entry: the PID list's entry has that of no component, as no
+    // service lists an EMM, and checked with it every EMM would be held back, so that the output's
+    // scrambled services could not be descrambled.
     void ApplyEmmRule(LivePidEntry& p, const LiveEmmEntry& emm, bool ecm) {
         if (ecm) {
             p.caSystemId = emm.caSystemId;

@@ -59,7 +59,8 @@ void ApplyFilterEntry(const ServiceFilterEntry& entry, bool drop, LiveServiceEnt
                 component.passed = listed;
         }
     }
-    // The PMT goes with a service that passes in part, also when only its PCR is listed.
+    // The PMT goes with a service that passes in part, also when only its PCR is listed: without it the
+    // service would pass but could not be found in the output stream.
     if (LivePidEntry* pmt = FirstOfKind(service, kKindPmt))
         pmt->passed = true;
     if (entry.selection.Has(ComponentSelection::Pcr)) {
