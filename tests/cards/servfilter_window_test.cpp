@@ -117,18 +117,23 @@ TEST_F(ServiceFilterWindow, TheLastClickedOptionWins) {
 
 TEST_F(ServiceFilterWindow, AnotherInputTypeRebuildsTheWindowOnTheHardwarePage) {
     Install(252);
-    auto sheet = std::make_unique<Karte_ServFilter_Sheet>(context, kSlot);
-    std::optional<CardWindowOutcome> outcome;
-    QTimer::singleShot(0, [&] {
-        Find<QTabWidget>(*sheet, "pages").setCurrentIndex(Karte_ServFilter_Sheet::kHardwarePage);
-        Choose(*sheet, "inputTypeA", "ASI");
-    });
-    outcome = sheet->Run();
+    // Another type, and the type already shown, which the choice stores all the same.
+    for (const auto& [type, stored] :
+         {std::pair<QString, Byte>{"ASI", 0x04}, {"ASI", 0x04}, {"DVB-S2", 0x00}}) {
+        SCOPED_TRACE(type.toStdString());
+        auto sheet = std::make_unique<Karte_ServFilter_Sheet>(context, kSlot);
+        std::optional<CardWindowOutcome> outcome;
+        QTimer::singleShot(0, [&] {
+            Find<QTabWidget>(*sheet, "pages").setCurrentIndex(Karte_ServFilter_Sheet::kHardwarePage);
+            Choose(*sheet, "inputTypeA", type);
+        });
+        outcome = sheet->Run();
 
-    ASSERT_TRUE(outcome->next);
-    EXPECT_EQ(outcome->next->page, Karte_ServFilter_Sheet::kHardwarePage);
-    EXPECT_FALSE(outcome->next->readCard);
-    EXPECT_EQ(BytesOfMode(mode), (std::array<Byte, 3>{0x04, 0x04, 0x00}));
+        ASSERT_TRUE(outcome->next);
+        EXPECT_EQ(outcome->next->page, Karte_ServFilter_Sheet::kHardwarePage);
+        EXPECT_FALSE(outcome->next->readCard);
+        EXPECT_EQ(BytesOfMode(mode), (std::array<Byte, 3>{stored, stored, 0x00}));
+    }
 }
 
 TEST_F(ServiceFilterWindow, AReadThatChangesTheInputModeRebuildsOnThePageInFront) {
