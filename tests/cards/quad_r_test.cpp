@@ -1,3 +1,7 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
 #include "cards/quadr/quad_r_window.h"
 #include "cards/routing/online_routing.h"
 #include "cards/routing/online_routing_page.h"
@@ -97,8 +101,18 @@ TEST_F(QuadR, EachRfOutputMustDropOneInputUnlessItInsertsItsOwnIdentifiers) {
         c.set(card, stream);
         Open();
         headEnd.log.Clear();
+        std::vector<std::pair<QString, int>> shownAtMessage;
+        prompter.onShow = [&](const Message&) {
+            shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                        Find<QProgressBar>(*window, "progress").value());
+        };
         Click(*window, "program");
+        prompter.onShow = nullptr;
         if (c.refusedFor) {
+            // Programming has said so before it stores the pages and checks the filters.
+            EXPECT_THAT(shownAtMessage,
+                        ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5)));
+            EXPECT_EQ(TextOf(*window, "status"), "");
             EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
             EXPECT_THAT(
                 prompter.Shown(),
@@ -272,9 +286,14 @@ TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
     project.hexDisplay = true;
     QWidget& page = Open();
     Type(page, "tsIdA1", "00FF");
+    Type(page, "onIdB1", "1234");
     Click(page, "tsIdA1Base");
     EXPECT_EQ(TextOf(page, "tsIdA1"), "0255");
     EXPECT_EQ(TextOf(page, "tsIdA1Base"), "dec.");
+    // The switch takes in what was typed at once, also into the identifiers that output C sends.
+    EXPECT_EQ(card.tsIdA, 255);
+    EXPECT_EQ(stream.tuning[2].onId, 0x1234);
+    EXPECT_EQ(stream.idOverride[2].onId, 0x1234);
     Click(page, "onIdA2Base");
     EXPECT_EQ(TextOf(page, "tsIdA1"), "00FF");
     EXPECT_TRUE(project.hexDisplay);
@@ -555,6 +574,14 @@ TEST_F(QuadR, RoutesOfflineToOutputsAAndBOnly) {
     const auto& outputs = Find<QTabWidget>(*window, "offlineOutputs");
     ASSERT_EQ(outputs.count(), 2);
     EXPECT_EQ(outputs.tabText(1), "Output B");
+    // The filter mode belongs to the filter; the remappings have a group of their own.
+    QStringList groups;
+    for (const QGroupBox* group : outputs.widget(0)->findChildren<QGroupBox*>())
+        groups << group->title();
+    EXPECT_THAT(groups, ElementsAre("SID/PID-Parameter of the selected input", "SID/PID-Filter",
+                                    "SID/PID-Remapping", "Data rate limitation"));
+    EXPECT_EQ(Find<QWidget>(*outputs.widget(0), "dropFilter").parentWidget()->property("title"),
+              "SID/PID-Filter");
     Close();
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
@@ -588,6 +615,19 @@ TEST_F(QuadR, EachOutputLimitsTheDataRateOfOneSecondaryPid) {
     Click(*reopened.currentWidget(), "secondaryPidsDelete");
     Close();
     EXPECT_EQ(limit.count, 0u);
+}
+
+// Output A's NIT is the card's; showing it counts as a change, which output B then shows and keeps.
+TEST_F(QuadR, ShowingOutputAsNitGivesItToOutputB) {
+    stream.siConfig[0].nit.pid = 0x0020;
+    Open(kInput);
+    stream.siConfig[1].nit.pid = 0x0030;  // as a card read may leave it
+    On(kTsrConfiguration);
+    auto& outputs = Find<QTabWidget>(*window, "tsrOutputs");
+    ASSERT_EQ(outputs.currentIndex(), 0);
+    EXPECT_EQ(stream.siConfig[1].nit.pid, 0x0020);
+    EXPECT_EQ(TextOf(*outputs.widget(1), "nitPid"), TextOf(*outputs.widget(0), "nitPid"));
+    Close();
 }
 
 TEST_F(QuadR, EachOutputsTsrConfigurationIsSavedAndLoadedOnItsTab) {
@@ -730,6 +770,29 @@ TEST_F(QuadROnline, APassFilterMadeOnlineIsStillProgrammedAfterTheWindowWasClose
 // A service with two CA systems, of which output A passes only the second: a click on the first ECM's box is
 // refused, and the second stays as it was. Neither goes to the card, which passes ECMs by the CAT
 // configuration.
+// Two services leaving output A under one Service-ID: the button offers to give the later one a new ID.
+TEST_F(QuadROnline, AClashInTheOutputStreamOffersItsResolution) {
+    simCard.inputs[1].services = {sim::Service::Tv(0x10, "Three", 0x300)};
+    stream.serviceFilter[0][1].flags.Set(FilterFlag::Drop);
+    OpenOnline();
+    QWidget& outputA = Output(0);
+    QWidget& resolve = Find<QWidget>(outputA, "resolveConflicts");
+    EXPECT_TRUE(resolve.isHidden());
+    Click(*online, "readStreamInformation");
+    online->ServeRequests();
+    ASSERT_FALSE(resolve.isHidden());
+    EXPECT_EQ(TextOf(outputA, "conflict"), ">>> SID-Conflict! <<<");
+    Snapshot(*window, "quad_r_online_conflict");
+
+    Click(outputA, "resolveConflicts");
+    online->ServeRequests();
+    EXPECT_EQ(prompter.Count("SID/PID_Conflict solved successfully!"), 1);
+    const LiveServiceEntry& later = context.live.liveServiceInfo[0][1].services[0];
+    EXPECT_TRUE(later.remapped);
+    EXPECT_EQ(later.newServiceId, 0x1800);
+    EXPECT_TRUE(resolve.isHidden());
+}
+
 TEST_F(QuadROnline, ARefusedClickOnAnEcmKeepsTheServicesOtherEcmAndTheCardGetsNone) {
     simCard.inputs[0].services[0].ecms = {{0x0B00, 0x0108}, {0x0500, 0x0109}};
     stream.idOverride[0].on = 1;  // so output A need not drop an input
@@ -878,6 +941,32 @@ TEST_F(QuadROnline, LeavesTheRecordsOfOutputsCAndDAsTheyCame) {
     On(kInput);
     EXPECT_EQ(stream.pidFilter[2][0].count, 1);
     EXPECT_EQ(stream.serviceRemap[3][1].count, 1);
+}
+
+// Only a restart that the card takes stops the look for new service information.
+TEST_F(QuadROnline, ARefusedRestartLeavesTheLookForNewsOn) {
+    OpenOnline();
+    const auto newsShown = [&] {
+        for (QTimer* timer : online->findChildren<QTimer*>()) {
+            if (timer->isActive() && timer->interval() == 10000)
+                timer->setInterval(5);
+        }
+        QTest::qWait(40);
+        return Find<QLabel>(*online, "newInformation").isVisible();
+    };
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        Click(*online, "readStreamInformation");
+        if (refused)
+            headEnd.Inject(sim::Fault::Refuse).On({.command = sim::command::kTableBlock}).Always();
+        prompter.answers = {Answer::No, Answer::No, Answer::No};
+        Click(*window, "reset");
+        headEnd.ClearFaults();
+        EXPECT_EQ(prompter.Count("The card was restarted!"), refused ? 0 : 1);
+        simCard.inputs[0].newServices = true;
+        EXPECT_EQ(newsShown(), refused);
+        simCard.inputs[0].newServices = false;
+    }
 }
 
 TEST_F(QuadROnline, AfterARestartTheNextReadGivesTheCardTimeToSettle) {

@@ -324,7 +324,9 @@ TEST_F(OnlineEditing, RemappingTakesHexAndRefusesWhatIsNoPid) {
              Case{ServiceRow(0), "0", true, 0x0000, 0},
              Case{ServiceRow(0), "FFFF", false, 0, 0},
              Case{ServiceRow(0), "", false, 0, 0},
+             Case{ServiceRow(0), "-10", true, 0xFFF0, 0},
              Case{PidRow(pidRow), "1FFF", true, 0x1FFF, 0},
+             Case{PidRow(pidRow), "-10", false, 0, 1},
              Case{PidRow(pidRow), "2000", false, 0, 1},
              Case{PidRow(pidRow), "0x1234", true, 0x1234, 0},
              Case{PidRow(pidRow), "", false, 0, 0},
@@ -447,6 +449,10 @@ TEST(HexWords, ReadLikeTheInputDialogMeansThem) {
     EXPECT_EQ(ParseHexWord("12zz"), 0x12);
     EXPECT_EQ(ParseHexWord("zz"), 0xFFFF);
     EXPECT_EQ(ParseHexWord(""), 0xFFFF);
+    EXPECT_EQ(ParseHexWord("-10"), 0xFFF0);
+    EXPECT_EQ(ParseHexWord(" -0x1"), 0xFFFF);
+    EXPECT_EQ(ParseHexWord("+1F"), 0x1F);
+    EXPECT_EQ(ParseHexWord("-"), 0xFFFF);
 }
 
 }  // namespace

@@ -113,7 +113,9 @@ TEST_F(OnlineRead, AStreamWithTooManyServicesOrPidsIsListedAsFailed) {
     ASSERT_TRUE(Read());
     EXPECT_EQ(prompter.Count("TS-PIDS\nof the following input channels failed:\n\nInput channel B\n"), 1);
     EXPECT_EQ(prompter.messages.size(), 1u);
-    EXPECT_THAT(Pids(1, 2).pids, IsEmpty());
+    // Answered No, the read goes on with the PIDs that the list holds, on every output's page.
+    for (const int output : {0, 1, 2, 3})
+        EXPECT_EQ(Pids(1, output).pids.size(), 512u);
 }
 
 TEST_F(OnlineRead, AfterARestartTheFirstReadWaitsAndAllowsLonger) {

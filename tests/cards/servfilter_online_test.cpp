@@ -54,10 +54,16 @@ protected:
 
 TEST_F(ServiceFilterOnline, ReadsBothInputsAndStoresADroppedComponentThatProgrammingKeeps) {
     EXPECT_EQ(TreeOf(0, "serviceTree").topLevelItem(0)->text(0), "No stream informations present!");
+    card.streamNamesB[0].Set("Old B");
     Click(*page, "readStreamInformation");
     EXPECT_TRUE(prompter.Shown().empty()) << prompter.Shown().join('\n').toStdString();
     EXPECT_EQ(Services(0, "serviceTree").size(), 4);
+    EXPECT_EQ(Services(0, "outputTree").size(), 4);
+    EXPECT_FALSE(card.streamNamesA[0].IsEmpty());
+    // Only the output in front builds what it carries, and names the card's programs after it.
+    EXPECT_EQ(card.streamNamesB[0], "Old B");
     EXPECT_EQ(Services(1, "serviceTree").first(), "0x6E29 - Sport Live");
+    page->ServeRequests();
     EXPECT_EQ(Services(1, "outputTree").size(), 3);
     EXPECT_EQ(card.streamNamesB[0], "Sport Live");
 
@@ -111,6 +117,8 @@ TEST_F(ServiceFilterOnline, InputsWithoutSignalOrInformationAreReportedAndOffere
     EXPECT_EQ(TreeOf(1, "serviceTree").topLevelItem(0)->text(0), "No stream informations present!");
 }
 
+// The time counts from before the identification, which the card answers here after 1.5 s: the inputs are
+// polled at 1.5, 2.5 ... s (after a restart at 4.5, 5.5 ... s) until the time is up.
 TEST_F(ServiceFilterOnline, AfterARestartTheReadWaitsAndAllowsMoreTime) {
     installed->inputs[1].ready = false;
     const struct {
@@ -120,10 +128,10 @@ TEST_F(ServiceFilterOnline, AfterARestartTheReadWaitsAndAllowsMoreTime) {
     for (const auto& [restarted, least] : reads) {
         if (restarted)
             page->AllowRestartTime();
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(1500).On({.command = 230});
         const Milliseconds start = clock.Now();
         Click(*page, "readStreamInformation");
-        EXPECT_GE(clock.Now() - start, least);
-        EXPECT_LT(clock.Now() - start, least + 2s);
+        EXPECT_EQ(clock.Now() - start, least + 500ms);
     }
     EXPECT_EQ(prompter.Count("Input channel B"), 2);
 }
@@ -183,22 +191,54 @@ TEST_F(ServiceFilterOnline, UnusedInputsAreLeftOutUnlessTheSplitterFeedsThem) {
 TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
     card.outputSymbolRateA = Bcd4(0x69, 0x00);
     card.modulationA.SetCode(ModulationCode::Qam256);
+    QWidget& output = *Find<QTabWidget>(*page, "outputs").widget(0);
+    const auto measure = [&] {
+        for (QTimer* timer : page->findChildren<QTimer*>()) {
+            if (timer->isActive() && timer->interval() == 1500)
+                timer->setInterval(5);
+        }
+        QTest::qWait(60);
+    };
+    // Counts read before any stream information show nothing.
+    Click(output, "measureDataRate");
+    measure();
+    EXPECT_TRUE(Find<QLabel>(output, "maxRate").isHidden());
+
     Click(*page, "readStreamInformation");
-    Click(*Find<QTabWidget>(*page, "outputs").widget(0), "measureDataRate");
     EXPECT_TRUE(
         Find<QTabWidget>(*page, "outputs").widget(1)->findChild<QCheckBox*>("measureDataRate")->isChecked());
     // The first tick tells the card what to count, the next reads the counts.
-    for (QTimer* timer : page->findChildren<QTimer*>()) {
-        if (timer->isActive() && timer->interval() == 1500)
-            timer->setInterval(5);
-    }
-    QTest::qWait(60);
+    measure();
     EXPECT_FALSE(installed->inputs[0].measuredPids.empty() || installed->inputs[1].measuredPids.empty());
     ASSERT_TRUE(Services(0, "outputTree").first().contains("Mbs"))
         << Services(0, "outputTree").first().toStdString();
-    const auto& output = *Find<QTabWidget>(*page, "outputs").widget(0);
+    EXPECT_TRUE(TreeOf(0, "outputTree").topLevelItem(0)->text(0).endsWith(" Mbps"));
     EXPECT_EQ(Find<QLabel>(output, "maxRate").text(), "Max. valid data rate:\n50.871 Mbps");
     Snapshot(*page, "servfilter_online_rates");
+
+    // A tree built anew after a change of selection shows the sums again only with the next counts.
+    for (QTimer* timer : page->findChildren<QTimer*>()) {
+        if (timer->interval() == 5)
+            timer->stop();
+    }
+    TreeOf(0, "serviceTree").topLevelItem(0)->child(0)->child(3)->setCheckState(0, Qt::Unchecked);
+    page->ServeRequests();
+    EXPECT_EQ(TreeOf(0, "outputTree").topLevelItem(0)->text(0), "TS-ID:0x044D   ON-ID:0x0001");
+    EXPECT_FALSE(Services(0, "outputTree").first().contains("Mbs"));
+}
+
+// Once its boxes were taken, the root looks passed whatever its box shows, until the tree is built anew.
+TEST_F(ServiceFilterOnline, ATakenRootKeepsThePassedLook) {
+    Click(*page, "readStreamInformation");
+    page->ServeRequests();
+    QTreeWidgetItem* root = TreeOf(0, "serviceTree").topLevelItem(0);
+    root->setCheckState(0, Qt::Unchecked);
+    page->ServeRequests();
+    root = TreeOf(0, "serviceTree").topLevelItem(0);
+    EXPECT_EQ(root->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(root->font(0).bold());
+    EXPECT_EQ(root->foreground(0).color(), QColor(0x00, 0xB0, 0x50));
+    EXPECT_FALSE(root->child(0)->font(0).bold());
 }
 
 TEST_F(ServiceFilterOnline, TheTreesScrollRatherThanCutTheirTexts) {

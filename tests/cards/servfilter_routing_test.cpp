@@ -250,6 +250,24 @@ TEST_F(ServiceFilterToggle, PmtAndEcmFollowTheirServiceOnly) {
     EXPECT_EQ(prompter.Shown().size(), shown);
 }
 
+// Each refusal is told as its component is reached, before what later services ask.
+TEST_F(ServiceFilterToggle, RefusalsAreToldAtTheirComponents) {
+    info = Stream({Service(1, "One"), Service(2, "Two", 0x200), Service(3, "Three", 0x300)});
+    PassAll(info, true);
+    info.services[2].pids[2].remapped = true;
+    checks = ChecksOf(info);
+    checks.services[0].components[5] = false;  // the ECM of One
+    checks.services[1].components[0] = false;  // the PMT of Two
+    checks.services[2].service = false;        // Three, with a remapped PID
+    prompter.answers = {Answer::No};
+    Toggle();
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("It is not possible to pass or drop a ECM-PID of a service manually!\n\n"
+                            "Please use the CAT-Configuration for this!",
+                            "It is not possible to drop a PMT of a service!",
+                            "Delete PID-Remappings set for this service?"));
+}
+
 TEST_F(ServiceFilterToggle, BlockedEcmRaisesNoMessageWhenOtherItemsChange) {
     BlockEcms();
     checks.services[0].service = false;

@@ -117,18 +117,23 @@ TEST_F(ServiceFilterWindow, TheLastClickedOptionWins) {
 
 TEST_F(ServiceFilterWindow, AnotherInputTypeRebuildsTheWindowOnTheHardwarePage) {
     Install(252);
-    auto sheet = std::make_unique<Karte_ServFilter_Sheet>(context, kSlot);
-    std::optional<CardWindowOutcome> outcome;
-    QTimer::singleShot(0, [&] {
-        Find<QTabWidget>(*sheet, "pages").setCurrentIndex(Karte_ServFilter_Sheet::kHardwarePage);
-        Choose(*sheet, "inputTypeA", "ASI");
-    });
-    outcome = sheet->Run();
+    // Another type, and the type already shown, which the choice stores all the same.
+    for (const auto& [type, stored] :
+         {std::pair<QString, Byte>{"ASI", 0x04}, {"ASI", 0x04}, {"DVB-S2", 0x00}}) {
+        SCOPED_TRACE(type.toStdString());
+        auto sheet = std::make_unique<Karte_ServFilter_Sheet>(context, kSlot);
+        std::optional<CardWindowOutcome> outcome;
+        QTimer::singleShot(0, [&] {
+            Find<QTabWidget>(*sheet, "pages").setCurrentIndex(Karte_ServFilter_Sheet::kHardwarePage);
+            Choose(*sheet, "inputTypeA", type);
+        });
+        outcome = sheet->Run();
 
-    ASSERT_TRUE(outcome->next);
-    EXPECT_EQ(outcome->next->page, Karte_ServFilter_Sheet::kHardwarePage);
-    EXPECT_FALSE(outcome->next->readCard);
-    EXPECT_EQ(BytesOfMode(mode), (std::array<Byte, 3>{0x04, 0x04, 0x00}));
+        ASSERT_TRUE(outcome->next);
+        EXPECT_EQ(outcome->next->page, Karte_ServFilter_Sheet::kHardwarePage);
+        EXPECT_FALSE(outcome->next->readCard);
+        EXPECT_EQ(BytesOfMode(mode), (std::array<Byte, 3>{stored, stored, 0x00}));
+    }
 }
 
 TEST_F(ServiceFilterWindow, AReadThatChangesTheInputModeRebuildsOnThePageInFront) {
@@ -235,6 +240,30 @@ TEST_F(ServiceFilterWindow, ProgrammingWaitsForTheRestartAndReadsTheStatus) {
     EXPECT_EQ(restarts, 1);
     EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = kSlot.slot}), 1);
+}
+
+// Programming says so before it stores the pages, so a refusal comes under that text and goes with it.
+TEST_F(ServiceFilterWindow, ProgrammingIsShownBeforeThePagesAreStored) {
+    Install(249);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    auto& pages = Find<QTabWidget>(*window, "pages");
+    pages.setCurrentIndex(2);
+    ASSERT_EQ(pages.tabText(2), "Output parameter");
+    Type(*window, "outputSymbolRateA", "abc");
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                    Find<QProgressBar>(*window, "progress").value());
+    };
+    headEnd.log.Clear();
+    Click(*window, "program");
+
+    EXPECT_THAT(shownAtMessage,
+                ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5)));
+    EXPECT_EQ(TextOf(*window, "status"), "");
+    EXPECT_EQ(Find<QProgressBar>(*window, "progress").value(), 0);
+    EXPECT_EQ(TextOf(*window, "outputSymbolRateA"), "abc");
+    EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
 }
 
 TEST_F(ServiceFilterWindow, TheResetRestartsTheCardByItsCommandTable) {

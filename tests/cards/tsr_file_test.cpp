@@ -146,29 +146,70 @@ TEST_F(TsrFile, TheInputsOfAnotherOutputAreTakenAsThisOnesOwn) {
     EXPECT_EQ(stream->operatorIds[1][3].count, 4);
 }
 
-// A static NIT (source 8) or a dynamic one (16) in force stays whatever the file holds.
-TEST_F(TsrFile, TheNitInForceStaysAndOtherwiseFollowsOutputA) {
-    for (const std::uint16_t inForce : {0x0008, 0x0010}) {
-        SCOPED_TRACE(inForce);
-        stream->siConfig[3] = {};  // output D has no NIT of its own
+// A file whose switch word has bits of its high byte set and whose NIT comes from input C on PID 0x0030.
+Bytes FileWithNit() {
+    Bytes file = EmptyFile(0);
+    file[27 + 0] = 0x33;  // SI and EIT processing and buffering, no NIT
+    file[27 + 1] = 0x12;
+    file[27 + 10] = 0x03;
+    file[27 + 12] = 0x30;
+    return file;
+}
+
+// Output A's NIT is the card's: unless an output has a static (bit 3) or dynamic (bit 4) NIT in force, a
+// file loaded into B takes A's NIT switches, source and PID, one loaded into C or D keeps its own. Taking
+// them over clears the high byte of the switch word.
+TEST_F(TsrFile, TheNitInForceStaysAndOutputBFollowsOutputA) {
+    struct Case {
+        int output;
+        std::uint16_t switchesBefore, sourceBefore;
+        std::uint16_t switches, source, pid;
+    };
+    const Case kCases[] = {
+        {3, 0x0000, 0x0000, 0x1233, 0x0003, 0x0030},  // D keeps the file's
+        {2, 0x0000, 0x0000, 0x1233, 0x0003, 0x0030},
+        {1, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},  // B takes A's
+        {3, 0x0155, 0x0008, 0x0077, 0x0008, 0x0020},  // in force: static, dynamic, or both with an input
+        {3, 0x0155, 0x0010, 0x0077, 0x0010, 0x0020},
+        {1, 0x0155, 0x0009, 0x0077, 0x0009, 0x0020},
+        {3, 0x0155, 0x0018, 0x0077, 0x0018, 0x0020},
+        {3, 0x0155, 0x0001, 0x1233, 0x0003, 0x0030},  // a NIT from an input is not in force
+        {3, 0x0040, 0x0008, 0x1233, 0x0003, 0x0030},  // nor one without NIT processing
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << "output " << c.output << ", before " << c.switchesBefore << "/" << c.sourceBefore);
         SiConfigRecord& a = stream->siConfig[0];
-        a.switches.Set(SiSwitch::NitBuffering);
-        a.switches.Set(SiSwitch::NitProcessing);
-        a.nit = {.source = {}, .pid = 0x10};
-        a.nit.source.SetRaw(inForce);
-        Bytes file = EmptyFile(0);
-        file[27 + 10] = 0x02;  // the file's NIT: from input B, PID 0x0030, switches off
-        file[27 + 12] = 0x30;
+        a.switches.SetRaw(0x0044);
+        a.nit.source.SetRaw(0x0001);
+        a.nit.pid = 0x0010;
+        SiConfigRecord& si = stream->siConfig[c.output];
+        si.switches.SetRaw(c.switchesBefore);
+        si.nit.source.SetRaw(c.sourceBefore);
+        si.nit.pid = 0x0020;
 
-        ASSERT_TRUE(DecodeTsrFile(file, *stream, 0));
-        EXPECT_EQ(a.nit.source.Raw(), inForce);
-        EXPECT_EQ(a.nit.pid, 0x10);
-        EXPECT_TRUE(a.switches.Has(SiSwitch::NitProcessing));
+        ASSERT_TRUE(DecodeTsrFile(FileWithNit(), *stream, c.output));
+        EXPECT_EQ(si.switches.Raw(), c.switches);
+        EXPECT_EQ(si.nit.source.Raw(), c.source);
+        EXPECT_EQ(si.nit.pid, c.pid);
+        EXPECT_EQ(a.nit.pid, 0x0010) << "output A is not changed";
+    }
+}
 
-        ASSERT_TRUE(DecodeTsrFile(EncodeTsrFile(*stream, 0), *stream, 3));
-        EXPECT_EQ(stream->siConfig[3].nit.source.Raw(), inForce);
-        EXPECT_EQ(stream->siConfig[3].nit.pid, 0x10);
-        EXPECT_TRUE(stream->siConfig[3].switches.Has(SiSwitch::NitBuffering));
+TEST_F(TsrFile, AFileLoadedIntoOutputAGivesItsNitToTheOtherOutputs) {
+    stream->siConfig[0].switches.SetRaw(0x0044);  // NIT processing and buffering, but from an input
+    stream->siConfig[0].nit.source.SetRaw(0x0001);
+    stream->siConfig[2].switches.SetRaw(0x0145);
+    stream->siConfig[3].switches.SetRaw(0x0040);
+    stream->siConfig[3].nit.source.SetRaw(0x0008);
+
+    ASSERT_TRUE(DecodeTsrFile(FileWithNit(), *stream, 0));
+    const std::uint16_t kSwitches[] = {0x1233, 0x0000, 0x0001, 0x0000};
+    for (int output = 0; output < kStreamOutputCount; ++output) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(stream->siConfig[output].switches.Raw(), kSwitches[output]);
+        EXPECT_EQ(stream->siConfig[output].nit.source.Raw(), 0x0003);
+        EXPECT_EQ(stream->siConfig[output].nit.pid, 0x0030);
     }
 }
 

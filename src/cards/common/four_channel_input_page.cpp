@@ -33,7 +33,11 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
                                              const FourChannelInputStyle& style)
     : CardPage(context, slot),
       style_(style),
-      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}) {
+      // Where the channels lock onto their identifiers, a switch of the base takes in what was typed.
+      ids_(context.project.hexDisplay, bindings_,
+           {.decimalDigits = 4, .switchStores = style.lockOnIds, .switchStored = [this] {
+                CopyOutputIds();
+            }}) {
     std::vector<LayoutItem> cardInputs;
     for (int k = 0; k < kCardInputs; ++k) {
         cardInputs_[k] = MakeCombo(QString("cardInput%1").arg(k + 1), {}, [this] { ChangeCardInput(); });
@@ -48,6 +52,11 @@ Karte_Quad_TC_Input_4::Karte_Quad_TC_Input_4(Context& context, SlotId slot,
     for (int channel = 0; channel < kStreamInputCount; ++channel)
         groups.push_back(MakeChannel(channel));
     QHBoxLayout* channels = Row(groups);
+    bindings_.Add([] {},
+                  [this] {
+                      CopyOutputIds();
+                      return true;
+                  });
     FillProgramPacketCombos();
     std::vector<LayoutItem> column{Group("Selection of the card inputs", Row(cardInputs)), channels};
     if (style_.lockOnIds) {
@@ -83,6 +92,21 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
             card_.inputSelectB = LowByte(stream.tuning[1].source.Field(InputSourceField::SatInput) - 1);
             return true;
         });
+}
+
+// The outputs of the extension channels carry the identifiers of their inputs.
+void Karte_Quad_TC_Input_4::CopyOutputIds() {
+    CardStreamRecord& stream = context_.project.Stream(slot_);
+    for (int channel = 0; channel < kStreamInputCount; ++channel) {
+        if (!IsExtensionChannel(channel))
+            continue;
+        OutputIdOverrideRecord& override = stream.idOverride[channel];
+        const InputTuningRecord& tuning = stream.tuning[channel];
+        if (override.tsId != tuning.tsId || override.onId != tuning.onId) {
+            override.tsId = tuning.tsId;
+            override.onId = tuning.onId;
+        }
+    }
 }
 
 QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
@@ -152,19 +176,6 @@ QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
     shown.onId->setEnabled(false);
     if (style_.lockOnIds)
         shown.lock = MakeCheckBox("lockOnIds" + suffix, "Lock on TS-/ ON-ID");
-    if (IsExtensionChannel(channel)) {
-        // The outputs of the extension channels carry the identifiers of their inputs.
-        bindings_.Add([] {},
-                      [&stream, channel] {
-                          OutputIdOverrideRecord& override = stream.idOverride[channel];
-                          const InputTuningRecord& tuning = stream.tuning[channel];
-                          if (override.tsId != tuning.tsId || override.onId != tuning.onId) {
-                              override.tsId = tuning.tsId;
-                              override.onId = tuning.onId;
-                          }
-                          return true;
-                      });
-    }
     shown.quality = MakeButton("checkSignalQuality" + suffix, "Check signal quality", [this, channel] {
         BitfehlermessungDlg measurement(context_, slot_, channel, window());
         RunModal(measurement);

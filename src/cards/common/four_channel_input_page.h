@@ -49,6 +49,7 @@ private:
     void ChangeCardInput();
     void FillProgramPacketCombos();
     void ApplyProgramPacketSelection(int channel);
+    void CopyOutputIds();
     void ConfirmDeleteInputPidFilters(int channel);
     void EnableChannels();
 

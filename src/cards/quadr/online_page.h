@@ -14,7 +14,8 @@ public:
                              {.outputsCAndD = false,
                               .offersDynamicRemaps = true,
                               .absentEntries = routing::AbsentEntries::KeptButDropped,
-                              .ratesOfRemappedServices = true}) {}
+                              .ratesOfRemappedServices = true,
+                              .resolvesIdConflicts = true}) {}
 };
 
 }  // namespace nexo

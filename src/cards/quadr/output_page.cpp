@@ -39,7 +39,8 @@ Karte_Quad_R_Output::Karte_Quad_R_Output(Context& context, SlotId slot)
           ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Board);
       })) {
     // Both outputs, edited or not: a refused value keeps what was stored and the user on the page, and every
-    // other value of either output is stored all the same.
+    // other value of either output is stored all the same. Leaving the page after the message would program
+    // the card with the old rate and, past output A, with none of output B's edits.
     bindings_.SetAfterRefusal(Bindings::AfterRefusal::StoreRest);
     setLayout(Column(
         {Row({MakeOutput(Channel::A), MakeOutput(Channel::B)}), Row({kStretch, errorInfo_}), kStretch}));
@@ -79,8 +80,9 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
             active->setChecked(!fields.flags.Has(ChannelFlag::SwitchedOff));
         },
         [] { return true; });
-    // A code that no entry stands for leaves the list without a selection, and is kept. The card takes the
-    // spacing of its two outputs from the first one's byte; the second's low half is cleared.
+    // A code that no entry stands for leaves the list without a selection, and is kept: the index of no
+    // entry would send the card code 15, which no modulation has. The card takes the spacing of its two
+    // outputs from the first one's byte; the second's low half is cleared.
     bindings_.Bind(modulation, fields.modulation, ModulationField::Code, Unlisted::Kept());
     bindings_.Add([] {},
                   [=, this] {
@@ -89,7 +91,8 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
                       fields.modulation.SetRaw(Byte((fields.modulation.Raw() & kCodeHalf) | spacing));
                       return true;
                   });
-    // A text that is no frequency is refused, and keeps what was stored.
+    // A text that is no frequency is refused, and keeps what was stored: read as the digits 0000 it would
+    // put the output on 0 MHz.
     bindings_.Bind(frequency,
                    FieldAccess<Bcd4>{[=] { return fields.outputFrequency; },
                                      [=, this](const Bcd4& typed) {

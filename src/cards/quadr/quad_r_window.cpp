@@ -28,7 +28,7 @@ constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
 }  // namespace
 
 Karte_Quad_R_Sheet::Karte_Quad_R_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages}, parent) {
+    : CardWindow(context, slot, {.pages = kPages, .programShownFrom = 5}, parent) {
     context.project.activeOutputTab = 0;
     AddPage(new Karte_Quad_R_Input(context, slot), "Input parameter");
     AddPage(new Karte_Quad_R_Output(context, slot), "Output parameter");
@@ -56,7 +56,7 @@ bool Karte_Quad_R_Sheet::Read(CardRun& run) {
 }
 
 bool Karte_Quad_R_Sheet::Program(CardRun& run) {
-    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+    const bool programmed = run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
                             run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
                             run.At(30) && run.At(40) && WriteTablesAndRestart(run, context_.project, kRules);
     if (programmed)

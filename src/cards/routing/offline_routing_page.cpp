@@ -61,16 +61,16 @@ OfflineRoutingPage::OfflineRoutingPage(Context& context, SlotId slot, int output
     filterButtons_->addButton(drop_);
     filterButtons_->addButton(pass_);
 
-    QGroupBox* filter = Group("SID/PID-Filter", Form({{"Service-IDs:", serviceIds_},
-                                                      {"PIDs:", pids_},
-                                                      {"Service-ID remapping:", serviceRemaps_},
-                                                      {"PID remapping:", pidRemaps_}}));
-    inputGroup_->setLayout(Column({inputRow, Row({drop_, pass_, kStretch}), filter}));
+    QVBoxLayout* filter = Column({Row({drop_, pass_, kStretch})});
+    filter->addLayout(Form({{"Service-ID:", serviceIds_, "hex"}, {"PIDs:", pids_, "hex"}}));
+    QGroupBox* remapping = Group(
+        "SID/PID-Remapping", Form({{"Service-ID:", serviceRemaps_, "hex"}, {"PIDs:", pidRemaps_, "hex"}}));
+    inputGroup_->setLayout(Column({inputRow, Group("SID/PID-Filter", filter), remapping}));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(inputGroup_);
     if (style.dataRateLimit) {
         secondaryPids_ = MakeList("secondaryPids", {1, "PID", "New PID (hex):"}, context.prompter, true);
-        layout->addWidget(Group("Data rate limitation", Form({{"Secundary PID:", secondaryPids_}})));
+        layout->addWidget(Group("Data rate limitation", Form({{"Secundary PID:", secondaryPids_, "hex"}})));
     }
     layout->addStretch(1);
 }

@@ -139,7 +139,10 @@ struct Toggle {
         return true;
     }
 
-    // An EMM passes with the scrambled services, unless the CAT configuration holds its CA system back.
+    // An EMM passes with the scrambled services, unless the CAT configuration holds its CA system back. It is
+    // checked by the CAS ID of its own CAT entry: the PID list's entry has that of no component, as no
+    // service lists an EMM, and checked with it every EMM would be held back, so that the output's
+    // scrambled services could not be descrambled.
     void ApplyEmmRule(LivePidEntry& p, const LiveEmmEntry& emm, bool ecm) {
         if (ecm) {
             p.caSystemId = emm.caSystemId;
@@ -599,6 +602,9 @@ QString PidRowText(const LivePidEntry& pid, const QString& suffix, bool ratesVal
 
 std::uint16_t ParseHexWord(const QString& text) {
     QString digits = text.trimmed();
+    const bool negative = digits.startsWith('-');
+    if (negative || digits.startsWith('+'))
+        digits = digits.mid(1);
     if (digits.startsWith("0x", Qt::CaseInsensitive))
         digits = digits.mid(2);
     unsigned value = 0;
@@ -611,7 +617,9 @@ std::uint16_t ParseHexWord(const QString& text) {
         value = (value << 4 | digit) & 0xFFFF;
         ++count;
     }
-    return count == 0 ? kNoValue : static_cast<std::uint16_t>(value);
+    if (count == 0)
+        return kNoValue;
+    return static_cast<std::uint16_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
 void ToggleOnlineFilter(const OnlineEdit& edit) {

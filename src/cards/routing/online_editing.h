@@ -63,7 +63,8 @@ void ResolveIdConflicts(LiveServicePage& services, LivePidPage& pids, Prompter& 
 QString ServiceRowText(const LiveServiceEntry& service, bool ratesValid, bool bypass);
 QString PidRowText(const LivePidEntry& pid, const QString& suffix, bool ratesValid, bool bypass);
 
-// "%hx": hexadecimal digits after an optional 0x; 0xFFFF when there are none.
+// "%hx": hexadecimal digits after an optional sign and 0x, a minus counting down from 0x10000; 0xFFFF
+// when there are none.
 std::uint16_t ParseHexWord(const QString& text);
 
 }  // namespace nexo::routing

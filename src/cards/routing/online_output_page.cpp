@@ -97,15 +97,13 @@ OnlineOutputPage::OnlineOutputPage(Context& context, SlotId slot, int output, On
     conflictLabel_->setText(">>> PID-Conflict! <<<");
 
     QPushButton* remap = MakeButton("remapping", "Remapping", [this] { remapRequest = true; });
-    // Resolving ID conflicts by itself is not offered to the user.
-    QPushButton* resolve =
-        MakeButton("resolveConflicts", "Save ID-Conflict!", [this] { resolveConflictRequest = true; });
-    resolve->hide();
+    resolve_ = MakeButton("resolveConflicts", "Save ID-Conflict!", [this] { resolveConflictRequest = true; });
+    resolve_->hide();
 
     QGroupBox* passGroup = Group("Pass-List of the selected input", Column({inputRow, passList_}));
     QGroupBox* outputGroup = Group("Output stream", Column({outputTree_}));
     QVBoxLayout* side = Column({serviceViewButton_, pidViewButton_, remap, measureRates_, conflictLabel_,
-                                resolve, kStretch, maxRateLabel_, nullRateLabel_, overflowLabel_});
+                                resolve_, kStretch, maxRateLabel_, nullRateLabel_, overflowLabel_});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(passGroup, 1);
     layout->addWidget(outputGroup, 1);
@@ -447,6 +445,7 @@ void OnlineOutputPage::BuildOutputStreamTree(Build build) {
     const QString conflict = routing::ConflictText(out, serviceView_);
     conflictLabel_->setText(conflict);
     conflictLabel_->setVisible(!conflict.isEmpty());
+    resolve_->setVisible(state_.resolvesIdConflicts && !conflict.isEmpty());
     if (root)
         root->setExpanded(true);
     outputTree_->verticalScrollBar()->setValue(scroll);

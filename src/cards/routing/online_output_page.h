@@ -22,6 +22,7 @@ struct OnlineRoutingState {
     routing::OnlineOutputs outputs;
     bool ratesValid = false;
     bool ratesOfRemappedServices = false;  // as the family's style says
+    bool resolvesIdConflicts = false;      // likewise
 };
 
 class OnlineOutputPage : public QWidget, public OnlinePageRequests, public routing::PassListView {
@@ -95,6 +96,7 @@ private:
     CTreeCtrlColor* passList_;
     CTreeCtrlColor* outputTree_;
     CLabel* conflictLabel_;
+    QPushButton* resolve_ = nullptr;
     CLabel* maxRateLabel_;
     CLabel* overflowLabel_;
     CLabel* nullRateLabel_;

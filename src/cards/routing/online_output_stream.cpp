@@ -175,6 +175,9 @@ struct Builder {
                     const LivePidEntry& component = service.pids[c];
                     if (!component.passed || component.caDropped)
                         continue;
+                    // Null packets are the stream's stuffing, not the service's data: a component on the null
+                    // PID would give the service the rate of all the stuffing, which the output's sum leaves
+                    // out too.
                     if (component.pid != kNullPid &&
                         std::ranges::find(counted, component.pid) == counted.end()) {
                         counted.push_back(component.pid);

@@ -31,7 +31,8 @@ void StoreOnlineRouting(CardStreamRecord& stream, int output, const LiveServiceP
 struct OnlineOutputs {
     PerOutput<ShownInputs> shown{};
     PerOutput<bool> pageCreated{true, true, false, false};
-    // A card with outputs A and B only keeps the records of C and D as they came.
+    // A card with outputs A and B only keeps the records of C and D as they came: no page of it edits them,
+    // and storing its empty live pages there would wipe what a card read or a file brought.
     int routedOutputs = kStreamOutputCount;
     AbsentEntries absent = AbsentEntries::Kept;
 };

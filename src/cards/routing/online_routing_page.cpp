@@ -24,6 +24,7 @@ OnlineRoutingSheet::OnlineRoutingSheet(Context& context, SlotId slot, const Onli
         state_.outputs.routedOutputs = kFirstExtensionChannel;
     state_.outputs.absent = style.absentEntries;
     state_.ratesOfRemappedServices = style.ratesOfRemappedServices;
+    state_.resolvesIdConflicts = style.resolvesIdConflicts;
     for (int output : {0, 1}) {
         pages_[output] = new OnlineOutputPage(context, slot, output, state_);
         Tabs().addTab(pages_[output], OutputTabTitle(output));

@@ -18,6 +18,8 @@ struct OnlineRoutingStyle {
     routing::AbsentEntries absentEntries = routing::AbsentEntries::Kept;
     // A measured rate shows on the output stream's line of a service with a new Service-ID as well.
     bool ratesOfRemappedServices = false;
+    // While the output stream shows a clash, a button offers to give the later services and PIDs new IDs.
+    bool resolvesIdConflicts = false;
 };
 
 class OnlineRoutingSheet : public OnlineSheet, public OnlineRoutingControl {

@@ -97,12 +97,7 @@ struct Attempt {
             if (link.clock.Now() - start >= kPidTime)
                 break;
         }
-        for (int input = 0; input < kStreamInputCount; ++input) {
-            if (!done[input] && live.livePidInfo[0][input].tooManyPids) {
-                for (auto& page : live.livePidInfo)
-                    page[input].pids.clear();
-            }
-        }
+        // A stream with more PIDs than the list holds keeps those that it holds, should the user go on.
         return done;
     }
 };
@@ -156,12 +151,16 @@ QString InputChannelLine(int input) {
 }
 
 std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, Progress& progress,
-                                                OnlineReadState& state, const StreamFamily& family) {
+                                                OnlineReadState& state, const StreamFamily& family,
+                                                std::optional<Milliseconds> startedAt) {
     const ProjectData& project = link.project;
     LiveReadings& live = link.live;
     const CardStreamRecord& stream = project.Stream(slot);
-    progress.SetText("Reading of service information...");
-    const Milliseconds start = link.clock.Now();
+    if (!startedAt) {
+        progress.SetText("Reading of service information...");
+        startedAt = link.clock.Now();
+    }
+    const Milliseconds start = *startedAt;
     const Milliseconds limit = kServiceTime + state.restartAllowance;
     if (state.restartAllowance.count() != 0)
         link.clock.WaitMs(kAfterRestart);
@@ -216,9 +215,16 @@ bool ReadInputServices(DeviceLink& link, SlotId slot, Progress& progress, Online
     if (!family.identifiesEachAttempt && !identify())
         return end(false);
     for (;;) {
-        if (family.identifiesEachAttempt && !identify())
-            return end(false);
-        const std::optional<InputFlags> done = PollInputServices(link, slot, progress, state, family);
+        // An attempt that identifies the card first counts its time from before the identification.
+        std::optional<Milliseconds> startedAt;
+        if (family.identifiesEachAttempt) {
+            progress.SetText("Reading of service information...");
+            startedAt = link.clock.Now();
+            if (!identify())
+                return end(false);
+        }
+        const std::optional<InputFlags> done =
+            PollInputServices(link, slot, progress, state, family, startedAt);
         if (!done)
             return end(false);
         if (!AskRetry(link.prompter, *done, kServicesFailed, family))

@@ -46,9 +46,11 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
 
 // Polls the card until every input in use has sent its services or has no signal, which is said once under
 // the caption that the card's pages give that input, or until time is up; then the allowance after a restart
-// is spent. Nothing when an exchange failed; else which inputs are done.
+// is spent. The time counts from `startedAt` where the caller has said what is being read before an
+// exchange of its own; else from now. Nothing when an exchange failed; else which inputs are done.
 std::optional<PerInput<bool>> PollInputServices(DeviceLink& link, SlotId slot, Progress& progress,
-                                                OnlineReadState& state, const StreamFamily& family);
+                                                OnlineReadState& state, const StreamFamily& family,
+                                                std::optional<Milliseconds> startedAt = std::nullopt);
 
 // Identifies the card, then polls its inputs' services until every input is done or the user gives up on the
 // rest, each of which the retry question names. False when an exchange failed: the inputs read so far keep

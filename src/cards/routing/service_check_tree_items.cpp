@@ -31,6 +31,10 @@ void ShowServiceChecks(QTreeWidgetItem* root, const LiveServiceInfoRecord& info,
     }
 }
 
+void ShowToggledRoot(QTreeWidgetItem* root, const LiveServiceInfoRecord& info, const QFont& font) {
+    SetTreeItemStyle(root, font, {.marked = true, .underline = RootLook(info).underline, .mixed = false});
+}
+
 RoutingChecks ReadServiceChecks(const QTreeWidgetItem* root) {
     RoutingChecks checks{.root = IsChecked(root), .services = {}};
     for (int s = 0; s < root->childCount(); ++s) {

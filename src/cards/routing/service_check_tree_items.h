@@ -13,6 +13,9 @@ namespace nexo {
 // marks them. Items that the tree lacks are skipped; texts are the page's own.
 void ShowServiceChecks(QTreeWidgetItem* root, const LiveServiceInfoRecord& info, const QFont& font);
 
+// The look of a root whose boxes were just taken: passed, whatever its own box shows.
+void ShowToggledRoot(QTreeWidgetItem* root, const LiveServiceInfoRecord& info, const QFont& font);
+
 // The boxes under `root`, as the user left them.
 RoutingChecks ReadServiceChecks(const QTreeWidgetItem* root);
 

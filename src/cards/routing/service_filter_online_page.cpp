@@ -123,13 +123,16 @@ void Karte_ServFilter_Online::Load() {
     }
     shownOutput_ = ActiveOutput();
     RebuildServiceViewTrees();
+    BuildOutputStreamTree(shownOutput_, true);
     ArmPolling();
 }
 
+// Each output takes its check boxes when it is next served in front; only the output in front writes the
+// card's program names.
 void Karte_ServFilter_Online::RebuildServiceViewTrees() {
     for (const int output : {0, 1}) {
         BuildServiceViewTree(output, true);
-        SelectionChanged(output);
+        Output(output).selectionChanged = true;
     }
 }
 
@@ -142,7 +145,7 @@ bool Karte_ServFilter_Online::StoreRules() {
 
 bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
     // What was ticked since the last tick is stored too.
-    ServeSelectionChanges();
+    ServeSelectionChange();
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (const int output : {0, 1})
         StoreOnlineRouting(output, InfoOf(output), stream, card_);
@@ -205,6 +208,10 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
         ToggleOnlineFilter(output, checks, info, context_.live.livePidInfo[output][output],
                            context_.project.Stream(slot_), context_.prompter);
         BuildServiceViewTree(output, false);
+        // Once its boxes were taken the root looks passed, whatever its own box shows, until the tree is
+        // built anew.
+        const QScopedValueRollback filling(filling_, true);
+        ShowToggledRoot(tree.topLevelItem(0), info, font());
     }
     if (MeasurementOn())
         NoteRateLists(CollectRateLists());
@@ -213,10 +220,11 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
 
 void Karte_ServFilter_Online::BuildOutputStreamTree(int output, bool full) {
     CTreeCtrlColor& tree = *Output(output).outputTree;
-    if (!read_.streamInfoRead) {
-        ShowMeasurement(output);
+    if (!read_.streamInfoRead)
         return;
-    }
+    // The rates of the services and of the whole output are shown only when measured rates relabel the
+    // tree; one built anew shows them in its components alone.
+    const bool sumsShown = ratesValid_ && !full;
     const LiveServiceInfoRecord& info = InfoOf(output);
     const OutputIdOverrideRecord& ids = context_.project.Stream(slot_).idOverride[output];
     const std::vector<OutputService> carried = OutputServiceTable(info);
@@ -231,12 +239,12 @@ void Karte_ServFilter_Online::BuildOutputStreamTree(int output, bool full) {
     if (full)
         tree.clear();
     QTreeWidgetItem* root = full ? new QTreeWidgetItem(&tree) : tree.topLevelItem(0);
-    root->setText(0, RootText(ids.tsId, ids.onId, {ratesValid_, rates.total + siDataRate_}));
+    root->setText(0, RootText(ids.tsId, ids.onId, {sumsShown, rates.total + siDataRate_}));
     CTreeCtrlColor::SetItemBold(root, true);
     for (int n = 0; n < std::ssize(carried); ++n) {
         const LiveServiceEntry& service = info.services[carried[n].service];
         QTreeWidgetItem* item = ItemAt(root, n, full);
-        item->setText(0, ServiceText(service, {ratesValid_, rates.service[carried[n].service]}, " Mbs"));
+        item->setText(0, ServiceText(service, {sumsShown, rates.service[carried[n].service]}, " Mbs"));
         CTreeCtrlColor::SetItemBold(item, true);
         CTreeCtrlColor::SetItemColor(item, carried[n].conflict ? kRed : QColor(Qt::black));
         int shown = 0;
@@ -275,14 +283,12 @@ void Karte_ServFilter_Online::ServePageRequests() {
         BuildServiceViewTree(active, true);
         Output(active).selectionChanged = true;
     }
-    ServeSelectionChanges();
+    ServeSelectionChange();
 }
 
-void Karte_ServFilter_Online::ServeSelectionChanges() {
-    for (Karte_ServFilter_Online_Routing* page : outputs_) {
-        if (std::exchange(page->selectionChanged, false))
-            SelectionChanged(page->output);
-    }
+void Karte_ServFilter_Online::ServeSelectionChange() {
+    if (const int active = ActiveOutput(); std::exchange(Output(active).selectionChanged, false))
+        SelectionChanged(active);
 }
 
 bool Karte_ServFilter_Online::CollectRateLists() {

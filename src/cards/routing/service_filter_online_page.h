@@ -60,9 +60,9 @@ protected:
 private:
     void StoreRouting() override { StoreOnlineRoutingAllOutputs(); }
     bool ReadStream(Progress& progress) override;
-    // Shows the output that came in front, and takes the check boxes that changed.
+    // Shows the output that came in front, and takes the check boxes of the output in front that changed.
     void ServePageRequests() override;
-    void ServeSelectionChanges();
+    void ServeSelectionChange();
     bool CollectRateLists() override;
     void RatesRead() override;
     void RatesStopped() override;

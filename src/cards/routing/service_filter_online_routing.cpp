@@ -59,7 +59,8 @@ void ApplyFilterEntry(const ServiceFilterEntry& entry, bool drop, LiveServiceEnt
                 component.passed = listed;
         }
     }
-    // The PMT goes with a service that passes in part, also when only its PCR is listed.
+    // The PMT goes with a service that passes in part, also when only its PCR is listed: without it the
+    // service would pass but could not be found in the output stream.
     if (LivePidEntry* pmt = FirstOfKind(service, kKindPmt))
         pmt->passed = true;
     if (entry.selection.Has(ComponentSelection::Pcr)) {
@@ -170,8 +171,6 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
     info.passed = root;
     checks.services.resize(info.services.size());
 
-    bool pmtRefused = false;
-    bool ecmRefused = false;
     for (std::size_t s = 0; s < info.services.size(); ++s) {
         LiveServiceEntry& service = info.services[s];
         ServiceChecks& shown = checks.services[s];
@@ -202,11 +201,15 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
             if (rootChanged || serviceChanged) {
                 component.passed = pass;
             } else if (component.kind == kKindPmt) {
-                pmtRefused |= pass && !check;
+                if (pass && !check)
+                    prompter.Inform("It is not possible to drop a PMT of a service!", "Information");
                 component.passed = pass;
             } else if (component.kind == kKindEcm) {
                 if (pass && check != PassesComponent(component))
-                    ecmRefused = true;
+                    prompter.Inform(
+                        "It is not possible to pass or drop a ECM-PID of a service manually!\n\n"
+                        "Please use the CAT-Configuration for this!",
+                        "Information");
                 else
                     component.passed = pass;
             } else {
@@ -222,13 +225,6 @@ void ToggleOnlineFilter(int output, RoutingChecks& checks, LiveServiceInfoRecord
         for (LivePidEntry& entry : pids.pids)
             entry.passed = root;
     }
-    if (pmtRefused)
-        prompter.Inform("It is not possible to drop a PMT of a service!", "Information");
-    if (ecmRefused)
-        prompter.Inform(
-            "It is not possible to pass or drop a ECM-PID of a service manually!\n\n"
-            "Please use the CAT-Configuration for this!",
-            "Information");
 }
 
 std::vector<OutputService> OutputServiceTable(const LiveServiceInfoRecord& info) {

@@ -30,6 +30,7 @@ TsrConfigurationSheet::TsrConfigurationSheet(Context& context, SlotId slot,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(outputs_);
     RememberShownOutput(outputs_, this, context_.project.activeOutputTab);
+    connect(outputs_, &QTabWidget::currentChanged, this, &TsrConfigurationSheet::ServeNitChange);
 }
 
 // Showing output A puts its NIT into its edit, which counts as a change of it: the other outputs then take
@@ -39,8 +40,8 @@ void TsrConfigurationSheet::Load() {
         outputs_, pages_, [this](int output) { return HasOutput(output); },
         [](TsrConfigurationPage& page) { page.ShowSiConfigPage(); });
     ShowRememberedOutput(outputs_, context_.project.activeOutputTab);
-    if (outputs_->currentIndex() <= 0)
-        NitChanged();
+    // Showing output A's NIT PID changes its text, and so counts as a change of its NIT settings.
+    NitChanged();
 }
 
 // A refused value keeps the user on the page; the tab shown stays in front.
@@ -64,6 +65,15 @@ void TsrConfigurationSheet::ProcessingToggled(int output) {
 }
 
 void TsrConfigurationSheet::NitChanged() {
+    nitChanged_ = true;
+    ServeNitChange();
+}
+
+// A refusal of output A's values is told, and changes nothing else here.
+void TsrConfigurationSheet::ServeNitChange() {
+    if (!nitChanged_ || outputs_->currentIndex() != 0)
+        return;
+    nitChanged_ = false;
     pages_[0]->StoreSiConfigPage(false);
     for (int output = 1; output < outputs_->count(); ++output)
         pages_[output]->ShowSiConfigPage();

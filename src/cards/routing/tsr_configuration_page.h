@@ -32,6 +32,8 @@ public:
     // What the buttons of an output page ask for.
     void Refresh();
     void ProcessingToggled(int output);
+    // Output A's NIT settings changed, by the user or by showing them: they go to the other outputs once
+    // output A is in front.
     void NitChanged();
     void ToggleNumberBase();
     void RunCatConfigDialog(int output);
@@ -41,11 +43,13 @@ public:
 private:
     std::optional<QString> ChooseTsrFile(FileRequest::Purpose purpose);
     bool HasOutput(int output) const;
+    void ServeNitChange();
 
     TsrConfigurationStyle style_;
     CardStreamRecord& stream_;
     QTabWidget* outputs_;
     std::array<TsrConfigurationPage*, kStreamOutputCount> pages_{};
+    bool nitChanged_ = false;
 };
 
 }  // namespace nexo

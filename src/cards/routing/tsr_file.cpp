@@ -104,13 +104,20 @@ bool IsOn(const Flags<SiSwitch>& switches, SiSwitch buffering, SiSwitch processi
     return switches.Has(buffering) && switches.Has(processing);
 }
 
+// The NIT switches and the NIT words of `from` go into `to`. The rest of the switch word stays, but only
+// its low byte: bits 8 to 15 name no switch and are cleared.
 void CopyNitSettings(const SiConfigRecord& from, SiConfigRecord& to) {
-    for (const SiSwitch nitSwitch : {SiSwitch::NitProcessing, SiSwitch::NitBuffering})
-        to.switches.Set(nitSwitch, from.switches.Has(nitSwitch));
+    constexpr std::uint16_t kNitSwitches = static_cast<std::uint16_t>(SiSwitch::NitProcessing) |
+                                           static_cast<std::uint16_t>(SiSwitch::NitBuffering);
+    constexpr std::uint16_t kOtherSwitches = 0x00FF & ~kNitSwitches;
+    to.switches.SetRaw(static_cast<std::uint16_t>((to.switches.Raw() & kOtherSwitches) |
+                                                  (from.switches.Raw() & kNitSwitches)));
     to.nit = from.nit;
 }
 
 // A global source, or a cable NIT that the head-end makes, is the card's own business, not the file's.
+// Without a cable NIT in force, output A's NIT settings are the card's: a file loaded into A hands them to
+// B, C and D, one loaded into B takes them from A, and C and D keep the file's.
 void KeepWhatIsInForce(const SiConfigRecord& before, CardStreamRecord& stream, int output) {
     SiConfigRecord& si = stream.siConfig[output];
     if (IsOn(before.switches, SiSwitch::SiBuffering, SiSwitch::SiProcessing) &&
@@ -122,17 +129,16 @@ void KeepWhatIsInForce(const SiConfigRecord& before, CardStreamRecord& stream, i
         if (before.eitOtherSchedule.source.Has(TableSource::Global))
             si.eitOtherSchedule.source = before.eitOtherSchedule.source;
     }
-    const std::uint16_t nitSource = before.nit.source.Raw();
-    const bool cableNit = nitSource == static_cast<std::uint16_t>(TableSource::DynamicNit) ||
-                          nitSource == static_cast<std::uint16_t>(TableSource::StaticNit);
+    const bool cableNit =
+        before.nit.source.Has(TableSource::StaticNit) || before.nit.source.Has(TableSource::DynamicNit);
     if (IsOn(before.switches, SiSwitch::NitBuffering, SiSwitch::NitProcessing) && cableNit) {
         CopyNitSettings(before, si);
         return;
     }
-    if (output != 0) {
+    if (output == 1)
         CopyNitSettings(stream.siConfig[0], si);
+    if (output != 0)
         return;
-    }
     for (int other = 1; other < kStreamOutputCount; ++other)
         CopyNitSettings(si, stream.siConfig[other]);
 }

@@ -114,6 +114,8 @@ bool Karte_ServFilter_ASI_Output::StoreRules() {
         record.flags = flags;
         if (LeavesAsiRate(stream.dataRate->text()))
             continue;  // leaves the rate as it is
+        // A refused rate is not written into the record: kept there, it would be saved with the project and
+        // sent, cut to 100 Mbit/s, at the next programming, a rate that the user never chose.
         const std::optional<std::int32_t> rate = stream.shownRate.Take(context_.prompter, record.dataRate);
         if (!rate)
             return false;

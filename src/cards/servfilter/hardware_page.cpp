@@ -11,11 +11,10 @@ Karte_ServFilter_Hardware::Karte_ServFilter_Hardware(Context& context, SlotId sl
 
 QGroupBox* Karte_ServFilter_Hardware::MakeTunerGroup() {
     const Choices types = ServiceFilterInputTypes(card_.cardType);
+    // A type chosen, even the one shown, builds the window anew with the pages that it calls for.
     inputTypeA_ = MakeCombo("inputTypeA", types, [this] {
-        const InputMode before = mode_.input[0].Mode();
         Store();
-        if (mode_.input[0].Mode() != before)
-            emit InputTypeChanged();
+        emit InputTypeChanged();
     });
     // Input B is always of input A's type.
     inputTypeB_ = MakeCombo("inputTypeB", types);

@@ -179,7 +179,8 @@ InputMode Karte_ServFilter_Input::ModeOf(int input) const {
 }
 
 // A card without ASI inputs has tuners whatever its mode bytes say, and the page shows, and so stores, the
-// tuning of each.
+// tuning of each. Shown as an ASI input, its tuning would be stored from fields never loaded, and the card
+// programmed with values that its window did not show.
 InputMode Karte_ServFilter_Input::ShownModeOf(int input) const {
     const InputMode mode = ModeOf(input);
     return mode == InputMode::Asi && !HasAsiInputs(card_.cardType) ? InputMode::Satellite : mode;

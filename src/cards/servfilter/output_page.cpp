@@ -128,7 +128,8 @@ void Karte_ServFilter_Output::MakeQamControls(Channel channel, QGridLayout* grid
 
     QComboBox* modulation = MakeCombo("modulation" + suffix);
     FillModulationCombo(modulation, card_.cardType);
-    // A code without an item shows none, and is kept with the whole byte.
+    // A code without an item shows none, and is kept with the whole byte: storing the index of no item
+    // would send the card 0xF0, a code that no modulation has.
     bindings_.Bind(modulation,
                    FieldAccess<int>{[fields] { return static_cast<int>(fields.modulation.Code()); },
                                     [fields](const int& code) {
@@ -140,6 +141,8 @@ void Karte_ServFilter_Output::MakeQamControls(Channel channel, QGridLayout* grid
     QComboBox* symbolRate = MakeCombo("outputSymbolRate" + suffix);
     symbolRate->setEditable(true);
     FillSymbolRateCombo(symbolRate, SymbolRateSet::Fractions);
+    // A refused rate keeps the user on the page with its message: going on would program the card with the
+    // old rate, which the page no longer shows.
     bindings_.Bind(symbolRate, fields.outputSymbolRate,
                    OutputSymbolRateText(context_.project, slot_, IndexOf(channel)), context_.prompter);
 

@@ -42,7 +42,7 @@ constexpr PagePlan kPages{
 }  // namespace
 
 Karte_ServFilter_Sheet::Karte_ServFilter_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages}, parent),
+    : CardWindow(context, slot, {.pages = kPages, .programShownFrom = 5}, parent),
       hardware_(new Karte_ServFilter_Hardware(context, slot)),
       online_(new Karte_ServFilter_Online(context, slot, context.project.activeOutputTab)) {
     context.project.activeOutputTab = 0;
@@ -117,7 +117,7 @@ bool Karte_ServFilter_Sheet::Read(CardRun& run) {
 bool Karte_ServFilter_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     const bool programmed =
-        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
+        run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
         run.RequirePlannedType() && run.At(20) && CheckCardHardwareConfig(link, slot_) &&
         run.SayProgramming() && run.At(50) && run.StepUpTo(kTableProgressLimit, kTableProgressStep) &&
         WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&

@@ -56,11 +56,26 @@ void CardWindow::ReadCardFromDevice() {
 void CardWindow::ProgramCardToDevice() {
     if (traits_.passwordGate && !CheckProgrammingPassword(context_.project, context_.prompter))
         return;
+    if (traits_.programShownFrom)
+        return ProgramFromPagesInSequence(*traits_.programShownFrom);
     if (!UpdateCardFromPages())
         return;
     const bool programmed =
         RunSequence([this](CardRun& run) { return run.SayProgramming() && Program(run); });
     if (!halted_)
+        ShowPagesAfterProgramming(programmed);
+}
+
+// A page that refuses keeps what the user typed: the pages are not shown again.
+void CardWindow::ProgramFromPagesInSequence(int shownFrom) {
+    bool refused = false;
+    const bool programmed = RunSequence([&](CardRun& run) {
+        if (!run.SayProgramming() || !run.At(shownFrom))
+            return false;
+        refused = !UpdateCardFromPages();
+        return !refused && Program(run);
+    });
+    if (!halted_ && !refused)
         ShowPagesAfterProgramming(programmed);
 }
 

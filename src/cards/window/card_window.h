@@ -13,6 +13,9 @@ namespace nexo {
 struct CardWindowTraits {
     PagePlan pages;             // when the pages store what they show
     bool passwordGate = false;  // Program asks for the project's programming password
+    // Program says so and moves the progress to this point before it stores the pages; without it the pages
+    // are stored first.
+    std::optional<int> programShownFrom;
 };
 
 class CardWindow : public Dialog {
@@ -70,6 +73,7 @@ protected:
     CardRecord& card_;
 
 private:
+    void ProgramFromPagesInSequence(int shownFrom);
     void ShowIdentity();
     void EndWith(const CardWindowOutcome& outcome);
 

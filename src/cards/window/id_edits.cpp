@@ -45,6 +45,8 @@ void IdEdits::ShowInNewBase() {
             *entry.field = value;
         Show(entry, value);
     }
+    if (style_.switchStores && style_.switchStored)
+        style_.switchStored();
 }
 
 void IdEdits::Show(Entry& entry, std::uint16_t value) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include "ui/bindings.h"
 
@@ -12,8 +13,10 @@ struct IdStyle {
     int decimalDigits = 1;  // at least
     const char* decimalCaption = "dec.";
     const char* hexCaption = "hex.";
-    // A switch also stores each text into its field, read in the base it was shown in.
+    // A switch also stores each text into its field, read in the base it was shown in; then `switchStored`
+    // runs, for what the page derives from the fields.
     bool switchStores = false;
+    std::function<void()> switchStored;
 };
 
 class IdEdits {
