@@ -18,11 +18,17 @@ KnownFile::KnownFile(const QString& path, Bytes&& contents)
     : path_(Absolute(path)), contents_(std::move(contents)) {}
 
 KnownFile::OnDisk KnownFile::Compare(const QString& path) const {
-    if (!QFileInfo::exists(path))
+    return Compare(path, FinalTargetPath(path));
+}
+
+KnownFile::OnDisk KnownFile::Compare(const QString& path, const QString& file) const {
+    if (FinalTargetPath(path) != file)
+        return OnDisk::Changed;
+    if (!QFileInfo::exists(file))
         return OnDisk::Missing;
     if (path_.isEmpty() || Absolute(path) != path_)
         return OnDisk::Unknown;
-    return FileHolds(path, contents_) ? OnDisk::AsKnown : OnDisk::Changed;
+    return FileHolds(file, contents_) ? OnDisk::AsKnown : OnDisk::Changed;
 }
 
 }  // namespace nexo

@@ -28,6 +28,10 @@ public:
     // times: a file system stamps a change with a clock that moves in steps, so a file written again within
     // one step keeps its size and times.
     OnDisk Compare(const QString& path) const;
+    // What stands at `file`, the file at the end of the links at `path` when a save looked there first.
+    // Should `path` lead elsewhere by now, the file has changed: a link that another program put at the name
+    // must not pass the file at its other end off as the one that was compared.
+    OnDisk Compare(const QString& path, const QString& file) const;
 
 private:
     QString path_;

@@ -498,7 +498,15 @@ QString WithReason(const QString& message, const QString& why) {
 }
 
 WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access) {
-    const QFileInfo target = FinalTarget(path);
+    return ReplaceFile(FinalTargetPath(path), contents, access);
+}
+
+QString FinalTargetPath(const QString& path) {
+    return QDir::cleanPath(FinalTarget(path).absoluteFilePath());
+}
+
+WriteResult ReplaceFile(const QString& file, ByteView contents, FileAccess access) {
+    const QFileInfo target(file);
     const Descriptor folder = OpenFolder(target.absolutePath());
     if (!folder.IsOpen())
         return FailedWith(errno);

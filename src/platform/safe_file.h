@@ -75,6 +75,13 @@ private:
 // What earlier writes of the same target left beside it when they were killed is removed first.
 WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access = FileAccess::Usual);
 
+// The file that WriteWholeFile would replace now, as a clean absolute path: the one at the end of the links
+// at `path`, or `path` itself.
+QString FinalTargetPath(const QString& path);
+// As WriteWholeFile, for a file whose links were followed before: whatever stands at `file` by now is
+// replaced, a link too, and not followed.
+WriteResult ReplaceFile(const QString& file, ByteView contents, FileAccess access = FileAccess::Usual);
+
 // For what an import brings into the data folder from elsewhere. Whatever stands at `path`, a link or a file,
 // is replaced, and no link on the way there is followed, so that nothing outside the folder can change.
 // Missing folders on the way are made. The file is readable by its owner only.

@@ -232,6 +232,55 @@ TEST_F(Lifecycle, OnlyAFileThatNoLongerHoldsWhatWasSavedHereIsAsked) {
     }
 }
 
+// Another program puts a link to b.ksx at the name a.ksx after the save has compared a.ksx, while the file is
+// being built, or while the user is asked about a change. The file that was compared is the only one that may
+// be written: the name that leads elsewhere now is asked about, and b.ksx is never written.
+TEST_F(Lifecycle, ALinkPutAtTheNameDuringASaveIsAskedAboutAndItsOtherEndNeverWritten) {
+    const QString question = a +
+                             "\n\nThe project file was changed since it was loaded or saved here, perhaps by "
+                             "another program!\n\nOverwriting?";
+    const auto putLink = [&] {
+        ASSERT_TRUE(QFile::remove(a));
+        ASSERT_TRUE(QFile::link(b, a));
+    };
+    const std::string other = ReadFile("b.ksx");
+    const std::string known = ReadFile("a.ksx");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        prompter.messages.clear();
+        prompter.answers = {answer};
+        clock.onLocalTime = [&] {
+            putLink();
+            clock.onLocalTime = nullptr;
+        };
+        Run(Save);
+        EXPECT_THAT(prompter.Shown(), ElementsAre(question));
+        EXPECT_TRUE(ReadFile("b.ksx") == other) << "b.ksx was written";
+        EXPECT_EQ(QFileInfo(a).isSymLink(), answer == Answer::No);
+        EXPECT_EQ(project.IsModified(), answer == Answer::No);
+        if (answer == Answer::Yes)
+            EXPECT_EQ(CityInFile(a), "edited");
+        else if (QFile::remove(a))
+            WriteFile("a.ksx", known);
+    }
+
+    // Asked because the file changed, and the link comes while the question is open.
+    WriteFile("a.ksx", other);
+    project.projectData.city.Set("asked");
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes, Answer::No};
+    prompter.onShow = [&](const Message&) {
+        if (!QFileInfo(a).isSymLink())
+            putLink();
+    };
+    Run(Save);
+    prompter.onShow = nullptr;
+    EXPECT_THAT(prompter.Shown(), ElementsAre(question, question));
+    EXPECT_TRUE(ReadFile("b.ksx") == other) << "b.ksx was written";
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_TRUE(project.IsModified());
+}
+
 // An older file is saved under a new name beside it, where a file may stand that was never loaded here.
 // Save as has the save dialog's own question.
 TEST_F(Lifecycle, SaveAsksBeforeWritingOverAFileNeverLoadedHereAndSaveAsAsksNoMore) {

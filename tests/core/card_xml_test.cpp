@@ -209,15 +209,56 @@ TEST_F(CardXml, MissingElementsResetOnlySomeFields) {
     EXPECT_EQ(decoder.serviceId, 28106);
 }
 
-TEST_F(CardXml, OutsizedValuesStayInTheirFields) {
+// A number that its field can't hold is not taken, rather than cut to the field's width; a text or a table
+// entry is cut or falls back to the table's first.
+TEST_F(CardXml, OutsizedValuesStayOutOfTheirFields) {
+    decoder.flags.SetField(TcDecoderFlag::CamSelection, 1);
     Answer({Decoder, 0},
            "<decoder num='1'><cam_sel>7</cam_sel><video><pid_type>mpeg2video</pid_type></video>"
            "<osd><txt_color>123456ff</txt_color><y_pos_4_3>100</y_pos_4_3></osd></decoder>");
-    EXPECT_EQ(decoder.flags.Raw(), 3u << 29);
+    EXPECT_EQ(decoder.flags.Raw(), 1u << 29);
     EXPECT_EQ(decoder.videoPidType.View(), "mpeg2");
     EXPECT_EQ(decoder.tickerColours[kTickerText], 0);
     EXPECT_EQ(decoder.tickerTransparencies[kTickerText], 4);
     EXPECT_EQ(decoder.tickerPosition, 0);
+}
+
+// The card's own section, with values that its fields can't hold. Cut to the fields' width, they would be a
+// real TS-ID, frequency, input, level, PID, service, line and day.
+TEST_F(CardXml, NumbersThatTheirFieldsCantHoldAreNotTaken) {
+    FillTranscoder(project, kSlot, 198);
+    const CardRecord cardBefore = card;
+    const auto streamBefore = std::make_unique<CardStreamRecord>(stream);
+    const auto answer = [&](XmlSectionId id,
+                            std::initializer_list<std::pair<std::string, std::string>> values) {
+        std::string text = OneLine(id);
+        text =
+            text.substr(std::string("<write>").size(), text.size() - std::string("<write></write>").size());
+        for (const auto& [name, value] : values) {
+            const std::size_t from = text.find('<' + name + '>') + name.size() + 2;
+            text.replace(from, text.find("</" + name + '>', from) - from, value);
+        }
+        Answer(id, text);
+    };
+    const struct {
+        XmlSectionId id;
+        std::initializer_list<std::pair<std::string, std::string>> values;
+    } cases[] = {
+        {{Decoder, 0}, {}},
+        {{Input, 0}, {{"ts_id", "70000"}, {"on_id", "-1"}, {"freq", "12345"}, {"symrate", "-10"}}},
+        {{Input, 1}, {{"in_num", "300"}}},
+        {{Modulator, 0}, {{"picture_carrier_level", "-200.0"}}},
+        {{Decoder, 0}, {{"pcr", "70000"}, {"sid", "65536"}, {"cni", "70000"}, {"ccir17", "70000"}}},
+        {{Decoder, 0}, {{"date_on", "300.01.2024"}, {"period", "-1"}}},
+    };
+    for (const auto& [id, values] : cases) {
+        SCOPED_TRACE(values.size() ? values.begin()->first : "none");
+        answer(id, values);
+        EXPECT_TRUE(SameBytes(card, cardBefore));
+        EXPECT_EQ(Differences(BytesOf(stream), BytesOf(*streamBefore)), QStringList{});
+    }
+    answer({Decoder, 0}, {{"pcr", "8190"}});
+    EXPECT_EQ(decoder.pcrPid, 8190);
 }
 
 TEST_F(CardXml, TextsWithoutTheRootStoreNothing) {

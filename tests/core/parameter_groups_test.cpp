@@ -3,6 +3,7 @@
 #include "core/exchange/card_steps.h"
 #include "core/exchange/groups/fm_groups.h"
 #include "core/exchange/groups/level_groups.h"
+#include "core/exchange/groups/network_groups.h"
 #include "group_fixture.h"
 
 namespace nexo {
@@ -182,6 +183,64 @@ TEST_F(ParameterGroups, AFailedOrSkippedReadStoresNothing) {
     prompter.answers = {Answer::No};
     EXPECT_TRUE(Exchange(ReadProgramFilter));
     EXPECT_EQ(At(236, 2), Hex("34 12"));
+}
+
+// A reply that holds less than its count byte announces was cut short on the way, though its sum matches:
+// it is asked about as a damaged one, and No stores nothing and fails the read. The same bytes under the
+// count that they fill are a card's short reply, which is taken, and what it leaves out reads as zero.
+TEST_F(ParameterGroups, AReplyCutShortOfItsCountStoresNothing) {
+    const struct {
+        const char* group;
+        CardTypeCode type;
+        Byte code;
+        const char* cut;    // from the slot number on: count, code, data
+        const char* whole;  // the same data under the count that they fill
+        std::function<bool()> read;
+        std::function<bool()> stored;
+    } cases[] = {
+        {"PID filter", 112, 0x12, "03 16 12 00 00 20 00 21", "03 06 12 00 00 20 00 21",
+         [this] { return ExchangeParameterGroup(link, kSlot, ReadPidFilter, Channel::A); },
+         [this] { return At(266, 6) == Hex("20 00 21 00 00 00"); }},
+        {"FM program options", 130, 0x22, "03 09 22 01 0A 0B", "03 04 22 01 0A 0B",
+         [this] { return ReadProgramGroup22(link, kSlot, progress); },
+         [this] { return At(1082, 5) == Hex("0A 0B 00 00 00"); }},
+        {"network name", 112, 0x40, "03 12 40 00 40 05 4E 65", "03 06 40 00 40 02 4E 65",
+         [this] { return ReadCardGroup40(link, kSlot); },
+         [this] { return project.projectData.networkName.Text() == "Ne"; }},
+        {"levels", 113, 0xA4, "03 0B A4 01 02 03", "03 04 A4 01 02 03",
+         [this] { return ReadCardGroupA4(link, kSlot); },
+         [this] { return At(395, 4) == Hex("01 01 02 03"); }},
+        {"signal quality", 128, 0x46, "03 08 46 00 12 34 56", "03 05 46 00 12 34 56",
+         [this] { return ExchangeParameterGroup(link, kSlot, ReadSignalQuality); },
+         [this] {
+             const auto& a = live.signalQuality.channel[0];
+             return std::tuple(a.word1, a.word2, a.word3) == std::tuple(0x1234, 0x5600, 0);
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.group);
+        Become(each.type);
+        Put(266, "AA AA AA AA AA AA");
+        Put(395, "00 EE EE EE EE");
+        Put(1082, "BB BB BB BB BB");
+        project.projectData.networkName.Set("Kabel");
+        live.signalQuality.channel[0] = {{}, 1, 2, 3};
+        const CardRecord before = card;
+        headEnd.ClearScripts();
+        headEnd.Script({.command = 0xE7, .group = each.code}, sim::Reply::Data(Hex(each.cut)));
+        prompter.messages.clear();
+
+        EXPECT_FALSE(each.read());
+        EXPECT_EQ(prompter.Shown(), QStringList{"Checksum Error!\n\nRetry?"});
+        EXPECT_TRUE(SameBytes(card, before));
+        EXPECT_EQ(project.projectData.networkName.Text(), "Kabel");
+        EXPECT_EQ(live.signalQuality.channel[0].word1, 1);
+
+        headEnd.ClearScripts();
+        headEnd.Script({.command = 0xE7, .group = each.code}, sim::Reply::Data(Hex(each.whole)));
+        EXPECT_TRUE(each.read());
+        EXPECT_TRUE(each.stored());
+    }
 }
 
 TEST_F(ParameterGroups, SignalQualityGoesIntoTheReadingsAndTheStatus) {

@@ -379,6 +379,51 @@ TEST_F(ProjectFile, UnsafeNamesAndBrokenXmlAreLeftOutAndReported) {
               1);
 }
 
+// A decoder's service ID that is no number, or one outside 0..65535, is left out as a missing one is: cut
+// to 16 bits, -1 would be 65535, 70000 the real service 4464 and -99999999999 the service 6145.
+TEST_F(ProjectFile, AServiceIdThatIsNoServiceIsLeftOutAndReported) {
+    constexpr SlotId kSlot{0, 0};
+    project.projectData.unitCount = 1;
+    FillTranscoder(project, kSlot, 198);
+    const std::string name(project.Stream(kSlot).transcoder.decoders[1].serviceName.View());
+    const std::string saved = Saved();
+    const std::string heading = "[1. Einheit / 1. Karte-XML_Tab]\r\n";
+    const std::size_t lengthAt = saved.find(heading) + heading.size();
+    const auto withSid = [&](const std::string& element) {
+        std::string file = saved;
+        const std::size_t at = file.find("<sid>28107</sid>", lengthAt);
+        file.replace(at, 16, element);
+        const std::uint32_t length = std::uint32_t(Byte(file[lengthAt])) | Byte(file[lengthAt + 1]) << 8;
+        const std::uint32_t changed = length + element.size() - 16;
+        file[lengthAt] = char(changed & 0xFF);
+        file[lengthAt + 1] = char(changed >> 8);
+        return file;
+    };
+    // A load puts new stream records in place.
+    const auto decoder = [&] { return std::as_const(project).Stream(kSlot).transcoder.decoders[1]; };
+    ASSERT_TRUE(Load(withSid("")));
+    const std::uint16_t withoutSid = decoder().serviceId;  // what the file's other sections give it
+    EXPECT_TRUE(prompter.messages.empty());
+
+    const struct {
+        const char* sid;
+        std::optional<std::uint16_t> taken;
+    } cases[] = {
+        {"-1", {}},       {"70000", {}}, {"-99999999999", {}}, {"99999999999999999999", {}}, {"abc", {}},
+        {"65535", 65535}, {"0", 0}};
+    for (const auto& [sid, taken] : cases) {
+        SCOPED_TRACE(sid);
+        prompter.messages.clear();
+        ASSERT_TRUE(Load(withSid("<sid>" + std::string(sid) + "</sid>")));
+        EXPECT_EQ(decoder().serviceId, taken.value_or(withoutSid));
+        EXPECT_EQ(decoder().serviceName.View(), name);
+        EXPECT_EQ(prompter.Count("These parts of the project file are invalid and were left out:\n\n"
+                                 "[1. Einheit / 1. Karte-XML_Tab] decoder 2 / sid: " +
+                                 QString(sid) + "\n\n"),
+                  taken ? 0 : 1);
+    }
+}
+
 TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheStamp) {
     const QString path = folder.Path("no folder/a.ksx");
     EXPECT_FALSE(WriteProjectFile(link, path, false));

@@ -358,6 +358,32 @@ TEST(KnownFile, SeesAnotherProgramsChangeByTheBytesAlone) {
     EXPECT_EQ(known.Compare(path), Changed);
 }
 
+// A save follows the links at the project's name once. The file found there is compared and replaced, even
+// when another program puts a link at its name in between, and a name that leads elsewhere by then counts
+// as changed, though the file at the link's other end holds the same bytes.
+TEST(KnownFile, TheFileThatWasComparedIsTheFileReplaced) {
+    const QTemporaryDir folder;
+    const QString a = folder.filePath("a.ksx");
+    const QString b = folder.filePath("b.ksx");
+    const QString mine = folder.filePath("mine.ksx");
+    ASSERT_TRUE(WriteWholeFile(a, AsBytes("planned")));
+    ASSERT_TRUE(WriteWholeFile(b, AsBytes("planned")));
+    ASSERT_TRUE(QFile::link(a, mine));
+    EXPECT_EQ(FinalTargetPath(mine), QDir::cleanPath(a));
+    EXPECT_EQ(FinalTargetPath(folder.filePath("./a.ksx")), QDir::cleanPath(a));
+
+    const KnownFile known(a, AsBytes("planned"));
+    const QString file = FinalTargetPath(a);
+    EXPECT_EQ(known.Compare(a, file), KnownFile::OnDisk::AsKnown);
+    ASSERT_TRUE(QFile::remove(a) && QFile::link(b, a));
+    EXPECT_EQ(known.Compare(a, file), KnownFile::OnDisk::Changed);
+
+    ASSERT_TRUE(ReplaceFile(file, AsBytes("saved")));
+    EXPECT_FALSE(QFileInfo(a).isSymLink());
+    EXPECT_EQ(ReadWholeFile(a), ToBytes(AsBytes("saved")));
+    EXPECT_EQ(ReadWholeFile(b), ToBytes(AsBytes("planned")));
+}
+
 // A full project is read in several pieces for the comparison: a byte that differs counts wherever it lies,
 // and so does a file that is longer or shorter by one byte. A pipe is not waited for.
 TEST(KnownFile, ComparesAFileOfManyPiecesToItsLastByte) {

@@ -8,7 +8,11 @@ namespace nexo {
 class VirtualClock : public Clock {
 public:
     Milliseconds Now() const override { return now_; }
-    QDateTime LocalTime() const override { return QDateTime({2024, 3, 15}, {9, 30}).addMSecs(now_.count()); }
+    QDateTime LocalTime() const override {
+        if (onLocalTime)
+            onLocalTime();
+        return QDateTime({2024, 3, 15}, {9, 30}).addMSecs(now_.count());
+    }
 
     bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout) override {
         const Milliseconds end = now_ + timeout;
@@ -21,6 +25,9 @@ public:
     }
 
     void Advance(Milliseconds duration) { now_ += duration; }
+
+    // For another program that acts while this one is busy: a save asks for the time as it builds the file.
+    std::function<void()> onLocalTime;
 
 private:
     Milliseconds now_ = 1000s;

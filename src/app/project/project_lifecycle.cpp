@@ -141,11 +141,13 @@ bool ProjectLifecycle::OnFileSaveAs() {
 
 bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
     ProjectData& project = context_.project;
-    if (overwrite == Overwrite::AskIfChanged && !MayWriteOver(path))
-        return false;
     const bool stillToTransmit = context_.link.Kobo4SessionOpen() && project.IsModified();
+    MayReplace mayReplace;
+    if (overwrite == Overwrite::AskIfChanged)
+        mayReplace = [this, &path](const QString& file) { return MayWriteOver(path, file); };
     if (!WriteProjectFile(context_.link, path,
-                          context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments)))
+                          context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments),
+                          KnownFileUse::Kept, mayReplace))
         return false;
 
     project.projectPath = path;
@@ -157,11 +159,11 @@ bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
 }
 
 // Another program, or this one in a second window, may have saved the project since it was loaded or saved
-// here. No keeps both: the file stays theirs, and this project stays modified, to be saved under another
-// name.
-bool ProjectLifecycle::MayWriteOver(const QString& path) {
+// here, or put a link to another file at its name. No keeps both: the file stays theirs, and this project
+// stays modified, to be saved under another name.
+bool ProjectLifecycle::MayWriteOver(const QString& path, const QString& file) {
     QString reason;
-    switch (context_.project.projectFile.Compare(path)) {
+    switch (context_.project.projectFile.Compare(path, file)) {
     case KnownFile::OnDisk::Missing:
     case KnownFile::OnDisk::AsKnown: return true;
     case KnownFile::OnDisk::Changed:

@@ -39,7 +39,8 @@ private:
     // A file chosen in the save dialog has had the dialog's own question where it exists.
     enum class Overwrite { AskIfChanged, Confirmed };
     bool WriteTo(const QString& path, Overwrite overwrite);
-    bool MayWriteOver(const QString& path);
+    // `file` is where the links at `path` led when the save looked.
+    bool MayWriteOver(const QString& path, const QString& file);
     void CopyLcnTable(const QString& fromProject, const QString& toProject);
     QString DialogStart() const;
     void RememberFolderOf(const QString& path);

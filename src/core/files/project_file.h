@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "core/version.h"
@@ -33,10 +34,17 @@ enum class KnownFileUse { Kept, NotKept };
 std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter,
                                              KnownFileUse known = KnownFileUse::Kept);
 
+// Whether the file may be replaced, given the file at the end of the links at the project's path.
+using MayReplace = std::function<bool(const QString& file)>;
+
 // Writes link.project to `path`, as planned: replacements that are active at the bus controller stay out of
 // the file. On failure it shows the message and an existing file stays. The project's own path and its
 // modified mark are the caller's business; the file as written becomes the project's known file.
+// The links at `path` are followed once, and `mayReplace`, where given, is asked about the file they lead to
+// before anything is done; that file is replaced, whatever another program has put at its name since. Should
+// `path` lead to another file by the time the new contents are ready, `mayReplace` is asked again.
 [[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments,
-                                    KnownFileUse known = KnownFileUse::Kept);
+                                    KnownFileUse known = KnownFileUse::Kept,
+                                    const MayReplace& mayReplace = {});
 
 }  // namespace nexo

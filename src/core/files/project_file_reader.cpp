@@ -207,8 +207,11 @@ private:
         const ByteView text = section->Take(length);
         if (!Check(section->Ok(), heading, kSectionCut))
             return false;
-        if (!ParseXmlCardConfiguration(project_, slot, AsChars(text)))
+        std::vector<std::string> leftOut;
+        if (!ParseXmlCardConfiguration(project_, slot, AsChars(text), &leftOut))
             unreadableXml << QString::fromStdString(heading);
+        for (const std::string& value : leftOut)
+            unreadableXml << QString::fromStdString(heading + ' ' + value);
         return true;
     }
 

@@ -49,7 +49,8 @@ void WriteTrailer(ByteWriter& file, const QDateTime& now) {
     file.Text("Date: ").Line(now.toString("dd.MM.yyyy - HH:mm:ss").toStdString());
 }
 
-bool Save(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known) {
+bool Save(DeviceLink& link, const QString& path, const QString& target, bool withOutputSegments,
+          KnownFileUse known, const MayReplace& mayReplace) {
     ProjectData& project = link.project;
     ProjectDataRecord record = project.projectData;
     record.formatVersion = kCurrentVersion;
@@ -72,7 +73,9 @@ bool Save(DeviceLink& link, const QString& path, bool withOutputSegments, KnownF
 
     // A project may hold the controller's login, its identification code and the SIM PIN. Whatever this one
     // holds, it is for its owner only, so that no later edit can leave a secret readable by others.
-    if (const WriteResult written = WriteWholeFile(path, file.View(), FileAccess::OwnerOnly); !written) {
+    if (mayReplace && FinalTargetPath(path) != target && !mayReplace(target))
+        return false;
+    if (const WriteResult written = ReplaceFile(target, file.View(), FileAccess::OwnerOnly); !written) {
         link.prompter.Warn(written.Explain(path + "\n\nPerhaps the file is write protected!"),
                            "The project file can not be saved!");
         return false;
@@ -85,11 +88,15 @@ bool Save(DeviceLink& link, const QString& path, bool withOutputSegments, KnownF
 
 }  // namespace
 
-bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known) {
+bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known,
+                      const MayReplace& mayReplace) {
+    const QString target = FinalTargetPath(path);
+    if (mayReplace && !mayReplace(target))
+        return false;
     const bool replacementsActive = link.project.replacementsActive;
     if (replacementsActive)
         ApplyPendingCardChanges(link.project);
-    const bool saved = Save(link, path, withOutputSegments, known);
+    const bool saved = Save(link, path, target, withOutputSegments, known, mayReplace);
     if (replacementsActive)
         ReadReplaceStatus(link.project, link.folder);
     return saved;

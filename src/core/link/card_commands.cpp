@@ -74,6 +74,13 @@ ReplySize WholeReplyOf(DeviceCommand command) {
     }
 }
 
+// A group reply is whole when it holds the code and data that its count byte announces: cut short, with a sum
+// to match, it would be stored with zeros for what it lacks. A count smaller than the group's full size is
+// the card's own and stays, as is a reply that holds no count at all and so announces nothing.
+std::size_t AnnouncedGroup(ByteView data) {
+    return data.size() > kAfterIndex ? kAfterIndex + 1 + data[kAfterIndex] : data.size();
+}
+
 // For the replies that go on with the card's type.
 Reply AskCard(DeviceLink& link, DeviceCommand command, SlotId slot) {
     Reply reply = SendToCard(link, command, slot, {}, WholeReplyOf(command));
@@ -148,7 +155,7 @@ CommandResult RestartCard(DeviceLink& link, SlotId slot) {
 Received<GroupReply> SendParameterGroup(DeviceLink& link, SlotId slot, Byte code, ByteView data) {
     ByteWriter group;
     group.U8(1 + data.size()).U8(code).Append(data);
-    const Reply reply = SendToCard(link, DeviceCommand::ParameterGroup, slot, group.View());
+    const Reply reply = SendToCard(link, DeviceCommand::ParameterGroup, slot, group.View(), AnnouncedGroup);
     if (std::ranges::count(kGroupsThatChangeSettings, code))
         link.unsentDeviceChanges = true;
 

@@ -112,13 +112,19 @@ TEST_F(CardCommands, LncPowerFollowsTheUnitUnlessAFullFiveSlotUnitCannotSpareIt)
     EXPECT_EQ(prompter.Count("The LNC-Power will be deactivated"), 1);
 }
 
-TEST_F(CardCommands, AGroupReplyHoldsNoMoreThanItsFrameAndOnlyWritesCountAsChanges) {
+// A count byte that announces more than the frame holds makes the reply damaged, not padded.
+TEST_F(CardCommands, AGroupReplyMustHoldItsCountAndOnlyWritesCountAsChanges) {
     AddCard(kSlot, 112);
     headEnd.ScriptGroup(0x24, {1, 2, 3});
     headEnd.ScriptGroup(0xA5, {});
-    headEnd.Inject(sim::Fault::OversizeCount);
     EXPECT_EQ(SendParameterGroup(link, kSlot, 0x24).value.data, Hex("01 02 03"));
+    headEnd.Inject(sim::Fault::OversizeCount);
+    const Received<GroupReply> oversize = SendParameterGroup(link, kSlot, 0x24);
+    EXPECT_EQ(oversize.Number(), CommandResult::Failure);
+    EXPECT_TRUE(oversize.value.data.empty());
+    EXPECT_EQ(prompter.Shown(), QStringList{"Checksum Error!\n\nRetry?"});
     EXPECT_FALSE(link.unsentDeviceChanges);
+    headEnd.ClearFaults();
 
     EXPECT_TRUE(SendParameterGroup(link, kSlot, 0xA5, Hex("07 08")).Ok());
     EXPECT_EQ(headEnd.log.Last().data, Hex("03 03 A5 07 08"));

@@ -56,8 +56,9 @@ std::string Document(std::string_view rootName, std::span<const XmlSectionId> id
     return text;
 }
 
-void StoreSettings(const XmlNode& root, std::span<const XmlSectionId> ids, const xml::Card& card) {
-    xml::Fields fields(root);
+void StoreSettings(const XmlNode& root, std::span<const XmlSectionId> ids, const xml::Card& card,
+                   std::vector<std::string>* leftOut = nullptr) {
+    xml::Fields fields(root, leftOut);
     for (const XmlSectionId id : ids)
         Section(fields, id, &card);
 }
@@ -122,11 +123,12 @@ std::string AssembleXmlCardConfiguration(ProjectData& project, SlotId slot) {
     return Document("write", XmlSettingsSections(project.TypeOf(slot)), &card);
 }
 
-bool ParseXmlCardConfiguration(ProjectData& project, SlotId slot, std::string_view document) {
+bool ParseXmlCardConfiguration(ProjectData& project, SlotId slot, std::string_view document,
+                               std::vector<std::string>* leftOut) {
     const XmlDocument parsed = ParseXmlText(document);
     const XmlNode& root = parsed.top.Child("write");
     if (root)
-        StoreSettings(root, XmlSettingsSections(project.TypeOf(slot)), {project, slot});
+        StoreSettings(root, XmlSettingsSections(project.TypeOf(slot)), {project, slot}, leftOut);
     return static_cast<bool>(root);
 }
 

@@ -30,9 +30,12 @@ Tuning TuningOf(const Card& card, int index) {
 }
 
 void CardInputs(Fields& xml, Flags<InputSourceField>& source, Flags<InputFlag>& flags) {
-    xml.Number("card_connect_info", {At(source, InputSourceField::SatInput).get, AllOf(source).set});
-    xml.Number("card_in_sel",
-               {Plus(At(flags, InputFlag::CardInput), 1).get, Plus(At(flags, InputFlag::Selector), 1).set});
+    Cell connection = AllOf(source);
+    connection.get = At(source, InputSourceField::SatInput).get;
+    xml.Number("card_connect_info", connection);
+    Cell input = Plus(At(flags, InputFlag::Selector), 1);
+    input.get = Plus(At(flags, InputFlag::CardInput), 1).get;
+    xml.Number("card_in_sel", input);
 }
 
 // A terrestrial input has no symbol rate, and keeps its bandwidth in those digits.
@@ -116,8 +119,9 @@ void InputFields(Fields& xml, const Card& card, int index) {
         CardInputs(xml, card.stream.tuning[index].source, flags);
     if (!IsExtension(index)) {
         const Cell number = Plus(At(card.record[kBothChannels[index]].inputSelect), 1);
-        xml.Number("in_num",
-                   {number.get, [&number](Cell::Value value) { number.set(std::max(value, 1LL)); }});
+        // 0 and below are input 1.
+        xml.Number("in_num", {number.get, [&number](Cell::Value value) { number.set(std::max(value, 1LL)); },
+                              std::numeric_limits<Cell::Value>::min(), number.highest});
     }
     xml.Text("tp_name", tuning.name, IfMissing::Reset);
     xml.Number("freq", At(tuning.frequency), IfMissing::Reset);

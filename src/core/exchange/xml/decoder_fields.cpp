@@ -17,13 +17,17 @@ Byte IndexOf(std::span<const int> table, Cell::Value value) {
 
 // What a card reports as the service of a decoder in PID mode is the 0 that it was sent, so the record keeps
 // its own. A 0 in an older project file finds a record that has none.
+constexpr Cell::Value kLargestServiceId = 0xFFFF;
+
 void TakeServiceId(TcDecoderOptionRecord& options, Cell::Value id) {
     if (id != 0 || !options.flags.Has(Flag::PidMode))
         options.serviceId = static_cast<std::uint16_t>(id);
 }
 
 void Pid(Fields& xml, std::string_view name, Le16& pid) {
-    xml.Number(name, {[&pid] { return pid & kPidMask; }, At(pid).set});
+    Cell cell = At(pid);
+    cell.get = [&pid] { return pid & kPidMask; };
+    xml.Number(name, cell);
 }
 
 void AudioMode(Fields& xml, TcOutputRecord& output) {
@@ -68,7 +72,7 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
     AudioMode(xml, output);
     xml.Utf8Text("serv_name", options.serviceName);
     xml.Number("sid", {[&options, reader] { return ServiceIdFor(options, reader); },
-                       [&options](Cell::Value id) { TakeServiceId(options, id); }});
+                       [&options](Cell::Value id) { TakeServiceId(options, id); }, 0, kLargestServiceId});
     Pid(xml, "pcr", options.pcrPid);
     xml.ParameterGroup("video", [&](Fields& video) {
         const Cell isSecam{[&output] { return output.tvNorm != TcTvNorm::Pal; }, At(output.tvNorm).set};
@@ -132,14 +136,18 @@ void TestLines(Fields& xml, TcDecoderOptionRecord& options) {
             options.testLines[i] = static_cast<std::uint16_t>(line);
             options.flags.Set(kTcTestLineFlags[i], line != 0);
         };
-        xml.Number(kNames[i], {lineOrZero, setLine});
+        xml.Number(kNames[i], {lineOrZero, setLine, 0, RangeOf<std::uint16_t>().second});
     }
 }
 
-// Numbers with a separator between them. Reading stops at the first that isn't there.
-void ReadNumbers(std::string_view text, char separator, std::initializer_list<Cell> cells) {
+// Numbers with a separator between them. Reading stops at the first that isn't there; one that its field
+// can't hold is left out, and so are those after it.
+void ReadNumbers(Fields& xml, std::string_view name, char separator, std::initializer_list<Cell> cells) {
+    std::string_view text = xml.Get(name).value_or("");
     for (const Cell& cell : cells) {
         const auto value = TakeInteger(text);
+        if (value && !cell.Holds(*value))
+            return xml.Take(name, cell, value);
         if (value)
             cell.set(*value);
         if (!value || !text.starts_with(separator))
@@ -154,8 +162,8 @@ void TickerTime(Fields& xml, std::string_view date, std::string_view time, TcTic
         xml.Put(date, pair(at.day) + '.' + pair(at.month) + '.' + std::to_string(at.year));
         xml.Put(time, pair(at.hour) + ':' + pair(at.minute));
     } else {
-        ReadNumbers(xml.Get(date).value_or(""), '.', {At(at.day), At(at.month), At(at.year)});
-        ReadNumbers(xml.Get(time).value_or(""), ':', {At(at.hour), At(at.minute)});
+        ReadNumbers(xml, date, '.', {At(at.day), At(at.month), At(at.year)});
+        ReadNumbers(xml, time, ':', {At(at.hour), At(at.minute)});
     }
 }
 

@@ -3,16 +3,20 @@
 namespace nexo::xml {
 
 Cell At(Bcd4& digits, int step) {
+    constexpr Cell::Value kMostDigits = 9999;
     return {[&digits, step] { return digits.ToInt() * step; },
-            [&digits, step](Cell::Value value) {
-                digits = Bcd4::FromInt(static_cast<int>(std::max(value / step, 0LL) % 10000));
-            }};
+            [&digits, step](Cell::Value value) { digits = Bcd4::FromInt(static_cast<int>(value / step)); }, 0,
+            kMostDigits * step + step - 1};
 }
 
 Cell Plus(Cell cell, int offset) {
-    return {
-        [get = cell.get, offset] { return get() + offset; },
-        [set = cell.set, offset](Cell::Value value) { set(static_cast<int>(value) - Cell::Value{offset}); }};
+    const auto shifted = [offset](Cell::Value end, Cell::Value limit) {
+        return end == limit ? end : end + offset;
+    };
+    return {[get = cell.get, offset] { return get() + offset; },
+            [set = cell.set, offset](Cell::Value value) { set(value - offset); },
+            shifted(cell.lowest, std::numeric_limits<Cell::Value>::min()),
+            shifted(cell.highest, std::numeric_limits<Cell::Value>::max())};
 }
 
 Cell Inverted(Cell flag) {
@@ -32,7 +36,7 @@ int ValueOf(Words words, std::string_view text, int otherwise) {
 void Fields::ParameterGroup(std::string_view name, const Contents& contents) {
     if (Writing())
         return WriteGroup(name, "", contents);
-    Fields inner(element_->Child(name));
+    Fields inner = Inner(element_->Child(name), name);
     contents(inner);
 }
 
@@ -41,8 +45,23 @@ void Fields::ParameterGroup(std::string_view name, std::string_view attribute, i
     const std::string value = std::to_string(number);
     if (Writing())
         return WriteGroup(name, ' ' + std::string(attribute) + "=\"" + value + '"', contents);
-    Fields inner(element_->ChildWith(name, attribute, value));
+    Fields inner = Inner(element_->ChildWith(name, attribute, value), std::string(name) + ' ' + value);
     contents(inner);
+}
+
+Fields Fields::Inner(const XmlNode& element, std::string_view name) const {
+    Fields inner(element, leftOut_);
+    inner.where_ = where_ + std::string(name) + " / ";
+    return inner;
+}
+
+void Fields::LeaveOut(std::string_view name) const {
+    constexpr std::size_t kLongestShown = 24;
+    if (!leftOut_)
+        return;
+    const std::string_view text = Get(name).value_or("");
+    leftOut_->push_back(where_ + std::string(name) + ": " + std::string(text.substr(0, kLongestShown)) +
+                        (text.size() > kLongestShown ? "..." : ""));
 }
 
 void Fields::WriteGroup(std::string_view name, std::string_view attributes, const Contents& contents) {
@@ -70,16 +89,28 @@ std::optional<double> Fields::GetReal(std::string_view name) const {
 
 void Fields::Number(std::string_view name, const Cell& cell, IfMissing ifMissing) {
     if (Writing())
-        Put(name, cell.get());
-    else if (const auto value = LeadingInteger(Get(name).value_or(ifMissing == IfMissing::Reset ? "0" : "")))
+        return Put(name, cell.get());
+    const std::optional<std::string_view> text = Get(name);
+    if (!text && ifMissing == IfMissing::Reset)
+        return cell.set(0);
+    if (text)
+        Take(name, cell, LeadingInteger(*text));
+}
+
+void Fields::Take(std::string_view name, const Cell& cell, std::optional<Cell::Value> value) {
+    if (value && cell.Holds(*value))
         cell.set(*value);
+    else if (Get(name).value_or("").find_first_not_of(" \t\r\n") != std::string_view::npos)
+        LeaveOut(name);
 }
 
 void Fields::Steps(std::string_view name, const Cell& cell, int stepsPerUnit) {
     if (Writing())
         Put(name, FixedPointText(cell.get() == 0 ? 0.0 : static_cast<double>(cell.get()) / stepsPerUnit, 1));
-    else if (const auto value = GetReal(name))
-        cell.set(WholeSteps(*value, stepsPerUnit));
+    else if (Get(name))
+        Take(name, cell,
+             GetReal(name) ? std::optional<Cell::Value>(WholeSteps(*GetReal(name), stepsPerUnit))
+                           : std::nullopt);
 }
 
 void Fields::Choice(std::string_view name, const Cell& cell, Words words, IfMissing ifMissing) {

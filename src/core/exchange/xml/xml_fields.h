@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "core/exchange/xml/xml_reader.h"
 #include "core/exchange/xml/xml_text.h"
@@ -11,36 +14,55 @@
 
 namespace nexo::xml {
 
-// A number somewhere in a record. A value too large for its place is cut to the place's width.
+// A number somewhere in a record, and the values that its place holds. A value outside them is not taken:
+// cut to the place's width, a service 70000 would become the real service 4464.
 struct Cell {
     using Value = long long;
 
     std::function<Value()> get;
     std::function<void(Value)> set;
+    Value lowest = std::numeric_limits<Value>::min();
+    Value highest = std::numeric_limits<Value>::max();
+
+    bool Holds(Value value) const { return value >= lowest && value <= highest; }
 };
+
+template <typename T>
+constexpr std::pair<Cell::Value, Cell::Value> RangeOf() {
+    if constexpr (std::is_enum_v<T>)
+        return RangeOf<std::underlying_type_t<T>>();
+    else
+        return {std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+}
 
 template <typename T>
 requires std::is_integral_v<T> || std::is_enum_v<T> Cell At(T& field) {
     return {[&field] { return static_cast<Cell::Value>(field); },
-            [&field](Cell::Value value) { field = static_cast<T>(value); }};
+            [&field](Cell::Value value) { field = static_cast<T>(value); }, RangeOf<T>().first,
+            RangeOf<T>().second};
 }
 
 template <typename T>
 Cell At(LittleEndian<T>& field) {
-    return {[&field] { return T{field}; }, [&field](Cell::Value value) { field = static_cast<T>(value); }};
+    return {[&field] { return T{field}; }, [&field](Cell::Value value) { field = static_cast<T>(value); },
+            RangeOf<T>().first, RangeOf<T>().second};
 }
 
 // One flag as 0 or 1, or the number in a field of several bits.
 template <typename Flag>
 Cell At(Flags<Flag>& flags, Flag field) {
+    const auto mask = static_cast<Cell::Value>(field);
     return {[&flags, field] { return flags.Field(field); },
-            [&flags, field](Cell::Value value) { flags.SetField(field, static_cast<int>(value)); }};
+            [&flags, field](Cell::Value value) { flags.SetField(field, static_cast<int>(value)); }, 0,
+            mask / (mask & -mask)};
 }
 
 template <typename Flag>
 Cell AllOf(Flags<Flag>& flags) {
+    using Bits = typename Flags<Flag>::Bits;
     return {[&flags] { return flags.Raw(); },
-            [&flags](Cell::Value value) { flags.SetRaw(static_cast<typename Flags<Flag>::Bits>(value)); }};
+            [&flags](Cell::Value value) { flags.SetRaw(static_cast<Bits>(value)); }, RangeOf<Bits>().first,
+            RangeOf<Bits>().second};
 }
 
 // The four digits as a number, in units of `step`.
@@ -71,7 +93,10 @@ enum class IfMissing { Keep, Reset };
 class Fields {
 public:
     explicit Fields(std::string& text) : text_(&text) {}
-    explicit Fields(const XmlNode& element) : element_(&element) {}
+    // Where `leftOut` is given, each value that was not taken is added to it: where it stands and what it
+    // says, e.g. "decoder 1 / sid: 70000".
+    explicit Fields(const XmlNode& element, std::vector<std::string>* leftOut = nullptr)
+        : element_(&element), leftOut_(leftOut) {}
 
     bool Writing() const { return text_ != nullptr; }
     // Whether the element being read is there at all.
@@ -90,8 +115,10 @@ public:
     std::optional<Cell::Value> GetInteger(std::string_view name, int base = 10) const;
     std::optional<double> GetReal(std::string_view name) const;
 
-    // A text that holds no number leaves the field as it is.
+    // A text that holds no number, or one that the field can't hold, leaves the field as it is.
     void Number(std::string_view name, const Cell& cell, IfMissing ifMissing = IfMissing::Keep);
+    // The same for a value that the caller took from the element's text.
+    void Take(std::string_view name, const Cell& cell, std::optional<Cell::Value> value);
     // A decimal fraction, which the record keeps as a count of 1 / stepsPerUnit.
     void Steps(std::string_view name, const Cell& cell, int stepsPerUnit);
     // An unknown word is read as 0; a value without a word leaves the element out.
@@ -119,9 +146,13 @@ public:
 
 private:
     void WriteGroup(std::string_view name, std::string_view attributes, const Contents& contents);
+    Fields Inner(const XmlNode& element, std::string_view name) const;
+    void LeaveOut(std::string_view name) const;
 
     std::string* text_ = nullptr;
     const XmlNode* element_ = nullptr;
+    std::vector<std::string>* leftOut_ = nullptr;
+    std::string where_;  // the groups around, e.g. "decoder 1 / video / "
 };
 
 }  // namespace nexo::xml
