@@ -43,7 +43,7 @@ const ChannelTableEntry* FindEntry(const std::vector<ChannelTableEntry>& table, 
 }  // namespace
 
 // The 101 channels without an end record. Behind the last channel, a "frei" record at 000,0 would be offered
-// as a channel by the lists that reach one entry past it (those of the upper-band analogue modulators), and a
+// as a channel by the lists that reach one entry past it (the UHF lists of two analogue SAT cards), and a
 // card set to it would be programmed onto no frequency. The switching patterns, which count the end of the
 // plan as a channel, add it themselves.
 ChannelPlan ChannelPlan::BuiltIn() {
