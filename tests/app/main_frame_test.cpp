@@ -113,6 +113,21 @@ TEST_F(MainFrame, TheChosenInterfaceIsSavedAndShownWithItsPresence) {
     EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: USB");
 }
 
+TEST_F(MainFrame, AnInterfaceChosenDuringAModemLinkIsCheckedByTheNextLocalCommand) {
+    Start();
+    link.portVerified = true;
+    link.modemRemoteActive = true;
+    emit link.ConnectionChanged();
+    EXPECT_TRUE(link.portVerified);
+
+    const NextDialog port([](QDialog& dialog) {
+        Choose(dialog, "port", "COM 3");
+        dialog.accept();
+    });
+    Run(SelectInterface);
+    EXPECT_FALSE(link.portVerified);
+}
+
 TEST_F(MainFrame, ShowsTheTraceNewestFirstAndSilenceInRed) {
     const auto& view = *static_cast<CChildView*>(Start().centralWidget());
     const auto shown = [&] {

@@ -101,7 +101,9 @@ TEST_F(OutputChannelTest, FreeClearsTheFrequenciesButAFreeFrequencyStays) {
 
 TEST_F(OutputChannelTest, ListsEndWithThePlanHoweverShortItIs) {
     PlanCard(project, kSlot, 65);
-    EXPECT_EQ(ListOutputChannels(project, kSlot, Channel::A).choices.size(), 101 - 53 + 1);
+    const auto choices = ListOutputChannels(project, kSlot, Channel::A).choices;
+    ASSERT_EQ(choices.size(), 101 - 53 + 1);
+    EXPECT_EQ(choices[choices.size() - 2].text, "K 69 / 855,2 MHz");
 
     project.channelPlan.channelTable.resize(20);
     EXPECT_EQ(ListOutputChannels(project, kSlot, Channel::A).choices.size(), 1);

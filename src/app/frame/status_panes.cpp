@@ -19,7 +19,7 @@ StatusPanes::StatusPanes(DeviceLink& link, QWidget* parent) : QStatusBar(parent)
     AddPane("version", VersionText());
     connection_ = AddPane("connection");
     interface_ = AddPane("interface");
-    connect(&link, &DeviceLink::ConnectionChanged, this, &StatusPanes::UpdateInterfacePane);
+    connect(&link, &DeviceLink::ConnectionChanged, this, &StatusPanes::ShowLinkState);
     connect(&link, &DeviceLink::TraceFileRefused, this,
             [this](const QString& message) { showMessage(QString(message).replace('\n', ' ')); });
     Refresh();
@@ -31,9 +31,16 @@ void StatusPanes::Refresh() {
 }
 
 void StatusPanes::UpdateInterfacePane() {
-    if (!UsesLan() && !link_.modemRemoteActive && !link_.Kobo4SessionOpen())
+    if (!UsesLan())
         link_.portVerified = false;
     Refresh();
+}
+
+void StatusPanes::ShowLinkState() {
+    if (link_.modemRemoteActive || link_.Kobo4SessionOpen())
+        Refresh();
+    else
+        UpdateInterfacePane();
 }
 
 void StatusPanes::ShowInterfaceAsNamed(const QString& after) {

@@ -20,6 +20,8 @@ public:
     void ShowInterfaceAsNamed(const QString& after = {});
 
 private:
+    // After a modem link or a session began or ended; once both are over, as UpdateInterfacePane.
+    void ShowLinkState();
     QLabel* AddPane(const QString& name, const QString& text = {});
     bool UsesLan() const;
     QString ConnectionText() const;

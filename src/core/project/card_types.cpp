@@ -12,8 +12,9 @@ constexpr CardTypeTable SortCardTypeTable(CardTypeTable table) {
     return table;
 }
 
-// The Quad-SF 149 has its entry like the 150 and 151: without one, a 149 could be neither chosen nor
-// favoured, and its box in the favoured cards would tick nothing.
+// The Quad-SF 149 has its entry like the 150 and 151. Without one, the overview could not show a 149 that
+// a project file or a read of the unit put into a slot: its type box would hold no item for it, and the
+// next store of the overview would write another type over it, losing the card and its settings.
 constexpr CardTypeTable kCardTypes = SortCardTypeTable(std::to_array<CardTypeEntry>({
     {kUnknownCard, "unknown"},    {kCardWithoutParameters, "No parameters"},
     {64, "SAT Analog 64"},        {65, "SAT Analog 65"},

@@ -42,8 +42,10 @@ const ChannelTableEntry* FindEntry(const std::vector<ChannelTableEntry>& table, 
 
 }  // namespace
 
-// The 101 channels without an end record: the table knows its length, so a "frei" entry at 000,0 behind the
-// last channel would only be one more entry that every search must be kept from finding.
+// The 101 channels without an end record. Behind the last channel, a "frei" record at 000,0 would be offered
+// as a channel by the lists that reach one entry past it (the UHF lists of two analogue SAT cards), and a
+// card set to it would be programmed onto no frequency. The switching patterns, which count the end of the
+// plan as a channel, add it themselves.
 ChannelPlan ChannelPlan::BuiltIn() {
     // Each start asks for it twice, for the new project and for a missing raster file: it is made once.
     static const ChannelPlan builtIn = [] {

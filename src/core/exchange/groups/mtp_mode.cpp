@@ -37,6 +37,8 @@ bool WriteMtpGroup79(DeviceLink& link, SlotId slot, MtpMode mode) {
 
     link.cardAccessState = on;
     const bool sent = SendMode(link, slot, mode);
+    // A refused switch forgets the card. Remembered, it would pass the next call with the same mode as sent,
+    // and a card that refused to leave its access mode would be left in it unasked.
     link.cardAccessSentTo = sent ? std::optional(slot) : std::nullopt;
     return sent;
 }
