@@ -331,9 +331,9 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
                 t.passed = scrambled;
                 if (scrambled) {
                     t.caDropped = false;
-                    // Checked by the EMM's own CA system: the PID's entry learns one only from a service's
-                    // component, which an EMM never is, so the CAT configuration would hold back the EMMs
-                    // of every CA system that it lets through.
+                    // Checked by the CAS ID of its own CAT entry, as where the checks are taken: the PID
+                    // list's entry has that of no component, as no service lists an EMM, and checked with it
+                    // the CAT configuration would hold back the EMMs of every CA system that it lets through.
                     t.caSystemId = emm.caSystemId;
                     MarkCaBlocked(stream_, output_, input, t);
                 }
