@@ -740,6 +740,35 @@ TEST_F(MultiStandardPage, TheTranscodersCheckTheFrequencyAndKeepTheirIdentifiers
                 ElementsAre("The entered input frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"));
 }
 
+TEST_F(MultiStandardPage, ARefusalOnAStandardChangeOrSwitchKeepsWhatWasTypedAndClicked) {
+    Open(204).SetFrequencyCheckEnabled(true);
+    Choose(*page, "channelA", "free");
+    Type(*page, "inputFrequencyA", "30,0");
+    Type(*page, "programNameB", "Kabel Neu");
+    Choose(*page, "channelB", "free");
+    Type(*page, "inputFrequencyB", "450,0");
+    Choose(*page, "standardA", "DVB-T");  // which stores the page, and input A refuses
+    ASSERT_EQ(prompter.Count("The entered input frequency is invalid!"), 1);
+    EXPECT_EQ(TextOf(*page, "inputFrequencyA"), "30,0");
+    EXPECT_TRUE(Find<QComboBox>(*page, "bandwidthA").isVisibleTo(page.get()))
+        << "the new standard's controls";
+    EXPECT_EQ(TextOf(*page, "programNameB"), "Kabel Neu");
+    EXPECT_EQ(TextOf(*page, "inputFrequencyB"), "450,0");
+
+    Click(*page, "frontendActiveB");
+    ASSERT_EQ(prompter.Count("The entered input frequency is invalid!"), 2);
+    EXPECT_FALSE(Find<QCheckBox>(*page, "frontendActiveB").isChecked());
+    EXPECT_FALSE(Find<QLineEdit>(*page, "programNameB").isEnabled());
+
+    Type(*page, "inputFrequencyA", "474,0");
+    ASSERT_TRUE(page->Store());
+    EXPECT_EQ(stream.mode.input[0].Standard(), InputStandardCode::DvbT);
+    EXPECT_EQ(card.inputFrequencyA.Word(), 0x4740);
+    EXPECT_EQ(card[Channel::B].programName.Text(), "Kabel Neu");
+    EXPECT_EQ(card.inputFrequencyB.Word(), 0x4500);
+    EXPECT_FALSE(stream.inputFlags[1].Has(InputFlag::Active));
+}
+
 // A card never programmed before: what its window shows on every page is what it stores and sends.
 class QuadSfNewCard : public QuadSf {
 protected:

@@ -573,6 +573,16 @@ TEST_F(Router, ATunerInputIsTunedWhileItsFrontendIsActive) {
     EXPECT_EQ(stream.inputFlags[0].Raw(), 0x0009);
 }
 
+TEST_F(Router, AnInputSwitchedOnWhileARateIsRefusedCanBeTunedAndKeepsTheRefusedText) {
+    QWidget& page = Open(kInput);
+    Click(page, "frontendActiveA");
+    Type(page, "inputSymbolRateA", "100,5");
+    Click(page, "frontendActiveB");
+    EXPECT_EQ(prompter.Count("The entered input symbol rate is invalid!"), 1);
+    EXPECT_EQ(TextOf(page, "inputSymbolRateA"), "100,5");
+    EXPECT_TRUE(Find<QWidget>(page, "inputFrequencyB").isEnabled());
+}
+
 TEST_F(Router, IdentifiersAreReadAsTheyAreTyped) {
     struct Case {
         bool hex;

@@ -174,20 +174,10 @@ void Karte_Quad_SF_M_Input::LoadTuner(int index) {
     Input& in = inputs_[index];
     const ChannelFields fields = card_[ChannelAt(index)];
     const Flags<InputFlag> flags = stream_.inputFlags[index];
-    const bool asi = IsAsiOnly(card_.cardType);
-    const int standard = asi ? kDvbC : StandardOf(index);
-    const bool terrestrial = !asi && standard != kDvbC;
+    const int standard = StandardOf(index);
 
     in.name->setText(fields.programName.Text());
-    in.standard->setCurrentIndex(in.standard->findData(StandardOf(index)));
-    for (QWidget* field : std::initializer_list<QWidget*>{in.channel, in.frequency, in.modulation})
-        SetGridRowVisible(field, !asi);
-    SetGridRowVisible(in.symbolRate, !asi && !terrestrial);
-    SetGridRowVisible(in.modulation, !asi && !terrestrial);
-    SetGridRowVisible(in.bandwidth, terrestrial);
-    in.remoteSupply->setVisible(terrestrial);
-    SetGridRowVisible(in.plpId, false);
-
+    in.standard->setCurrentIndex(in.standard->findData(standard));
     const ChannelPlan& plan = context_.project.channelPlan;
     int item = in.channel->count() - 1;
     for (int entry = 0; entry < plan.ChannelCount(); ++entry) {
@@ -199,19 +189,39 @@ void Karte_Quad_SF_M_Input::LoadTuner(int index) {
     }
     in.channel->setCurrentIndex(item);
     in.shownFrequency.Show(fields.inputFrequency);
+    in.bandwidth->clear();
+    in.remoteSupply->setChecked(flags.Has(InputFlag::RemoteSupply));
+    in.active->setChecked(flags.Has(InputFlag::Active));
+    in.lock->setChecked(flags.Has(InputFlag::Lock));
+    in.plpId->setText(QString::number(flags.Field(InputFlag::PlpId)));
+    ArrangeTuner(index, standard, BandwidthText(fields.inputSymbolRate.High()));
+}
+
+// The controls that the input's standard and on switch call for, keeping what they show.
+void Karte_Quad_SF_M_Input::ArrangeTuner(int index, int standard, const QString& bandwidth) {
+    Input& in = inputs_[index];
+    const bool asi = IsAsiOnly(card_.cardType);
+    if (asi)
+        standard = kDvbC;
+    const bool terrestrial = !asi && standard != kDvbC;
+    for (QWidget* field : std::initializer_list<QWidget*>{in.channel, in.frequency, in.modulation})
+        SetGridRowVisible(field, !asi);
+    SetGridRowVisible(in.symbolRate, !asi && !terrestrial);
+    SetGridRowVisible(in.modulation, !asi && !terrestrial);
+    SetGridRowVisible(in.bandwidth, terrestrial);
+    in.remoteSupply->setVisible(terrestrial);
+    SetGridRowVisible(in.plpId, false);
 
     if (terrestrial) {
         FillBandwidthCombo(in.bandwidth, card_.cardType, standard == kDvbT2);
-        const int bandwidth = in.bandwidth->findText(BandwidthText(fields.inputSymbolRate.High()));
-        in.bandwidth->setCurrentIndex(bandwidth >= 0 ? bandwidth : in.bandwidth->count() - 1);
-        in.remoteSupply->setChecked(flags.Has(InputFlag::RemoteSupply));
+        const int item = in.bandwidth->findText(bandwidth);
+        in.bandwidth->setCurrentIndex(item >= 0 ? item : in.bandwidth->count() - 1);
     } else {
         in.symbolRate->setText("auto");
         in.modulation->setText("auto");
     }
 
-    const bool active = flags.Has(InputFlag::Active);
-    in.active->setChecked(active);
+    const bool active = in.active->isChecked();
     in.name->setEnabled(active);
     for (QWidget* control :
          {static_cast<QWidget*>(in.tsId), static_cast<QWidget*>(in.onId), static_cast<QWidget*>(in.decHex)})
@@ -227,14 +237,11 @@ void Karte_Quad_SF_M_Input::LoadTuner(int index) {
         in.lock->setText("Lock on TS-/ ON-ID");
         in.lock->setVisible(true);
         in.lock->setEnabled(active);
-        in.lock->setChecked(flags.Has(InputFlag::Lock));
     } else if (LocksOnPlpId(card_.cardType) && standard == kDvbT2) {
-        in.plpId->setText(QString::number(flags.Field(InputFlag::PlpId)));
         SetGridRowVisible(in.plpId, true);
         in.lock->setText("Lock on PLP-ID");
         in.lock->setVisible(true);
         in.lock->setEnabled(true);
-        in.lock->setChecked(flags.Has(InputFlag::Lock));
     } else {
         in.lock->setVisible(false);
     }
@@ -275,9 +282,11 @@ void Karte_Quad_SF_M_Input::StoreInputIds() {
 bool Karte_Quad_SF_M_Input::StoreRules() {
     StoreInputIds();
     for (int input = 0; input < 2; ++input) {
+        storedTuners_ = input;
         if (!StoreTuner(input))
             return false;
     }
+    storedTuners_ = 2;
     if (HasAsiInputs()) {
         for (int input = 2; input < kInputs; ++input)
             StoreAsiInput(input);
@@ -353,10 +362,30 @@ void Karte_Quad_SF_M_Input::StoreAsiInput(int index) {
     flags.Set(InputFlag::Lock, in.lock->isChecked());
 }
 
-// The controls of the new standard appear at once, and a refused value shows as it is stored.
+// The controls of the new standard appear at once.
 void Karte_Quad_SF_M_Input::ChangeStandard() {
-    std::ignore = Store();
-    Load();
+    StoreAndShow();
+}
+
+// Mend: after a refusal the page is not shown again from the records as a whole. That would throw away
+// what the user had typed or ticked for the input refused and every input after it, none of which the
+// store reached: the frequency of input B, or the very click on its "Frontend active" box. The inputs stored
+// before the refusal show what they now hold; the others keep what they show, with the controls of the
+// standard and on switch shown.
+void Karte_Quad_SF_M_Input::StoreAndShow() {
+    if (Store())
+        return Load();
+    ShowInputIds();
+    for (int input = 0; input < 2; ++input) {
+        if (input < storedTuners_) {
+            LoadTuner(input);
+        } else {
+            const Input& in = inputs_[input];
+            const int standard =
+                in.standard->currentIndex() >= 0 ? in.standard->currentIndex() : StandardOf(input);
+            ArrangeTuner(input, standard, in.bandwidth->currentText());
+        }
+    }
 }
 
 void Karte_Quad_SF_M_Input::ApplyInputChannel(int index) {
@@ -405,8 +434,7 @@ void Karte_Quad_SF_M_Input::ConfirmInputSwitchOff(int index) {
             }
         }
     }
-    std::ignore = Store();
-    Load();
+    StoreAndShow();
 }
 
 void Karte_Quad_SF_M_Input::ToggleHexDisplay() {

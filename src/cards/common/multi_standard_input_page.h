@@ -55,9 +55,11 @@ private:
 
     QGroupBox* MakeInput(int input);
     void LoadTuner(int input);
+    void ArrangeTuner(int input, int standard, const QString& bandwidth);
     void LoadAsiInput(int input);
     bool StoreTuner(int input);
     void StoreAsiInput(int input);
+    void StoreAndShow();
     TextKind<Bcd4> InputFrequencyText(int input) const;
     // Tells the user why a value is refused.
     bool CheckPlpId(const QString& text, bool active, int input) const;
@@ -78,6 +80,7 @@ private:
     std::array<Input, kInputs> inputs_;
     QPushButton* errorInfo_;
     bool frequencyCheckEnabled_ = false;
+    int storedTuners_ = 0;  // tuner inputs that the last store wrote before it ended
 };
 
 }  // namespace nexo

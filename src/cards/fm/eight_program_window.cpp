@@ -103,6 +103,8 @@ bool Karte_Quarnel_Sheet::Read(CardRun& run) {
     return true;
 }
 
+// The pages are stored before this runs, and a page that refuses a text (a frequency that is no number)
+// stops it: programming on would send the card what the refused page never stored.
 // After programming both pages show the record again, not only the one in front: the other would keep its
 // texts as typed, which need not be what was stored and sent (a frequency typed 87,5 went out as 87,50).
 bool Karte_Quarnel_Sheet::Program(CardRun& run) {

@@ -138,7 +138,9 @@ SearchEnd RunServiceSearch(DeviceLink& link, SlotId slot, Progress& progress, Se
         return SearchEnd::Failed;
     }
     progress.SetPosition(kSearchBarLimit);
-    // The lists that the user chooses from stand for the old entries until they are filled anew.
+    // The lists that the user chooses from stand for the old entries until they are filled anew: a search
+    // that breaks off keeps the old list, as a list of the entries read so far, under lines that still
+    // stand for the old ones, would have a choice send the card another service than the line names.
     ServiceList found;
     if (!ReadCounts(link, slot, found))
         return SearchEnd::Failed;

@@ -185,9 +185,12 @@ void Karte_Router_Page::ConfirmDeleteInputPidFilters(int input) {
         ClearRoutesOfInput(stream_, input);
     }
     // A refused value (a symbol rate of 100 MS/s or more) leaves the page as it stands, the refused text
-    // editable: showing the page again would put the stored value in place of what the user typed.
+    // editable: showing the page again would put the stored value in place of what the user typed. The
+    // controls of the input still follow its box.
     if (Store())
         Load();
+    else
+        EnableInput(controls, controls.active->isChecked());
 }
 
 void Karte_Router_Page::EnableInput(const Input& controls, bool active) const {

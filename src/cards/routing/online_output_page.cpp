@@ -294,8 +294,10 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
         {.marked = services.passed || bypass, .underline = services.isNew, .dimmed = !serviceView_});
 
     for (LivePidEntry& t : pids.pids) {
+        bool found = false;
         ForEachComponentWithPid(services, t.pid, [&](const LiveServiceEntry& service, const LivePidEntry& c) {
-            if (service.passed && c.kind == kKindEcm && !t.passed) {
+            if (!found && service.passed && c.kind == kKindEcm) {
+                found = true;
                 t.passed = true;
                 t.caDropped = false;
             }
@@ -329,6 +331,9 @@ void OnlineOutputPage::BuildInputPassListTree(Build build) {
                 t.passed = scrambled;
                 if (scrambled) {
                     t.caDropped = false;
+                    // Checked by the CAS ID of its own CAT entry, as where the checks are taken: the PID
+                    // list's entry has that of no component, as no service lists an EMM, and checked with it
+                    // the CAT configuration would hold back the EMMs of every CA system that it lets through.
                     t.caSystemId = emm.caSystemId;
                     MarkCaBlocked(stream_, output_, input, t);
                 }
