@@ -868,6 +868,26 @@ TEST_F(QuadROnline, AServiceWithANewIdShowsItsMeasuredRateInTheOutputStream) {
                 testing::MatchesRegex(R"(\[A\] - 0x0010 ==> 0x1800 - [0-9]+\.[0-9]{3} Mbs - One)"));
 }
 
+// A service's measured rate ends at the component that says it is not running: PMT 0x100 counts 100 packets,
+// the PCR and the video on 0x101 1000 once, so 1100 x 752 bit/s. The audio behind the marker, 10000 packets
+// more, would make it 8.347 Mbit/s.
+TEST_F(QuadROnline, AServicesMeasuredRateEndsAtTheMarkerThatItIsNotRunning) {
+    simCard.inputs[0].services[0].components = {{sim::stream_type::kVideo, 0x101},
+                                                {kKindServiceNotRunning, 0x102},
+                                                {sim::stream_type::kAudio, 0x103}};
+    simCard.inputs[0].packets = {{0x100, 100}, {0x101, 1000}, {0x102, 5000}, {0x103, 10000}};
+    OpenOnline();
+    Click(*online, "readStreamInformation");
+    OnlineOutputPage& outputA = Output(0);
+    Click(outputA, "measureRates");
+    online->ServeRequests();
+    online->ServeRequests(OnlineRoutingSheet::Tick::Rates);
+    online->ServeRequests(OnlineRoutingSheet::Tick::Rates);
+    const QTreeWidgetItem* one = Item(outputA, "0x0010 - ");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->text(0), "0x0010 - 0.827 Mbps - One");
+}
+
 TEST_F(QuadROnline, TheMouseLeavingThePassListEndsItsSelectionButNotTheRowChosen) {
     OpenOnline();
     Click(*online, "readStreamInformation");

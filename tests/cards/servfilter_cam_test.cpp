@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "cards/routing/service_filter_online_page.h"
@@ -103,6 +106,20 @@ TEST_F(ServiceFilterCam, RefreshShowsTheCamStateAndMarksScrambledComponents) {
 
     cam.ResetCamStateLamps();
     EXPECT_EQ(Find<Lamp>(Tab(0), "installationLamp").State(), LampState::Unknown);
+}
+
+TEST_F(ServiceFilterCam, TheMouseLeavingTheServiceTreeEndsItsSelection) {
+    QTreeWidget& tree = ServiceTree(0);
+    QTreeWidgetItem* cinema = tree.topLevelItem(kCinemaPlus);
+    tree.setCurrentItem(cinema);
+    QCursor::setPos(tree.viewport()->mapToGlobal(tree.visualItemRect(cinema).center()));
+    QTest::qWait(250);
+    EXPECT_TRUE(cinema->isSelected()) << "the mouse rests on it";
+
+    QCursor::setPos(Find<QPushButton>(Tab(0), "refreshState").mapToGlobal(QPoint(2, 2)));
+    for (int wait = 0; wait < 40 && !tree.selectedItems().isEmpty(); ++wait)
+        QTest::qWait(50);
+    EXPECT_THAT(tree.selectedItems(), testing::IsEmpty());
 }
 
 TEST_F(ServiceFilterCam, TheTreesScrollRatherThanCutTheirTexts) {

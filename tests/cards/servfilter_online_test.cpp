@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -239,6 +241,20 @@ TEST_F(ServiceFilterOnline, ATakenRootKeepsThePassedLook) {
     EXPECT_TRUE(root->font(0).bold());
     EXPECT_EQ(root->foreground(0).color(), QColor(0x00, 0xB0, 0x50));
     EXPECT_FALSE(root->child(0)->font(0).bold());
+}
+
+TEST_F(ServiceFilterOnline, TheMouseLeavingTheServiceTreeEndsItsSelection) {
+    Click(*page, "readStreamInformation");
+    QTreeWidget& tree = TreeOf(0, "serviceTree");
+    QTreeWidgetItem* service = tree.topLevelItem(0)->child(0);
+    tree.setCurrentItem(service);
+    QCursor::setPos(tree.viewport()->mapToGlobal(tree.visualItemRect(service).center()));
+    page->ServeRequests();
+    EXPECT_TRUE(service->isSelected()) << "the mouse rests on it";
+
+    QCursor::setPos(Find<QPushButton>(*page, "readStreamInformation").mapToGlobal(QPoint(2, 2)));
+    page->ServeRequests();
+    EXPECT_THAT(tree.selectedItems(), testing::IsEmpty());
 }
 
 TEST_F(ServiceFilterOnline, TheTreesScrollRatherThanCutTheirTexts) {

@@ -270,11 +270,18 @@ TEST_F(ServiceFilterWindow, TheResetRestartsTheCardByItsCommandTable) {
     sim::Card& installed = Install(196);
     OpenWindow<Karte_ServFilter_Sheet>();
     project.MarkSaved();
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                    Find<QProgressBar>(*window, "progress").value());
+    };
     const Milliseconds start = clock.Now();
     Click(*window, "reset");
 
     EXPECT_GE(clock.Now() - start, 15s);
     EXPECT_THAT(prompter.Shown(), ElementsAre("The card was restarted!"));
+    // The restart has ended when the message says so: no text, the bar at 0.
+    EXPECT_THAT(shownAtMessage, ElementsAre(std::pair<QString, int>("", 0)));
     ASSERT_EQ(installed.tables.written.size(), 1u);
     EXPECT_EQ(installed.tables.written[0].at(0), 6);
     EXPECT_FALSE(project.IsModified());

@@ -15,7 +15,8 @@ public:
                               .offersDynamicRemaps = true,
                               .absentEntries = routing::AbsentEntries::KeptButDropped,
                               .ratesOfRemappedServices = true,
-                              .resolvesIdConflicts = true}) {}
+                              .resolvesIdConflicts = true,
+                              .notRunning = NotRunningMarker::EndsTheService}) {}
 };
 
 }  // namespace nexo

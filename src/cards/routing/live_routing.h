@@ -56,7 +56,7 @@ bool CollectMeasurementPids(std::span<const LiveServiceInfoRecord> inputs,
                             PerInput<RateMeasurementList>& lists);
 
 // What the component that says a service is not running does to the count of its service's rate: the
-// Quad-SF and service-filter cards count nothing from it on, the router passes over it alone.
+// Quad-SF, service-filter and Quad-R cards count nothing from it on, the router passes over it alone.
 enum class NotRunningMarker { EndsTheService, PassedOver };
 
 // Writes the rates of the input's services and their components from the counts of its list. A service

@@ -70,7 +70,8 @@ void OnlineRoutingSheet::Load() {
     if (wanted >= 0 && wanted < Tabs().count())
         Tabs().setCurrentIndex(wanted);
     currentOutput_ = std::max(Tabs().currentIndex(), 0);
-    // Armed before the first build, so that each visit warns of double tables once.
+    // Armed before the first build, so that each visit warns of double tables once. Armed after it, the tick
+    // that takes in the check marks of the lists just built would warn a second time of the same tables.
     for (OnlineOutputPage* page : pages_) {
         if (page)
             page->doubleTableWarningArmed = true;
@@ -223,7 +224,7 @@ void OnlineRoutingSheet::RatesRead() {
     const int output = page.Output();
     LiveServicePage& services = context_.live.liveServiceInfo[output];
     LivePidPage& pids = context_.live.livePidInfo[output];
-    routing::AssignMeasuredDataRates(context_.live.dataRateLists, services, pids);
+    routing::AssignMeasuredDataRates(context_.live.dataRateLists, services, pids, style_.notRunning);
     state_.ratesValid = true;
     page.BuildInputPassListTree(Build::Refresh);
     SyncRoutingTables(RoutingSync::ComponentsToPids, services, pids);

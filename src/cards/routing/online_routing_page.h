@@ -20,6 +20,8 @@ struct OnlineRoutingStyle {
     bool ratesOfRemappedServices = false;
     // While the output stream shows a clash, a button offers to give the later services and PIDs new IDs.
     bool resolvesIdConflicts = false;
+    // Whether a service's measured rate goes on past the component that says it is not running.
+    NotRunningMarker notRunning = NotRunningMarker::PassedOver;
 };
 
 class OnlineRoutingSheet : public OnlineSheet, public OnlineRoutingControl {

@@ -372,10 +372,10 @@ bool CollectOutputPids(const CardStreamRecord& stream, int output, int selectedI
 }
 
 void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveServicePage& services,
-                             LivePidPage& pids) {
+                             LivePidPage& pids, NotRunningMarker marker) {
     for (int input = 0; input < kStreamInputCount; ++input) {
         const RateMeasurementList& list = lists[input];
-        AssignServiceRates(services[input], list, NotRunningMarker::PassedOver);
+        AssignServiceRates(services[input], list, marker);
         std::uint32_t total = 0;
         for (LivePidEntry& t : pids[input].pids) {
             t.rate = t.pid == kNullPid ? 0 : MeasuredRateOf(list, t.pid);

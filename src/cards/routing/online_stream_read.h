@@ -84,7 +84,7 @@ bool CollectOutputPids(const CardStreamRecord& stream, int output, int selectedI
 
 // Spreads the measured rates over services, components, PIDs and inputs.
 void AssignMeasuredDataRates(const PerInput<RateMeasurementList>& lists, LiveServicePage& services,
-                             LivePidPage& pids);
+                             LivePidPage& pids, NotRunningMarker marker = NotRunningMarker::PassedOver);
 
 // The lists of the family's inputs in one table.
 bool WriteRateLists(DeviceLink& link, SlotId slot, const StreamFamily& family = kRoutingCardStream);

@@ -144,7 +144,8 @@ bool Karte_ServFilter_Online::StoreRules() {
 }
 
 bool Karte_ServFilter_Online::StoreOnlineRoutingAllOutputs() {
-    // What was ticked since the last tick is stored too.
+    // What was ticked since the last tick is stored too: else a box that the tree shows ticked would be left
+    // out of what the card is programmed with.
     ServeSelectionChange();
     CardStreamRecord& stream = context_.project.Stream(slot_);
     for (const int output : {0, 1})
@@ -283,6 +284,7 @@ void Karte_ServFilter_Online::ServePageRequests() {
         BuildServiceViewTree(active, true);
         Output(active).selectionChanged = true;
     }
+    ClearSelectionUnlessHovered(*Output(ActiveOutput()).serviceTree);
     ServeSelectionChange();
 }
 

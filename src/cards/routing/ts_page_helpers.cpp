@@ -1,5 +1,6 @@
 #include "cards/routing/ts_page_helpers.h"
 
+#include <QCursor>
 #include <QHeaderView>
 #include <QRegularExpression>
 
@@ -205,6 +206,13 @@ CTreeCtrlColor* MakeOnlineTree(const QString& name, int width) {
     tree->setBackgroundRole(QPalette::Base);
     tree->setAutoFillBackground(true);
     return tree;
+}
+
+void ClearSelectionUnlessHovered(QTreeWidget& tree) {
+    const QWidget* area = tree.viewport();
+    const QPoint at = area->mapFromGlobal(QCursor::pos());
+    if (!area->isVisible() || !area->rect().contains(at) || !tree.itemAt(at))
+        tree.clearSelection();
 }
 
 }  // namespace nexo

@@ -10,6 +10,7 @@
 #include "ui/context.h"
 #include "ui/controls.h"
 
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace nexo {
@@ -88,5 +89,8 @@ struct ServiceTreeItems {
 // A tree of the online routing views: one column as wide as its texts, no header, room for `width`
 // average characters and 18 lines.
 CTreeCtrlColor* MakeOnlineTree(const QString& name, int width);
+
+// A tree's selection lasts only while the mouse rests on one of its items.
+void ClearSelectionUnlessHovered(QTreeWidget& tree);
 
 }  // namespace nexo

@@ -9,6 +9,7 @@
 #include "core/exchange/service_texts.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/project/live_readings.h"
+#include "ui/busy_guard.h"
 #include "ui/color_tree.h"
 #include "ui/controls.h"
 #include "ui/label.h"
@@ -25,6 +26,7 @@ constexpr int kServiceTreeWidth = 40;
 constexpr int kOverviewTreeWidth = 46;
 
 constexpr int kIndexRole = Qt::UserRole;
+constexpr Milliseconds kHoverInterval{200};
 
 QString ServiceText(const LiveServiceEntry& service) {
     QString text = QString::asprintf("0x%.4X", service.serviceId);
@@ -123,6 +125,10 @@ Karte_ServFilter_CAM_Sheet::Karte_ServFilter_CAM_Sheet(Context& context, SlotId 
     });
     setLayout(Column({mode_, tabs_}));
     ShowCamTitles();
+    auto* hover = new IdleTimer(context.busy, kHoverInterval,
+                                [this] { ClearSelectionUnlessHovered(*Cam(CurrentCam()).serviceTree); });
+    hover->setParent(this);
+    hover->start();
 }
 
 int Karte_ServFilter_CAM_Sheet::CurrentCam() const {

@@ -128,7 +128,8 @@ bool Karte_ServFilter_Sheet::Program(CardRun& run) {
     return programmed;
 }
 
-// The card restarts on its own command, and is neither identified first nor read afterwards.
+// The card restarts on its own command, and is neither identified first nor read afterwards. The bar and the
+// status text are cleared before the closing message.
 void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
     RunSequence(
         [this](CardRun& run) {
@@ -136,7 +137,9 @@ void Karte_ServFilter_Sheet::RestartServiceFilterCard() {
                 return false;
             emit RestartBegun();
             run.AwaitRestart(kRestartStepTime);
+            run.At(0);
             AfterRestart();
+            run.Say({});
             return run.SayCardRestarted();
         },
         Changes::Nothing);
