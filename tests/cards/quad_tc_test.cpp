@@ -248,6 +248,33 @@ TEST_F(QuadTc, ARefusedSecondOutputKeepsTheFirst) {
     EXPECT_NE(card.outputFrequencyB.ToInt(), 9000);
 }
 
+// Programming says so before it stores the pages, so a page's refusal comes under that text and the bar
+// goes back to 0; a run that passes every page steps once for each of the two-output card's eight sections.
+TEST_F(QuadTc, ProgrammingSaysSoBeforeItStoresThePages) {
+    Plan(205);
+    Open(kOutput);
+    Choose(*window, "outputChannel0", "free ");
+    Type(*window, "outputFrequency0", "900,0");
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                    Find<QProgressBar>(*window, "progress").value());
+    };
+    headEnd.log.Clear();
+    EXPECT_THAT(BarPositionsOf("program"), ElementsAre(5, 0));
+    prompter.onShow = nullptr;
+    EXPECT_THAT(shownAtMessage,
+                ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5)));
+    EXPECT_EQ(TextOf(*window, "status"), "");
+    EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
+
+    Type(*window, "outputFrequency0", "100,0");
+    prompter.messages.clear();
+    EXPECT_THAT(BarPositionsOf("program"),
+                ElementsAre(5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 85, 90, 100, 0));
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
 // The band holds for what the user types, not for what the card reported: a card that holds a frequency
 // outside 47 to 870 MHz on an active output or multi-standard input is looked at, closed and programmed
 // from any page without a word, and gets its frequency back. Typed, the same text is refused.

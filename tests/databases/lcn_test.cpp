@@ -28,6 +28,18 @@ TEST(LcnFiles, RowsSurviveBothIdFormats) {
     }
 }
 
+// A hand-edited type is read as the number it starts with; a row without one has a name only.
+TEST(LcnFiles, TypesAreTheNumbersTheirFieldsStartWith) {
+    const LcnFile read = ParseLcnFile(AsBytes(std::string(
+        "[ID-Format]\r\nhex\r\n[LCN-Tab]\r\n0001;401;1;6dca; 2x;Program B\r\n0002;401;1;6dcb;10;Radio C\r\n"
+        "0003;401;1;6dcc;Program D\r\n0004;401;1;6dcd;x1;Program E\r\n")));
+    ASSERT_EQ(read.rows.size(), 4u);
+    EXPECT_EQ(read.rows[0].program, (LcnProgram{"Program B", LcnType::HdTv, 0x6DCA, 0x401, 1}));
+    EXPECT_EQ(read.rows[1].program.type, LcnType::Radio);
+    EXPECT_EQ(read.rows[2].program, (LcnProgram{"Program D", LcnType::Unknown, 0x6DCC, 0x401, 1}));
+    EXPECT_EQ(read.rows[3].program.type, LcnType::Unknown);
+}
+
 TEST(LcnPlanning, RunsGrowAndShrinkAtTheirEnd) {
     LcnPlan plan{{1, {"a"}}, {2, {"b"}}, {10, {"c"}}, {11, {"d"}}};
     const auto shown = [&] {

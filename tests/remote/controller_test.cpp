@@ -87,6 +87,24 @@ TEST_F(BusController, GenerationAndFirmwareDecideWhatIsExchanged) {
     }
 }
 
+// The bar marks each stage: a pattern written is 90 at once, so a later one that fails leaves it there.
+TEST_F(BusController, TheBarMarksEachStage) {
+    AddGsmController(Kobo2, 0x14);
+    const auto positionsOf = [&](auto run) {
+        progress.positions.clear();
+        run();
+        return progress.positions;
+    };
+    EXPECT_THAT(positionsOf([&] { EXPECT_TRUE(Program()); }), ElementsAre(10, 20, 50, 60, 70, 90, 100));
+    EXPECT_THAT(positionsOf([&] { EXPECT_TRUE(ReadBusController(link, progress)); }),
+                ElementsAre(25, 50, 70, 85, 100));
+
+    headEnd.log.Clear();
+    headEnd.Inject(sim::Fault::Refuse).Status(0x81).After(1).On({.command = command::kWritePattern});
+    EXPECT_THAT(positionsOf([&] { EXPECT_FALSE(Program()); }), ElementsAre(10, 20, 50, 60, 70, 90));
+    EXPECT_EQ(headEnd.log.Count({.command = command::kWritePattern}), 2);
+}
+
 TEST_F(BusController, AFailedReadChangesNothing) {
     AddGsmController(Kobo3);
     project.MarkSaved();
@@ -219,8 +237,11 @@ TEST_F(BusController, AKobo4IsProgrammedAndReadThroughItsCopyOfTheProject) {
     EXPECT_TRUE(prompter.Shown().last().endsWith("Do \"Logout\" now?"));
     EXPECT_FALSE(link.kobo4LogoutPending);
 
+    // The controller's copy of the project brings no 100 of the controller's own.
     record = {.controllerType = Kobo2};
+    progress.positions.clear();
     ASSERT_TRUE(ReadBusController(link, progress));
+    EXPECT_THAT(progress.positions, ElementsAre(25, 50));
     EXPECT_EQ(record.controllerType, Kobo4);
     EXPECT_EQ(record.timeReference.card, 2);
 }

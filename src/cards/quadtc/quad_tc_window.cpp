@@ -35,7 +35,7 @@ constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
 }  // namespace
 
 Karte_Quad_TC_Sheet::Karte_Quad_TC_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages}, parent) {
+    : CardWindow(context, slot, {.pages = kPages, .programShownFrom = 5}, parent) {
     SetSoundDefaults();
     // What the stream model keeps first in each output's word means nothing to these cards.
     for (OutputIdOverrideRecord& output : context.project.Stream(slot).idOverride)
@@ -122,8 +122,8 @@ bool Karte_Quad_TC_Sheet::ShowHardware() {
 bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     programPage_->CheckBeforeProgramming();
-    const bool written = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() &&
-                         run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
+    const bool written = run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
+                         run.RequirePlannedType() && run.SayProgramming() &&
                          CheckAc3Support(link, slot_, Ac3Check::BeforeProgramming) && ShowHardware() &&
                          run.StepUpTo(80, 5) && WriteXmlCardConfiguration(link, slot_, run.progress).Ok() &&
                          run.At(85) && run.SayStored() && run.WriteParameters();

@@ -6,6 +6,7 @@
 
 #include "core/files/companion_files.h"
 #include "core/files/sections.h"
+#include "core/project/number_text.h"
 #include "databases/lcn/lcn_table_lines.h"
 #include "platform/code_page.h"
 #include "platform/safe_file.h"
@@ -26,9 +27,12 @@ QString FormatWord(std::uint16_t id, bool hex) {
     return hex ? QString::number(id, 16) : QString::number(static_cast<std::int16_t>(id));
 }
 
+// The number that the field's first nine characters start with: " 2x" is 2.
 LcnType ParseType(const QString& text) {
+    constexpr int kTypeWidth = 9;
+    const int number = LeadingInt(text.left(kTypeWidth));
     for (const LcnType type : {LcnType::SdTv, LcnType::HdTv, LcnType::Radio}) {
-        if (text.trimmed().toInt() == static_cast<int>(type))
+        if (number == static_cast<int>(type))
             return type;
     }
     return LcnType::Unknown;

@@ -94,6 +94,8 @@ QString DatabaseServer::DownloadDatabases(const std::vector<FtpFile>& files, con
     if (!ConnectFtpServer())
         return {};
 
+    // One date for the whole run: taken for each database, a run past midnight would archive into two
+    // folders and the closing message name only the last.
     const QString archiveName = clock.LocalTime().toUTC().toString("yyyy_MM_dd") + "_old";
     int loaded = 0;
     int archived = 0;
@@ -106,7 +108,8 @@ QString DatabaseServer::DownloadDatabases(const std::vector<FtpFile>& files, con
         if (contents && !EnsureFolder(folder))
             return {};
         // The installed database is archived only once the new one is complete, and stays installed when
-        // its copy can't be archived.
+        // its copy can't be archived: overwritten then, an edited database would be lost, and counted as
+        // moved into a folder that doesn't hold it.
         if (!contents || (replaces && !Archive(local, folder.Path() + '/' + archiveName)) ||
             !Install(file, *contents, local.filePath()))
             continue;

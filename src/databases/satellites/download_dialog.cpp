@@ -36,6 +36,7 @@ void AddDatabase(QTreeWidget* tree, const QString& name, const QDateTime& lastWr
     auto* item = new QTreeWidgetItem(tree, {name});
     CTreeCtrlColor::SetItemBold(item, true);
     SetChecked(item, checked);
+    // The whole size: cut to 32 bits, a database past 2 GB would show a negative size.
     new QTreeWidgetItem(item,
                         {QString("%1 - %2 Bytes").arg(lastWrite.toUTC().toString("dd.MM.yyyy")).arg(size)});
 }
@@ -138,6 +139,8 @@ void FTP_DownloadDlg::OfferRefresh() {
 
 void FTP_DownloadDlg::RefreshLocalDatabaseView() {
     localTree_->clear();
+    // In name order, as the folder lists on the installers' other system: in the order of a Linux folder's
+    // entries the list, and which databases make the first 100, would change with every file written.
     localFiles_ = folder_.Files().mid(0, kMaxListedDatabases);
     for (const QFileInfo& file : localFiles_)
         AddDatabase(localTree_, file.fileName(), file.lastModified(), file.size(), false);

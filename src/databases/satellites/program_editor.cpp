@@ -94,6 +94,7 @@ void SatProgramEditor<Form>::ShowPrograms(int current) {
     const QSignalBlocker quiet(programs_);
     SetItems(programs_, ProgramNames(), currentProgram_);
     form_->Show(any ? Programs()[current] : Program{});
+    // Without a database open, what was typed would be lost without a word at the next choice.
     form_->setEnabled(satellite_.IsEditable() && (any || Form::kTraits.enabledWithoutProgram));
     deleteProgram_->setEnabled(any);
     if (!any && newProgram_->isEnabled())

@@ -51,7 +51,8 @@ Bytes FormatSatelliteFile(const SatelliteDatabase& database);
 // The format has no escapes, so a text can't hold its separator or a line end.
 bool FitsSatelliteFile(const QString& text);
 
-// For editing. Both report their failures; a file that can't be read to its end gives nothing.
+// For editing. Both report their failures. A file that can't be read to its end gives nothing, and so is
+// never written: the records read before the fault, written back, would replace the whole file.
 std::optional<SatelliteDatabase> ReadSatelliteFile(Prompter& prompter, const QString& path);
 [[nodiscard]] bool WriteSatelliteFile(Prompter& prompter, const QString& path,
                                       const SatelliteDatabase& database);

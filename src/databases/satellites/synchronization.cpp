@@ -8,7 +8,10 @@
 namespace nexo {
 namespace {
 
-// Beyond the cards without a program choice, these have no satellite input to keep up to date.
+// Beyond the cards without a program choice, these have no satellite input to keep up to date. Cards and
+// channels without a satellite tuner (encoders, ASI, terrestrial and cable inputs) are passed over too: a
+// name of theirs that matches a satellite program would otherwise put that program's frequency and rate into
+// an input that receives no satellite.
 constexpr CardTypeSet IsNeverSynchronized{75, {82, 84}, 86, 88, 154, 155};
 constexpr CardTypeSet ReceivesDigital{{96, 255}};
 // 85 and 87 among them: twin cards, whose channel B takes its program from the database as channel A does;
@@ -16,6 +19,8 @@ constexpr CardTypeSet ReceivesDigital{{96, 255}};
 constexpr CardTypeSet HasSecondTuner{80, 81, 85, 87, {112, 255}};
 constexpr CardTypeSet HasFourTuners{{149, 151}, 192, 195};
 constexpr CardTypeSet HasFourTunersOnSideA{151};
+// The Quad-TC and service-filter inputs among them keep their standard in the stream record like the others:
+// left out, a fixed DVB-S would stay when the database moves the transponder to DVB-S2.
 constexpr CardTypeSet HasSearchMode = TakesSearchMode | CardTypeSet{{149, 153}, {192, 195}};
 constexpr CardTypeSet CanDetectStandard{242, {244, 247}};
 constexpr auto kDetectStandard = static_cast<CodeRateCode>(0x80);
@@ -48,7 +53,8 @@ public:
             return 0;
         int updated = 0;
         for (const SatProgramEntryRecord& entry : project_.satPrograms[slot_.unit]) {
-            // An analogue program may share its name with a digital packet.
+            // An analogue program may share its name with a digital packet. Compared across kinds, a digital
+            // channel would be offered the analogue program's frequency with symbol rate and identifiers 0.
             if (entry.IsDigital() != ReceivesDigital(card_.cardType))
                 continue;
             for (int channel = 0; channel < ChannelCount(); ++channel)
@@ -86,6 +92,8 @@ private:
     bool UpdateCardChannel(Channel channel, const SatProgramEntryRecord& entry) {
         // Tuned as assigning the program tunes it, code rate included: so 98 and 129 keep their DVB-S or
         // DVB-S2 marker in that byte, where the database's Viterbi code, such as 0x34, would mark neither.
+        // Receivers that tune to 1 kBd take the fifth digit along: kept as it was, a rate moved from 27505 to
+        // 27500 kBd would leave the card on the old one, as both give 2750 in 10 kBd.
         CardRecord tuned = card_;
         TuneToProgram(tuned, channel, entry);
         if (entry.IsDigital())

@@ -120,10 +120,15 @@ bool WritePatterns(DeviceLink& link, Progress& progress, const Model& model) {
                             IsPatternInUse))
         AdviseUpdate(link.prompter, model,
                      "This version of Kobo 2 supports only\n4 time controlled switchings.");
-    if (!ForEachIndex(link, model.PatternCount(), WriteSwitchingPattern, controller))
-        return false;
-    progress.SetPosition(90);
-    return true;
+    return ForEachIndex(
+        link, model.PatternCount(),
+        [&progress](DeviceLink& link, int index, const BusControllerRecord& controller) {
+            const CommandResult written = WriteSwitchingPattern(link, index, controller);
+            if (written.Ok())
+                progress.SetPosition(90);
+            return written;
+        },
+        controller);
 }
 
 bool WriteGroups(DeviceLink& link, Progress& progress, const Model& model) {
@@ -197,7 +202,9 @@ bool ReadController(DeviceLink& link, Progress& progress) {
     // closing without saving would otherwise lose the read without a question.
     link.project.busController = *controller;
     link.project.baseUnitInfo[0].controllerVersion = model.version;
-    progress.Finish();
+    // The copy of the project that a Kobo 4 holds shows its own progress.
+    if (model.type != Kobo4)
+        progress.Finish();
     return true;
 }
 
