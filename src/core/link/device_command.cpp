@@ -2,6 +2,7 @@
 
 #include "core/byte_writer.h"
 #include "core/link/frame.h"
+#include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
 #include "core/link/transports.h"
 
@@ -127,8 +128,13 @@ private:
         const IsOwnReply& isOwn = request_.isOwn;
         if (link_.modemRemoteActive)
             return ModemTransfer(link_, frame_, isOwn);
-        if (link_.project.IsControlledByTcp())
+        if (link_.project.IsControlledByTcp()) {
+            if (NeedsLogin(link_.project)) {
+                if (const CommandResult login = LoginToKobo4(link_); login.Failed())
+                    return Transferred{login};
+            }
             return TcpTransfer(link_, frame_, isOwn);
+        }
         if (!link_.portVerified && !CheckInterfacePresent(link_))
             return std::nullopt;
         return link_.UsesUsb() ? UsbTransfer(link_, frame_, isOwn) : SerialTransfer(link_, frame_, isOwn);

@@ -1,7 +1,6 @@
 #include "core/link/transports.h"
 
 #include "core/link/frame.h"
-#include "core/link/kobo4_session.h"
 #include "core/link/line_input.h"
 
 namespace nexo {
@@ -306,10 +305,6 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
-    if (NeedsLogin(link.project)) {
-        if (const CommandResult login = LoginToKobo4(link); login.Failed())
-            return {login};
-    }
     LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};

@@ -2,7 +2,8 @@
 // messages of their own, apart from the network login; SendDeviceCommand chooses among them.
 #pragma once
 
-#include "core/link/device_command.h"
+#include "core/link/device_link.h"
+#include "core/link/device_request.h"
 #include "core/link/line_input.h"
 
 namespace nexo {
@@ -22,7 +23,7 @@ struct Transferred {
 Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
-// Logs in first where that is needed.
+// On the open session with the network bus controller; the caller logs in first where that is needed.
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 
 // Before a request goes out: reads and drops what came since the last exchange, late replies, copies and
