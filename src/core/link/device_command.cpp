@@ -113,7 +113,7 @@ private:
                 return Reply(CommandResult::Failure);
             if (EndsAtOnce(transferred->result))
                 return Reply(transferred->result);
-        } while (link_.singleStepMode && AskToRepeatStep(transferred->reply));
+        } while (link_.singleStepMode && AskToRepeatStep(transferred->reply) && ++link_.unsureRepeats);
 
         const Bytes& reply = transferred->reply;
         if (link_.traceLogEnabled)
@@ -141,6 +141,15 @@ private:
     }
 
     std::optional<Reply> JudgeFailure(const Transferred& failure) {
+        const bool mayHaveArrived =
+            failure.result.Is(CommandResult::NoReply) || failure.result.Is(CommandResult::Fragmentary);
+        const std::optional<Reply> judged = JudgeSendAgain(failure);
+        if (!judged && mayHaveArrived)
+            ++link_.unsureRepeats;
+        return judged;
+    }
+
+    std::optional<Reply> JudgeSendAgain(const Transferred& failure) {
         if (sends_ < kSendsBeforeAsking && !failure.result.Is(CommandResult::NoConnection))
             return RepeatAfter(sends_ == 1 ? 1200ms : 500ms);
         if (link_.busScanMode ||
@@ -166,8 +175,10 @@ private:
 
     // As for a reply whose sum is wrong.
     std::optional<Reply> AskAboutDamage() {
-        if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!"))
+        if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")) {
+            ++link_.unsureRepeats;
             return std::nullopt;
+        }
         return Reply(CommandResult::Failure);
     }
 
