@@ -113,7 +113,7 @@ private:
                 return Reply(CommandResult::Failure);
             if (EndsAtOnce(transferred->result))
                 return Reply(transferred->result);
-        } while (link_.singleStepMode && AskToRepeatStep(transferred->reply) && ++link_.unsureRepeats);
+        } while (link_.singleStepMode && AskToRepeatStep(transferred->reply));
 
         const Bytes& reply = transferred->reply;
         if (link_.traceLogEnabled)
@@ -233,10 +233,13 @@ private:
         }
     }
 
+    // The user's repeat sends a frame that the device may have carried out already.
     bool AskToRepeatStep(ByteView reply) {
         const QString answer = HasBody(reply) ? Format(reply) : "Keine Antwort vom Gerät!";
-        return link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer,
-                                       "Funktion wiederholen?");
+        const bool again =
+            link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
+        link_.unsureRepeats += again;
+        return again;
     }
 
     static bool HasBody(ByteView reply) { return reply.size() > frame::kLengthAt && reply[frame::kLengthAt]; }

@@ -257,6 +257,37 @@ TEST_P(Lines, AnXmlBlockThatWentTwiceIsNeverDone) {
     }
 }
 
+// What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
+// group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
+// remembered, and the same two writes go out at once.
+class LineChange : public Fixture {
+protected:
+    LineChange() {
+        AddCard(kGroupSlot, 112);
+        headEnd.ScriptGroup(0x10, {0x9F});
+    }
+};
+
+TEST_F(LineChange, NothingThatALineShowedCarriesOverToAnother) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        clock.Advance(30s);
+        link.interfaceName = "COM1";
+        link.copiedReplies = {};
+        headEnd.ClearFaults();
+        headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        clock.Advance(30ms);
+        if (changed)
+            link.interfaceName = DeviceLink::kUsbInterfaceName;
+        const Milliseconds start = clock.Now();
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+        EXPECT_EQ(clock.Now() - start, changed ? 0ms : 5000ms - 30ms);
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTransport, Lines,
                          testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
                          NameOf);
