@@ -74,13 +74,11 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         lastArrival_ = now;
     // The oldest like it whose copy has not come and still may, else the oldest of any age: a copy may have
     // waited on the line while nothing was asked.
+    const auto rank = [now](const Recent& recent) { return std::pair(now > recent.copyDue, recent.at); };
     Recent* oldest = nullptr;
-    const auto older = [&](const Recent& recent) {
-        return !oldest || (now <= recent.copyDue) > (now <= oldest->copyDue) ||
-               ((now <= recent.copyDue) == (now <= oldest->copyDue) && recent.at < oldest->at);
-    };
     for (Recent& recent : recent_) {
-        if (!reply.empty() && !recent.copied && std::ranges::equal(recent.reply, reply) && older(recent))
+        if (!reply.empty() && !recent.copied && std::ranges::equal(recent.reply, reply) &&
+            (!oldest || rank(recent) < rank(*oldest)))
             oldest = &recent;
     }
     if (oldest) {

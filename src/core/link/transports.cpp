@@ -282,7 +282,7 @@ void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
         const Milliseconds end =
             std::max({now, owed.HoldsBack(request, now, test).value_or(now),
                       copied.HoldsBack(request, now, couldAnswer).value_or(now),
-                      std::min(quietBy.value_or(now), copied.QuietAt(now).value_or(now))});
+                      std::min(quietBy.value_or(Milliseconds::max()), copied.QuietAt(now).value_or(now))});
         const std::size_t before = input.NoiseTaken();
         const Transferred arrived =
             ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
