@@ -5,8 +5,7 @@
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
-#include "core/link/kobo4_session.h"
-#include "support/fixture.h"
+#include "support/every_transport.h"
 
 namespace nexo {
 namespace {
@@ -17,9 +16,6 @@ constexpr SlotId kGroupSlot{0, 0};
 constexpr SlotId kTableSlot{0, 1};
 constexpr SlotId kXmlSlot{0, 2};
 constexpr Milliseconds kQuiet = CopiedReplies::kQuietGap;
-
-enum class Transport { Serial, Usb, Modem, Tcp };
-constexpr std::array kTransportNames = {"Serial", "Usb", "Modem", "Tcp"};
 
 struct Send {
     int command;
@@ -36,7 +32,7 @@ constexpr int kGroup = sim::command::kParameterGroup;
 constexpr int kTable = sim::command::kTableBlock;
 constexpr int kXml = sim::command::kXmlBlock;
 
-class Lines : public Fixture, public testing::WithParamInterface<Transport> {
+class Lines : public OverEveryTransport {
 protected:
     Lines() {
         AddCard(kGroupSlot, 112);
@@ -46,17 +42,7 @@ protected:
     }
 
     void SetUp() override {
-        const Transport transport = GetParam();
-        if (transport == Transport::Usb)
-            link.interfaceName = DeviceLink::kUsbInterfaceName;
-        if (transport == Transport::Modem) {
-            link.modemLine = ports.OpenSerial("COM2").line;
-            link.modemRemoteActive = true;
-        }
-        if (transport == Transport::Tcp) {
-            AddNetworkController();
-            ASSERT_TRUE(LoginToKobo4(link).Ok());
-        }
+        OverEveryTransport::SetUp();
         // A line that has shown nothing yet.
         clock.Advance(30s);
         link.copiedReplies = {};
@@ -95,10 +81,6 @@ protected:
     std::vector<Milliseconds> questions;
     Milliseconds start{};
 };
-
-std::string NameOf(const testing::TestParamInfo<Transport>& info) {
-    return kTransportNames[static_cast<int>(info.param)];
-}
 
 // The identity reply comes twice once, its copy 20 ms late, while the first of two like group writes is
 // answered. The second waits for the first's copy until its time-out has passed (the one wait), and the line
@@ -288,9 +270,7 @@ TEST_F(LineChange, NothingThatALineShowedCarriesOverToAnother) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTransport, Lines,
-                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
-                         NameOf);
+INSTANTIATE_OVER_EVERY_TRANSPORT(Lines);
 
 }  // namespace
 }  // namespace nexo

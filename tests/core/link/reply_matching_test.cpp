@@ -5,10 +5,9 @@
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/base_unit.h"
 #include "core/link/card_commands.h"
-#include "core/link/kobo4_session.h"
 #include "core/link/owed_replies.h"
 #include "core/project/card_stream_record.h"
-#include "support/fixture.h"
+#include "support/every_transport.h"
 
 namespace nexo {
 namespace {
@@ -19,9 +18,6 @@ using enum CommandResult::Code;
 constexpr SlotId kSlot{0, 0};
 constexpr SlotId kSlot2{0, 1};
 constexpr CardTypeCode kTwinQam = 112;
-
-enum class Transport { Serial, Usb, Modem, Tcp };
-constexpr std::array kTransportNames = {"Serial", "Usb", "Modem", "Tcp"};
 
 // The time-outs of an even command such as a read and of an odd one such as a parameter group, and the pauses
 // before the second and the third send.
@@ -43,23 +39,9 @@ struct Send {
     }
 };
 
-class Replies : public Fixture, public testing::WithParamInterface<Transport> {
+class Replies : public OverEveryTransport {
 protected:
     Replies() { AddCard(kSlot, kTwinQam); }
-
-    void SetUp() override {
-        const Transport transport = GetParam();
-        if (transport == Transport::Usb)
-            link.interfaceName = DeviceLink::kUsbInterfaceName;
-        if (transport == Transport::Modem) {
-            link.modemLine = ports.OpenSerial("COM2").line;
-            link.modemRemoteActive = true;
-        }
-        if (transport == Transport::Tcp) {
-            AddNetworkController();
-            ASSERT_TRUE(LoginToKobo4(link).Ok());
-        }
-    }
 
     Milliseconds Timeout() const { return kReadTimeout[static_cast<int>(GetParam())]; }
 
@@ -89,10 +71,6 @@ protected:
     std::vector<Milliseconds> questions;
     Milliseconds start{};
 };
-
-std::string NameOf(const testing::TestParamInfo<Transport>& info) {
-    return kTransportNames[static_cast<int>(info.param)];
-}
 
 constexpr int kReadVersion = sim::command::kReadVersion;
 constexpr int kIdentify = sim::command::kIdentify;
@@ -465,9 +443,7 @@ TEST_P(Replies, WithRepliesLateByUpTo9500MsAReadEndsInDoneWithTheCardsBytes) {
     prompter.agreements = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTransport, Replies,
-                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
-                         NameOf);
+INSTANTIATE_OVER_EVERY_TRANSPORT(Replies);
 
 // Over USB a first report that begins with neither AA 55 nor the interface's 0 is a damaged reply, not
 // silence: noise, or an echo of the request.
