@@ -113,6 +113,7 @@ Reply NetworkEndpoint::OpenFile(NetworkService& service, const Bytes& data) {
     return Reply::Data(Packer().Byte(exporting).Number(exporting ? exportSize_ : size, 3).Done());
 }
 
+// The acknowledgement is the status alone.
 Reply NetworkEndpoint::TakeBlock(NetworkService& service, const Bytes& data) {
     const std::size_t offset = SizeAt(data, 0);
     if (offset >= exportSize_ || offset > service.files[fileName_].size())
@@ -121,7 +122,7 @@ Reply NetworkEndpoint::TakeBlock(NetworkService& service, const Bytes& data) {
     const Bytes block = Slice(data, 3, std::min(kFileBlockSize, exportSize_ - offset));
     file.resize(offset);
     file.insert(file.end(), block.begin(), block.end());
-    return Reply::Data(Slice(data, 0, 3));
+    return Reply::Status(status::kOk);
 }
 
 Reply NetworkEndpoint::GiveBlock(const NetworkService& service, const Bytes& data) const {

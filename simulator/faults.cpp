@@ -113,14 +113,15 @@ Chunks Chatter(std::optional<int> gapMs) {
     return chunks;
 }
 
-Chunks Doubled(Chunks chunks, std::optional<int> delayMs) {
+Chunks Doubled(Chunks chunks, std::optional<int> delayMs, const Bytes& noise) {
     Packer copy;
+    copy.Add(noise);
     for (const Chunk& chunk : chunks) {
         if (chunk.disconnect)
             return chunks;
         copy.Add(chunk.bytes);
     }
-    if (!copy.Done().empty())
+    if (copy.Done().size() > noise.size())
         chunks.push_back({.delayMs = delayMs.value_or(20), .bytes = copy.Done(), .newFrame = true});
     return chunks;
 }

@@ -46,11 +46,13 @@ enum class Fault {
     // The line, whatever the device answers, and together with one of the faults above.
     DoubledReply,  // Each reply comes twice: the copy 20 ms or the rule's DelayMs() after it, as on a line
                    // that reflects, or behind a converter that echoes.
+    NoisyCopy,     // The same, with AA 55 30 in front of the copy: a receiver that hunts for a frame takes it
+                   // for the head of a long one, which swallows the copy.
 };
 
 // Those that spoil what the line carries rather than what the device answers.
 constexpr bool IsLineFault(Fault fault) {
-    return fault == Fault::DoubledReply;
+    return fault == Fault::DoubledReply || fault == Fault::NoisyCopy;
 }
 
 // Says which requests a fault or a scripted answer applies to.
@@ -95,7 +97,7 @@ Chunks Spoil(const Spoiling& spoiling, const Request& request, Reply reply);
 // What a peer sends that never stops talking.
 Chunks Chatter(std::optional<int> gapMs);
 
-// The chunks, and a copy of all their bytes after them.
-Chunks Doubled(Chunks chunks, std::optional<int> delayMs);
+// The chunks, and a copy of all their bytes after them, `noise` in front of it.
+Chunks Doubled(Chunks chunks, std::optional<int> delayMs, const Bytes& noise = {});
 
 }  // namespace nexo::sim

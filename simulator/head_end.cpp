@@ -70,7 +70,8 @@ Chunks HeadEnd::Exchange(const Request& request, const Responder& devices) {
     Chunks chunks = DeviceExchange(request, devices);
     for (FaultRule& injected : faults_) {
         if (IsLineFault(injected.fault) && injected.rule.Takes(request))
-            return Doubled(std::move(chunks), injected.rule.delayMs_);
+            return Doubled(std::move(chunks), injected.rule.delayMs_,
+                           injected.fault == Fault::NoisyCopy ? FromHex("AA 55 30") : Bytes{});
     }
     return chunks;
 }

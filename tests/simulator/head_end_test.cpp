@@ -79,7 +79,9 @@ TEST_F(SimulatedHeadEnd, AKobo4ServesDevicesAndFilesOnlyAfterTheLogin) {
 
     ask(command::kOpenFile, Packer().Byte(1).Number(1019, 3).CountedText("a.txt"));
     ask(command::kExportBlock, Packer().Number(0, 3).Field("first", 1017));
-    ask(command::kExportBlock, Packer().Number(1017, 3).Field("ok, and what was left", 1017));
+    // An exported block is acknowledged with the status alone.
+    EXPECT_EQ(Hex(ask(command::kExportBlock, Packer().Number(1017, 3).Field("ok, and what was left", 1017))),
+              "AA 55 04 F2 DB 00 2F");
     EXPECT_EQ(service.files.at("a.txt"), Packer().Field("first", 1017).Text("ok").Done());
 
     const Bytes block = ask(command::kImportBlock, Packer().Number(1017, 3));

@@ -2,6 +2,7 @@
 
 #include "core/byte_writer.h"
 #include "core/link/frame.h"
+#include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
 #include "core/link/transports.h"
 
@@ -127,14 +128,28 @@ private:
         const IsOwnReply& isOwn = request_.isOwn;
         if (link_.modemRemoteActive)
             return ModemTransfer(link_, frame_, isOwn);
-        if (link_.project.IsControlledByTcp())
+        if (link_.project.IsControlledByTcp()) {
+            if (NeedsLogin(link_.project)) {
+                if (const CommandResult login = LoginToKobo4(link_); login.Failed())
+                    return Transferred{login};
+            }
             return TcpTransfer(link_, frame_, isOwn);
+        }
         if (!link_.portVerified && !CheckInterfacePresent(link_))
             return std::nullopt;
         return link_.UsesUsb() ? UsbTransfer(link_, frame_, isOwn) : SerialTransfer(link_, frame_, isOwn);
     }
 
     std::optional<Reply> JudgeFailure(const Transferred& failure) {
+        const bool mayHaveArrived =
+            failure.result.Is(CommandResult::NoReply) || failure.result.Is(CommandResult::Fragmentary);
+        const std::optional<Reply> judged = JudgeSendAgain(failure);
+        if (!judged && mayHaveArrived)
+            ++link_.unsureRepeats;
+        return judged;
+    }
+
+    std::optional<Reply> JudgeSendAgain(const Transferred& failure) {
         if (sends_ < kSendsBeforeAsking && !failure.result.Is(CommandResult::NoConnection))
             return RepeatAfter(sends_ == 1 ? 1200ms : 500ms);
         if (link_.busScanMode ||
@@ -160,8 +175,10 @@ private:
 
     // As for a reply whose sum is wrong.
     std::optional<Reply> AskAboutDamage() {
-        if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!"))
+        if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")) {
+            ++link_.unsureRepeats;
             return std::nullopt;
+        }
         return Reply(CommandResult::Failure);
     }
 
@@ -216,10 +233,13 @@ private:
         }
     }
 
+    // The user's repeat sends a frame that the device may have carried out already.
     bool AskToRepeatStep(ByteView reply) {
         const QString answer = HasBody(reply) ? Format(reply) : "Keine Antwort vom Gerät!";
-        return link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer,
-                                       "Funktion wiederholen?");
+        const bool again =
+            link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
+        link_.unsureRepeats += again;
+        return again;
     }
 
     static bool HasBody(ByteView reply) { return reply.size() > frame::kLengthAt && reply[frame::kLengthAt]; }

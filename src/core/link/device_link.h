@@ -62,6 +62,9 @@ public:
     // Late replies that may still come, kept across exchanges and ports, and the copies of those taken.
     OwedReplies owedReplies;
     CopiedReplies copiedReplies;
+    // How often a frame went out again after a send whose answer was missing or damaged: the device may have
+    // carried it out twice. A transfer whose blocks carry no offset looks at it.
+    int unsureRepeats = 0;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;

@@ -21,30 +21,39 @@ Bytes ReadWholeFrame(LineInput& input, Milliseconds deadline) {
     return input.Await(size, deadline) ? input.Take(size) : Bytes{};
 }
 
-// The reply of another command is no answer, nor is that of another block: a block of an imported file
-// begins with its offset, and the acknowledgement of an exported one may carry it too. Such replies are
-// copies of earlier ones, from a line that sends each reply twice. Taken, the copy of an import block would
-// put other bytes into the file, and that of the open or an earlier export block would stand for the
-// answer to the next block: a refusal of the last would end the export in success. A refusal carries no
-// offset.
+// The reply of another command is no answer, nor is that of another block where the reply carries its offset:
+// a block of an imported file begins with it. An acknowledgement of an exported block is its status alone, as
+// are those of all blocks alike, so the copy of one from a line that sends each reply twice is told as any
+// copy is (see CopiedReplies): the next block waits for it, and where a like reply may still be a copy, the
+// wait goes on until its time-out, and a refusal that follows is the answer. A refusal carries no offset.
 bool Answers(Kobo4Command command, ByteView request, ByteView reply) {
     if (reply[frame::kCommandAt] != request[frame::kCommandAt])
         return false;
-    const bool block = command == Kobo4Command::RequestImportBlock || command == Kobo4Command::ExportBlock;
     const ByteView data = frame::DataOf(reply);
-    if (!block || reply[frame::kStatusAt] != 0 ||
-        (command == Kobo4Command::ExportBlock && data.size() < kOffsetSize))
+    if (command != Kobo4Command::RequestImportBlock || reply[frame::kStatusAt] != 0)
         return true;
     const ByteView offset = data.first(std::min(kOffsetSize, data.size()));
     return std::ranges::equal(offset, frame::DataOf(request).first(kOffsetSize));
 }
 
-Bytes ReadAnswer(LineInput& input, Kobo4Command command, ByteView request) {
+Bytes ReadAnswer(DeviceLink& link, LineInput& input, Kobo4Command command, ByteView request) {
     const Milliseconds deadline = input.Now() + kReplyTimeout;
+    Bytes taken;
     while (true) {
         Bytes reply = ReadWholeFrame(input, deadline);
-        if (reply.size() <= frame::kStatusAt || Answers(command, request, reply))
+        if (reply.size() <= frame::kStatusAt)
+            return taken.empty() ? reply : taken;
+        if (!Answers(command, request, reply)) {
+            DropUnasked(link, reply, input.Now());
+        } else if (!taken.empty()) {
+            const bool same = reply == taken;
+            link.copiedReplies.Unasked(same ? reply : taken, input.Now());
+            return same ? taken : reply;
+        } else if (link.copiedReplies.MayBeCopy(request, reply, input.Now())) {
+            taken = std::move(reply);
+        } else {
             return reply;
+        }
     }
 }
 
@@ -56,16 +65,19 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
                                        : frame::BuildRequest(kControllerAddress, code, data);
     LineInput input(link.kobo4Socket, link.clock);
     // A device's late reply would pass for the controller's, which is taken without a sum test.
-    if (link.kobo4Socket)
+    if (link.kobo4Socket) {
+        link.copiedReplies.OnLine(kNetworkLine, link.kobo4Socket.get());
         DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
+    }
     const bool sent = link.kobo4Socket && input.Send(request);
     // Never the bytes themselves: the login frame holds the password.
     Trace(link, QString("Send = %1").arg(sent ? std::ssize(request) : -1),
           QString("Send-Error= %1").arg(sent ? 0 : ENOTCONN));
 
-    const Bytes reply = sent ? ReadAnswer(input, command, request) : Bytes{};
+    const Bytes reply = sent ? ReadAnswer(link, input, command, request) : Bytes{};
     if (reply.size() <= frame::kStatusAt)
         return {CommandResult::ControllerTimeout};
+    link.copiedReplies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout);
     if (reply[frame::kStatusAt] != 0 && command != Kobo4Command::Status)
         return {command == Kobo4Command::Login ? CommandResult::LoginRefused : CommandResult::FileRefused};
     return {CommandResult::Success, ToBytes(frame::DataOf(reply))};

@@ -1,7 +1,8 @@
 // The frames that go to the network bus controller itself, not through it to a device.
 #pragma once
 
-#include "core/link/device_command.h"
+#include "core/link/device_link.h"
+#include "core/link/device_request.h"
 
 namespace nexo {
 

@@ -3,6 +3,7 @@
 #include "core/byte_writer.h"
 #include "core/link/kobo4_command.h"
 #include "core/link/replacements.h"
+#include "core/project/project_data.h"
 #include "core/version.h"
 
 namespace nexo {

@@ -22,6 +22,7 @@ bool LineInput::Await(std::size_t count, Milliseconds deadline, GiveUpKey key) {
 Bytes LineInput::Take(std::size_t count) {
     const auto end = pending_.begin() + std::min(count, pending_.size());
     Bytes taken(pending_.begin(), end);
+    taken_ += taken.size() - std::ranges::count(taken, Byte{0});
     pending_.erase(pending_.begin(), end);
     return taken;
 }

@@ -24,6 +24,9 @@ public:
     ByteView Pending() const { return pending_; }
     // At most `count` of the pending bytes.
     Bytes Take(std::size_t count);
+    // How many bytes other than zero were taken since the exchange began: a USB report is filled up with
+    // zeros after its frame.
+    std::size_t NoiseTaken() const { return taken_; }
 
     Milliseconds Now() const { return clock_.Now(); }
     bool IsOpen() { return line_->IsOpen(); }
@@ -32,6 +35,7 @@ private:
     std::shared_ptr<ByteLine> line_;
     Clock& clock_;
     Bytes pending_;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace nexo

@@ -43,62 +43,94 @@ std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Millisecond
     return until;
 }
 
-void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now) {
+void CopiedReplies::OnLine(const QString& line, const void* opened) {
+    if (line != lineName_)
+        *this = {};
+    if (opened != opened_) {
+        for (Recent& recent : recent_)
+            recent.spoiled = true;
+    }
+    lineName_ = line;
+    opened_ = opened;
+}
+
+void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue) {
     Recent& recent = recent_[next_];
     next_ = (next_ + 1) % recent_.size();
     recent.request.assign(request.begin(), request.end());
     recent.reply.assign(reply.begin(), reply.end());
     recent.at = now;
+    recent.copyDue = copyDue;
+    recent.copied = false;
+    recent.spoiled = false;
 }
 
-CopiedReplies::Recent* CopiedReplies::Uncopied(ByteView reply, Milliseconds since) {
+void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
+    lastShown_ = now;
+    line_ = Line::ShowsCopies;
+    // Bytes that make no reply are noise, which needs no quiet line to pass; but it may have swallowed a
+    // copy.
+    if (!reply.empty())
+        lastArrival_ = now;
+    // The oldest like it whose copy has not come and still may, else the oldest of any age: a copy may have
+    // waited on the line while nothing was asked.
+    const auto rank = [now](const Recent& recent) { return std::pair(now > recent.copyDue, recent.at); };
     Recent* oldest = nullptr;
     for (Recent& recent : recent_) {
-        if (recent.at && *recent.at >= since && std::ranges::equal(recent.reply, reply) &&
-            (!oldest || *recent.at < *oldest->at))
+        if (!reply.empty() && !recent.copied && std::ranges::equal(recent.reply, reply) &&
+            (!oldest || rank(recent) < rank(*oldest)))
             oldest = &recent;
     }
-    return oldest;
-}
-
-void CopiedReplies::Dropped(ByteView reply) {
-    // Of any age: a copy may have waited on the line for long while nothing was asked.
-    if (Recent* taken = Uncopied(reply, Milliseconds::min())) {
-        taken->at.reset();
-        line_ = Line::SendsTwice;
+    if (oldest) {
+        oldest->copied = true;
+        return;
+    }
+    for (Recent& recent : recent_) {
+        if (!recent.copied && now <= recent.copyDue)
+            recent.spoiled = true;
     }
 }
 
 void CopiedReplies::Quiet(Milliseconds now) {
-    if (line_ != Line::Unknown)
-        return;
-    const bool silent = std::ranges::any_of(
-        recent_, [now](const Recent& recent) { return recent.at && now - *recent.at >= kCopyWithin; });
-    if (silent)
-        line_ = Line::SendsOnce;
+    for (const Recent& recent : recent_) {
+        if (recent.copied)
+            continue;
+        if (line_ == Line::NothingShown && now - recent.at >= kFirstLook)
+            line_ = Line::Quiet;
+        // Its time for a copy has passed since the line last showed one, and nothing came that could have
+        // been it.
+        if (line_ == Line::ShowsCopies && now >= recent.copyDue && !recent.spoiled && lastShown_ &&
+            recent.copyDue > *lastShown_)
+            line_ = Line::Quiet;
+    }
 }
 
 std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseconds now,
-                                                     const std::function<bool(ByteView)>& couldAnswer) {
-    if (line_ != Line::Unknown)
-        return std::nullopt;
+                                                     const std::function<bool(ByteView)>& couldAnswer) const {
     std::optional<Milliseconds> until;
+    if (line_ == Line::Quiet)
+        return until;
     for (const Recent& recent : recent_) {
-        if (recent.at && now - *recent.at <= kCopyWithin && !std::ranges::equal(recent.request, request) &&
+        const Milliseconds end =
+            line_ == Line::NothingShown ? std::min(recent.at + kFirstLook, recent.copyDue) : recent.copyDue;
+        if (!recent.copied && now < end && !std::ranges::equal(recent.request, request) &&
             couldAnswer(recent.reply))
-            until = std::max(until.value_or(now), *recent.at + kCopyWithin);
+            until = std::max(until.value_or(end), end);
     }
     return until;
 }
 
-bool CopiedReplies::IsCopy(ByteView request, ByteView reply, Milliseconds now) {
-    if (line_ != Line::SendsTwice)
-        return false;
-    Recent* taken = Uncopied(reply, now - kCopyWithin);
-    if (!taken || std::ranges::equal(taken->request, request))
-        return false;
-    taken->at.reset();
-    return true;
+std::optional<Milliseconds> CopiedReplies::QuietAt(Milliseconds now) const {
+    if (lastArrival_ && now < *lastArrival_ + kQuietGap)
+        return *lastArrival_ + kQuietGap;
+    return std::nullopt;
+}
+
+bool CopiedReplies::MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const {
+    return line_ == Line::ShowsCopies && std::ranges::any_of(recent_, [&](const Recent& recent) {
+               return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
+                      !std::ranges::equal(recent.request, request);
+           });
 }
 
 }  // namespace nexo

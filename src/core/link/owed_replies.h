@@ -6,6 +6,8 @@
 // another frame that it could pass for waits, until each such reply has come or is overdue.
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -52,56 +54,71 @@ private:
     std::vector<Owed> owed_;
 };
 
-// The replies taken lately, for a line that sends every reply twice, as one that reflects does, or one behind
-// a converter that echoes. The copy of a reply comes while the next request's answer is awaited, and where
-// it is like that answer in every byte the request carries, only its bytes can tell: it is the copy where a
-// reply taken lately was the same. The answers of two like requests are often the same as well, such as the
-// acknowledgements of two short tables, so a line is judged by them only once it has been seen to send a
-// reply twice: one that came again, unasked. Each reply has one copy; a reply that is taken for one, though
-// it was the answer, is followed by its own copy, which is then taken instead.
+// The replies taken lately, and what the line has shown of copies (docs/protocol.md, "Copies"). A line may
+// send some or all replies twice, the copy byte for byte the reply and at most its frame's time-out after it.
+// Where a copy is like the answer to the next request in every byte that the request carries, only its bytes
+// tell, and they can't tell it from an answer that is the same. Whichever of two like replies was the copy,
+// they say the same, so a reply is never set aside for being like one taken before: what is remembered of the
+// line changes only how long a frame waits before it goes out, and how long an exchange listens after its
+// answer.
 //
-// Until a line has shown what it does, the very first copy would pass for the answer to a request sent
-// before it came. So while the line is not known, a request that a reply taken lately could pass for the
-// answer to goes out only once that reply's copy has come or could no longer come. A line on which a reply's
-// time for its copy has passed in silence sends each reply once; that costs one wait at most, the first time
-// it matters.
+// A frame that a reply taken lately could pass for the answer to waits for that reply's copy, so that the
+// copy can't come while its own answer is awaited: on a line that has shown nothing yet, for a second, once;
+// on one that has shown copies or other replies unasked, until the copy has come or can no longer come. A
+// reply that could have had its copy and came without one, while nothing else came, shows that the line has
+// gone quiet. Where a reply may all the same be a copy, its exchange listens on until its own answer could no
+// longer come: a like reply confirms it, another one is the answer. Nothing carries over to another line.
 class CopiedReplies {
 public:
-    // How long after a reply its copy may come, and how many replies may come in between at most.
-    static constexpr Milliseconds kCopyWithin = 1000ms;
+    // The wait of a line that has shown nothing yet, and how long after a reply that came unasked the line is
+    // not yet quiet.
+    static constexpr Milliseconds kFirstLook = 1000ms;
+    static constexpr Milliseconds kQuietGap = 20ms;
     static constexpr std::size_t kMostRecent = 32;
 
-    // A reply was taken as the answer to `request`.
-    void Taken(ByteView request, ByteView reply, Milliseconds now);
-    // A reply came that answers no request in progress, and is dropped. Where it is a reply taken before
-    // once more, the line sends replies twice.
-    void Dropped(ByteView reply);
-    // Nothing more came on the line until `now`: a reply whose copy is overdue by then had none.
+    // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
+    // seen is forgotten, and where it was opened again, the copies that were due may have been lost with it.
+    void OnLine(const QString& line, const void* opened);
+    // A reply was taken as the answer to `request`; its copy may come until `copyDue`.
+    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue);
+    // Something came that answers no request in progress, and is dropped: a reply (where it is a reply taken
+    // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
+    // swallowed one.
+    void Unasked(ByteView reply, Milliseconds now);
+    // A late reply came, which settled one that was owed: the line is not yet quiet either.
+    void LateCame(Milliseconds now) { lastArrival_ = now; }
+    // Nothing more came on the line until `now`.
     void Quiet(Milliseconds now);
-    // Whether `request` must wait before it goes out: until the time given, by which the copy of a reply
-    // taken lately that would pass for its answer (`couldAnswer` says which do) has come or is overdue. Only
-    // while the line is not known; a repeat of the same frame never waits.
-    [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
-                                                        const std::function<bool(ByteView)>& couldAnswer);
-    // Whether `reply`, which would answer `request`, is the copy of a reply taken lately for another frame.
-    [[nodiscard]] bool IsCopy(ByteView request, ByteView reply, Milliseconds now);
+    // Whether `request` must wait before it goes out for a copy: until the time given. `couldAnswer` says
+    // which replies would pass for its answer. A repeat of the same frame never waits for a copy.
+    [[nodiscard]] std::optional<Milliseconds> HoldsBack(
+        ByteView request, Milliseconds now, const std::function<bool(ByteView)>& couldAnswer) const;
+    // When the line will be quiet after the last reply that came unasked, if that is still to come.
+    [[nodiscard]] std::optional<Milliseconds> QuietAt(Milliseconds now) const;
+    // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately for another frame,
+    // on a line that has shown copies: then the exchange listens on for its own answer.
+    [[nodiscard]] bool MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const;
 
 private:
-    enum class Line { Unknown, SendsOnce, SendsTwice };
+    enum class Line { NothingShown, Quiet, ShowsCopies };
 
     struct Recent {
         Bytes request;
         Bytes reply;
-        std::optional<Milliseconds> at;  // none once its copy has come
+        Milliseconds at{};
+        Milliseconds copyDue{};
+        bool copied = true;    // or it is an empty place in the ring
+        bool spoiled = false;  // bytes came that may have been its copy
     };
-
-    // The oldest like `reply`, taken at `since` or later, whose copy has not come yet, if any.
-    Recent* Uncopied(ByteView reply, Milliseconds since);
 
     // A ring, so that a healthy exchange allocates nothing once it is full.
     std::array<Recent, kMostRecent> recent_;
     std::size_t next_ = 0;
-    Line line_ = Line::Unknown;
+    Line line_ = Line::NothingShown;
+    QString lineName_;
+    const void* opened_ = nullptr;
+    std::optional<Milliseconds> lastArrival_;  // of anything unasked
+    std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
 };
 
 }  // namespace nexo

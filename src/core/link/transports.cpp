@@ -1,7 +1,6 @@
 #include "core/link/transports.h"
 
 #include "core/link/frame.h"
-#include "core/link/kobo4_session.h"
 #include "core/link/line_input.h"
 
 namespace nexo {
@@ -87,29 +86,50 @@ bool IsCopyOfAnother(ByteView reply, const IsOwnReply& isOwn) {
            reply[frame::kStatusAt] == 0 && !isOwn(frame::DataOf(reply));
 }
 
-// What came, and answers no request in progress: a late reply, which settles one that is owed, or a copy.
-void Dropped(DeviceLink& link, ByteView reply) {
-    if (!link.owedReplies.Arrived(reply))
-        link.copiedReplies.Dropped(reply);
+}  // namespace
+
+void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
+    if (link.owedReplies.Arrived(reply))
+        link.copiedReplies.LateCame(now);
+    else
+        link.copiedReplies.Unasked(reply, now);
 }
 
-// A reply that came too late for an earlier request is dropped, and so is a copy of an earlier reply. The
-// wait for the right one goes on, though no longer than it would have without the other. `time` is the clock
-// or the line input.
+namespace {
+
+// A reply that came too late for an earlier request is dropped, and so is the copy of an earlier reply that
+// its mark tells. The first other reply is taken, though it may be like one taken lately for another frame.
+// Where it may be that one's copy (CopiedReplies::MayBeCopy), the wait goes on until the answer's time-out: a
+// like reply confirms it, and another one that could answer is the answer, the one taken having been the
+// copy. So a refusal that comes after the copy of an acknowledgement is the reply. `time` is the clock or the
+// line input.
 template <typename Timed, typename ReadOne>
 Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, const Timed& time,
                         Milliseconds deadline, ReadOne readOne) {
+    std::optional<Transferred> taken;
+    const auto takenOr = [&](Transferred other) { return taken ? *std::move(taken) : std::move(other); };
     while (true) {
         Transferred transferred = readOne();
-        if (transferred.result.Failed() || transferred.damaged)
+        if (transferred.result.Failed())
+            return takenOr(std::move(transferred));
+        if (transferred.damaged)
             return transferred;
         const Bytes& reply = transferred.reply;
-        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(reply, isOwn))
-            Dropped(link, reply);
-        else if (!frame::HasValidSum(reply) || !link.copiedReplies.IsCopy(request, reply, time.Now()))
+        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(reply, isOwn)) {
+            DropUnasked(link, reply, time.Now());
+        } else if (!frame::HasValidSum(reply)) {
             return transferred;
+        } else if (taken) {
+            const bool same = std::ranges::equal(reply, taken->reply);
+            link.copiedReplies.Unasked(same ? reply : taken->reply, time.Now());
+            return same ? *std::move(taken) : transferred;
+        } else if (link.copiedReplies.MayBeCopy(request, reply, time.Now())) {
+            taken = std::move(transferred);
+        } else {
+            return transferred;
+        }
         if (time.Now() > deadline)
-            return {CommandResult::NoReply};
+            return takenOr({CommandResult::NoReply});
     }
 }
 
@@ -125,7 +145,8 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     } else if (result.Ok()) {
         link.owedReplies.Answered(request, due);
         if (frame::HasValidSum(transferred.reply))
-            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now());
+            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(),
+                                     link.clock.Now() + timeout);
     }
     return transferred;
 }
@@ -148,6 +169,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
             return {CommandResult::PortError, {}, problem};
         link.serialLine = std::move(line);
     }
+    link.copiedReplies.OnLine("serial " + link.interfaceName, link.serialLine.get());
     LineInput input(link.serialLine, link.clock);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
@@ -241,20 +263,37 @@ private:
 void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
                      ReplyTest test, GiveUpKey key) {
     OwedReplies& owed = link.owedReplies;
-    // A reply that FirstAnswer would take for this request's answer, were it to come again.
+    // A reply that would be taken for this request's answer, were it to come again.
     const auto couldAnswer = [&](ByteView reply) {
+        if (test == ReplyTest::AsItComes)
+            return reply.size() > frame::kCommandAt && reply[frame::kCommandAt] == request[frame::kCommandAt];
         return !frame::IsStrayReply(reply, request) && !IsCopyOfAnother(reply, isOwn);
+    };
+    // Replies that come unasked keep the line from being quiet, though not for longer than a second after the
+    // first of them: a peer may never stop talking.
+    std::optional<Milliseconds> quietBy;
+    const auto unasked = [&] {
+        quietBy = quietBy.value_or(input.Now() + CopiedReplies::kFirstLook);
+        return input.Now() < *quietBy;
     };
     while (true) {
         const Milliseconds now = input.Now();
-        Milliseconds end = owed.HoldsBack(request, now, test).value_or(now);
-        if (test == ReplyTest::ByFrame)
-            end = std::max(end, link.copiedReplies.HoldsBack(request, now, couldAnswer).value_or(now));
+        const CopiedReplies& copied = link.copiedReplies;
+        const Milliseconds end =
+            std::max({now, owed.HoldsBack(request, now, test).value_or(now),
+                      copied.HoldsBack(request, now, couldAnswer).value_or(now),
+                      std::min(quietBy.value_or(Milliseconds::max()), copied.QuietAt(now).value_or(now))});
+        const std::size_t before = input.NoiseTaken();
         const Transferred arrived =
             ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
         if (arrived.result.Ok()) {
-            Dropped(link, arrived.reply);
-            continue;
+            DropUnasked(link, arrived.reply, input.Now());
+            if (unasked())
+                continue;
+        } else if (input.NoiseTaken() != before) {
+            link.copiedReplies.Unasked({}, input.Now());
+            if (unasked())
+                continue;
         }
         link.copiedReplies.Quiet(input.Now());
         if (input.Now() >= end || !input.IsOpen() ||
@@ -274,6 +313,7 @@ Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply&
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
+    link.copiedReplies.OnLine("usb", link.usbLine.get());
     const std::shared_ptr<ReportLine> line = link.usbLine;
     LineInput stale(std::make_shared<ReportStream>(line), link.clock);
     DropLateReplies(link, stale, request, isOwn);
@@ -297,6 +337,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
+    link.copiedReplies.OnLine("modem " + link.modemPortName, link.modemLine.get());
     DropLateReplies(link, input, request, isOwn);
     if (!input.Send(request))
         return {CommandResult::NoReply};
@@ -306,13 +347,10 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
-    if (NeedsLogin(link.project)) {
-        if (const CommandResult login = LoginToKobo4(link); login.Failed())
-            return {login};
-    }
     LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
+    link.copiedReplies.OnLine(kNetworkLine, link.kobo4Socket.get());
     DropLateReplies(link, input, request, isOwn);
     if (!input.Send(request))
         return {CommandResult::NoReply};

@@ -2,7 +2,8 @@
 // messages of their own, apart from the network login; SendDeviceCommand chooses among them.
 #pragma once
 
-#include "core/link/device_command.h"
+#include "core/link/device_link.h"
+#include "core/link/device_request.h"
 #include "core/link/line_input.h"
 
 namespace nexo {
@@ -22,17 +23,24 @@ struct Transferred {
 Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
-// Logs in first where that is needed.
+// On the open session with the network bus controller; the caller logs in first where that is needed.
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 
 // Before a request goes out: reads and drops what came since the last exchange, late replies, copies and
 // noise. A late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the
-// request's answer, this goes on until it has come or is overdue, and so it does, on a line not yet known,
-// for the copy of a reply taken lately that `isOwn` would not refuse (see CopiedReplies). The held 'Q' ends
-// it, where it ends the wait for a reply too.
+// request's answer, this goes on until it has come or is overdue, and so it does for the copy of a reply
+// taken lately that could pass for it, as long as CopiedReplies::HoldsBack says. After anything unasked it
+// goes on until the line is quiet. The held 'Q' ends it, where it ends the wait for a reply too.
 void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn = {},
                      ReplyTest test = ReplyTest::ByFrame,
                      LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
+
+// What came and answers no request in progress: a late reply, which settles one that is owed, or a copy, or
+// another reply unasked (see CopiedReplies).
+void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now);
+
+// The name under which the network session's line is known to CopiedReplies::OnLine.
+constexpr auto kNetworkLine = "tcp";
 
 // Whether the chosen COM port or USB interface can be used; tells the user when not.
 [[nodiscard]] bool CheckInterfacePresent(DeviceLink& link);

@@ -217,8 +217,11 @@ TEST_F(Kobo4, AnImportTakesEachBlockFromTheReplyOfItsOwnOffset) {
 // (3000 = 2 x 1017 + 966 bytes) with a delay of 400 ms, so that the copies of the replies before it come
 // while its answer is awaited: those of the status, the login and the open carry another command, those of
 // the blocks before another offset, and none is taken for the answer. The refusal is reported for whichever
-// block; refusing the last, the controller holds 2034 bytes. A clean transfer, doubled or not, waits for
-// nothing.
+// block; refusing the last, the controller holds 2034 bytes. The acknowledgements of the exported blocks are
+// their status alone, alike in every byte: on a line that has shown nothing yet, the second block waits the
+// first second for a copy, once. When the line then starts to double, each answer comes before the copy of
+// the reply before it, and nothing waits; once it has shown a copy, a block waits for the copy of the one
+// before.
 TEST_F(Kobo4, WithEveryReplyDoubledARefusalOfAnyFileBlockIsReported) {
     const std::string contents(3000, 'x');
     WriteFile("x.dat", contents);
@@ -232,8 +235,8 @@ TEST_F(Kobo4, WithEveryReplyDoubledARefusalOfAnyFileBlockIsReported) {
             headEnd.Inject(Fault::DoubledReply).Always();
         const Milliseconds start = clock.Now();
         ASSERT_TRUE(exportFile().Ok());
+        EXPECT_EQ(clock.Now() - start, doubled ? 0ms : CopiedReplies::kFirstLook);
         ASSERT_TRUE(importFile().Ok());
-        EXPECT_EQ(clock.Now(), start);
         EXPECT_EQ(service.files["x.dat"], sim::BytesOf(contents));
         EXPECT_EQ(ReadFile("Kobo_Import/in.dat"), std::string(3000, 'i'));
     }

@@ -5,10 +5,9 @@
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/base_unit.h"
 #include "core/link/card_commands.h"
-#include "core/link/kobo4_session.h"
 #include "core/link/owed_replies.h"
 #include "core/project/card_stream_record.h"
-#include "support/fixture.h"
+#include "support/every_transport.h"
 
 namespace nexo {
 namespace {
@@ -20,15 +19,13 @@ constexpr SlotId kSlot{0, 0};
 constexpr SlotId kSlot2{0, 1};
 constexpr CardTypeCode kTwinQam = 112;
 
-enum class Transport { Serial, Usb, Modem, Tcp };
-constexpr std::array kTransportNames = {"Serial", "Usb", "Modem", "Tcp"};
-
 // The time-outs of an even command such as a read and of an odd one such as a parameter group, and the pauses
 // before the second and the third send.
 constexpr std::array kReadTimeout = {3000ms, 3000ms, 3000ms, 3100ms};
 constexpr std::array kOddTimeout = {5000ms, 5000ms, 5000ms, 3100ms};
 constexpr Milliseconds kFirstPause = 1200ms;
 constexpr Milliseconds kSecondPause = 500ms;
+constexpr Milliseconds kQuiet = CopiedReplies::kQuietGap;
 
 struct Send {
     int command;
@@ -42,23 +39,9 @@ struct Send {
     }
 };
 
-class Replies : public Fixture, public testing::WithParamInterface<Transport> {
+class Replies : public OverEveryTransport {
 protected:
     Replies() { AddCard(kSlot, kTwinQam); }
-
-    void SetUp() override {
-        const Transport transport = GetParam();
-        if (transport == Transport::Usb)
-            link.interfaceName = DeviceLink::kUsbInterfaceName;
-        if (transport == Transport::Modem) {
-            link.modemLine = ports.OpenSerial("COM2").line;
-            link.modemRemoteActive = true;
-        }
-        if (transport == Transport::Tcp) {
-            AddNetworkController();
-            ASSERT_TRUE(LoginToKobo4(link).Ok());
-        }
-    }
 
     Milliseconds Timeout() const { return kReadTimeout[static_cast<int>(GetParam())]; }
 
@@ -89,10 +72,6 @@ protected:
     Milliseconds start{};
 };
 
-std::string NameOf(const testing::TestParamInfo<Transport>& info) {
-    return kTransportNames[static_cast<int>(info.param)];
-}
-
 constexpr int kReadVersion = sim::command::kReadVersion;
 constexpr int kIdentify = sim::command::kIdentify;
 constexpr int kReadParameters = sim::command::kReadParameters;
@@ -121,7 +100,8 @@ TEST_P(Replies, AfterNoToDoesNotReplyAnotherCommandGoesOutAtOnce) {
 
 // The version is read twice, as its first reply comes late; the identification follows the answered repeat
 // at once. A late reply that comes while the identification waits is dropped, and the identification's own
-// reply, 1000 ms late, ends the exchange.
+// reply, 1000 ms late, ends the exchange. One that came before the repeat makes it wait until the line is
+// quiet; on the serial port, which is closed after the time-out, it is lost.
 TEST_P(Replies, ALateReplyHoldsBackOnlyTheSameCommand) {
     const Milliseconds t = Timeout();
     for (const Milliseconds late : {t + 300ms, 4500ms}) {
@@ -134,17 +114,20 @@ TEST_P(Replies, ALateReplyHoldsBackOnlyTheSameCommand) {
         headEnd.Inject(Fault::LateReply).DelayMs(1000).On({.command = kIdentify});
 
         EXPECT_TRUE(IdentifyBaseUnit(link, kSlot));
-        // Serial, USB and modem: 0 and 4200, then 4200 and done at 5200; TCP: 0, 4300, 4300, 5300.
+        // Serial: 0 and 4200, then 4200 and done at 5200; USB and modem 20 ms later for the late reply
+        // before the repeat; TCP: 0, 4300, 4300, 5300, and 20 ms later likewise.
+        const Milliseconds quiet = late < t + kFirstPause && GetParam() != Transport::Serial ? kQuiet : 0ms;
+        const Milliseconds repeat = t + kFirstPause + quiet;
         EXPECT_EQ(sends,
-                  (std::vector<Send>{
-                      {kReadVersion, 0ms}, {kReadVersion, t + kFirstPause}, {kIdentify, t + kFirstPause}}));
-        EXPECT_EQ(Elapsed(), t + kFirstPause + 1000ms);
+                  (std::vector<Send>{{kReadVersion, 0ms}, {kReadVersion, repeat}, {kIdentify, repeat}}));
+        EXPECT_EQ(Elapsed(), repeat + 1000ms);
         EXPECT_TRUE(prompter.messages.empty());
     }
 }
 
 // A unit answers 300 ms after its time-out, and the command that follows goes to another unit at its usual
-// time, right after the answered repeat.
+// time, right after the answered repeat. The late reply makes the repeat wait until the line is quiet, but on
+// the serial port, which is closed after a time-out.
 TEST_P(Replies, ACommandToAnotherDeviceGoesOutAtItsUsualTime) {
     const Milliseconds t = Timeout();
     AddCard({1, 0}, kTwinQam);
@@ -153,18 +136,18 @@ TEST_P(Replies, ACommandToAnotherDeviceGoesOutAtItsUsualTime) {
 
     EXPECT_TRUE(ReadCardParameters(link, kSlot).Ok());
     EXPECT_TRUE(ReadCardParameters(link, {1, 0}).Ok());
-    EXPECT_EQ(sends, (std::vector<Send>{{kReadParameters, 0ms},
-                                        {kReadParameters, t + kFirstPause},
-                                        {kReadParameters, t + kFirstPause}}));
+    const Milliseconds repeat = t + kFirstPause + (GetParam() == Transport::Serial ? 0ms : kQuiet);
+    EXPECT_EQ(sends, (std::vector<Send>{
+                         {kReadParameters, 0ms}, {kReadParameters, repeat}, {kReadParameters, repeat}}));
     EXPECT_EQ(headEnd.log.Last({.command = kReadParameters}).address, 2);
-    EXPECT_EQ(Elapsed(), t + kFirstPause);
+    EXPECT_EQ(Elapsed(), repeat);
 }
 
 // What holds a request back is a reply that it could take for its own: owed to the same command to the same
 // card slot with the same group code. Group 0x10's first reply comes 9.5 s after its send, or never; the
 // repeat is answered at once. Group 0x11 and a read of the next slot go out at once; group 0x10 with other
 // data waits until the late reply has come, or else until 10 s after the answered repeat, whose own reply may
-// still be owed (OwedReplies::kOwedFor).
+// still be owed (OwedReplies::kOwedFor). A late reply that came makes it wait until the line is quiet too.
 TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
     const Milliseconds t = kOddTimeout[static_cast<int>(GetParam())];
     AddCard(kSlot2, kTwinQam);
@@ -184,7 +167,8 @@ TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
         EXPECT_EQ(written.value.code, 0x10);
 
         const Milliseconds repeat = t + kFirstPause;
-        const Milliseconds held = comes ? 9500ms : repeat + OwedReplies::kOwedFor;
+        // And then until the line is quiet after the late reply.
+        const Milliseconds held = comes ? 9500ms + kQuiet : repeat + OwedReplies::kOwedFor;
         EXPECT_EQ(sends, (std::vector<Send>{{kGroup, 0ms, 0x10},
                                             {kGroup, repeat, 0x10},
                                             {kGroup, repeat, 0x11},
@@ -232,7 +216,8 @@ TEST_P(Replies, ACopyOfAnotherSlotsReplyIsNoAnswer) {
 // status 5 after 400 ms: the copies of the replies to the blocks before it come while its answer is awaited.
 // None of them goes on from the acknowledgement before in the card's chain of CRCs, so none is taken for the
 // answer: the refusal is asked about, whichever block it is, and the card holds no table. A clean transfer,
-// doubled or not, waits for nothing.
+// doubled or not, waits for nothing; the copy of the last transfer's last reply, read before the first block,
+// makes it wait until the line is quiet.
 TEST_P(Replies, WithEveryReplyDoubledARefusalOfAnyTableBlockIsAskedAbout) {
     sim::Card& card = AddCard(kSlot2, 248);
     live.dataRateLists[0].pids.assign(150, 0x100);
@@ -261,17 +246,18 @@ TEST_P(Replies, WithEveryReplyDoubledARefusalOfAnyTableBlockIsAskedAbout) {
 
         EXPECT_TRUE(WriteTable(link, kSlot2, TableClass::Status, items).IsStatus(5));
         EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
-        EXPECT_EQ(questions, std::vector{400ms});
+        EXPECT_EQ(questions, std::vector{kQuiet + 400ms});
         EXPECT_EQ(card.tables.written.size(), 2u);
     }
 }
 
 // The first copy that a line sends, before it has shown what it does. The acknowledgements of one-block
 // tables are alike in every byte, and the second table's block would go out before the copy of the first's
-// came, 20 ms after it, and take it for its answer. It waits for the copy instead, and the card's refusal,
-// 400 ms after the block, is asked about. A copy that waited on the line while nothing was asked shows it as
-// well. On a clean line the wait lasts the second within which a copy could come, once: after it the line is
-// known to send each reply once, and the next table goes out at once.
+// came, 20 ms after it, and take it for its answer. It waits for the copy and then for a quiet line instead,
+// and the card's refusal, 400 ms after the block, is asked about. A copy that waited on the line while
+// nothing was asked shows it as well, and the third table waits for the second's copy. On a clean line the
+// wait lasts the first second within which a copy could come, once; after it, the next table goes out at
+// once.
 TEST_P(Replies, BeforeALineHasShownACopyABlockThatACopyCouldAnswerWaitsForIt) {
     sim::Card& card = AddCard(kSlot2, 248);
     const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
@@ -284,10 +270,15 @@ TEST_P(Replies, BeforeALineHasShownACopyABlockThatACopyCouldAnswerWaitsForIt) {
         std::vector<Milliseconds> blocks;
         std::vector<Milliseconds> questions;
     };
-    for (const Case& each : {Case{"doubled", true, 0ms, 2, {0ms, 20ms}, {420ms}},
-                             Case{"doubled, idle", true, 5000ms, 3, {0ms, 5000ms, 5000ms}, {5400ms}},
-                             Case{"clean", false, 0ms, 3, {0ms, 1000ms, 1000ms}, {}}}) {
+    for (const Case& each :
+         {Case{"doubled", true, 0ms, 2, {0ms, 20ms + kQuiet}, {420ms + kQuiet}},
+          Case{"doubled, idle", true, 5000ms, 3, {0ms, 5000ms + kQuiet, 5040ms + kQuiet}, {5440ms + kQuiet}},
+          Case{"clean", false, 0ms, 3, {0ms, 1000ms, 1000ms}, {}}}) {
         SCOPED_TRACE(each.line);
+        // A line that has been read empty, and nothing remembered of it.
+        headEnd.ClearFaults();
+        clock.Advance(30s);
+        ASSERT_TRUE(ReadCardIdentity(link, kSlot).Ok());
         link.copiedReplies = {};
         clock.Advance(30s);
         RecordSends();
@@ -452,9 +443,7 @@ TEST_P(Replies, WithRepliesLateByUpTo9500MsAReadEndsInDoneWithTheCardsBytes) {
     prompter.agreements = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTransport, Replies,
-                         testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
-                         NameOf);
+INSTANTIATE_OVER_EVERY_TRANSPORT(Replies);
 
 // Over USB a first report that begins with neither AA 55 nor the interface's 0 is a damaged reply, not
 // silence: noise, or an echo of the request.

@@ -43,9 +43,18 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
     std::size_t position = 0;
     while (true) {
         const ByteView block = text.subspan(position, std::min(kBlockSize, text.size() - position));
+        const int repeatsBefore = link.unsureRepeats;
         const BlockReply reply = ExchangeBlock(link, slot, block);
         if (reply.Failed())
             return {reply};
+        // A block carries no offset: one that went again after a send whose answer was lost or damaged may
+        // be in the card's text twice. The text is sent again from its start, as after a CRC error.
+        if (link.unsureRepeats != repeatsBefore && reply.value) {
+            if (!AskRetry(link, "CRC-Error!"))
+                return {CommandResult::Failure};
+            position = 0;
+            continue;
+        }
         // After a reply that failed its CRC, the user's new try sends the same text from its start. Built
         // anew, a test file would have to be chosen again, and what the card gets could differ from the
         // blocks that it has taken already.

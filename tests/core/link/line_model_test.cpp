@@ -1,0 +1,276 @@
+// The rows of the line model in docs/protocol.md ("Copies"), over every transport: a single stray repeat,
+// copies later than a second, noise that swallows a copy, a device slower than a copy, and a block of a
+// transfer without offsets that went twice. Times are worked out by hand from the time-outs: 3 s for an even
+// command such as a table block, 5 s for an odd one such as a parameter group or an XML block, 3.1 s on TCP.
+#include "core/exchange/tables/table_transfer.h"
+#include "core/exchange/xml/xml_transfer.h"
+#include "core/link/card_commands.h"
+#include "support/every_transport.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+constexpr SlotId kGroupSlot{0, 0};
+constexpr SlotId kTableSlot{0, 1};
+constexpr SlotId kXmlSlot{0, 2};
+constexpr Milliseconds kQuiet = CopiedReplies::kQuietGap;
+
+struct Send {
+    int command;
+    Milliseconds at;
+
+    bool operator==(const Send&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Send& send) {
+        return out << std::hex << send.command << std::dec << " at " << send.at.count() << " ms";
+    }
+};
+
+constexpr int kIdentity = sim::command::kReadCardIdentity;
+constexpr int kGroup = sim::command::kParameterGroup;
+constexpr int kTable = sim::command::kTableBlock;
+constexpr int kXml = sim::command::kXmlBlock;
+
+class Lines : public OverEveryTransport {
+protected:
+    Lines() {
+        AddCard(kGroupSlot, 112);
+        AddCard(kTableSlot, 248);
+        AddCard(kXmlSlot, 200);
+        headEnd.ScriptGroup(0x10, {0x9F});
+    }
+
+    void SetUp() override {
+        OverEveryTransport::SetUp();
+        // A line that has shown nothing yet.
+        clock.Advance(30s);
+        link.copiedReplies = {};
+    }
+
+    // The reply time-out of an even and of an odd command.
+    Milliseconds Even() const { return GetParam() == Transport::Tcp ? 3100ms : 3000ms; }
+    Milliseconds Odd() const { return GetParam() == Transport::Tcp ? 3100ms : 5000ms; }
+
+    // From now on: when each frame to the unit goes out, and when each question is asked.
+    void Record() {
+        headEnd.log.Clear();
+        start = clock.Now();
+        headEnd.Inject(Fault::Silence)
+            .On({.where =
+                     [this](const sim::Request& request) {
+                         if (request.address != sim::kControllerAddress)
+                             sends.push_back({request.command, clock.Now() - start});
+                         return false;
+                     }})
+            .Always();
+        prompter.onShow = [this](const Message&) { questions.push_back(clock.Now() - start); };
+    }
+
+    // A status table of its own, in one block: its acknowledgement is like that of any other.
+    CommandResult WriteShortTable(int pids) {
+        live.dataRateLists[0].pids.assign(pids, 0x100);
+        const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+        return WriteTable(link, kTableSlot, TableClass::Status, items);
+    }
+
+    std::size_t TablesOnCard() { return headEnd.UnitAt(1).CardAt(kTableSlot.slot).tables.written.size(); }
+    sim::XmlMemory& XmlOnCard() { return headEnd.UnitAt(1).CardAt(kXmlSlot.slot).xml; }
+
+    std::vector<Send> sends;
+    std::vector<Milliseconds> questions;
+    Milliseconds start{};
+};
+
+// The identity reply comes twice once, its copy 20 ms late, while the first of two like group writes is
+// answered. The second waits for the first's copy until its time-out has passed (the one wait), and the line
+// is quiet again: the tables and the next group go out at once, each frame once, and all are taken.
+TEST_P(Lines, OneStrayRepeatCostsOneWaitAndNoAnswer) {
+    Record();
+    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+    ASSERT_TRUE(WriteShortTable(1).Ok());
+    ASSERT_TRUE(WriteShortTable(2).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x11).Ok());
+
+    const Milliseconds t = Odd();
+    EXPECT_EQ(sends,
+              (std::vector<Send>{
+                  {kIdentity, 0ms}, {kGroup, 0ms}, {kGroup, t}, {kTable, t}, {kTable, t}, {kGroup, t}}));
+    EXPECT_EQ(TablesOnCard(), tables + 2);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// The same stray repeat before an XML write, whose blocks are all acknowledged alike: block 2 waits as the
+// second group did, no block goes twice, and the card holds the document once, as a clean line gives it.
+TEST_P(Lines, AfterOneStrayRepeatAnXmlWriteSendsEachBlockOnce) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    const int blocks = headEnd.log.Count({.command = kXml});
+    ASSERT_GT(blocks, 2);
+
+    clock.Advance(30s);
+    link.copiedReplies = {};
+    Record();
+    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+    ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    EXPECT_EQ(headEnd.log.Count({.command = kXml}), blocks);
+    EXPECT_EQ(sends.at(2), (Send{kXml, Odd()}));
+    EXPECT_EQ(XmlOnCard().documents.back(), clean);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Every reply comes twice, each copy 1.1 s or 1.5 s late, and the card refuses the second of two one-block
+// tables after 400 ms. The line has shown its copies before (that of a card read, 2 s earlier): the second
+// block waits for the copy of the first's acknowledgement and a quiet line, and the refusal is asked about.
+TEST_P(Lines, CopiesLaterThanASecondDoNotHideARefusal) {
+    for (const int lag : {1100, 1500}) {
+        SCOPED_TRACE(lag);
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        link.copiedReplies = {};
+        prompter.messages.clear();
+        questions.clear();
+        sends.clear();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(2s);
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        EXPECT_TRUE(WriteShortTable(2).IsStatus(5));
+        // The first after the quiet line that the card read's copy asks for.
+        const Milliseconds second = kQuiet + Milliseconds(lag) + kQuiet;
+        EXPECT_EQ(sends, (std::vector<Send>{{kTable, kQuiet}, {kTable, second}}));
+        EXPECT_EQ(questions, std::vector{second + 400ms});
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+    }
+}
+
+// Every reply comes twice, 20 ms late, and AA 55 30 in front of the first copy swallows it: the receiver
+// takes it for the head of a frame of 48 bytes. What came shows that the line sends bytes unasked, and the
+// first table's acknowledgement may have had its copy among them: the second table waits until no copy of it
+// can come. Its answer could still be that copy, so it listens on, and the like reply 20 ms later confirms
+// it; but which of the two was the copy, none can tell, so the third table waits until no copy of the
+// second's can come. Its refusal is asked about.
+TEST_P(Lines, NoiseThatSwallowsACopyDoesNotHideARefusal) {
+    Record();
+    headEnd.Inject(Fault::NoisyCopy).On({.command = kTable});
+    headEnd.Inject(Fault::DoubledReply).Always();
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(2);
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(WriteShortTable(1).Ok());
+    ASSERT_TRUE(WriteShortTable(2).Ok());
+    EXPECT_TRUE(WriteShortTable(3).IsStatus(5));
+    const Milliseconds third = Even() + 20ms + Even();
+    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}, {kTable, third}}));
+    EXPECT_EQ(questions, std::vector{third + 400ms});
+    EXPECT_EQ(TablesOnCard(), tables + 2);
+}
+
+// A device slower than a copy, on a line whose copies are 1.1 s late. The second table goes out after the
+// first look of a second, and the copy of the first's acknowledgement arrives while it is awaited, right
+// after that of the card read before, which showed the line to copy: the exchange listens on. The card's own
+// answer, 400 ms after the block, decides: a like acknowledgement confirms the one taken, a refusal is asked
+// about.
+TEST_P(Lines, ADeviceSlowerThanACopyIsHeardOut) {
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses);
+        // A line that has been read empty, and nothing remembered of it.
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        link.copiedReplies = {};
+        prompter.messages.clear();
+        questions.clear();
+        sends.clear();
+        Record();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        if (refuses)
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        else
+            headEnd.Inject(Fault::LateReply).DelayMs(400).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        EXPECT_EQ(WriteShortTable(2).Ok(), !refuses);
+        EXPECT_EQ(sends, (std::vector<Send>{{kIdentity, 0ms}, {kTable, 0ms}, {kTable, 1000ms}}));
+        EXPECT_EQ(questions, refuses ? std::vector{1400ms} : std::vector<Milliseconds>{});
+        EXPECT_EQ(TablesOnCard(), tables + (refuses ? 1 : 2));
+    }
+}
+
+// The answer to the second block of an XML write is lost, so the block goes again after its time-out and the
+// card appends it twice. The blocks carry no offset, so the transfer can't be done: the user is asked as
+// after a damaged reply, and Yes sends the document again from its start, which the card then holds once.
+TEST_P(Lines, AnXmlBlockThatWentTwiceIsNeverDone) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    const int blocks = headEnd.log.Count({.command = kXml});
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        headEnd.log.Clear();
+        prompter.messages.clear();
+        prompter.answers = {answer};
+        headEnd.Inject(Fault::LostReply).On({.command = kXml}).After(1);
+
+        const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
+        EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+        EXPECT_EQ(prompter.Shown(), QStringList{"Retry function?"});
+        EXPECT_EQ(prompter.messages.at(0).caption, "CRC-Error!");
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), answer == Answer::Yes ? 3 + blocks : 3);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+        }
+    }
+}
+
+// What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
+// group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
+// remembered, and the same two writes go out at once.
+class LineChange : public Fixture {
+protected:
+    LineChange() {
+        AddCard(kGroupSlot, 112);
+        headEnd.ScriptGroup(0x10, {0x9F});
+    }
+};
+
+TEST_F(LineChange, NothingThatALineShowedCarriesOverToAnother) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        clock.Advance(30s);
+        link.interfaceName = "COM1";
+        link.copiedReplies = {};
+        headEnd.ClearFaults();
+        headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        clock.Advance(30ms);
+        if (changed)
+            link.interfaceName = DeviceLink::kUsbInterfaceName;
+        const Milliseconds start = clock.Now();
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+        EXPECT_EQ(clock.Now() - start, changed ? 0ms : 5000ms - 30ms);
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(Lines);
+
+}  // namespace
+}  // namespace nexo
