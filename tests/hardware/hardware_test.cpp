@@ -312,6 +312,8 @@ TEST_F(Hardware, AddressesAreStoredUpToTheFirstRefusedOne) {
     EXPECT_EQ(project.AddressOf(0), 5);
     EXPECT_EQ(project.AddressOf(1), 2);
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.focusWidget(), &Find<QLineEdit>(window, "address1"))
+        << "a refused entry leads to the first";
 
     Type(window, "address1", "2");
     Type(window, "address2", "5");
