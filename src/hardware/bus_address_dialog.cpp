@@ -145,7 +145,7 @@ bool BusadressenDlg::Store() {
     }
     for (int index = 0; index < DeviceCount(); ++index) {
         if (!CheckAddressEntry(index, addresses[index]))
-            return refuse(index);
+            return refuse(0);  // the list is checked again from its first entry
         StoredAddress(index) = LowByte(addresses[index]);
     }
     return true;

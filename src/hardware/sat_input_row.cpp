@@ -107,7 +107,7 @@ void SatInputRow::ShowInput(SatInputRecord& input, OddLncText oddText) {
     shown_ = &input;
 
     const QString lnc = input.lncFrequency.Text();
-    const bool isNumber = lnc.startsWith('0') || LeadingInt(lnc) > 0;
+    const bool isNumber = !lnc.isEmpty() && lnc.front() >= '0' && lnc.front() <= '9';
     ShowLnc(lnc.isEmpty() || (!isNumber && oddText == OddLncText::Replace) ? kLowBandLnc : lnc);
 }
 

@@ -39,6 +39,13 @@ void EditQamOutput(CardWindow& window) {
     Click(window, "active");
 }
 
+// The single QAM window puts a chosen modulation into the record at once: byte 43, the code in its high
+// nibble.
+void StoreChosenModulation(CardRecord& card) {
+    card.modulationA = {};
+    card.modulationA.SetCode(ModulationCode::Qam16);
+}
+
 void EditEncoder(CardWindow& window) {
     EditQamOutput(window);
     Type(window, "serviceName", "Info channel");
@@ -450,7 +457,8 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput},
+    {IsSingleQamCard - CardTypeSet{103}, Make<Karte_D_Dlg>, EditQamOutput, nullptr, false, nullptr,
+     Family::Visit::EveryPage, std::numeric_limits<int>::max(), StoreChosenModulation},
     {IsTwinQamCard, Make<Karte_D_TWIN_Sheet>, EditTwin, CompleteTwin, false, nullptr,
      Family::Visit::EveryPage, std::numeric_limits<int>::max(), PlaceTwinOutputB},
     {IsTwin4Card, Make<Karte_D_Twin4_Sheet>, EditQamOutput, SwitchOutputBOff},

@@ -40,6 +40,26 @@ TEST_F(SingleQam, TransparentModeDerivesTheSymbolRateAndRefusesOneThatIsTooHigh)
     EXPECT_EQ(TextOf(window, "outputSymbolRate"), "6,900");
 }
 
+// The transparent switch (bit 6 of byte 29) and the modulation (byte 43, the code in the high nibble) are in
+// the record as soon as they are chosen; Escape keeps them and drops the other edits.
+TEST_F(SingleQam, TransparentModeAndModulationAreStoredAtOnce) {
+    Plan(97);
+    CardRecord& card = project.Card(kSlot);
+    card.modulationA = {};
+    card.modulationA.SetRaw(0x37);
+    Karte_D_Dlg window(context, kSlot);
+    window.show();
+    Click(window, "spectrumInverted");
+    Click(window, "transparent");
+    Choose(window, "modulation", "256 QAM");
+    PressEscape(window);
+
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&card);
+    EXPECT_EQ(bytes[29], 0x40);
+    EXPECT_EQ(bytes[43], 0x50);
+    EXPECT_EQ(bytes[44], 0x00) << "the derived rate is stored with the other fields";
+}
+
 TEST_F(SingleQam, EarlyCardsRefuseWhatTheirVersionLacks) {
     const struct {
         Byte version;

@@ -251,6 +251,29 @@ TEST_F(Twin, CaDescriptorsAreKeptForTheCardOrForEachChannel) {
     EXPECT_EQ(options.caDescriptorA.operatorId, 0);
 }
 
+// The options pages show four remapping pairs (type 112 one), and the count stored is that of the pairs
+// shown, whatever a card read brought: the pairs that no page shows keep their bytes.
+TEST_F(Twin, TheRemappingCountIsThatOfThePairsShown) {
+    const struct {
+        CardTypeCode type;
+        std::uint8_t countA, countB;
+    } cases[] = {{121, 4, 4}, {123, 4, 4}, {112, 1, 1}, {98, 4, 8}, {114, 8, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Plan(c.type);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&card);
+        bytes[750] = bytes[1560] = 8;
+        const std::uint8_t firstPair[] = {0x21, 0x00, 0x22, 0x00};
+        std::copy(std::begin(firstPair), std::end(firstPair), bytes + 752);
+        std::fill(bytes + 768, bytes + 784, 0x11);
+        Open();
+        Click(*window, "close");
+        EXPECT_THAT(std::span(bytes + 750, 6), ElementsAre(c.countA, 0, 0x21, 0x00, 0x22, 0x00));
+        EXPECT_THAT(std::span(bytes + 1560, 2), ElementsAre(c.countB, 0));
+        EXPECT_THAT(std::span(bytes + 768, 16), testing::Each(0x11));
+    }
+}
+
 TEST_F(Twin, EachTypeExchangesItsOwnGroups) {
     const struct {
         CardTypeCode type;

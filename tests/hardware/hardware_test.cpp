@@ -97,6 +97,7 @@ TEST_F(Hardware, OnlyTheSixteenInputWindowReplacesAnLncTextThatIsNoNumberBothOpe
     unit.satInput[0].lncFrequency.Set("x100");
     unit.satInput[1].lncFrequency.Set("1060");
     unit.satInput[1].satelliteName.Set("Absent");
+    unit.satInput[2].lncFrequency.Set(" 1060");
     const SAT_EingangDlg fiveSlot(context, 0);
     EXPECT_EQ(TextOf(fiveSlot, "lnc1"), "x100");
     EXPECT_THAT(ItemsOf(fiveSlot, "satellite2"), ElementsAre("open", "Orbit", "Orbit East"));
@@ -107,6 +108,7 @@ TEST_F(Hardware, OnlyTheSixteenInputWindowReplacesAnLncTextThatIsNoNumberBothOpe
     Snapshot(eightSlot, "inputs_without_switch");
     EXPECT_EQ(TextOf(eightSlot, "lnc1"), "9750");
     EXPECT_EQ(TextOf(eightSlot, "lnc2"), "1060");
+    EXPECT_EQ(TextOf(eightSlot, "lnc3"), "9750") << "a text that begins with no digit";
     EXPECT_EQ(TextOf(eightSlot, "satellite2"), "open");
     Click(eightSlot, "close");
     EXPECT_EQ(unit.satInput[1].satelliteName.Text(), "open");
@@ -312,6 +314,8 @@ TEST_F(Hardware, AddressesAreStoredUpToTheFirstRefusedOne) {
     EXPECT_EQ(project.AddressOf(0), 5);
     EXPECT_EQ(project.AddressOf(1), 2);
     EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.focusWidget(), &Find<QLineEdit>(window, "address1"))
+        << "a refused entry leads to the first";
 
     Type(window, "address1", "2");
     Type(window, "address2", "5");

@@ -100,6 +100,24 @@ TEST_F(OverviewTest, PlansACardWithItsProgramsAndChannel) {
     EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
+// A card with extension outputs chosen anew starts with them on (bit 0 of the option words at 0xD8 and 0xE0
+// of its stream record); choosing the type that the slot holds changes nothing.
+TEST_F(OverviewTest, ANewCardWithExtensionOutputsStartsWithThemOn) {
+    Open();
+    ChooseType(4, 198);
+    const auto optionBytes = [&](int slot) {
+        const ByteView bytes = BytesOf(project.Stream({0, slot}));
+        return std::vector<int>{bytes[0xC8], bytes[0xD0], bytes[0xD8], bytes[0xD9], bytes[0xE0], bytes[0xE1]};
+    };
+    EXPECT_THAT(optionBytes(3), ElementsAre(0x00, 0x00, 0x01, 0x00, 0x01, 0x00));
+
+    project.Stream({0, 3}).output[2].flags = {};
+    ChooseType(4, 198);
+    EXPECT_THAT(optionBytes(3), ElementsAre(0x00, 0x00, 0x00, 0x00, 0x01, 0x00));
+    ChooseType(5, 120);
+    EXPECT_THAT(optionBytes(4), ElementsAre(0x00, 0x00, 0x00, 0x00, 0x00, 0x00));
+}
+
 TEST_F(OverviewTest, NoToATakenChannelLeavesEveryByteAndDisjointSegmentsAskNothing) {
     PlanCard(project, {0, 0}, 112, "K 21");
     PlanCard(project, {0, 1}, 112, "K 30");

@@ -96,7 +96,7 @@ TEST_F(SlotRulesTest, ATypeChangeWritesDefaultsAndDropsWhatIsOfNoUse) {
     PlanCard(project, kSlot, 64);
     EXPECT_THAT(bytes.subspan(1613, 2), ElementsAre(0, 7));
 
-    // The outputs of the stream record are the card window's to switch, whatever type the slot gets.
+    // A new type with extension outputs switches those on; outputs A and B are the card window's to switch.
     project.Stream(kSlot).output[1].flags.Set(OutputFlag::Active);
     PlanCard(project, kSlot, 198);
     card.flagsA.Set(ChannelFlag::SwitchedOff);
@@ -107,7 +107,7 @@ TEST_F(SlotRulesTest, ATypeChangeWritesDefaultsAndDropsWhatIsOfNoUse) {
             flags.push_back(output.flags.Has(OutputFlag::Active));
         return flags;
     };
-    EXPECT_THAT(active(), ElementsAre(false, true, false, false));
+    EXPECT_THAT(active(), ElementsAre(false, true, true, true));
 
     PlanCard(project, kSlot, kUnknownCard);
     EXPECT_TRUE(SameBytes(card, CardRecord{}));

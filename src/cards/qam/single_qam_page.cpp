@@ -42,9 +42,12 @@ SingleQamPage::SingleQamPage(Context& context, SlotId slot) : CardPage(context, 
     setLayout(
         Column({Row({Group("Input parameter", input), Group("RF-Output parameter", output)}), status_}));
 
+    // The derived rate follows the input rate, code rate and modulation as the page shows them, and the
+    // page is not shown anew from the record: derived from what is stored, the card would get a rate that
+    // doesn't carry the input the window shows, and every field typed since the last store would be lost.
     connect(inputSymbolRate_, &QLineEdit::textEdited, this, &SingleQamPage::ShowTransparentSymbolRate);
-    for (const QComboBox* combo : {codeRate_, modulation_})
-        connect(combo, &QComboBox::activated, this, &SingleQamPage::ShowTransparentSymbolRate);
+    connect(codeRate_, &QComboBox::activated, this, &SingleQamPage::ShowTransparentSymbolRate);
+    connect(modulation_, &QComboBox::activated, this, &SingleQamPage::OnModulationChanged);
 }
 
 void SingleQamPage::Load() {
@@ -56,9 +59,20 @@ void SingleQamPage::ShowStatus() {
     status_->ShowChannel(context_.project, slot_, 0);
 }
 
+// The transparent mode and the modulation reach the record at once: leaving with Escape keeps them.
 void SingleQamPage::OnTransparentClicked() {
+    card_.flagsA.Set(ChannelFlag::Transparent, transparent_->isChecked());
     if (!transparent_->isChecked())
         SelectValue(outputSymbolRate_, kUsualOutputSymbolRate);
+    ShowTransparentSymbolRate();
+}
+
+void SingleQamPage::OnModulationChanged() {
+    if (const std::optional<ModulationCode> modulation = SelectedValue<ModulationCode>(modulation_)) {
+        ModulationByte byte{};
+        byte.SetCode(*modulation);
+        card_.modulationA = byte;
+    }
     ShowTransparentSymbolRate();
 }
 

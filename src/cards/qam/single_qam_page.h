@@ -17,6 +17,7 @@ public:
 
 private:
     void OnTransparentClicked();
+    void OnModulationChanged();
     void ShowTransparentSymbolRate();
 
     QLineEdit* inputSymbolRate_;

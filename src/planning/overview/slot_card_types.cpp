@@ -89,6 +89,8 @@ std::vector<int> AllowedCardTypes(const ProjectData& project, const Settings& se
     const int stored = FindCardTypeIndex(card.cardType, card.typeSubCode);
     const BaseUnitType unitType = project.baseUnits[slot.unit].unitType;
     std::vector<int> allowed;
+    // The type that the slot holds is offered even where the unit would not take it: shown as the list's
+    // first item, a card would read as "unknown", or as another type than the one it is programmed as.
     for (int index = 0; index < kCardTypeCount; ++index) {
         if (index == stored ||
             (settings.favoured[index] && FitsUnit(CardTypes()[index].code, unitType, settings)))
@@ -104,6 +106,11 @@ void ApplySlotCardType(ProjectData& project, SlotId slot, const CardTypeEntry& e
     // Only a new type gets its defaults. Given again, a single-channel type such as 109 to 111 would lose
     // bytes 852 to 1032 that the card reported or the project holds, and the next programming would send
     // zeros in their place.
+    if (entry.code != oldType && HasExtensionOutputs(entry.code)) {
+        for (OutputControlRecord& output :
+             std::span(project.Stream(slot).output).subspan(kFirstExtensionChannel))
+            output.flags.Set(OutputFlag::Active);
+    }
     if (entry.code != oldType)
         SetDefaultsOfNewType(project, slot, oldType);
     TidySlotRecords(project, slot);
