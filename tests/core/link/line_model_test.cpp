@@ -336,6 +336,37 @@ TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
     }
 }
 
+// Every reply comes twice with AA 55 30 in front of its copy, on a line of which nothing is remembered, and
+// the card refuses the second of two tables 400 ms after it. Noise within the first second swallows the
+// first table's copy: the second waits its full time-out and the refusal is asked about. Noise at 1.1 s comes
+// after the second went out and swallows its refusal: the block goes again (and is taken) or the damage is
+// asked about. At 1.5 s the refusal comes first. Whatever the line does, "done" means both tables are on the
+// card, and the second block goes twice at most.
+TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
+    for (const int lag : {20, 500, 1100, 1500}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::NoisyCopy).DelayMs(lag).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        const CommandResult result = WriteShortTable(2);
+        EXPECT_EQ(TablesOnCard(), tables + (result.Ok() ? 2 : 1));
+        EXPECT_LE(sends.size(), 3u);
+        if (lag < 1000) {
+            EXPECT_TRUE(result.IsStatus(5));
+            EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}}));
+            EXPECT_EQ(questions, std::vector{Even() + 400ms});
+        }
+        if (lag == 1500) {
+            EXPECT_TRUE(result.IsStatus(5));
+            EXPECT_EQ(questions, std::vector{1400ms});
+        }
+    }
+}
+
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
 // group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
 // remembered, and the same two writes go out at once.
