@@ -55,8 +55,16 @@ void CopiedReplies::OnLine(const QString& line, const void* opened) {
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue) {
-    Recent& recent = recent_[next_];
-    next_ = (next_ + 1) % recent_.size();
+    // The place of a reply whose copy has come, else of the oldest whose copy can no longer come.
+    auto place = std::ranges::find_if(recent_, &Recent::copied);
+    if (place == recent_.end()) {
+        place = std::ranges::min_element(recent_, {}, [&](const Recent& recent) {
+            return now > recent.copyDue ? recent.at : Milliseconds::max();
+        });
+    }
+    if (place == recent_.end() || (!place->copied && now <= place->copyDue))
+        place = recent_.insert(recent_.end(), Recent{});
+    Recent& recent = *place;
     recent.request.assign(request.begin(), request.end());
     recent.reply.assign(reply.begin(), reply.end());
     recent.at = now;

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,7 +73,6 @@ public:
     // not yet quiet.
     static constexpr Milliseconds kFirstLook = 1000ms;
     static constexpr Milliseconds kQuietGap = 20ms;
-    static constexpr std::size_t kMostRecent = 32;
 
     // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
     // seen is forgotten, and where it was opened again, the copies that were due may have been lost with it.
@@ -111,9 +109,10 @@ private:
         bool spoiled = false;  // bytes came that may have been its copy
     };
 
-    // A ring, so that a healthy exchange allocates nothing once it is full.
-    std::array<Recent, kMostRecent> recent_;
-    std::size_t next_ = 0;
+    // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
+    // is still due holds back the frames that it could answer however many replies come meanwhile. So a
+    // healthy exchange allocates nothing once the places for a time-out's replies are there.
+    std::vector<Recent> recent_;
     Line line_ = Line::NothingShown;
     QString lineName_;
     const void* opened_ = nullptr;

@@ -269,6 +269,38 @@ TEST_F(Kobo4, WithEveryReplyDoubledARefusalOfAnyFileBlockIsReported) {
     EXPECT_EQ(service.files["small.dat"].size(), 0u);
 }
 
+// The controller acknowledges an exported block with its status alone, so every acknowledgement is like
+// the one before. Whatever the copies' lag within the controller's time-out, right after a login or on a line
+// of which nothing is remembered, a refusal of any of the three blocks is reported.
+TEST_F(Kobo4, ARefusedExportBlockIsReportedWhateverTheCopiesLag) {
+    WriteFile("x.dat", std::string(3000, 'x'));
+    for (const int lag : {20, 900, 1100, 1500, 3000}) {
+        for (const bool forgotten : {false, true}) {
+            for (const int refused : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message()
+                             << lag << " ms, forgotten " << forgotten << ", block " << refused);
+                clock.Advance(30s);
+                headEnd.ClearFaults();
+                LogoutFromKobo4(link);
+                prompter.logins.push_back(login);
+                if (forgotten) {
+                    ASSERT_EQ(LogIn(), Success);
+                    clock.Advance(30s);
+                    link.copiedReplies = {};
+                }
+                headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+                headEnd.Inject(Fault::Refuse)
+                    .DelayMs(400)
+                    .On({.command = sim::command::kExportBlock})
+                    .After(refused - 1);
+                EXPECT_EQ(TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"}).Number(),
+                          FileRefused);
+                EXPECT_EQ(service.files["x.dat"].size(), 1017u * (refused - 1));
+            }
+        }
+    }
+}
+
 TEST_F(Kobo4, AReplacementShowsTheRunningHeadEndUntilTheLogout) {
     CardRecord& failed = project.Card(kFailed);
     const CardRecord& spare = project.Card(kSpare);

@@ -239,6 +239,116 @@ TEST_P(Lines, AnXmlBlockThatWentTwiceIsNeverDone) {
     }
 }
 
+// Where the line model's bounds lie, on a line whose every reply comes twice. Each case starts on a line that
+// was read empty a while ago and of which nothing is remembered.
+class Bounds : public Lines {
+protected:
+    void Fresh() {
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(30s);
+        link.copiedReplies = {};
+        prompter.messages.clear();
+        questions.clear();
+        sends.clear();
+    }
+};
+
+// Copies within the first second of a line are seen before the second like table goes out, at their lag
+// and a quiet line after it; the refusal, 400 ms after that table, is asked about.
+TEST_P(Bounds, CopiesWithinTheFirstSecondAreWaitedFor) {
+    for (const int lag : {20, 900, 990}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        EXPECT_TRUE(WriteShortTable(2).IsStatus(5));
+        const Milliseconds second = Milliseconds(lag) + kQuiet;
+        EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, second}}));
+        EXPECT_EQ(questions, std::vector{second + 400ms});
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+    }
+}
+
+// On a line that has shown copies, a copy 10 ms inside the time-out is still waited for.
+TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
+    Fresh();
+    const Milliseconds lag = Even() - 10ms;
+    headEnd.Inject(Fault::DoubledReply).DelayMs(static_cast<int>(lag.count())).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(lag + 100ms);
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(WriteShortTable(1).Ok());
+    EXPECT_TRUE(WriteShortTable(2).IsStatus(5));
+    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, lag + kQuiet}}));
+    EXPECT_EQ(questions, std::vector{lag + kQuiet + 400ms});
+    EXPECT_EQ(TablesOnCard(), tables + 1);
+}
+
+// However many replies come between two like group writes, the copy of the first's acknowledgement is
+// waited for: here 1.5 s late, while the card refuses the second write 2 s after it, so that the copy would
+// otherwise be taken for the answer.
+TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
+    for (const int reads : {0, 31, 40}) {
+        SCOPED_TRACE(reads);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1500).On({.command = kGroup}).Always();
+        // A write of another group, whose copy the card read 2 s later finds: the line shows copies.
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x11).Ok());
+        clock.Advance(2s);
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(2000).On({.command = kGroup}).After(1);
+
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        for (int i = 0; i < reads; ++i)
+            ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        EXPECT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).IsStatus(5));
+        EXPECT_EQ(sends.back(), (Send{kGroup, 1500ms + kQuiet}));
+        EXPECT_EQ(questions, std::vector{1500ms + kQuiet + 2000ms});
+    }
+}
+
+// Every reply comes twice with AA 55 30 in front of its copy, on a line of which nothing is remembered, and
+// the card refuses the second of two tables 400 ms after it. Noise within the first second swallows the
+// first table's copy: the second waits its full time-out and the refusal is asked about. Noise at 1.1 s comes
+// after the second went out and swallows its refusal: the block goes again (and is taken) or the damage is
+// asked about. At 1.5 s the refusal comes first. Whatever the line does, "done" means both tables are on the
+// card, and the second block goes twice at most.
+TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
+    for (const int lag : {20, 500, 1100, 1500}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::NoisyCopy).DelayMs(lag).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        const CommandResult result = WriteShortTable(2);
+        EXPECT_EQ(TablesOnCard(), tables + (result.Ok() ? 2 : 1));
+        EXPECT_LE(sends.size(), 3u);
+        if (lag < 1000) {
+            EXPECT_TRUE(result.IsStatus(5));
+            EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}}));
+            EXPECT_EQ(questions, std::vector{Even() + 400ms});
+        }
+        if (lag == 1500) {
+            EXPECT_TRUE(result.IsStatus(5));
+            EXPECT_EQ(questions, std::vector{1400ms});
+        }
+    }
+}
+
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
 // group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
 // remembered, and the same two writes go out at once.
@@ -271,6 +381,7 @@ TEST_F(LineChange, NothingThatALineShowedCarriesOverToAnother) {
 }
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(Lines);
+INSTANTIATE_OVER_EVERY_TRANSPORT(Bounds);
 
 }  // namespace
 }  // namespace nexo
