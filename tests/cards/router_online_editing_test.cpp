@@ -375,6 +375,28 @@ TEST_F(OnlineEditing, ANewPidForAComponentGoesToEveryUserOfThePid) {
     EXPECT_THAT(view.texts[ComponentRow(1, 4)].toStdString(), testing::StartsWith("(0x0102 ==> 0x0777)"));
 }
 
+// A new PID on input B's page brings the passes of input B's PID list in line with its services, and leaves
+// input A's list as it stands.
+TEST_F(OnlineEditing, ANewPidForAComponentSyncsOnlyTheShownInput) {
+    PassEverything();
+    Pid(0x0101).passed = false;  // input A: a PID list that differs from its services
+    LiveServiceEntry other = Service(0x30, 0x400);
+    other.passed = true;
+    for (LivePidEntry& c : other.pids)
+        c.passed = true;
+    services[1].services = {other};
+    for (const std::uint16_t pid : {0x0400, 0x0401, 0x0402})
+        pids[1].pids.push_back({.pid = pid, .passed = pid == 0x0402});
+    shown = {true, true, false, false};
+    view.selected = ComponentRow(0, 2);
+    prompter.texts = {"0777"};
+    ASSERT_TRUE(EditOnlineRemapping({stream, 0, 1, services, pids, shown, false, view, prompter}));
+    EXPECT_TRUE(services[1].services[0].pids[2].remapped);
+    EXPECT_TRUE(std::ranges::all_of(pids[1].pids, &LivePidEntry::passed));
+    EXPECT_FALSE(Pid(0x0101).passed);
+    EXPECT_FALSE(Pid(0x0102).remapped);
+}
+
 class ConflictResolution : public testing::Test {
 protected:
     static LivePidEntry Passed(std::uint16_t pid, std::optional<std::uint16_t> remappedTo = {}) {

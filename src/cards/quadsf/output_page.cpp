@@ -71,7 +71,8 @@ QGroupBox* Karte_Quad_SF_Output::MakeOutput(int index) {
     if (IsExtensionChannel(index))
         bindings_.OnlyWhile([this] { return layout_.outputsB; });
     // A rate that was never set shows 64 QAM beside it: on outputs A the leading digits of the rate are 0,
-    // on outputs B the whole rate. A code without an item shows none, and is kept.
+    // on outputs B the whole rate. A code without an item shows none, and is kept: the empty list's -1 would
+    // store a code that no modulation has.
     bindings_.Bind(
         output.modulation,
         FieldAccess<int>{
@@ -218,7 +219,9 @@ bool Karte_Quad_SF_Output::StoreOutput(int index) {
                         ? kFineGridClass
                         : pair.grid->currentIndex();
     }
-    if (lowNibble < 0)  // a grid without a selection keeps the stored one
+    // A grid without a selection keeps the stored one: adding its -1 to the code would write another
+    // modulation into the upper half.
+    if (lowNibble < 0)
         lowNibble = fields.modulation.Raw() & 0x0F;
     fields.modulation.SetRaw(Byte((fields.modulation.Raw() & kCodeHalf) | lowNibble));
 
