@@ -4,8 +4,7 @@
 
 namespace nexo {
 
-void OverEveryTransport::SetUp() {
-    const Transport transport = GetParam();
+void OnTransport::Use(Transport transport) {
     if (transport == Transport::Usb)
         link.interfaceName = DeviceLink::kUsbInterfaceName;
     if (transport == Transport::Modem) {
@@ -18,9 +17,13 @@ void OverEveryTransport::SetUp() {
     }
 }
 
-std::string NameOf(const testing::TestParamInfo<Transport>& info) {
+const char* TransportName(Transport transport) {
     constexpr std::array kNames = {"Serial", "Usb", "Modem", "Tcp"};
-    return kNames[static_cast<int>(info.param)];
+    return kNames[static_cast<int>(transport)];
+}
+
+std::string NameOf(const testing::TestParamInfo<Transport>& info) {
+    return TransportName(info.param);
 }
 
 }  // namespace nexo

@@ -7,12 +7,18 @@ namespace nexo {
 
 enum class Transport { Serial, Usb, Modem, Tcp };
 
-class OverEveryTransport : public Fixture, public testing::WithParamInterface<Transport> {
+class OnTransport : public Fixture {
 protected:
     // Makes the link use the transport; over TCP a Kobo 4 is added, and logged in to.
-    void SetUp() override;
+    void Use(Transport transport);
 };
 
+class OverEveryTransport : public OnTransport, public testing::WithParamInterface<Transport> {
+protected:
+    void SetUp() override { Use(GetParam()); }
+};
+
+const char* TransportName(Transport transport);
 std::string NameOf(const testing::TestParamInfo<Transport>& info);
 
 #define INSTANTIATE_OVER_EVERY_TRANSPORT(suite) \

@@ -7,7 +7,7 @@
 #include "core/link/kobo4_command.h"
 #include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
-#include "support/fixture.h"
+#include "support/every_transport.h"
 
 namespace nexo {
 namespace {
@@ -20,24 +20,12 @@ using enum CommandResult::Code;
 constexpr SlotId kSlot{0, 0};
 constexpr CardTypeCode kTwinQam = 112;
 
-enum class Transport { Serial, Usb, Modem, Tcp };
-constexpr std::array kTransportNames = {"Serial", "Usb", "Modem", "Tcp"};
-
-class Link : public Fixture {
+class Link : public OnTransport {
 protected:
     Link() { AddCard(kSlot, kTwinQam); }
 
     void Use(Transport transport) {
-        if (transport == Transport::Usb)
-            link.interfaceName = DeviceLink::kUsbInterfaceName;
-        if (transport == Transport::Modem) {
-            link.modemLine = ports.OpenSerial("COM2").line;
-            link.modemRemoteActive = true;
-        }
-        if (transport == Transport::Tcp) {
-            AddNetworkController();
-            ASSERT_TRUE(LoginToKobo4(link).Ok());
-        }
+        OnTransport::Use(transport);
         headEnd.log.Clear();
     }
 
@@ -96,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTransport, FaultOnLink,
                                                           Transport::Tcp),
                                           testing::ValuesIn(kFaults)),
                          [](const auto& info) {
-                             return std::string(kTransportNames[static_cast<int>(std::get<0>(info.param))]) +
+                             return std::string(TransportName(std::get<0>(info.param))) +
                                     std::get<1>(info.param).name;
                          });
 
@@ -180,7 +168,7 @@ TEST_P(LateReplies, OfAnotherGroupAreDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Each, LateReplies,
                          testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
-                         [](const auto& info) { return kTransportNames[static_cast<int>(info.param)]; });
+                         NameOf);
 
 // The bus controller's own replies are taken without a sum test, so a device's late reply would pass for one.
 TEST_F(Link, ALateDeviceReplyIsNotTakenForTheBusControllersOwn) {
@@ -304,7 +292,7 @@ TEST_P(LateReplyMatrix, EndsInDoneOnlyWithTheCardsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Each, LateReplyMatrix,
                          testing::Values(Transport::Serial, Transport::Usb, Transport::Modem, Transport::Tcp),
-                         [](const auto& info) { return kTransportNames[static_cast<int>(info.param)]; });
+                         NameOf);
 
 TEST_F(Link, OnlyAReplyOfTheRequestsAddressCommandAndGroupAnswersIt) {
     struct Case {
