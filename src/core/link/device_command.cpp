@@ -15,6 +15,10 @@ constexpr Byte kStatusNotReady = 4;
 // Higher ones are for the caller to explain.
 constexpr Byte kLastAskedStatus = 128;
 
+constexpr const char* kStatusQuestion =
+    "Error during data communication!\n\nRetry?\n\n\n\nIf the error occurs repeatedly, please check if the "
+    "software\nversions of the connected devices are up-to-date!";
+
 constexpr int kSendsBeforeAsking = 3;
 constexpr int kSendsWhileBusy = 5;
 constexpr int kSendsWhileNotReady = 10;
@@ -118,8 +122,24 @@ private:
         const Bytes& reply = transferred->reply;
         if (link_.traceLogEnabled)
             Trace(link_, "-> " + Format(frame_), HasBody(reply) ? "<- " + Format(reply) : kNoAnswerTraceLine);
+        if (const std::optional<Bytes> contradiction = link_.copiedReplies.TakeContradiction())
+            return JudgeContradiction(*contradiction);
         return transferred->result.Ok() ? JudgeReply(reply, transferred->damaged)
                                         : JudgeFailure(*transferred);
+    }
+
+    // A device said otherwise, unasked, about a frame whose answer was taken as a success: that answer was a
+    // copy, and the run that went on from it stands on a refusal. What the device said is asked about here,
+    // as though it answered this frame, so that the run doesn't end in success; a retry sends this frame
+    // again.
+    std::optional<Reply> JudgeContradiction(ByteView contradiction) {
+        const Byte status = contradiction[frame::kStatusAt];
+        if (status == 0)
+            return AskAboutDamage();
+        if (link_.prompter.AskYesNo(kStatusQuestion,
+                                    QString::asprintf("Communication error! (0x%.2X)", status)))
+            return std::nullopt;
+        return Reply(CommandResult::FromStatus(status));
     }
 
     // Nothing when the local interface cannot be used.
@@ -193,10 +213,8 @@ private:
         if (busy && sends_ < kSendsWhileBusy && MayBeBusy(cardType_))
             return RepeatAfter(IsSlowToRecover(cardType_) ? 3000ms : 1000ms);
 
-        if (link_.prompter.AskYesNo(
-                "Error during data communication!\n\nRetry?\n\n\n\nIf the error occurs repeatedly, please "
-                "check if the software\nversions of the connected devices are up-to-date!",
-                QString::asprintf("Communication error! (0x%.2X)", status)))
+        if (link_.prompter.AskYesNo(kStatusQuestion,
+                                    QString::asprintf("Communication error! (0x%.2X)", status)))
             return std::nullopt;
         return Reply(CommandResult::FromStatus(status));
     }

@@ -1,6 +1,7 @@
 #include "core/link/owed_replies.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/link/frame.h"
 
@@ -97,6 +98,18 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         if (!recent.copied && now <= recent.copyDue)
             recent.spoiled = true;
     }
+    const auto contradicts = [&](const Recent& recent) {
+        return now <= recent.copyDue && recent.reply.size() > frame::kStatusAt &&
+               recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
+               !frame::IsStrayReply(reply, recent.request);
+    };
+    if (reply.size() > frame::kStatusAt && frame::HasValidSum(reply) &&
+        std::ranges::any_of(recent_, contradicts))
+        contradiction_ = ToBytes(reply);
+}
+
+std::optional<Bytes> CopiedReplies::TakeContradiction() {
+    return std::exchange(contradiction_, std::nullopt);
 }
 
 void CopiedReplies::Quiet(Milliseconds now) {

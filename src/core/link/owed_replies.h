@@ -96,6 +96,10 @@ public:
     // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately for another frame,
     // on a line that has shown copies: then the exchange listens on for its own answer.
     [[nodiscard]] bool MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const;
+    // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
+    // was taken as a success while its own could still come: then what was taken was a copy, and this one,
+    // a refusal for instance, is what the device said. Once told, it is forgotten.
+    [[nodiscard]] std::optional<Bytes> TakeContradiction();
 
 private:
     enum class Line { NothingShown, Quiet, ShowsCopies };
@@ -118,6 +122,7 @@ private:
     const void* opened_ = nullptr;
     std::optional<Milliseconds> lastArrival_;  // of anything unasked
     std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
+    std::optional<Bytes> contradiction_;
 };
 
 }  // namespace nexo

@@ -294,6 +294,30 @@ TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
     EXPECT_EQ(TablesOnCard(), tables + 1);
 }
 
+// On a line that has shown nothing yet, a copy later than the first second still passes for the answer to
+// the next like table (what the model leaves open), but the card's refusal of that table, 400 ms after it, is
+// not thrown away when it comes unasked: the next frame, of another command, asks about it instead of going
+// on as though the table had been taken.
+TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutAtTheNextFrame) {
+    for (const int lag : {1010, 1100}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        ASSERT_TRUE(WriteShortTable(2).Ok());
+        clock.Advance(2s);
+        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).IsStatus(5));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        // Once told, the refusal is forgotten: the next frame is answered as usual.
+        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        EXPECT_EQ(prompter.messages.size(), 1u);
+    }
+}
+
 // However many replies come between two like group writes, the copy of the first's acknowledgement is
 // waited for: here 1.5 s late, while the card refuses the second write 2 s after it, so that the copy would
 // otherwise be taken for the answer.
