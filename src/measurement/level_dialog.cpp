@@ -43,6 +43,9 @@ void LevelDialog::done(int result) {
     Dialog::done(result);
 }
 
+// A level between two entries (a card trimmed in tenths of a dB) shows the entry above it, and is stored only
+// when another entry is chosen: opening and closing the window would otherwise round the card's level to the
+// list's steps, a change that no one made.
 QComboBox* LevelDialog::MakeLevelList(const QString& name, const LevelScale& scale, Byte& level) {
     return bindings_.Bind(MakeCombo(name, scale.Entries()),
                           FieldAccess<int>{[scale, &level] { return scale.EntryOf(level); },

@@ -157,6 +157,37 @@ TEST_F(Runs, ReadingEmptiesTheSlotOfAMissingCardAndKeepsTypedNames) {
     EXPECT_TRUE(project.IsModified());
 }
 
+// A card found to be of another type gets that type's first settings, as a type chosen in the list does: a
+// QAM card where a converter was planned starts at 64QAM and 6,900 MS/s on both channels (bytes 43..45 and
+// 845..847). A card of the planned type keeps what the project holds.
+TEST_F(Runs, ReadingCardTypesGivesAChangedTypeItsFirstSettings) {
+    Plan({0, 0}, 209);
+    headEnd.UnitAt(1).Insert(0, 112);
+    Plan({0, 1}, 112);
+    WritableBytesOf(project.Card({0, 1}))[43] = 0x40;
+    ReadAllCardTypes(run, 0);
+
+    const ByteView changed = BytesOf(project.Card({0, 0}));
+    EXPECT_EQ(project.TypeOf({0, 0}), 112);
+    EXPECT_THAT(changed.subspan(43, 3), ElementsAre(0x30, 0x00, 0x69));
+    EXPECT_THAT(changed.subspan(845, 3), ElementsAre(0x30, 0x00, 0x69));
+    EXPECT_EQ(BytesOf(project.Card({0, 1}))[43], 0x40);
+}
+
+// So does one that programming the unit left out after the type question, when the read-back finds it.
+TEST_F(Runs, TheUnitsReadBackGivesAChangedTypeItsFirstSettings) {
+    Plan({0, 0}, 209);
+    headEnd.UnitAt(1).Insert(0, 112);
+    prompter.answers = {Answer::Yes};
+    ProgramBaseUnit(run, 0);
+
+    const ByteView changed = BytesOf(project.Card({0, 0}));
+    EXPECT_EQ(prompter.Count("are not equal!"), 1);
+    EXPECT_EQ(project.TypeOf({0, 0}), 112);
+    EXPECT_THAT(changed.subspan(43, 3), ElementsAre(0x30, 0x00, 0x69));
+    EXPECT_THAT(changed.subspan(845, 3), ElementsAre(0x30, 0x00, 0x69));
+}
+
 // The whole head-end reads back the cards that it programmed; a unit reads back every card it holds, and
 // takes type and sub code from the answer.
 TEST_F(Runs, AWrongCardIsAskedAboutGetsNoWriteAndOnlyTheUnitsReadBackRetypesIt) {

@@ -6,6 +6,10 @@ namespace nexo {
 namespace {
 
 constexpr CardTypeSet HasFourCardInputs{{149, 151}, {192, 195}, 200, 201};
+// The twins' terrestrial and cable tuners (144..148, 208) list the channels by their alternative names, the
+// names of the channel centres they tune to. Listed by the entries' names, a choice would be looked up among
+// the alternative names and find none where the two differ: the card would stay tuned to the channel chosen
+// before while the list shows the new one.
 constexpr CardTypeSet TunesToCentre{105, 106, {144, 148}, 208, {212, 215}, 224, 225};
 constexpr CardTypeSet TunesToCentreOrCarrier = IsTerrestrialCard | CardTypeSet{231};
 constexpr CardTypeSet AlwaysHasWideGrid{114};

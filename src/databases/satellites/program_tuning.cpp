@@ -185,6 +185,8 @@ void TuneToProgram(CardRecord& card, Channel channel, const SatProgramEntryRecor
     fields.onId = entry.onId;
 }
 
+// A rate that rounds up past four digits (99995 kBd) stays at 99,99 MS/s: the first four digits of 100005
+// would tune the card to 10,00 MS/s.
 Bcd4 InputSymbolRateOf(const SatProgramEntryRecord& entry, CardTypeCode type) {
     const int rounding = CutsSymbolRate(type) ? 0 : 5;
     return Bcd4::FromInt(std::min((entry.symbolRate + rounding) / 10, 9999));

@@ -195,6 +195,8 @@ void BaseUnitOverviewDlg::FitHeight() {
 
 void BaseUnitOverviewDlg::Run(const OverviewActions::Action& action) {
     action(context_, *this);
+    // Also after a run that stopped midway: the slots it reached hold what their cards reported, and rows
+    // left as they were would show the plan in place of it.
     ShowRecords();
     emit OutputsChanged();
 }

@@ -164,7 +164,8 @@ void StoreOutputChannel(ProjectData& project, SlotId slot, Channel channel, cons
         const ChannelTableEntry& entry = project.channelPlan.channelTable.at(choice.planIndex);
         isA ? StoreOutputChannelA(project, slot, entry) : StoreOutputChannelB(project, slot, entry);
     } else if (choice.text.trimmed().toStdString() == kFreeChannel) {
-        // Any other text outside the plan merely shows what is stored.
+        // Any other text outside the plan merely shows what is stored. "FM " above all clears nothing: an FM
+        // card keeps 100,00 MHz as 0, so clearing its frequency would tune it there without a word.
         isA ? FreeOutputChannelA(project, slot) : FreeOutputChannelB(project, slot);
     }
 }

@@ -314,6 +314,9 @@ void SlotRow::OnCardTypeChanged() {
 void SlotRow::OnProgramChosen(Channel channel) {
     AssignSlotProgram(context_.project, context_.settings, context_.prompter, slot_, channel,
                       program_[IndexOf(channel)]->currentText());
+    // Rebuilt from the record, also after a declined duplicate: a stored name that the unit's list lacks
+    // keeps its placeholder and the legend, where dropping them would show the card without the program it
+    // carries.
     ShowEdit();
 }
 

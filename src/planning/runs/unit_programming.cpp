@@ -48,12 +48,17 @@ void ReadBackCardStates(UnitRun& run, int unit) {
     for (const SlotId slot : run.Slots()) {
         if (!IsProgrammable(run.project.TypeOf(slot)))
             continue;
+        CardRecord& card = run.project.Card(slot);
+        const CardTypeCode planned = card.cardType;
         const CommandResult result = run.ReadBackStatusByte(slot);
         if (result.Failed() && !(result.NoCard() && run.AskNotAddressable(SlotLabel(slot))))
             return;
         if (result.Ok() && steps::ReportsState(run.project.TypeOf(slot)))
             run.ReadBackState(slot, UnitRun::AfterFailedPoll::ReadStatusTable);
-        TidySlotRecords(run.project, slot);
+        // A card of another type than planned gets that type's first settings, as one chosen in the list.
+        const CardTypeEntry installed{.code = card.cardType, .subCode = card.typeSubCode};
+        card.cardType = planned;
+        ApplySlotCardType(run.project, slot, installed);
     }
 }
 

@@ -107,11 +107,11 @@ void ReadAllCardTypes(UnitRun run, int unit) {
         if (installed.Failed() && !installed.NoCard())
             return;
 
-        CardRecord& card = run.project.Card(slot);
-        const bool changed =
-            std::exchange(card.cardType, installed.value.cardType) != installed.value.cardType;
-        card.typeSubCode = installed.value.subCode;
-        TidySlotRecords(run.project, slot);
+        // A type that changed gets the settings that the slot's type list gives a new one, as if chosen
+        // there.
+        const bool changed = run.project.TypeOf(slot) != installed.value.cardType;
+        ApplySlotCardType(run.project, slot,
+                          {.code = installed.value.cardType, .subCode = installed.value.subCode});
         if (changed)
             SettleOutputChannels(run.project, run.link.prompter, slot, ListedChannel::Retuned);
         if (installed.NoCard() && !run.AskNotAddressable(SlotLabel(slot)))

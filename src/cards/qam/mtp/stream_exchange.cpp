@@ -224,6 +224,8 @@ bool ReadFilters(DeviceLink& link, SlotId slot) {
     const bool read = ReadMtpGroup68(link, slot, A) && ReadMtpGroup6A(link, slot, A) &&
                       ReadMtpGroup6A(link, slot, B) && ReadMtpGroup6C(link, slot, B) &&
                       ReadMtpGroup74(link, slot, A) && ReadMtpGroup76(link, slot);
+    // Undone when it fails midway: the lists read up to the failure beside those the project held would be a
+    // set of filters that no one chose, and the next "Program card" would send it.
     if (!read)
         link.project.Card(slot) = before;
     return read;

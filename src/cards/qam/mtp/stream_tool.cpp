@@ -299,7 +299,10 @@ void Karte_D_Twin4_SI::OnResetCard() {
         return;
     pollsToSkip_ = kPollsSkippedAfterRestart;
     acknowledgePending_ = true;
-    pollTimer_.start();  // which counts the pause down, also for the measurement
+    // The poll counts the pause down, also for the measurement, so it runs from here even before a stream was
+    // read: left stopped, the pause would never end and the measurement would stay silent until the window
+    // closed.
+    pollTimer_.start();
     context_.prompter.Show({"Die cards were restarted!", "Information"});
 }
 
