@@ -24,6 +24,9 @@ public:
     void Show(const PidList& pids);
     void Empty();
 
+    // The selection stays when the pointer leaves the tree: the buttons and the measurement act on the item
+    // shown as selected. Removed whenever the pointer left its items, the selection would vanish on the way
+    // to a button, which then acted on an item that the tree no longer showed.
     std::optional<Position> Selected() const;
 
 signals:
