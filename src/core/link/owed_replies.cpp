@@ -56,6 +56,10 @@ void CopiedReplies::OnLine(const QString& line, const void* opened) {
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue) {
+    const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
+        return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
+               !std::ranges::equal(recent.request, request);
+    });
     // The place of a reply whose copy has come, else of the oldest whose copy can no longer come.
     auto place = std::ranges::find_if(recent_, &Recent::copied);
     if (place == recent_.end()) {
@@ -72,6 +76,7 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copyDue = copyDue;
     recent.copied = false;
     recent.spoiled = false;
+    recent.likeAnEarlier = likeAnEarlier;
 }
 
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
@@ -103,12 +108,30 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
                recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
                !frame::IsStrayReply(reply, recent.request);
     };
-    if (reply.size() > frame::kStatusAt && frame::HasValidSum(reply) &&
-        std::ranges::any_of(recent_, contradicts))
-        contradiction_ = ToBytes(reply);
+    if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply) || contradiction_)
+        return;
+    // Those whose answer may have been a copy, else the latest: the frames before it were answered before
+    // that one went out.
+    std::vector<const Recent*> contradicted;
+    for (const Recent& recent : recent_) {
+        if (contradicts(recent))
+            contradicted.push_back(&recent);
+    }
+    if (contradicted.empty())
+        return;
+    std::ranges::sort(contradicted, {}, &Recent::at);
+    if (std::ranges::none_of(contradicted, &Recent::likeAnEarlier))
+        contradicted.erase(contradicted.begin(), contradicted.end() - 1);
+    Contradiction contradiction{.reply = ToBytes(reply)};
+    for (const Recent* recent : contradicted) {
+        if ((recent->likeAnEarlier || contradicted.size() == 1) &&
+            std::ranges::find(contradiction.requests, recent->request) == contradiction.requests.end())
+            contradiction.requests.push_back(recent->request);
+    }
+    contradiction_ = std::move(contradiction);
 }
 
-std::optional<Bytes> CopiedReplies::TakeContradiction() {
+std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {
     return std::exchange(contradiction_, std::nullopt);
 }
 

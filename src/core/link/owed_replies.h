@@ -98,8 +98,15 @@ public:
     [[nodiscard]] bool MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const;
     // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
     // was taken as a success while its own could still come: then what was taken was a copy, and this one,
-    // a refusal for instance, is what the device said. Once told, it is forgotten.
-    [[nodiscard]] std::optional<Bytes> TakeContradiction();
+    // a refusal for instance, is what the device said about that frame. No frame goes out before it has
+    // been judged; once told, it is forgotten.
+    struct Contradiction {
+        // The frames whose answer may have been a copy, in the order they went, each once.
+        std::vector<Bytes> requests;
+        Bytes reply;  // what the device said
+    };
+    [[nodiscard]] bool Contradicted() const { return contradiction_.has_value(); }
+    [[nodiscard]] std::optional<Contradiction> TakeContradiction();
 
 private:
     enum class Line { NothingShown, Quiet, ShowsCopies };
@@ -109,8 +116,9 @@ private:
         Bytes reply;
         Milliseconds at{};
         Milliseconds copyDue{};
-        bool copied = true;    // or it is an empty place in the ring
-        bool spoiled = false;  // bytes came that may have been its copy
+        bool copied = true;          // or it is an empty place in the ring
+        bool spoiled = false;        // bytes came that may have been its copy
+        bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
     };
 
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
@@ -122,7 +130,7 @@ private:
     const void* opened_ = nullptr;
     std::optional<Milliseconds> lastArrival_;  // of anything unasked
     std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
-    std::optional<Bytes> contradiction_;
+    std::optional<Contradiction> contradiction_;
 };
 
 }  // namespace nexo

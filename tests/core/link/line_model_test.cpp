@@ -296,25 +296,109 @@ TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
 
 // On a line that has shown nothing yet, a copy later than the first second still passes for the answer to
 // the next like table (what the model leaves open), but the card's refusal of that table, 400 ms after it, is
-// not thrown away when it comes unasked: the next frame, of another command, asks about it instead of going
-// on as though the table had been taken.
-TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutAtTheNextFrame) {
+// not thrown away when it comes unasked: before the next frame goes out, of another command 3 s later, the
+// user is asked about it. No fails that command unsent; Yes sends the refused table again, which the card now
+// takes, and then the frame. Once told, the refusal is forgotten.
+TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
     for (const int lag : {1010, 1100}) {
-        SCOPED_TRACE(lag);
-        Fresh();
-        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
-        Record();
-        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(testing::Message() << lag << (answer == Answer::Yes ? " yes" : " no"));
+            Fresh();
+            headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+            Record();
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+            const std::size_t tables = TablesOnCard();
+            prompter.answers = {answer};
 
+            ASSERT_TRUE(WriteShortTable(1).Ok());
+            ASSERT_TRUE(WriteShortTable(2).Ok());
+            ASSERT_EQ(clock.Now() - start, Milliseconds(lag));
+            clock.Advance(3s);
+            const Milliseconds next = Milliseconds(lag) + 3s + kQuiet;
+            const CommandResult read = ReadCardIdentity(link, kGroupSlot);
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+            EXPECT_EQ(questions, std::vector{next});
+            std::vector<Send> expected{{kTable, 0ms}, {kTable, 1000ms}};
+            if (answer == Answer::Yes) {
+                EXPECT_TRUE(read.Ok());
+                expected.insert(expected.end(), {{kTable, next}, {kIdentity, next}});
+            } else {
+                EXPECT_TRUE(read.IsStatus(5));
+            }
+            EXPECT_EQ(sends, expected);
+            EXPECT_EQ(TablesOnCard(), tables + (answer == Answer::Yes ? 2 : 1));
+            EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            EXPECT_EQ(prompter.messages.size(), 1u);
+        }
+    }
+}
+
+// A card busy with a group, on a line that has shown copies 1.01 or 1.1 s late. The repeat goes at 1 s; the
+// copy of the busy reply comes while it is awaited and passes for its answer, so a third send is due; the
+// card's refusal of the repeat, 400 ms after it, comes first and is asked about before the third goes out:
+// No ends there, Yes sends the frame once more, which the card takes. With copies 20 ms late the busy
+// reply's copy comes before the repeat, at 1 s and a quiet line; at 1.5 s the refusal comes first and answers
+// the repeat.
+TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
+    AddCard(kTableSlot, 104);
+    for (const int lag : {20, 1010, 1100, 1500}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(testing::Message() << lag << (answer == Answer::Yes ? " yes" : " no"));
+            Fresh();
+            headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+            ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+            clock.Advance(5s);
+            ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            Record();
+            headEnd.Inject(Fault::GroupBusy).On({.command = kGroup});
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kGroup});
+            prompter.answers = {answer};
+
+            const CommandResult result = SendParameterGroup(link, kTableSlot, 0x10, Bytes{0x01});
+            EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+            EXPECT_TRUE(result.Ok() || result.IsStatus(5));
+            const Milliseconds repeat = lag < 1000 ? 1000ms + kQuiet : 1000ms;
+            const bool copyFirst = lag > 1000 && lag < 1400;
+            const Milliseconds asked = copyFirst ? Milliseconds(lag) + 1000ms + kQuiet : repeat + 400ms;
+            EXPECT_EQ(questions, std::vector{asked});
+            std::vector<Send> expected{{kGroup, 0ms}, {kGroup, repeat}};
+            if (answer == Answer::Yes)
+                expected.push_back({kGroup, asked});
+            EXPECT_EQ(sends, expected);
+        }
+    }
+}
+
+// One old reply comes again 4 s after it, later than its frame's time-out, and the card answers the table
+// after it 4.5 s late: that table times out, the old reply comes during the pause before the repeat, and the
+// repeat is answered. Where the card takes the repeat, both are on the card; where it refuses that too, the
+// refusal of the first send answers the repeat and is asked about. The line has had its first look (tables 1
+// and 2).
+TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
+    for (const int refusals : {1, 5}) {
+        SCOPED_TRACE(refusals);
+        Fresh();
+        Record();
+        const std::size_t tables = TablesOnCard();
         ASSERT_TRUE(WriteShortTable(1).Ok());
         ASSERT_TRUE(WriteShortTable(2).Ok());
-        clock.Advance(2s);
-        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).IsStatus(5));
-        ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
-        // Once told, the refusal is forgotten: the next frame is answered as usual.
-        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-        EXPECT_EQ(prompter.messages.size(), 1u);
+        headEnd.Inject(Fault::DoubledReply).DelayMs(4000).On({.command = kTable});
+        headEnd.Inject(Fault::Refuse).DelayMs(4500).On({.command = kTable}).After(1).Times(refusals);
+
+        ASSERT_TRUE(WriteShortTable(3).Ok());
+        const CommandResult fourth = WriteShortTable(4);
+        EXPECT_EQ(fourth.Ok(), refusals == 1);
+        EXPECT_EQ(TablesOnCard(), tables + (refusals == 1 ? 4 : 3));
+        // Sent at 1 s, timed out, and repeated 1.2 s later; the old reply, read before the repeat, asks for a
+        // quiet line, but where the serial port was closed after the time-out, it was lost with it.
+        const Milliseconds repeat =
+            1000ms + Even() + 1200ms + (GetParam() == Transport::Serial ? 0ms : kQuiet);
+        EXPECT_EQ(
+            sends,
+            (std::vector<Send>{
+                {kTable, 0ms}, {kTable, 1000ms}, {kTable, 1000ms}, {kTable, 1000ms}, {kTable, repeat}}));
+        EXPECT_EQ(questions, refusals == 1 ? std::vector<Milliseconds>{} : std::vector{1000ms + 4500ms});
     }
 }
 
