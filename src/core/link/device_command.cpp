@@ -148,14 +148,15 @@ private:
         if (!again)
             return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
         // Each frame that it may answer goes again, judged as any, in the order they went; the device may
-        // have carried out some of them already.
+        // have carried out some of them already. A block of an XML document would land at the end of the
+        // card's text: only the transfer can send the document again.
         for (const ByteView before : contradiction.requests) {
-            if (std::ranges::equal(before, frame_))
-                continue;
-            const DeviceRequest resend{.command = static_cast<DeviceCommand>(before[frame::kCommandAt]),
-                                       .address = before[frame::kAddressAt],
-                                       .slot = {-1, -1}};
+            const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             ++link_.unsureRepeats;
+            if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
+                continue;
+            const DeviceRequest resend{
+                .command = command, .address = before[frame::kAddressAt], .slot = {-1, -1}};
             if (const Reply resent = CommandRun(link_, resend, ToBytes(before)).Run(); resent.Failed())
                 return resent;
         }

@@ -2,6 +2,8 @@
 // copies later than a second, noise that swallows a copy, a device slower than a copy, and a block of a
 // transfer without offsets that went twice. Times are worked out by hand from the time-outs: 3 s for an even
 // command such as a table block, 5 s for an odd one such as a parameter group or an XML block, 3.1 s on TCP.
+#include <iostream>
+
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
@@ -239,6 +241,50 @@ TEST_P(Lines, AnXmlBlockThatWentTwiceIsNeverDone) {
     }
 }
 
+// An XML write on a line that has shown copies 1.1 s late, whose card refuses block 2 after 400 ms: block 2
+// waits for the copy of block 1's acknowledgement, so the refusal is its answer. No fails; Yes sends block 2
+// again, and the card holds the document once.
+TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    const int blocks = headEnd.log.Count({.command = kXml});
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        link.copiedReplies = {};
+        prompter.messages.clear();
+        questions.clear();
+        sends.clear();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+        clock.Advance(2s);
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kXml}).After(1);
+        prompter.answers = {answer};
+
+        const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
+        EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), answer == Answer::Yes ? blocks + 1 : 2);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+        }
+        // After the quiet line that the card read's copy asks for; block 2 after block 1's copy and a quiet
+        // line; block 3 likewise after block 2's.
+        const Milliseconds second = kQuiet + 1100ms + kQuiet;
+        const Milliseconds asked = second + 400ms;
+        EXPECT_EQ(questions, std::vector{asked});
+        std::vector<Send> expected{{kXml, kQuiet}, {kXml, second}};
+        if (answer == Answer::Yes)
+            expected.insert(expected.end(), {{kXml, asked}, {kXml, asked + 1100ms + kQuiet}});
+        EXPECT_EQ(sends, expected);
+    }
+}
+
 // Where the line model's bounds lie, on a line whose every reply comes twice. Each case starts on a line that
 // was read empty a while ago and of which nothing is remembered.
 class Bounds : public Lines {
@@ -453,6 +499,29 @@ TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
         if (lag == 1500) {
             EXPECT_TRUE(result.IsStatus(5));
             EXPECT_EQ(questions, std::vector{1400ms});
+        }
+    }
+}
+
+TEST_P(Bounds, ExploreXmlFresh) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    for (const int lag : {1010, 1100, 1300}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            Fresh();
+            headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+            Record();
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kXml}).After(1);
+            prompter.answers = {answer, answer, answer};
+            const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
+            std::cerr << lag << (answer == Answer::Yes ? " yes" : " no") << " result " << result.Number()
+                      << " same " << (XmlOnCard().documents.back() == clean) << " :";
+            for (const Send& send : sends)
+                std::cerr << " " << send;
+            for (auto& m : prompter.messages)
+                std::cerr << " [" << m.caption.toStdString() << "]";
+            std::cerr << "\n";
         }
     }
 }
