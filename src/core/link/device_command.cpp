@@ -150,14 +150,15 @@ private:
         // Each frame that it may answer goes again, judged as any, in the order they went; the device may
         // have carried out some of them already. A block of an XML document would land at the end of the
         // card's text: only the transfer can send the document again.
-        for (const ByteView before : contradiction.requests) {
+        for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
+            const Bytes& before = earlier.request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             ++link_.unsureRepeats;
             if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
                 continue;
             const DeviceRequest resend{
                 .command = command, .address = before[frame::kAddressAt], .slot = {-1, -1}};
-            if (const Reply resent = CommandRun(link_, resend, ToBytes(before)).Run(); resent.Failed())
+            if (const Reply resent = CommandRun(link_, resend, before).Run(); resent.Failed())
                 return resent;
         }
         link_.unsureRepeats += sent;

@@ -108,7 +108,7 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
                recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
                !frame::IsStrayReply(reply, recent.request);
     };
-    if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply) || contradiction_)
+    if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply))
         return;
     // Those whose answer may have been a copy, else the latest: the frames before it were answered before
     // that one went out.
@@ -117,18 +117,23 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         if (contradicts(recent))
             contradicted.push_back(&recent);
     }
+    if (std::ranges::none_of(contradicted, &Recent::likeAnEarlier) && contradicted.size() > 1) {
+        const auto latest = std::ranges::max_element(contradicted, {}, &Recent::at);
+        contradicted = {*latest};
+    } else if (contradicted.size() > 1) {
+        std::erase_if(contradicted, [](const Recent* recent) { return !recent->likeAnEarlier; });
+    }
     if (contradicted.empty())
         return;
-    std::ranges::sort(contradicted, {}, &Recent::at);
-    if (std::ranges::none_of(contradicted, &Recent::likeAnEarlier))
-        contradicted.erase(contradicted.begin(), contradicted.end() - 1);
-    Contradiction contradiction{.reply = ToBytes(reply)};
+    // Where another came before it, the first is asked about, and each of their frames goes again.
+    if (!contradiction_)
+        contradiction_ = Contradiction{.reply = ToBytes(reply)};
+    std::vector<Contradiction::Frame>& frames = contradiction_->frames;
     for (const Recent* recent : contradicted) {
-        if ((recent->likeAnEarlier || contradicted.size() == 1) &&
-            std::ranges::find(contradiction.requests, recent->request) == contradiction.requests.end())
-            contradiction.requests.push_back(recent->request);
+        if (std::ranges::find(frames, recent->request, &Contradiction::Frame::request) == frames.end())
+            frames.push_back({recent->request, recent->at});
     }
-    contradiction_ = std::move(contradiction);
+    std::ranges::sort(frames, {}, &Contradiction::Frame::at);
 }
 
 std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {

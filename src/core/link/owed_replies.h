@@ -101,8 +101,12 @@ public:
     // a refusal for instance, is what the device said about that frame. No frame goes out before it has
     // been judged; once told, it is forgotten.
     struct Contradiction {
+        struct Frame {
+            Bytes request;
+            Milliseconds at;  // when its answer was taken
+        };
         // The frames whose answer may have been a copy, in the order they went, each once.
-        std::vector<Bytes> requests;
+        std::vector<Frame> frames;
         Bytes reply;  // what the device said
     };
     [[nodiscard]] bool Contradicted() const { return contradiction_.has_value(); }
