@@ -147,10 +147,16 @@ private:
                                                   QString::asprintf("Communication error! (0x%.2X)", status));
         if (!again)
             return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
-        // Each frame that it may answer goes again, judged as any, in the order they went; the device may
-        // have carried out some of them already. A block of an XML document would land at the end of the
-        // card's text: only the transfer can send the document again.
-        for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
+        return SendAgainFirst(contradiction.frames, sent);
+    }
+
+    // Sends the frames whose answer may have been a copy again, judged as any, in the order they went, before
+    // this one goes again; the device may have carried out some of them already, so each counts as sent again
+    // after an unsure send. A block of an XML document would land at the end of the card's text: only its
+    // transfer can send the document again. `sent`: this frame went already.
+    std::optional<Reply> SendAgainFirst(const std::vector<CopiedReplies::Contradiction::Frame>& frames,
+                                        bool sent) {
+        for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
             const Bytes& before = earlier.request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             ++link_.unsureRepeats;
@@ -209,7 +215,7 @@ private:
         const ByteView data = frame::DataOf(reply);
         const Byte status = IsBusyGroupReply(data) ? kStatusBusy : reply[frame::kStatusAt];
         if (status != 0)
-            return JudgeStatus(status);
+            return JudgeStatus(status, reply);
         // What a reply shorter than its command's lacks would be stored as zeros: it is damaged.
         if (request_.replySize && data.size() < request_.replySize(data))
             return AskAboutDamage();
@@ -225,7 +231,7 @@ private:
         return Reply(CommandResult::Failure);
     }
 
-    std::optional<Reply> JudgeStatus(Byte status) {
+    std::optional<Reply> JudgeStatus(Byte status, ByteView reply) {
         if (status > kLastAskedStatus || link_.noStatusPrompt) {
             link_.unreportedStatus = status;
             return Reply(CommandResult::FromStatus(status));
@@ -236,9 +242,13 @@ private:
         if (busy && sends_ < kSendsWhileBusy && MayBeBusy(cardType_))
             return RepeatAfter(IsSlowToRecover(cardType_) ? 3000ms : 1000ms);
 
+        // Soon after a line's first look the refusal may be that of a like frame before, whose answer was a
+        // copy later than that look: Yes sends those again too.
+        const std::vector<CopiedReplies::Contradiction::Frame> earlier =
+            link_.copiedReplies.Unconfirmed(frame_, reply, link_.clock.Now());
         if (link_.prompter.AskYesNo(kStatusQuestion,
                                     QString::asprintf("Communication error! (0x%.2X)", status)))
-            return std::nullopt;
+            return SendAgainFirst(earlier, false);
         return Reply(CommandResult::FromStatus(status));
     }
 

@@ -77,6 +77,8 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copied = false;
     recent.spoiled = false;
     recent.likeAnEarlier = likeAnEarlier;
+    recent.unconfirmed =
+        likeAnEarlier && line_ != Line::ShowsCopies && watchedUntil_ && now <= *watchedUntil_;
 }
 
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
@@ -136,6 +138,19 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     std::ranges::sort(frames, {}, &Contradiction::Frame::at);
 }
 
+std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(ByteView request, ByteView reply,
+                                                                            Milliseconds now) const {
+    std::vector<Contradiction::Frame> frames;
+    for (const Recent& recent : recent_) {
+        if (recent.unconfirmed && now <= recent.copyDue && !std::ranges::equal(recent.request, request) &&
+            !frame::IsStrayReply(reply, recent.request) &&
+            std::ranges::find(frames, recent.request, &Contradiction::Frame::request) == frames.end())
+            frames.push_back({recent.request, recent.at});
+    }
+    std::ranges::sort(frames, {}, &Contradiction::Frame::at);
+    return frames;
+}
+
 std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {
     return std::exchange(contradiction_, std::nullopt);
 }
@@ -144,8 +159,10 @@ void CopiedReplies::Quiet(Milliseconds now) {
     for (const Recent& recent : recent_) {
         if (recent.copied)
             continue;
-        if (line_ == Line::NothingShown && now - recent.at >= kFirstLook)
+        if (line_ == Line::NothingShown && now - recent.at >= kFirstLook) {
             line_ = Line::Quiet;
+            watchedUntil_ = recent.copyDue;
+        }
         // Its time for a copy has passed since the line last showed one, and nothing came that could have
         // been it.
         if (line_ == Line::ShowsCopies && now >= recent.copyDue && !recent.spoiled && lastShown_ &&

@@ -111,6 +111,11 @@ public:
     };
     [[nodiscard]] bool Contradicted() const { return contradiction_.has_value(); }
     [[nodiscard]] std::optional<Contradiction> TakeContradiction();
+    // The frames other than `request` that `reply`, a refusal taken as its answer, may answer instead: those
+    // whose answer was like one taken before it while the line counted as quiet on its first look alone,
+    // whose own answer could still come. Their answers may have been copies later than that look.
+    [[nodiscard]] std::vector<Contradiction::Frame> Unconfirmed(ByteView request, ByteView reply,
+                                                                Milliseconds now) const;
 
 private:
     enum class Line { NothingShown, Quiet, ShowsCopies };
@@ -123,6 +128,7 @@ private:
         bool copied = true;          // or it is an empty place in the ring
         bool spoiled = false;        // bytes came that may have been its copy
         bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
+        bool unconfirmed = false;    // and the line had been watched for a first look only
     };
 
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
@@ -134,6 +140,9 @@ private:
     const void* opened_ = nullptr;
     std::optional<Milliseconds> lastArrival_;  // of anything unasked
     std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
+    // A line that counts as quiet after its first look: until the copy of the reply watched then could no
+    // longer come.
+    std::optional<Milliseconds> watchedUntil_;
     std::optional<Contradiction> contradiction_;
 };
 

@@ -503,26 +503,80 @@ TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
     }
 }
 
-TEST_P(Bounds, ExploreXmlFresh) {
+// On a line that has shown nothing yet, copies 1.1 s late, later than the first look, and a card that
+// answers every table 150 ms late and refuses the second 500 ms after it. Table 2 waits the first look (to
+// 1150 ms) and takes table 1's copy (1250 ms); tables 3 and 4 take their own answers (1400, 1550 ms); table
+// 5's exchange gets table 2's refusal (1650 ms) before its own. Tables 2 to 4 were answered by replies like
+// one before them while the line had been watched for its first look alone, so the refusal may be any of
+// theirs: No fails table 5 and the run with it; Yes sends tables 2, 3 and 4 again and then table 5, and all
+// six are on the card (nine writes).
+TEST_P(Bounds, ARefusalSoonAfterTheFirstLookMayBeThatOfAnEarlierTable) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kTable}).After(1);
+        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable}).Always();
+        prompter.answers = {answer};
+        const std::size_t tables = TablesOnCard();
+
+        for (int table = 1; table <= 4; ++table)
+            ASSERT_TRUE(WriteShortTable(table).Ok());
+        const CommandResult fifth = WriteShortTable(5);
+        EXPECT_EQ(questions, std::vector{1650ms});
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        std::vector<Send> expected{
+            {kTable, 0ms}, {kTable, 1150ms}, {kTable, 1250ms}, {kTable, 1400ms}, {kTable, 1550ms}};
+        if (answer == Answer::No) {
+            EXPECT_TRUE(fifth.IsStatus(5));
+            EXPECT_EQ(TablesOnCard(), tables + 4);
+        } else {
+            EXPECT_TRUE(fifth.Ok());
+            ASSERT_TRUE(WriteShortTable(6).Ok());
+            EXPECT_EQ(TablesOnCard(), tables + 9);
+            // Each of them answered by the reply due before its own, all alike.
+            expected.insert(
+                expected.end(),
+                {{kTable, 1650ms}, {kTable, 1700ms}, {kTable, 1800ms}, {kTable, 1850ms}, {kTable, 1950ms}});
+        }
+        EXPECT_EQ(sends, expected);
+    }
+}
+
+// The same line and card with an XML write, the card refusing block 2 120 ms after it: its refusal comes
+// while block 3 is awaited. A block can't be sent again on its own, so Yes sends block 3 again and the
+// transfer, which now can't tell what the card holds, asks as after a CRC error and sends the document again
+// from its start: the card holds it once.
+TEST_P(Bounds, AnXmlRefusalSoonAfterTheFirstLookStartsTheDocumentAgain) {
     const XmlSectionId section{XmlSection::Input, 0};
     ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
     const std::string clean = XmlOnCard().documents.back();
-    for (const int lag : {1010, 1100, 1300}) {
-        for (const Answer answer : {Answer::No, Answer::Yes}) {
-            Fresh();
-            headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
-            Record();
-            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kXml}).After(1);
-            prompter.answers = {answer, answer, answer};
-            const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
-            std::cerr << lag << (answer == Answer::Yes ? " yes" : " no") << " result " << result.Number()
-                      << " same " << (XmlOnCard().documents.back() == clean) << " :";
-            for (const Send& send : sends)
-                std::cerr << " " << send;
-            for (auto& m : prompter.messages)
-                std::cerr << " [" << m.caption.toStdString() << "]";
-            std::cerr << "\n";
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(120).On({.command = kXml}).After(1);
+        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kXml}).Always();
+        prompter.answers = {answer, answer};
+
+        const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
+        EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+        std::vector<Send> expected{{kXml, 0ms}, {kXml, 1150ms}, {kXml, 1250ms}};
+        QStringList captions{"Communication error! (0x05)"};
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+            // Block 3 again, then the document from its start after block 3's own answer.
+            expected.insert(expected.end(), {{kXml, 1270ms}, {kXml, 1400ms}, {kXml, 1420ms}, {kXml, 1550ms}});
+            captions << "CRC-Error!";
         }
+        EXPECT_EQ(sends, expected);
+        QStringList shown;
+        for (const Message& message : prompter.messages)
+            shown << message.caption;
+        EXPECT_EQ(shown, captions);
     }
 }
 
