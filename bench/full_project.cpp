@@ -4,6 +4,7 @@
 
 #include "bench/figures.h"
 #include "core/files/project_file.h"
+#include "core/link/kobo4_session.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_types.h"
 #include "databases/satellites/satellite_folder.h"
@@ -102,7 +103,7 @@ FullProject::FullProject() {
     project.projectData.unitCount = units;
     Progress unseen;
     ReadSystem(UnitRun(bench_.link, bench_.settings, unseen), [](int) {});
-    bench_.link.CloseConnections();
+    CloseConnections(bench_.link);
     Require(bench_.user.complaints.isEmpty(),
             "read every card type: " + bench_.user.complaints.join("; ").toStdString());
 

@@ -1,6 +1,7 @@
 #include "demo/sample_project.h"
 
 #include "core/files/project_file.h"
+#include "core/link/kobo4_session.h"
 #include "databases/satellites/satellite_folder.h"
 #include "demo/sample_database.h"
 #include "planning/runs/unit_reading.h"
@@ -59,7 +60,7 @@ bool WriteSample(Workbench& bench) {
         AddUnit(bench.project, unit);
     Progress unseen;
     ReadSystem(UnitRun(bench.link, bench.settings, unseen), [](int) {});
-    bench.link.CloseConnections();
+    CloseConnections(bench.link);
 
     return bench.user.complaints.isEmpty() &&
            WriteProjectFile(bench.link, bench.folder.Path(kSampleProjectFile), false);

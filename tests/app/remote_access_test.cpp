@@ -1,3 +1,4 @@
+#include "core/link/kobo4_session.h"
 #include "frame_fixture.h"
 #include "remote/kobo4/project_transmission.h"
 #include "simulator/modem.h"
@@ -70,7 +71,7 @@ TEST_F(RemoteAccess, ATransmitFileImportsTheControllersProjectAtStartUp) {
     project.projectData.city.Set("Bonn");
     StoreProject("a.ksx");
     ASSERT_TRUE(TransmitProjectToKobo4(link).Ok());
-    link.CloseConnections();
+    CloseConnections(link);
     link.login = {};
     project.ResetProjectData();
 

@@ -5,6 +5,7 @@
 #include "app/frame/command_id.h"
 #include "core/files/project_file.h"
 #include "core/link/card_commands.h"
+#include "core/link/kobo4_session.h"
 #include "core/project/card_families.h"
 #include "demo/sample_project.h"
 #include "support/scripted_prompter.h"
@@ -76,7 +77,7 @@ protected:
 
     int InputFrequencyOnCard(SlotId slot) {
         const int frequency = ReadCardParametersToBuffer(bench.link, slot).value.inputFrequency.ToInt();
-        bench.link.CloseConnections();
+        CloseConnections(bench.link);
         return frequency;
     }
 

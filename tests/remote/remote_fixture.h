@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/files/project_file.h"
+#include "core/link/kobo4_session.h"
 #include "support/ui_fixture.h"
 #include "ui/project_commands.h"
 
@@ -11,7 +12,7 @@ class RemoteFixture : public UiFixture, public ProjectCommands {
 protected:
     bool CloseProject() override {
         if (mayClose)
-            link.CloseConnections();
+            CloseConnections(link);
         return mayClose;
     }
     bool NewProject() override {

@@ -7,7 +7,7 @@
 #include "core/files/pc_settings.h"
 #include "core/files/project_file.h"
 #include "core/files/tv_norm.h"
-#include "core/link/device_link.h"
+#include "core/link/kobo4_session.h"
 #include "platform/safe_file.h"
 #include "remote/kobo4/kobo4_commands.h"
 
@@ -16,7 +16,7 @@ namespace nexo {
 bool ProjectLifecycle::CloseProject() {
     if (!EndOnlineConnection() || !OfferToSave())
         return false;
-    context_.link.CloseConnections();
+    CloseConnections(context_.link);
     RememberProject();
     return true;
 }

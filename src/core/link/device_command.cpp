@@ -88,10 +88,7 @@ bool EndsAtOnce(CommandResult result) {
 class CommandRun {
 public:
     CommandRun(DeviceLink& link, const DeviceRequest& request)
-        : link_(link),
-          request_(request),
-          frame_(BuildFrame(request)),
-          cardType_(CardTypeIn(link.project, request.slot)) {}
+        : CommandRun(link, request, BuildFrame(request)) {}
 
     Reply Run() {
         while (true) {
@@ -101,7 +98,13 @@ public:
     }
 
 private:
-    // This and the three Judge functions return nothing when the frame is to be sent again.
+    CommandRun(DeviceLink& link, const DeviceRequest& request, Bytes frame)
+        : link_(link),
+          request_(request),
+          frame_(std::move(frame)),
+          cardType_(CardTypeIn(link.project, request.slot)) {}
+
+    // This and the Judge functions return nothing when the frame is to be sent again.
     std::optional<Reply> Attempt() {
         if (link_.singleStepMode) {
             const Answer answer = link_.prompter.Show(
@@ -117,29 +120,55 @@ private:
                 return Reply(CommandResult::Failure);
             if (EndsAtOnce(transferred->result))
                 return Reply(transferred->result);
-        } while (link_.singleStepMode && AskToRepeatStep(transferred->reply));
+        } while (link_.singleStepMode && !transferred->held && AskToRepeatStep(transferred->reply));
 
         const Bytes& reply = transferred->reply;
-        if (link_.traceLogEnabled)
+        if (link_.traceLogEnabled && !transferred->held)
             Trace(link_, "-> " + Format(frame_), HasBody(reply) ? "<- " + Format(reply) : kNoAnswerTraceLine);
-        if (const std::optional<Bytes> contradiction = link_.copiedReplies.TakeContradiction())
-            return JudgeContradiction(*contradiction);
+        if (const std::optional<CopiedReplies::Contradiction> contradiction =
+                link_.copiedReplies.TakeContradiction())
+            return JudgeContradiction(*contradiction, !transferred->held);
         return transferred->result.Ok() ? JudgeReply(reply, transferred->damaged)
                                         : JudgeFailure(*transferred);
     }
 
     // A device said otherwise, unasked, about a frame whose answer was taken as a success: that answer was a
-    // copy, and the run that went on from it stands on a refusal. What the device said is asked about here,
-    // as though it answered this frame, so that the run doesn't end in success; a retry sends this frame
-    // again.
-    std::optional<Reply> JudgeContradiction(ByteView contradiction) {
-        const Byte status = contradiction[frame::kStatusAt];
-        if (status == 0)
-            return AskAboutDamage();
-        if (link_.prompter.AskYesNo(kStatusQuestion,
-                                    QString::asprintf("Communication error! (0x%.2X)", status)))
-            return std::nullopt;
-        return Reply(CommandResult::FromStatus(status));
+    // copy, and what went on from it stands on a refusal, or on what the device really answered. It is asked
+    // about before anything else goes out, with the question its own answer would have had. No ends this
+    // command with what the device said, so that the run it belongs to doesn't end in success. Yes sends the
+    // frames that it may answer again, and then this one, which went already where what contradicts came
+    // while it was awaited. Each counts as sent again after an unsure send: a transfer without offsets
+    // starts again.
+    std::optional<Reply> JudgeContradiction(const CopiedReplies::Contradiction& contradiction, bool sent) {
+        const Byte status = contradiction.reply[frame::kStatusAt];
+        const bool again =
+            status == 0 ? link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")
+                        : link_.prompter.AskYesNo(kStatusQuestion,
+                                                  QString::asprintf("Communication error! (0x%.2X)", status));
+        if (!again)
+            return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
+        return SendAgainFirst(contradiction.frames, sent);
+    }
+
+    // Sends the frames whose answer may have been a copy again, judged as any, in the order they went, before
+    // this one goes again; the device may have carried out some of them already, so each counts as sent again
+    // after an unsure send. A block of an XML document would land at the end of the card's text: only its
+    // transfer can send the document again. `sent`: this frame went already.
+    std::optional<Reply> SendAgainFirst(const std::vector<CopiedReplies::Contradiction::Frame>& frames,
+                                        bool sent) {
+        for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
+            const Bytes& before = earlier.request;
+            const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
+            ++link_.unsureRepeats;
+            if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
+                continue;
+            const DeviceRequest resend{
+                .command = command, .address = before[frame::kAddressAt], .slot = {-1, -1}};
+            if (const Reply resent = CommandRun(link_, resend, before).Run(); resent.Failed())
+                return resent;
+        }
+        link_.unsureRepeats += sent;
+        return std::nullopt;
     }
 
     // Nothing when the local interface cannot be used.
@@ -186,7 +215,7 @@ private:
         const ByteView data = frame::DataOf(reply);
         const Byte status = IsBusyGroupReply(data) ? kStatusBusy : reply[frame::kStatusAt];
         if (status != 0)
-            return JudgeStatus(status);
+            return JudgeStatus(status, reply);
         // What a reply shorter than its command's lacks would be stored as zeros: it is damaged.
         if (request_.replySize && data.size() < request_.replySize(data))
             return AskAboutDamage();
@@ -202,7 +231,7 @@ private:
         return Reply(CommandResult::Failure);
     }
 
-    std::optional<Reply> JudgeStatus(Byte status) {
+    std::optional<Reply> JudgeStatus(Byte status, ByteView reply) {
         if (status > kLastAskedStatus || link_.noStatusPrompt) {
             link_.unreportedStatus = status;
             return Reply(CommandResult::FromStatus(status));
@@ -213,9 +242,13 @@ private:
         if (busy && sends_ < kSendsWhileBusy && MayBeBusy(cardType_))
             return RepeatAfter(IsSlowToRecover(cardType_) ? 3000ms : 1000ms);
 
+        // Soon after a line's first look the refusal may be that of a like frame before, whose answer was a
+        // copy later than that look: Yes sends those again too.
+        const std::vector<CopiedReplies::Contradiction::Frame> earlier =
+            link_.copiedReplies.Unconfirmed(frame_, reply, link_.clock.Now());
         if (link_.prompter.AskYesNo(kStatusQuestion,
                                     QString::asprintf("Communication error! (0x%.2X)", status)))
-            return std::nullopt;
+            return SendAgainFirst(earlier, false);
         return Reply(CommandResult::FromStatus(status));
     }
 

@@ -1,7 +1,5 @@
 #include "core/link/device_link.h"
 
-#include "core/link/kobo4_session.h"
-
 namespace nexo {
 namespace {
 
@@ -31,11 +29,6 @@ void DeviceLink::ReleaseSerialPort() {
 void DeviceLink::CountSerialIdleTick() {
     if (serialLine && ++serialIdleTicks > kSerialIdleLimit)
         ReleaseSerialPort();
-}
-
-void DeviceLink::CloseConnections() {
-    LogoutFromKobo4(*this);
-    ReleaseSerialPort();
 }
 
 }  // namespace nexo

@@ -45,9 +45,6 @@ public:
     bool Kobo4SessionOpen() const { return kobo4Socket != nullptr; }
     Milliseconds IdleTime() const { return clock.Now() - lastCommandTick; }
 
-    // When a project is closed: logs out and releases the COM port. The modem has to be hung up first.
-    void CloseConnections();
-
     ProjectData& project;
     LiveReadings& live;
     Clock& clock;

@@ -67,7 +67,8 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     // A device's late reply would pass for the controller's, which is taken without a sum test.
     if (link.kobo4Socket) {
         link.copiedReplies.OnLine(kNetworkLine, link.kobo4Socket.get());
-        DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
+        // The controller's frames don't judge a card's contradiction: the next frame to a card does.
+        std::ignore = DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
     }
     const bool sent = link.kobo4Socket && input.Send(request);
     // Never the bytes themselves: the login frame holds the password.

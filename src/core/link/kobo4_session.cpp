@@ -248,6 +248,11 @@ void LogoutFromKobo4(DeviceLink& link) {
         EndSession(link);
 }
 
+void CloseConnections(DeviceLink& link) {
+    LogoutFromKobo4(link);
+    link.ReleaseSerialPort();
+}
+
 void CarryOutPendingLogout(DeviceLink& link) {
     if (link.kobo4Socket && (link.kobo4LogoutPending || !link.kobo4Socket->IsOpen()))
         EndSession(link);

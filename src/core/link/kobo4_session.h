@@ -15,6 +15,9 @@ CommandResult LoginToKobo4(DeviceLink& link);
 // Undoes the web interface's replacements in the project and closes the socket. No frame is sent for it.
 void LogoutFromKobo4(DeviceLink& link);
 
+// When a project is closed: logs out and releases the COM port. The modem has to be hung up first.
+void CloseConnections(DeviceLink& link);
+
 // For the main window's timer: logs out when that was requested or the controller has hung up.
 void CarryOutPendingLogout(DeviceLink& link);
 

@@ -56,6 +56,10 @@ void CopiedReplies::OnLine(const QString& line, const void* opened) {
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue) {
+    const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
+        return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
+               !std::ranges::equal(recent.request, request);
+    });
     // The place of a reply whose copy has come, else of the oldest whose copy can no longer come.
     auto place = std::ranges::find_if(recent_, &Recent::copied);
     if (place == recent_.end()) {
@@ -72,6 +76,9 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copyDue = copyDue;
     recent.copied = false;
     recent.spoiled = false;
+    recent.likeAnEarlier = likeAnEarlier;
+    recent.unconfirmed =
+        likeAnEarlier && line_ != Line::ShowsCopies && watchedUntil_ && now <= *watchedUntil_;
 }
 
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
@@ -103,12 +110,48 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
                recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
                !frame::IsStrayReply(reply, recent.request);
     };
-    if (reply.size() > frame::kStatusAt && frame::HasValidSum(reply) &&
-        std::ranges::any_of(recent_, contradicts))
-        contradiction_ = ToBytes(reply);
+    if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply))
+        return;
+    // Those whose answer may have been a copy, else the latest: the frames before it were answered before
+    // that one went out.
+    std::vector<const Recent*> contradicted;
+    for (const Recent& recent : recent_) {
+        if (contradicts(recent))
+            contradicted.push_back(&recent);
+    }
+    if (std::ranges::none_of(contradicted, &Recent::likeAnEarlier) && contradicted.size() > 1) {
+        const auto latest = std::ranges::max_element(contradicted, {}, &Recent::at);
+        contradicted = {*latest};
+    } else if (contradicted.size() > 1) {
+        std::erase_if(contradicted, [](const Recent* recent) { return !recent->likeAnEarlier; });
+    }
+    if (contradicted.empty())
+        return;
+    // Where another came before it, the first is asked about, and each of their frames goes again.
+    if (!contradiction_)
+        contradiction_ = Contradiction{.reply = ToBytes(reply)};
+    std::vector<Contradiction::Frame>& frames = contradiction_->frames;
+    for (const Recent* recent : contradicted) {
+        if (std::ranges::find(frames, recent->request, &Contradiction::Frame::request) == frames.end())
+            frames.push_back({recent->request, recent->at});
+    }
+    std::ranges::sort(frames, {}, &Contradiction::Frame::at);
 }
 
-std::optional<Bytes> CopiedReplies::TakeContradiction() {
+std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(ByteView request, ByteView reply,
+                                                                            Milliseconds now) const {
+    std::vector<Contradiction::Frame> frames;
+    for (const Recent& recent : recent_) {
+        if (recent.unconfirmed && now <= recent.copyDue && !std::ranges::equal(recent.request, request) &&
+            !frame::IsStrayReply(reply, recent.request) &&
+            std::ranges::find(frames, recent.request, &Contradiction::Frame::request) == frames.end())
+            frames.push_back({recent.request, recent.at});
+    }
+    std::ranges::sort(frames, {}, &Contradiction::Frame::at);
+    return frames;
+}
+
+std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {
     return std::exchange(contradiction_, std::nullopt);
 }
 
@@ -116,8 +159,10 @@ void CopiedReplies::Quiet(Milliseconds now) {
     for (const Recent& recent : recent_) {
         if (recent.copied)
             continue;
-        if (line_ == Line::NothingShown && now - recent.at >= kFirstLook)
+        if (line_ == Line::NothingShown && now - recent.at >= kFirstLook) {
             line_ = Line::Quiet;
+            watchedUntil_ = recent.copyDue;
+        }
         // Its time for a copy has passed since the line last showed one, and nothing came that could have
         // been it.
         if (line_ == Line::ShowsCopies && now >= recent.copyDue && !recent.spoiled && lastShown_ &&

@@ -98,8 +98,24 @@ public:
     [[nodiscard]] bool MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const;
     // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
     // was taken as a success while its own could still come: then what was taken was a copy, and this one,
-    // a refusal for instance, is what the device said. Once told, it is forgotten.
-    [[nodiscard]] std::optional<Bytes> TakeContradiction();
+    // a refusal for instance, is what the device said about that frame. No frame goes out before it has
+    // been judged; once told, it is forgotten.
+    struct Contradiction {
+        struct Frame {
+            Bytes request;
+            Milliseconds at;  // when its answer was taken
+        };
+        // The frames whose answer may have been a copy, in the order they went, each once.
+        std::vector<Frame> frames;
+        Bytes reply;  // what the device said
+    };
+    [[nodiscard]] bool Contradicted() const { return contradiction_.has_value(); }
+    [[nodiscard]] std::optional<Contradiction> TakeContradiction();
+    // The frames other than `request` that `reply`, a refusal taken as its answer, may answer instead: those
+    // whose answer was like one taken before it while the line counted as quiet on its first look alone,
+    // whose own answer could still come. Their answers may have been copies later than that look.
+    [[nodiscard]] std::vector<Contradiction::Frame> Unconfirmed(ByteView request, ByteView reply,
+                                                                Milliseconds now) const;
 
 private:
     enum class Line { NothingShown, Quiet, ShowsCopies };
@@ -109,8 +125,10 @@ private:
         Bytes reply;
         Milliseconds at{};
         Milliseconds copyDue{};
-        bool copied = true;    // or it is an empty place in the ring
-        bool spoiled = false;  // bytes came that may have been its copy
+        bool copied = true;          // or it is an empty place in the ring
+        bool spoiled = false;        // bytes came that may have been its copy
+        bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
+        bool unconfirmed = false;    // and the line had been watched for a first look only
     };
 
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
@@ -122,7 +140,10 @@ private:
     const void* opened_ = nullptr;
     std::optional<Milliseconds> lastArrival_;  // of anything unasked
     std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
-    std::optional<Bytes> contradiction_;
+    // A line that counts as quiet after its first look: until the copy of the reply watched then could no
+    // longer come.
+    std::optional<Milliseconds> watchedUntil_;
+    std::optional<Contradiction> contradiction_;
 };
 
 }  // namespace nexo

@@ -173,7 +173,8 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
     LineInput input(link.serialLine, link.clock);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
-    DropLateReplies(link, input, request, isOwn, ReplyTest::ByFrame, GiveUpKey::Watched);
+    if (!DropLateReplies(link, input, request, isOwn, ReplyTest::ByFrame, GiveUpKey::Watched))
+        return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
         return {CommandResult::PortError};
 
@@ -260,7 +261,7 @@ private:
 
 }  // namespace
 
-void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
+bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
                      ReplyTest test, GiveUpKey key) {
     OwedReplies& owed = link.owedReplies;
     // A reply that would be taken for this request's answer, were it to come again.
@@ -298,7 +299,7 @@ void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
         link.copiedReplies.Quiet(input.Now());
         if (input.Now() >= end || !input.IsOpen() ||
             (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
-            return;
+            return !link.copiedReplies.Contradicted();
     }
 }
 
@@ -316,7 +317,8 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     link.copiedReplies.OnLine("usb", link.usbLine.get());
     const std::shared_ptr<ReportLine> line = link.usbLine;
     LineInput stale(std::make_shared<ReportStream>(line), link.clock);
-    DropLateReplies(link, stale, request, isOwn);
+    if (!DropLateReplies(link, stale, request, isOwn))
+        return {.result = CommandResult::Success, .held = true};
     while (line->ReadReport()) {
     }
     if (!WriteReports(*line, request))
@@ -338,7 +340,8 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
     if (!link.modemLine)
         return {CommandResult::NoReply};
     link.copiedReplies.OnLine("modem " + link.modemPortName, link.modemLine.get());
-    DropLateReplies(link, input, request, isOwn);
+    if (!DropLateReplies(link, input, request, isOwn))
+        return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
         return {CommandResult::NoReply};
 
@@ -351,7 +354,8 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
     link.copiedReplies.OnLine(kNetworkLine, link.kobo4Socket.get());
-    DropLateReplies(link, input, request, isOwn);
+    if (!DropLateReplies(link, input, request, isOwn))
+        return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
         return {CommandResult::NoReply};
 

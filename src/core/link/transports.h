@@ -16,6 +16,8 @@ struct Transferred {
     // Something came that can't be the reply, such as a USB report that begins with neither AA 55 nor the
     // interface's zero; the result is Ok, and the user is asked as for a wrong sum.
     bool damaged = false;
+    // Not sent: a reply that came before it contradicts an answer taken earlier, and is judged first.
+    bool held = false;
 };
 
 // The port stays open between exchanges, and is closed when one fails. A reply that `isOwn` refuses is
@@ -30,10 +32,12 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // noise. A late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the
 // request's answer, this goes on until it has come or is overdue, and so it does for the copy of a reply
 // taken lately that could pass for it, as long as CopiedReplies::HoldsBack says. After anything unasked it
-// goes on until the line is quiet. The held 'Q' ends it, where it ends the wait for a reply too.
-void DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn = {},
-                     ReplyTest test = ReplyTest::ByFrame,
-                     LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
+// goes on until the line is quiet. The held 'Q' ends it, where it ends the wait for a reply too. Whether the
+// request may go out: not while a reply that came contradicts an answer taken before
+// (CopiedReplies::TakeContradiction).
+[[nodiscard]] bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request,
+                                   const IsOwnReply& isOwn = {}, ReplyTest test = ReplyTest::ByFrame,
+                                   LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
 
 // What came and answers no request in progress: a late reply, which settles one that is owed, or a copy, or
 // another reply unasked (see CopiedReplies).

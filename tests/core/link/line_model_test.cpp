@@ -2,6 +2,8 @@
 // copies later than a second, noise that swallows a copy, a device slower than a copy, and a block of a
 // transfer without offsets that went twice. Times are worked out by hand from the time-outs: 3 s for an even
 // command such as a table block, 5 s for an odd one such as a parameter group or an XML block, 3.1 s on TCP.
+#include <iostream>
+
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
@@ -239,6 +241,50 @@ TEST_P(Lines, AnXmlBlockThatWentTwiceIsNeverDone) {
     }
 }
 
+// An XML write on a line that has shown copies 1.1 s late, whose card refuses block 2 after 400 ms: block 2
+// waits for the copy of block 1's acknowledgement, so the refusal is its answer. No fails; Yes sends block 2
+// again, and the card holds the document once.
+TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    const int blocks = headEnd.log.Count({.command = kXml});
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        link.copiedReplies = {};
+        prompter.messages.clear();
+        questions.clear();
+        sends.clear();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+        clock.Advance(2s);
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kXml}).After(1);
+        prompter.answers = {answer};
+
+        const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
+        EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), answer == Answer::Yes ? blocks + 1 : 2);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+        }
+        // After the quiet line that the card read's copy asks for; block 2 after block 1's copy and a quiet
+        // line; block 3 likewise after block 2's.
+        const Milliseconds second = kQuiet + 1100ms + kQuiet;
+        const Milliseconds asked = second + 400ms;
+        EXPECT_EQ(questions, std::vector{asked});
+        std::vector<Send> expected{{kXml, kQuiet}, {kXml, second}};
+        if (answer == Answer::Yes)
+            expected.insert(expected.end(), {{kXml, asked}, {kXml, asked + 1100ms + kQuiet}});
+        EXPECT_EQ(sends, expected);
+    }
+}
+
 // Where the line model's bounds lie, on a line whose every reply comes twice. Each case starts on a line that
 // was read empty a while ago and of which nothing is remembered.
 class Bounds : public Lines {
@@ -296,25 +342,109 @@ TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
 
 // On a line that has shown nothing yet, a copy later than the first second still passes for the answer to
 // the next like table (what the model leaves open), but the card's refusal of that table, 400 ms after it, is
-// not thrown away when it comes unasked: the next frame, of another command, asks about it instead of going
-// on as though the table had been taken.
-TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutAtTheNextFrame) {
+// not thrown away when it comes unasked: before the next frame goes out, of another command 3 s later, the
+// user is asked about it. No fails that command unsent; Yes sends the refused table again, which the card now
+// takes, and then the frame. Once told, the refusal is forgotten.
+TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
     for (const int lag : {1010, 1100}) {
-        SCOPED_TRACE(lag);
-        Fresh();
-        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
-        Record();
-        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(testing::Message() << lag << (answer == Answer::Yes ? " yes" : " no"));
+            Fresh();
+            headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+            Record();
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+            const std::size_t tables = TablesOnCard();
+            prompter.answers = {answer};
 
+            ASSERT_TRUE(WriteShortTable(1).Ok());
+            ASSERT_TRUE(WriteShortTable(2).Ok());
+            ASSERT_EQ(clock.Now() - start, Milliseconds(lag));
+            clock.Advance(3s);
+            const Milliseconds next = Milliseconds(lag) + 3s + kQuiet;
+            const CommandResult read = ReadCardIdentity(link, kGroupSlot);
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+            EXPECT_EQ(questions, std::vector{next});
+            std::vector<Send> expected{{kTable, 0ms}, {kTable, 1000ms}};
+            if (answer == Answer::Yes) {
+                EXPECT_TRUE(read.Ok());
+                expected.insert(expected.end(), {{kTable, next}, {kIdentity, next}});
+            } else {
+                EXPECT_TRUE(read.IsStatus(5));
+            }
+            EXPECT_EQ(sends, expected);
+            EXPECT_EQ(TablesOnCard(), tables + (answer == Answer::Yes ? 2 : 1));
+            EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            EXPECT_EQ(prompter.messages.size(), 1u);
+        }
+    }
+}
+
+// A card busy with a group, on a line that has shown copies 1.01 or 1.1 s late. The repeat goes at 1 s; the
+// copy of the busy reply comes while it is awaited and passes for its answer, so a third send is due; the
+// card's refusal of the repeat, 400 ms after it, comes first and is asked about before the third goes out:
+// No ends there, Yes sends the frame once more, which the card takes. With copies 20 ms late the busy
+// reply's copy comes before the repeat, at 1 s and a quiet line; at 1.5 s the refusal comes first and answers
+// the repeat.
+TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
+    AddCard(kTableSlot, 104);
+    for (const int lag : {20, 1010, 1100, 1500}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(testing::Message() << lag << (answer == Answer::Yes ? " yes" : " no"));
+            Fresh();
+            headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+            ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+            clock.Advance(5s);
+            ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            Record();
+            headEnd.Inject(Fault::GroupBusy).On({.command = kGroup});
+            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kGroup});
+            prompter.answers = {answer};
+
+            const CommandResult result = SendParameterGroup(link, kTableSlot, 0x10, Bytes{0x01});
+            EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+            EXPECT_TRUE(result.Ok() || result.IsStatus(5));
+            const Milliseconds repeat = lag < 1000 ? 1000ms + kQuiet : 1000ms;
+            const bool copyFirst = lag > 1000 && lag < 1400;
+            const Milliseconds asked = copyFirst ? Milliseconds(lag) + 1000ms + kQuiet : repeat + 400ms;
+            EXPECT_EQ(questions, std::vector{asked});
+            std::vector<Send> expected{{kGroup, 0ms}, {kGroup, repeat}};
+            if (answer == Answer::Yes)
+                expected.push_back({kGroup, asked});
+            EXPECT_EQ(sends, expected);
+        }
+    }
+}
+
+// One old reply comes again 4 s after it, later than its frame's time-out, and the card answers the table
+// after it 4.5 s late: that table times out, the old reply comes during the pause before the repeat, and the
+// repeat is answered. Where the card takes the repeat, both are on the card; where it refuses that too, the
+// refusal of the first send answers the repeat and is asked about. The line has had its first look (tables 1
+// and 2).
+TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
+    for (const int refusals : {1, 5}) {
+        SCOPED_TRACE(refusals);
+        Fresh();
+        Record();
+        const std::size_t tables = TablesOnCard();
         ASSERT_TRUE(WriteShortTable(1).Ok());
         ASSERT_TRUE(WriteShortTable(2).Ok());
-        clock.Advance(2s);
-        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).IsStatus(5));
-        ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
-        // Once told, the refusal is forgotten: the next frame is answered as usual.
-        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-        EXPECT_EQ(prompter.messages.size(), 1u);
+        headEnd.Inject(Fault::DoubledReply).DelayMs(4000).On({.command = kTable});
+        headEnd.Inject(Fault::Refuse).DelayMs(4500).On({.command = kTable}).After(1).Times(refusals);
+
+        ASSERT_TRUE(WriteShortTable(3).Ok());
+        const CommandResult fourth = WriteShortTable(4);
+        EXPECT_EQ(fourth.Ok(), refusals == 1);
+        EXPECT_EQ(TablesOnCard(), tables + (refusals == 1 ? 4 : 3));
+        // Sent at 1 s, timed out, and repeated 1.2 s later; the old reply, read before the repeat, asks for a
+        // quiet line, but where the serial port was closed after the time-out, it was lost with it.
+        const Milliseconds repeat =
+            1000ms + Even() + 1200ms + (GetParam() == Transport::Serial ? 0ms : kQuiet);
+        EXPECT_EQ(
+            sends,
+            (std::vector<Send>{
+                {kTable, 0ms}, {kTable, 1000ms}, {kTable, 1000ms}, {kTable, 1000ms}, {kTable, repeat}}));
+        EXPECT_EQ(questions, refusals == 1 ? std::vector<Milliseconds>{} : std::vector{1000ms + 4500ms});
     }
 }
 
@@ -370,6 +500,83 @@ TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
             EXPECT_TRUE(result.IsStatus(5));
             EXPECT_EQ(questions, std::vector{1400ms});
         }
+    }
+}
+
+// On a line that has shown nothing yet, copies 1.1 s late, later than the first look, and a card that
+// answers every table 150 ms late and refuses the second 500 ms after it. Table 2 waits the first look (to
+// 1150 ms) and takes table 1's copy (1250 ms); tables 3 and 4 take their own answers (1400, 1550 ms); table
+// 5's exchange gets table 2's refusal (1650 ms) before its own. Tables 2 to 4 were answered by replies like
+// one before them while the line had been watched for its first look alone, so the refusal may be any of
+// theirs: No fails table 5 and the run with it; Yes sends tables 2, 3 and 4 again and then table 5, and all
+// six are on the card (nine writes).
+TEST_P(Bounds, ARefusalSoonAfterTheFirstLookMayBeThatOfAnEarlierTable) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kTable}).After(1);
+        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable}).Always();
+        prompter.answers = {answer};
+        const std::size_t tables = TablesOnCard();
+
+        for (int table = 1; table <= 4; ++table)
+            ASSERT_TRUE(WriteShortTable(table).Ok());
+        const CommandResult fifth = WriteShortTable(5);
+        EXPECT_EQ(questions, std::vector{1650ms});
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        std::vector<Send> expected{
+            {kTable, 0ms}, {kTable, 1150ms}, {kTable, 1250ms}, {kTable, 1400ms}, {kTable, 1550ms}};
+        if (answer == Answer::No) {
+            EXPECT_TRUE(fifth.IsStatus(5));
+            EXPECT_EQ(TablesOnCard(), tables + 4);
+        } else {
+            EXPECT_TRUE(fifth.Ok());
+            ASSERT_TRUE(WriteShortTable(6).Ok());
+            EXPECT_EQ(TablesOnCard(), tables + 9);
+            // Each of them answered by the reply due before its own, all alike.
+            expected.insert(
+                expected.end(),
+                {{kTable, 1650ms}, {kTable, 1700ms}, {kTable, 1800ms}, {kTable, 1850ms}, {kTable, 1950ms}});
+        }
+        EXPECT_EQ(sends, expected);
+    }
+}
+
+// The same line and card with an XML write, the card refusing block 2 120 ms after it: its refusal comes
+// while block 3 is awaited. A block can't be sent again on its own, so Yes sends block 3 again and the
+// transfer, which now can't tell what the card holds, asks as after a CRC error and sends the document again
+// from its start: the card holds it once.
+TEST_P(Bounds, AnXmlRefusalSoonAfterTheFirstLookStartsTheDocumentAgain) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(120).On({.command = kXml}).After(1);
+        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kXml}).Always();
+        prompter.answers = {answer, answer};
+
+        const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
+        EXPECT_EQ(result.Ok(), answer == Answer::Yes);
+        std::vector<Send> expected{{kXml, 0ms}, {kXml, 1150ms}, {kXml, 1250ms}};
+        QStringList captions{"Communication error! (0x05)"};
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+            // Block 3 again, then the document from its start after block 3's own answer.
+            expected.insert(expected.end(), {{kXml, 1270ms}, {kXml, 1400ms}, {kXml, 1420ms}, {kXml, 1550ms}});
+            captions << "CRC-Error!";
+        }
+        EXPECT_EQ(sends, expected);
+        QStringList shown;
+        for (const Message& message : prompter.messages)
+            shown << message.caption;
+        EXPECT_EQ(shown, captions);
     }
 }
 
