@@ -580,6 +580,28 @@ TEST_P(Bounds, AnXmlRefusalSoonAfterTheFirstLookStartsTheDocumentAgain) {
     }
 }
 
+// A request lost on its way, on a line that has shown copies 1.1 s late (that of a card read 2 s before,
+// read before the first table, which goes after a quiet line at 20 ms). The second table waits for the
+// first's copy, at 1.12 s, and a quiet line; so no copy can stand in for the answer that never comes. It
+// times out, goes again 1.2 s later and is taken, and both tables are on the card.
+TEST_P(Bounds, ALostRequestOnALineThatShowsCopiesIsSentAgain) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(2s);
+    Record();
+    headEnd.Inject(Fault::Silence).On({.command = kTable}).After(1);
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(WriteShortTable(1).Ok());
+    EXPECT_TRUE(WriteShortTable(2).Ok());
+    const Milliseconds second = kQuiet + 1100ms + kQuiet;
+    EXPECT_EQ(sends,
+              (std::vector<Send>{{kTable, kQuiet}, {kTable, second}, {kTable, second + Even() + 1200ms}}));
+    EXPECT_EQ(TablesOnCard(), tables + 2);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
 // group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
 // remembered, and the same two writes go out at once.
