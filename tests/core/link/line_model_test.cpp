@@ -342,7 +342,7 @@ TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
 
 // On a line that has shown nothing yet, a copy later than the first second still passes for the answer to
 // the next like table (what the model leaves open), but the card's refusal of that table, 400 ms after it, is
-// not thrown away when it comes unasked: before the next frame goes out, of another command 3 s later, the
+// not thrown away when it comes unasked: before the next frame goes out, of another command 4 s later, the
 // user is asked about it. No fails that command unsent; Yes sends the refused table again, which the card now
 // takes, and then the frame. Once told, the refusal is forgotten.
 TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
@@ -359,8 +359,8 @@ TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
             ASSERT_TRUE(WriteShortTable(1).Ok());
             ASSERT_TRUE(WriteShortTable(2).Ok());
             ASSERT_EQ(clock.Now() - start, Milliseconds(lag));
-            clock.Advance(3s);
-            const Milliseconds next = Milliseconds(lag) + 3s + kQuiet;
+            clock.Advance(4s);
+            const Milliseconds next = Milliseconds(lag) + 4s + kQuiet;
             const CommandResult read = ReadCardIdentity(link, kGroupSlot);
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
@@ -380,12 +380,11 @@ TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
     }
 }
 
-// A card busy with a group, on a line that has shown copies 1.01 or 1.1 s late. The repeat goes at 1 s; the
-// copy of the busy reply comes while it is awaited and passes for its answer, so a third send is due; the
-// card's refusal of the repeat, 400 ms after it, comes first and is asked about before the third goes out:
-// No ends there, Yes sends the frame once more, which the card takes. With copies 20 ms late the busy
-// reply's copy comes before the repeat, at 1 s and a quiet line; at 1.5 s the refusal comes first and answers
-// the repeat.
+// A card busy with a group, on a line that has shown copies 20 ms to 1.5 s late, refuses the repeat 400 ms
+// after it. With copies 20 ms late the busy reply's copy comes before the repeat, which goes at 1 s and a
+// quiet line. At 1.01 and 1.1 s the copy comes while the repeat is awaited: it may be the copy, so the
+// exchange listens on, and the refusal is its answer. At 1.5 s the refusal comes first. No ends there; Yes
+// sends the frame once more, after a quiet line where the copy was set aside, which the card takes.
 TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
     AddCard(kTableSlot, 104);
     for (const int lag : {20, 1010, 1100, 1500}) {
@@ -405,12 +404,11 @@ TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
             EXPECT_EQ(result.Ok(), answer == Answer::Yes);
             EXPECT_TRUE(result.Ok() || result.IsStatus(5));
             const Milliseconds repeat = lag < 1000 ? 1000ms + kQuiet : 1000ms;
-            const bool copyFirst = lag > 1000 && lag < 1400;
-            const Milliseconds asked = copyFirst ? Milliseconds(lag) + 1000ms + kQuiet : repeat + 400ms;
+            const Milliseconds asked = repeat + 400ms;
             EXPECT_EQ(questions, std::vector{asked});
             std::vector<Send> expected{{kGroup, 0ms}, {kGroup, repeat}};
             if (answer == Answer::Yes)
-                expected.push_back({kGroup, asked});
+                expected.push_back({kGroup, lag > 1000 && lag < 1400 ? asked + kQuiet : asked});
             EXPECT_EQ(sends, expected);
         }
     }
