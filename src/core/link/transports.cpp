@@ -145,9 +145,8 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     } else if (result.Ok()) {
         link.owedReplies.Answered(request, due);
         if (frame::HasValidSum(transferred.reply))
-            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(),
-                                     link.clock.Now() + timeout, isOwn,
-                                     link.owedReplies.TimedOutLately(request, link.clock.Now()));
+            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
+                                     isOwn, link.owedReplies.TimedOutLately(request, link.clock.Now()));
     }
     return transferred;
 }
