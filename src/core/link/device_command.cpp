@@ -162,8 +162,10 @@ private:
             ++link_.unsureRepeats;
             if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
                 continue;
-            const DeviceRequest resend{
-                .command = command, .address = before[frame::kAddressAt], .slot = {-1, -1}};
+            const DeviceRequest resend{.command = command,
+                                       .address = before[frame::kAddressAt],
+                                       .slot = {-1, -1},
+                                       .isOwn = earlier.isOwn};
             if (const Reply resent = CommandRun(link_, resend, before).Run(); resent.Failed())
                 return resent;
         }

@@ -6,9 +6,30 @@
 #include "core/link/frame.h"
 
 namespace nexo {
+namespace {
+
+// An answer after which the same frame goes again: a status other than success, or a parameter group's busy
+// code. Its copy would pass for the repeat's answer.
+bool CallsForARepeat(ByteView reply) {
+    if (reply.size() <= frame::kStatusAt)
+        return false;
+    return reply[frame::kStatusAt] != 0 ||
+           (reply.size() > frame::kGroupCodeAt && reply[frame::kCommandAt] == frame::kGroupCommand &&
+            reply[frame::kGroupCountAt] == 1 && reply[frame::kGroupCodeAt] == frame::kNotYetGroup);
+}
+
+}  // namespace
 
 void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
     owed_.push_back({ToBytes(request), due});
+    std::erase_if(timedOut_, [&](const Owed& owed) { return owed.due < due - kOwedFor; });
+    timedOut_.push_back({ToBytes(request), due});
+}
+
+bool OwedReplies::TimedOutLately(ByteView request, Milliseconds now) const {
+    return std::ranges::any_of(timedOut_, [&](const Owed& owed) {
+        return now <= owed.due && std::ranges::equal(owed.request, request);
+    });
 }
 
 void OwedReplies::Answered(ByteView request, Milliseconds due) {
@@ -55,7 +76,8 @@ void CopiedReplies::OnLine(const QString& line, const void* opened) {
     opened_ = opened;
 }
 
-void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue) {
+void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
+                          IsOwn isOwn, bool afterTimeOut) {
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
         return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
                !std::ranges::equal(recent.request, request);
@@ -71,12 +93,14 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
         place = recent_.insert(recent_.end(), Recent{});
     Recent& recent = *place;
     recent.request.assign(request.begin(), request.end());
+    recent.isOwn = std::move(isOwn);
     recent.reply.assign(reply.begin(), reply.end());
     recent.at = now;
     recent.copyDue = copyDue;
     recent.copied = false;
     recent.spoiled = false;
     recent.likeAnEarlier = likeAnEarlier;
+    recent.afterTimeOut = afterTimeOut;
     recent.unconfirmed =
         likeAnEarlier && line_ != Line::ShowsCopies && watchedUntil_ && now <= *watchedUntil_;
 }
@@ -105,8 +129,10 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         if (!recent.copied && now <= recent.copyDue)
             recent.spoiled = true;
     }
+    // Read only now, it may have come any time since the line was last found empty.
+    const Milliseconds came = std::min(now, emptiedAt_.value_or(now));
     const auto contradicts = [&](const Recent& recent) {
-        return now <= recent.copyDue && recent.reply.size() > frame::kStatusAt &&
+        return came <= recent.copyDue && !recent.afterTimeOut && recent.reply.size() > frame::kStatusAt &&
                recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
                !frame::IsStrayReply(reply, recent.request);
     };
@@ -133,9 +159,13 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     std::vector<Contradiction::Frame>& frames = contradiction_->frames;
     for (const Recent* recent : contradicted) {
         if (std::ranges::find(frames, recent->request, &Contradiction::Frame::request) == frames.end())
-            frames.push_back({recent->request, recent->at});
+            frames.push_back({recent->request, recent->at, recent->isOwn});
     }
     std::ranges::sort(frames, {}, &Contradiction::Frame::at);
+    // It may have its own copy, which then says nothing new.
+    const Recent& latest = *contradicted.back();
+    const Contradiction::Frame frame = frames.back();
+    Taken(frame.request, reply, now, now + (latest.copyDue - latest.at), frame.isOwn);
 }
 
 std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(ByteView request, ByteView reply,
@@ -145,7 +175,7 @@ std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(Byte
         if (recent.unconfirmed && now <= recent.copyDue && !std::ranges::equal(recent.request, request) &&
             !frame::IsStrayReply(reply, recent.request) &&
             std::ranges::find(frames, recent.request, &Contradiction::Frame::request) == frames.end())
-            frames.push_back({recent.request, recent.at});
+            frames.push_back({recent.request, recent.at, recent.isOwn});
     }
     std::ranges::sort(frames, {}, &Contradiction::Frame::at);
     return frames;
@@ -156,6 +186,7 @@ std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {
 }
 
 void CopiedReplies::Quiet(Milliseconds now) {
+    emptiedAt_ = now;
     for (const Recent& recent : recent_) {
         if (recent.copied)
             continue;
@@ -195,7 +226,7 @@ std::optional<Milliseconds> CopiedReplies::QuietAt(Milliseconds now) const {
 bool CopiedReplies::MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const {
     return line_ == Line::ShowsCopies && std::ranges::any_of(recent_, [&](const Recent& recent) {
                return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
-                      !std::ranges::equal(recent.request, request);
+                      (!std::ranges::equal(recent.request, request) || CallsForARepeat(recent.reply));
            });
 }
 

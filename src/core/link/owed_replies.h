@@ -40,6 +40,9 @@ public:
     // whose request it answers; whether there was one.
     bool Arrived(ByteView reply);
 
+    // Whether a send of `request` timed out, within the time that its reply was owed for.
+    [[nodiscard]] bool TimedOutLately(ByteView request, Milliseconds now) const;
+
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
                                                         ReplyTest test = ReplyTest::ByFrame);
@@ -51,6 +54,7 @@ private:
     };
 
     std::vector<Owed> owed_;
+    std::vector<Owed> timedOut_;  // settled or not
 };
 
 // The replies taken lately, and what the line has shown of copies (docs/protocol.md, "Copies"). A line may
@@ -77,8 +81,13 @@ public:
     // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
     // seen is forgotten, and where it was opened again, the copies that were due may have been lost with it.
     void OnLine(const QString& line, const void* opened);
+    // Which replies are a request's own where what they carry tells (IsOwnReply).
+    using IsOwn = std::function<bool(ByteView data)>;
     // A reply was taken as the answer to `request`; its copy may come until `copyDue`.
-    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue);
+    // `afterTimeOut`: an earlier send of the same frame timed out lately, so a late reply to that one may
+    // still come, which says nothing about this answer.
+    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue, IsOwn isOwn = {},
+               bool afterTimeOut = false);
     // Something came that answers no request in progress, and is dropped: a reply (where it is a reply taken
     // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
     // swallowed one.
@@ -93,8 +102,9 @@ public:
         ByteView request, Milliseconds now, const std::function<bool(ByteView)>& couldAnswer) const;
     // When the line will be quiet after the last reply that came unasked, if that is still to come.
     [[nodiscard]] std::optional<Milliseconds> QuietAt(Milliseconds now) const;
-    // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately for another frame,
-    // on a line that has shown copies: then the exchange listens on for its own answer.
+    // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately, on a line that has
+    // shown copies: then the exchange listens on for its own answer. So it is for a repeat of the same frame
+    // after a refusal or a busy answer, which may come again as the copy.
     [[nodiscard]] bool MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const;
     // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
     // was taken as a success while its own could still come: then what was taken was a copy, and this one,
@@ -104,6 +114,7 @@ public:
         struct Frame {
             Bytes request;
             Milliseconds at;  // when its answer was taken
+            IsOwn isOwn;
         };
         // The frames whose answer may have been a copy, in the order they went, each once.
         std::vector<Frame> frames;
@@ -122,6 +133,7 @@ private:
 
     struct Recent {
         Bytes request;
+        IsOwn isOwn;
         Bytes reply;
         Milliseconds at{};
         Milliseconds copyDue{};
@@ -129,6 +141,7 @@ private:
         bool spoiled = false;        // bytes came that may have been its copy
         bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
         bool unconfirmed = false;    // and the line had been watched for a first look only
+        bool afterTimeOut = false;
     };
 
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
@@ -143,6 +156,8 @@ private:
     // A line that counts as quiet after its first look: until the copy of the reply watched then could no
     // longer come.
     std::optional<Milliseconds> watchedUntil_;
+    // When nothing was left on the line: what is read later may have come any time since.
+    std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;
 };
 

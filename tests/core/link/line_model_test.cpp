@@ -342,7 +342,7 @@ TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
 
 // On a line that has shown nothing yet, a copy later than the first second still passes for the answer to
 // the next like table (what the model leaves open), but the card's refusal of that table, 400 ms after it, is
-// not thrown away when it comes unasked: before the next frame goes out, of another command 3 s later, the
+// not thrown away when it comes unasked: before the next frame goes out, of another command 4 s later, the
 // user is asked about it. No fails that command unsent; Yes sends the refused table again, which the card now
 // takes, and then the frame. Once told, the refusal is forgotten.
 TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
@@ -359,8 +359,8 @@ TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
             ASSERT_TRUE(WriteShortTable(1).Ok());
             ASSERT_TRUE(WriteShortTable(2).Ok());
             ASSERT_EQ(clock.Now() - start, Milliseconds(lag));
-            clock.Advance(3s);
-            const Milliseconds next = Milliseconds(lag) + 3s + kQuiet;
+            clock.Advance(4s);
+            const Milliseconds next = Milliseconds(lag) + 4s + kQuiet;
             const CommandResult read = ReadCardIdentity(link, kGroupSlot);
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
@@ -380,12 +380,11 @@ TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
     }
 }
 
-// A card busy with a group, on a line that has shown copies 1.01 or 1.1 s late. The repeat goes at 1 s; the
-// copy of the busy reply comes while it is awaited and passes for its answer, so a third send is due; the
-// card's refusal of the repeat, 400 ms after it, comes first and is asked about before the third goes out:
-// No ends there, Yes sends the frame once more, which the card takes. With copies 20 ms late the busy
-// reply's copy comes before the repeat, at 1 s and a quiet line; at 1.5 s the refusal comes first and answers
-// the repeat.
+// A card busy with a group, on a line that has shown copies 20 ms to 1.5 s late, refuses the repeat 400 ms
+// after it. With copies 20 ms late the busy reply's copy comes before the repeat, which goes at 1 s and a
+// quiet line. At 1.01 and 1.1 s the copy comes while the repeat is awaited: it may be the copy, so the
+// exchange listens on, and the refusal is its answer. At 1.5 s the refusal comes first. No ends there; Yes
+// sends the frame once more, after a quiet line where the copy was set aside, which the card takes.
 TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
     AddCard(kTableSlot, 104);
     for (const int lag : {20, 1010, 1100, 1500}) {
@@ -405,12 +404,11 @@ TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
             EXPECT_EQ(result.Ok(), answer == Answer::Yes);
             EXPECT_TRUE(result.Ok() || result.IsStatus(5));
             const Milliseconds repeat = lag < 1000 ? 1000ms + kQuiet : 1000ms;
-            const bool copyFirst = lag > 1000 && lag < 1400;
-            const Milliseconds asked = copyFirst ? Milliseconds(lag) + 1000ms + kQuiet : repeat + 400ms;
+            const Milliseconds asked = repeat + 400ms;
             EXPECT_EQ(questions, std::vector{asked});
             std::vector<Send> expected{{kGroup, 0ms}, {kGroup, repeat}};
             if (answer == Answer::Yes)
-                expected.push_back({kGroup, asked});
+                expected.push_back({kGroup, lag > 1000 && lag < 1400 ? asked + kQuiet : asked});
             EXPECT_EQ(sends, expected);
         }
     }
@@ -578,6 +576,166 @@ TEST_P(Bounds, AnXmlRefusalSoonAfterTheFirstLookStartsTheDocumentAgain) {
             shown << message.caption;
         EXPECT_EQ(shown, captions);
     }
+}
+
+// A request lost on its way, on a line that has shown copies 1.1 s late (that of a card read 2 s before,
+// read before the first table, which goes after a quiet line at 20 ms). The second table waits for the
+// first's copy, at 1.12 s, and a quiet line; so no copy can stand in for the answer that never comes. It
+// times out, goes again 1.2 s later and is taken, and both tables are on the card.
+TEST_P(Bounds, ALostRequestOnALineThatShowsCopiesIsSentAgain) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(2s);
+    Record();
+    headEnd.Inject(Fault::Silence).On({.command = kTable}).After(1);
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(WriteShortTable(1).Ok());
+    EXPECT_TRUE(WriteShortTable(2).Ok());
+    const Milliseconds second = kQuiet + 1100ms + kQuiet;
+    EXPECT_EQ(sends,
+              (std::vector<Send>{{kTable, kQuiet}, {kTable, second}, {kTable, second + Even() + 1200ms}}));
+    EXPECT_EQ(TablesOnCard(), tables + 2);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Every reply comes twice, 20 ms late, on a line that has shown copies; the XML card refuses block 2 once,
+// and answers the block sent again 400 ms late. Block 1 goes after the quiet line that the card read's copy
+// asks for (20 ms), block 2 after block 1's copy and a quiet line (60 ms), and its refusal is asked about at
+// once. Yes sends it again at 60 ms; the refusal's copy comes 20 ms later and is like the answer that the
+// block went again after, so the exchange listens on: the card's acknowledgement at 460 ms is the answer.
+// Block 3 follows its copy and a quiet line (500 ms). The card holds the document once.
+TEST_P(Bounds, ARepeatAfterARefusalHearsOutThatRefusalsCopy) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+    clock.Advance(2s);
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kXml}).After(1);
+    headEnd.Inject(Fault::LateReply).DelayMs(400).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    EXPECT_EQ(sends, (std::vector<Send>{{kXml, 20ms}, {kXml, 60ms}, {kXml, 60ms}, {kXml, 500ms}}));
+    EXPECT_EQ(questions, std::vector{60ms});
+    EXPECT_EQ(XmlOnCard().documents.back(), clean);
+}
+
+// A busy card on a line that has shown copies 1.1 s late: a one-block table to a card of type 248 answered
+// with status 2, or a group to one of type 104 answered with the busy code 01 FF. The repeat goes after the
+// pause of a second; the busy answer's copy comes at 1.1 s and is like the answer that the frame went again
+// after, so the exchange listens on, and the card's acknowledgement of the repeat, 400 ms late, is the
+// answer: two sends, no question.
+TEST_P(Bounds, ARepeatAfterABusyAnswerHearsOutItsCopy) {
+    AddCard(kGroupSlot, 104);
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "group" : "table");
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(5s);
+        ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+        Record();
+        const int command = group ? kGroup : kTable;
+        headEnd.Inject(group ? Fault::GroupBusy : Fault::Busy).On({.command = command});
+        headEnd.Inject(Fault::LateReply).DelayMs(400).On({.command = command});
+
+        const CommandResult result =
+            group ? SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}) : WriteShortTable(1);
+        EXPECT_TRUE(result.Ok());
+        EXPECT_EQ(sends, (std::vector<Send>{{command, 0ms}, {command, 1000ms}}));
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// A refusal is asked about once, whatever comes after it. Copies 1.1 s late on a line that has shown copies:
+// the busy card's repeat (1 s) hears out the busy answer's copy and takes the refusal, 400 ms after it. Yes
+// sends the group again after a quiet line (1420 ms), and the next group waits until the refusal's copy has
+// come (2.5 s) and the line is quiet after the copy of that acknowledgement (2540 ms): neither asks again.
+// And on a line of which nothing is known, where the second of two like groups goes at the first look's end
+// and takes the first's copy (1.1 s), the card's refusal of it (1.4 s) comes while the second block of a
+// table is awaited (its blocks answered 200 ms late), and is asked about after that exchange (1.5 s): No
+// fails the table; Yes sends the group again once the first's copy can no longer come (its time-out after
+// it) and then the block, after the group's copy and a quiet line; the card holds the table once. The
+// refusal's copy at 2.5 s asks nothing.
+TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
+    AddCard(kTableSlot, 104);
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(5s);
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    Record();
+    headEnd.Inject(Fault::GroupBusy).On({.command = kGroup});
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kGroup});
+    prompter.answers = {Answer::Yes};
+    ASSERT_TRUE(SendParameterGroup(link, kTableSlot, 0x10, Bytes{0x01}).Ok());
+    EXPECT_TRUE(SendParameterGroup(link, kTableSlot, 0x11).Ok());
+    EXPECT_EQ(sends,
+              (std::vector<Send>{{kGroup, 0ms}, {kGroup, 1000ms}, {kGroup, 1420ms}, {kGroup, 2540ms}}));
+    EXPECT_EQ(questions, std::vector{1400ms});
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kGroup}).After(1);
+        headEnd.Inject(Fault::LateReply).DelayMs(200).On({.command = kTable}).Always();
+        prompter.answers = {answer, answer};
+        const std::size_t tables = TablesOnCard();
+
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+        const CommandResult table = WriteShortTable(100);
+        EXPECT_EQ(table.Ok(), answer == Answer::Yes);
+        EXPECT_EQ(questions, std::vector{1500ms});
+        std::vector<Send> expected{{kGroup, 0ms}, {kGroup, 1000ms}, {kTable, 1100ms}, {kTable, 1300ms}};
+        if (answer == Answer::Yes)
+            expected.insert(expected.end(), {{kGroup, Odd()}, {kTable, Odd() + 1100ms + kQuiet}});
+        EXPECT_EQ(sends, expected);
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+    }
+}
+
+// A clean line of which nothing is known, and like frames in every pattern: two group writes, two one-block
+// tables, an XML write whose blocks are acknowledged alike, a card read; the same again 2 s later, the serial
+// port opened anew between. The line waits once in its life, the first look of a second, and asks nothing.
+// A line on which every reply comes 2.9 s after its frame, within the time-outs, waits that once as well.
+TEST_P(Bounds, ACleanOrSlowLineWaitsOnceInItsLife) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    Fresh();
+    Record();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        ASSERT_TRUE(WriteShortTable(2).Ok());
+        ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+        ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+        clock.Advance(2s);
+        link.serialLine.reset();
+    }
+    EXPECT_EQ(clock.Now() - start, 4s + 1000ms);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    Fresh();
+    Record();
+    headEnd.Inject(Fault::LateReply).DelayMs(2900).Always();
+    const std::size_t tables = TablesOnCard();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        ASSERT_TRUE(WriteShortTable(2).Ok());
+    }
+    EXPECT_EQ(clock.Now() - start, 9 * 2900ms + 1000ms);
+    EXPECT_EQ(sends.size(), 9u);
+    EXPECT_EQ(TablesOnCard(), tables + 6);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
