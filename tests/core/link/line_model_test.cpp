@@ -448,7 +448,9 @@ TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
 
 // However many replies come between two like group writes, the copy of the first's acknowledgement is
 // waited for: here 1.5 s late, while the card refuses the second write 2 s after it, so that the copy would
-// otherwise be taken for the answer.
+// otherwise be taken for the answer. The card reads between are all alike: the first of them waits for the
+// copy of the read before the writes until that one's time-out, and the line is quiet then; the others and
+// the second write follow at once.
 TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
     for (const int reads : {0, 31, 40}) {
         SCOPED_TRACE(reads);
@@ -465,8 +467,9 @@ TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
         for (int i = 0; i < reads; ++i)
             ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
         EXPECT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).IsStatus(5));
-        EXPECT_EQ(sends.back(), (Send{kGroup, 1500ms + kQuiet}));
-        EXPECT_EQ(questions, std::vector{1500ms + kQuiet + 2000ms});
+        const Milliseconds second = reads ? Even() : 1500ms + kQuiet;
+        EXPECT_EQ(sends.back(), (Send{kGroup, second}));
+        EXPECT_EQ(questions, std::vector{second + 2000ms});
     }
 }
 
@@ -659,8 +662,8 @@ TEST_P(Bounds, ARepeatAfterABusyAnswerHearsOutItsCopy) {
 // And on a line of which nothing is known, where the second of two like groups goes at the first look's end
 // and takes the first's copy (1.1 s), the card's refusal of it (1.4 s) comes while the second block of a
 // table is awaited (its blocks answered 200 ms late), and is asked about after that exchange (1.5 s): No
-// fails the table; Yes sends the group again once the first's copy can no longer come (its time-out after
-// it) and then the block, after the group's copy and a quiet line; the card holds the table once. The
+// fails the table; Yes sends the group again once the copy of the answer taken for it can no longer come
+// (its time-out after 1.1 s) and then the block; the card holds the table once. The
 // refusal's copy at 2.5 s asks nothing.
 TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
     AddCard(kTableSlot, 104);
@@ -696,7 +699,7 @@ TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
         EXPECT_EQ(questions, std::vector{1500ms});
         std::vector<Send> expected{{kGroup, 0ms}, {kGroup, 1000ms}, {kTable, 1100ms}, {kTable, 1300ms}};
         if (answer == Answer::Yes)
-            expected.insert(expected.end(), {{kGroup, Odd()}, {kTable, Odd() + 1100ms + kQuiet}});
+            expected.insert(expected.end(), {{kGroup, 1100ms + Odd()}, {kTable, 1100ms + Odd()}});
         EXPECT_EQ(sends, expected);
         EXPECT_EQ(TablesOnCard(), tables + 1);
     }
