@@ -741,6 +741,58 @@ TEST_P(Bounds, ACleanOrSlowLineWaitsOnceInItsLife) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// On a line that shows copies, 20 ms or 1.1 s late, a repeat after a busy or not-ready answer keeps its
+// count though it listens past the like answer: a card that stays busy (type 104) is sent the group five
+// times and then asked about; one not ready three times (type 248) takes the fourth send of the table, with
+// no question. Busy: the repeat goes 1 s after the answer, and 20 ms after a copy read meanwhile; with copies
+// 1.1 s late every other repeat's own busy answer is heard out until the earlier one's copy at 1.1 s, so the
+// sends go at 0, 1000, 2120, 3120, 4240 ms (20 ms late: 0, 1020, 2040, 3060, 4080). Not ready: 1.5 s after
+// the answer and 20 ms after the copy read then, at 0, 1520, 3040, 4560 ms.
+TEST_P(Bounds, ARepeatOnALineThatCopiesKeepsItsCount) {
+    AddCard(kTableSlot, 104);
+    for (const int lag : {20, 1100}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(5s);
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        Record();
+        headEnd.Inject(Fault::GroupBusy).On({.command = kGroup}).Always();
+
+        EXPECT_TRUE(SendParameterGroup(link, kTableSlot, 0x10, Bytes{0x01}).IsStatus(2));
+        const std::vector<Send> busy =
+            lag == 20
+                ? std::vector<Send>{{kGroup, 0ms},
+                                    {kGroup, 1020ms},
+                                    {kGroup, 2040ms},
+                                    {kGroup, 3060ms},
+                                    {kGroup, 4080ms}}
+                : std::vector<Send>{
+                      {kGroup, 0ms}, {kGroup, 1000ms}, {kGroup, 2120ms}, {kGroup, 3120ms}, {kGroup, 4240ms}};
+        EXPECT_EQ(sends, busy);
+        EXPECT_EQ(questions, std::vector{busy.back().at});
+    }
+    AddCard(kTableSlot, 248);
+    for (const int lag : {20, 1100}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(5s);
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        Record();
+        headEnd.Inject(Fault::NotReady).On({.command = kTable}).Times(3);
+        const std::size_t tables = TablesOnCard();
+
+        EXPECT_TRUE(WriteShortTable(1).Ok());
+        EXPECT_EQ(sends,
+                  (std::vector<Send>{{kTable, 0ms}, {kTable, 1520ms}, {kTable, 3040ms}, {kTable, 4560ms}}));
+        EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+    }
+}
+
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
 // group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
 // remembered, and the same two writes go out at once.
