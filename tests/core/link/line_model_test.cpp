@@ -7,6 +7,7 @@
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
+#include "core/link/kobo4_session.h"
 #include "support/every_transport.h"
 
 namespace nexo {
@@ -283,6 +284,29 @@ TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
             expected.insert(expected.end(), {{kXml, asked}, {kXml, asked + 1100ms + kQuiet}});
         EXPECT_EQ(sends, expected);
     }
+}
+
+// Over the network, each bus controller is a line of its own. A stray repeat of the card read over the
+// network controller at 192.168.1.10 shows that line copying; the user logs out and logs in at 192.168.1.11
+// (another head-end, another line). The second of two like group writes there waits the new line's first look
+// (1 s), not the copying line's 3.1 s: nothing carried over.
+TEST_P(Lines, NothingCarriesOverToAnotherNetworkController) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP();
+    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    LogoutFromKobo4(link);
+    clock.Advance(30ms);
+    project.projectData.ipAddress.Set("192.168.1.11");
+    const sim::Controller& controller = headEnd.BusController();
+    prompter.logins.push_back(
+        {"192.168.1.11", controller.network.user.c_str(), controller.network.password.c_str()});
+    ASSERT_TRUE(LoginToKobo4(link).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    const Milliseconds before = clock.Now();
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+    EXPECT_EQ(clock.Now() - before, 1000ms);
 }
 
 // Where the line model's bounds lie, on a line whose every reply comes twice. Each case starts on a line that
