@@ -84,6 +84,25 @@ bool EndsAtOnce(CommandResult result) {
            result.Number() <= CommandResult::LoginDeclined;
 }
 
+// A table block's request: slot and control byte lead its data. Each further block goes on from the CRC of
+// the one before, so a table can only be sent again from its first block.
+constexpr std::size_t kTableSlotAt = 6;
+constexpr std::size_t kTableControlAt = 7;
+constexpr Byte kFirstTableBlock = 0x83;
+constexpr Byte kNextTableBlock = 0x03;
+
+bool IsTableBlock(ByteView request, Byte control) {
+    return request.size() > kTableControlAt + 1 &&
+           request[frame::kCommandAt] == static_cast<Byte>(DeviceCommand::ConfigTableBlock) &&
+           request[kTableControlAt] == control;
+}
+
+bool SameCard(ByteView request, ByteView other) {
+    return request.size() > kTableSlotAt && other.size() > kTableSlotAt &&
+           request[frame::kAddressAt] == other[frame::kAddressAt] &&
+           request[kTableSlotAt] == other[kTableSlotAt];
+}
+
 // One command on its way: its frame, and how often it has been sent.
 class CommandRun {
 public:
@@ -153,15 +172,29 @@ private:
     // Sends the frames whose answer may have been a copy again, judged as any, in the order they went, before
     // this one goes again; the device may have carried out some of them already, so each counts as sent again
     // after an unsure send. A block of an XML document would land at the end of the card's text: only its
-    // transfer can send the document again. `sent`: this frame went already.
+    // transfer can send the document again. A table goes again from its first block on; a further block
+    // whose first is not among them is left, and a table of the same card that this frame is in the middle
+    // of starts again. `sent`: this frame went already.
     std::optional<Reply> SendAgainFirst(const std::vector<CopiedReplies::Contradiction::Frame>& frames,
                                         bool sent) {
+        std::optional<Bytes> chain;  // the last table block that went again
+        const int chainsBroken = link_.tableChainsBroken;
         for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
             const Bytes& before = earlier.request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             ++link_.unsureRepeats;
             if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
                 continue;
+            if (command == DeviceCommand::ConfigTableBlock) {
+                const bool goesOn =
+                    IsTableBlock(before, kFirstTableBlock) ||
+                    (IsTableBlock(before, kNextTableBlock) && chain && SameCard(*chain, before));
+                chain = goesOn ? std::optional(before) : std::nullopt;
+                if (!goesOn)
+                    continue;
+                if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
+                    ++link_.tableChainsBroken;
+            }
             const DeviceRequest resend{.command = command,
                                        .address = before[frame::kAddressAt],
                                        .slot = {-1, -1},
@@ -169,6 +202,9 @@ private:
             if (const Reply resent = CommandRun(link_, resend, before).Run(); resent.Failed())
                 return resent;
         }
+        // This block can't go on from those: its table sends its first block again instead of it.
+        if (link_.tableChainsBroken != chainsBroken)
+            return Reply(CommandResult::Success, Bytes{});
         link_.unsureRepeats += sent;
         return std::nullopt;
     }

@@ -62,6 +62,9 @@ public:
     // How often a frame went out again after a send whose answer was missing or damaged: the device may have
     // carried it out twice. A transfer whose blocks carry no offset looks at it.
     int unsureRepeats = 0;
+    // How often blocks of other tables went again to a card while one of its tables was between two blocks:
+    // the chain of that table is broken, and it starts again from its first block.
+    int tableChainsBroken = 0;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;

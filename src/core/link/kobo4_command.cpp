@@ -66,7 +66,7 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     LineInput input(link.kobo4Socket, link.clock);
     // A device's late reply would pass for the controller's, which is taken without a sum test.
     if (link.kobo4Socket) {
-        link.copiedReplies.OnLine(kNetworkLine, link.kobo4Socket.get());
+        link.copiedReplies.OnLine(NetworkLine(link), link.kobo4Socket.get());
         // The controller's frames don't judge a card's contradiction: the next frame to a card does.
         std::ignore = DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
     }

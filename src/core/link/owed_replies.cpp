@@ -210,8 +210,8 @@ std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseco
     for (const Recent& recent : recent_) {
         const Milliseconds end =
             line_ == Line::NothingShown ? std::min(recent.at + kFirstLook, recent.copyDue) : recent.copyDue;
-        if (!recent.copied && now < end && !std::ranges::equal(recent.request, request) &&
-            couldAnswer(recent.reply))
+        const bool repeat = std::ranges::equal(recent.request, request) && CallsForARepeat(recent.reply);
+        if (!recent.copied && now < end && !repeat && couldAnswer(recent.reply))
             until = std::max(until.value_or(end), end);
     }
     return until;

@@ -97,7 +97,9 @@ public:
     // Nothing more came on the line until `now`.
     void Quiet(Milliseconds now);
     // Whether `request` must wait before it goes out for a copy: until the time given. `couldAnswer` says
-    // which replies would pass for its answer. A repeat of the same frame never waits for a copy.
+    // which replies would pass for its answer. A repeat of the same frame after a refusal or a busy
+    // answer doesn't wait for that answer's copy (see MayBeCopy); the same frame sent anew after a success
+    // does.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(
         ByteView request, Milliseconds now, const std::function<bool(ByteView)>& couldAnswer) const;
     // When the line will be quiet after the last reply that came unasked, if that is still to come.

@@ -2,6 +2,7 @@
 
 #include "core/link/frame.h"
 #include "core/link/line_input.h"
+#include "core/project/project_data.h"
 
 namespace nexo {
 namespace {
@@ -353,7 +354,7 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine(kNetworkLine, link.kobo4Socket.get());
+    link.copiedReplies.OnLine(NetworkLine(link), link.kobo4Socket.get());
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
@@ -365,6 +366,10 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
         return {CommandResult::Echoed, ToBytes(request)};
     return ReadReply(link, input, request, isOwn,
                      {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline}, sentAt);
+}
+
+QString NetworkLine(const DeviceLink& link) {
+    return "tcp " + link.project.projectData.ipAddress.Text();
 }
 
 bool CheckInterfacePresent(DeviceLink& link) {

@@ -43,8 +43,9 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // another reply unasked (see CopiedReplies).
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now);
 
-// The name under which the network session's line is known to CopiedReplies::OnLine.
-constexpr auto kNetworkLine = "tcp";
+// The name under which the network session's line is known to CopiedReplies::OnLine: each bus controller on
+// the network is a line of its own.
+QString NetworkLine(const DeviceLink& link);
 
 // Whether the chosen COM port or USB interface can be used; tells the user when not.
 [[nodiscard]] bool CheckInterfacePresent(DeviceLink& link);

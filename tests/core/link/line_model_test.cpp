@@ -7,6 +7,7 @@
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/xml/xml_transfer.h"
 #include "core/link/card_commands.h"
+#include "core/link/kobo4_session.h"
 #include "support/every_transport.h"
 
 namespace nexo {
@@ -285,6 +286,29 @@ TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
     }
 }
 
+// Over the network, each bus controller is a line of its own. A stray repeat of the card read over the
+// network controller at 192.168.1.10 shows that line copying; the user logs out and logs in at 192.168.1.11
+// (another head-end, another line). The second of two like group writes there waits the new line's first look
+// (1 s), not the copying line's 3.1 s: nothing carried over.
+TEST_P(Lines, NothingCarriesOverToAnotherNetworkController) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP();
+    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    LogoutFromKobo4(link);
+    clock.Advance(30ms);
+    project.projectData.ipAddress.Set("192.168.1.11");
+    const sim::Controller& controller = headEnd.BusController();
+    prompter.logins.push_back(
+        {"192.168.1.11", controller.network.user.c_str(), controller.network.password.c_str()});
+    ASSERT_TRUE(LoginToKobo4(link).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    const Milliseconds before = clock.Now();
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+    EXPECT_EQ(clock.Now() - before, 1000ms);
+}
+
 // Where the line model's bounds lie, on a line whose every reply comes twice. Each case starts on a line that
 // was read empty a while ago and of which nothing is remembered.
 class Bounds : public Lines {
@@ -448,7 +472,9 @@ TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
 
 // However many replies come between two like group writes, the copy of the first's acknowledgement is
 // waited for: here 1.5 s late, while the card refuses the second write 2 s after it, so that the copy would
-// otherwise be taken for the answer.
+// otherwise be taken for the answer. The card reads between are all alike: the first of them waits for the
+// copy of the read before the writes until that one's time-out, and the line is quiet then; the others and
+// the second write follow at once.
 TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
     for (const int reads : {0, 31, 40}) {
         SCOPED_TRACE(reads);
@@ -465,8 +491,9 @@ TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
         for (int i = 0; i < reads; ++i)
             ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
         EXPECT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).IsStatus(5));
-        EXPECT_EQ(sends.back(), (Send{kGroup, 1500ms + kQuiet}));
-        EXPECT_EQ(questions, std::vector{1500ms + kQuiet + 2000ms});
+        const Milliseconds second = reads ? Even() : 1500ms + kQuiet;
+        EXPECT_EQ(sends.back(), (Send{kGroup, second}));
+        EXPECT_EQ(questions, std::vector{second + 2000ms});
     }
 }
 
@@ -659,8 +686,8 @@ TEST_P(Bounds, ARepeatAfterABusyAnswerHearsOutItsCopy) {
 // And on a line of which nothing is known, where the second of two like groups goes at the first look's end
 // and takes the first's copy (1.1 s), the card's refusal of it (1.4 s) comes while the second block of a
 // table is awaited (its blocks answered 200 ms late), and is asked about after that exchange (1.5 s): No
-// fails the table; Yes sends the group again once the first's copy can no longer come (its time-out after
-// it) and then the block, after the group's copy and a quiet line; the card holds the table once. The
+// fails the table; Yes sends the group again once the copy of the answer taken for it can no longer come
+// (its time-out after 1.1 s) and then the block; the card holds the table once. The
 // refusal's copy at 2.5 s asks nothing.
 TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
     AddCard(kTableSlot, 104);
@@ -696,7 +723,7 @@ TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
         EXPECT_EQ(questions, std::vector{1500ms});
         std::vector<Send> expected{{kGroup, 0ms}, {kGroup, 1000ms}, {kTable, 1100ms}, {kTable, 1300ms}};
         if (answer == Answer::Yes)
-            expected.insert(expected.end(), {{kGroup, Odd()}, {kTable, Odd() + 1100ms + kQuiet}});
+            expected.insert(expected.end(), {{kGroup, 1100ms + Odd()}, {kTable, 1100ms + Odd()}});
         EXPECT_EQ(sends, expected);
         EXPECT_EQ(TablesOnCard(), tables + 1);
     }
@@ -736,6 +763,58 @@ TEST_P(Bounds, ACleanOrSlowLineWaitsOnceInItsLife) {
     EXPECT_EQ(sends.size(), 9u);
     EXPECT_EQ(TablesOnCard(), tables + 6);
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// On a line that shows copies, 20 ms or 1.1 s late, a repeat after a busy or not-ready answer keeps its
+// count though it listens past the like answer: a card that stays busy (type 104) is sent the group five
+// times and then asked about; one not ready three times (type 248) takes the fourth send of the table, with
+// no question. Busy: the repeat goes 1 s after the answer, and 20 ms after a copy read meanwhile; with copies
+// 1.1 s late every other repeat's own busy answer is heard out until the earlier one's copy at 1.1 s, so the
+// sends go at 0, 1000, 2120, 3120, 4240 ms (20 ms late: 0, 1020, 2040, 3060, 4080). Not ready: 1.5 s after
+// the answer and 20 ms after the copy read then, at 0, 1520, 3040, 4560 ms.
+TEST_P(Bounds, ARepeatOnALineThatCopiesKeepsItsCount) {
+    AddCard(kTableSlot, 104);
+    for (const int lag : {20, 1100}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(5s);
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        Record();
+        headEnd.Inject(Fault::GroupBusy).On({.command = kGroup}).Always();
+
+        EXPECT_TRUE(SendParameterGroup(link, kTableSlot, 0x10, Bytes{0x01}).IsStatus(2));
+        const std::vector<Send> busy =
+            lag == 20
+                ? std::vector<Send>{{kGroup, 0ms},
+                                    {kGroup, 1020ms},
+                                    {kGroup, 2040ms},
+                                    {kGroup, 3060ms},
+                                    {kGroup, 4080ms}}
+                : std::vector<Send>{
+                      {kGroup, 0ms}, {kGroup, 1000ms}, {kGroup, 2120ms}, {kGroup, 3120ms}, {kGroup, 4240ms}};
+        EXPECT_EQ(sends, busy);
+        EXPECT_EQ(questions, std::vector{busy.back().at});
+    }
+    AddCard(kTableSlot, 248);
+    for (const int lag : {20, 1100}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(5s);
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        Record();
+        headEnd.Inject(Fault::NotReady).On({.command = kTable}).Times(3);
+        const std::size_t tables = TablesOnCard();
+
+        EXPECT_TRUE(WriteShortTable(1).Ok());
+        EXPECT_EQ(sends,
+                  (std::vector<Send>{{kTable, 0ms}, {kTable, 1520ms}, {kTable, 3040ms}, {kTable, 4560ms}}));
+        EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+    }
 }
 
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like

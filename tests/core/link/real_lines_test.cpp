@@ -92,7 +92,8 @@ TEST_F(RealLines, ASilentUnitGetsThreeSendsAndTheWaitSleeps) {
 // the time-out, or 2500 ms when the repeat has long been answered. The repeat goes out 1200 ms after the
 // time-out; the read of unit 2 follows it at once, at 4200 ms, not once unit 1's late reply has
 // come or is overdue. Unit 2 answers in 1500 ms, so that the later of unit 1's replies comes while unit 2's
-// is awaited: it is dropped.
+// is awaited: it is dropped. Times count from the first read's send: the second round's read, the same frame
+// as the first round's, may wait the line's first look.
 TEST_F(RealLines, AfterALateReplyACommandToAnotherUnitGoesOutAtOnce) {
     AddCard({1, 0}, 112);
     ASSERT_TRUE(ReadCardParameters(link, {1, 0}).Ok());
@@ -129,11 +130,11 @@ TEST_F(RealLines, AfterALateReplyACommandToAnotherUnitGoesOutAtOnce) {
         const auto lock = headEnd.Lock();
         ASSERT_EQ(sends.size(), 3u);
         EXPECT_EQ(sends[2].address, 2);
-        const Milliseconds repeat = sends[1].at - start;
+        const Milliseconds repeat = sends[1].at - sends[0].at;
         EXPECT_GE(repeat, 4200ms);
         EXPECT_LT(repeat, 4900ms);
         EXPECT_LT(sends[2].at - sends[1].at, 300ms);
-        EXPECT_LT(end - repeat, 1500ms + 400ms);
+        EXPECT_LT(start + end - sends[1].at, 1500ms + 400ms);
     }
 }
 

@@ -51,15 +51,23 @@ public:
     // looked at. But a reply that does not go on from the one before is a copy of an earlier one, such as
     // a line that sends every reply twice delivers while the next block's reply is awaited: taken, it would
     // stand for that block, and a refusal of the last block would end in success.
+    //
+    // Where blocks of other tables went again to the card while this one was between two blocks (after a
+    // refusal that a copy had hidden), its chain is broken: it starts again from its first block.
     CommandResult Write(ByteView table) {
         for (std::size_t sent = 0; sent < table.size(); sent += kBlockDataSize) {
             const ByteView data = table.subspan(sent, std::min(kBlockDataSize, table.size() - sent));
             const bool first = sent == 0;
+            const int chainsBroken = link_.tableChainsBroken;
             const auto reply = Send(
                 first ? Control::FirstBlock : Control::NextBlock, data,
                 first ? IsOwn{} : [this](ByteView block) { return GoesOnFromLast(block); });
             if (reply.Failed())
                 return reply;
+            if (link_.tableChainsBroken != chainsBroken) {
+                sendCrc_ = 0;
+                return Write(table);
+            }
             if (const Block block(reply.value); IsBlock(reply.value))
                 receiveCrc_ = first ? BlockCrc(block.control, block.data, 0) : block.crc;
         }
