@@ -2,7 +2,6 @@
 // copies later than a second, noise that swallows a copy, a device slower than a copy, and a block of a
 // transfer without offsets that went twice. Times are worked out by hand from the time-outs: 3 s for an even
 // command such as a table block, 5 s for an odd one such as a parameter group or an XML block, 3.1 s on TCP.
-#include <iostream>
 #include <set>
 
 #include "core/exchange/tables/table_transfer.h"
