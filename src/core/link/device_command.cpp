@@ -195,10 +195,9 @@ private:
                 if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
                     ++link_.tableChainsBroken;
             }
-            const DeviceRequest resend{.command = command,
-                                       .address = before[frame::kAddressAt],
-                                       .slot = {-1, -1},
-                                       .isOwn = earlier.isOwn};
+            // Without its card's slot and its own test of replies, which belonged to the run it went in.
+            const DeviceRequest resend{
+                .command = command, .address = before[frame::kAddressAt], .slot = {-1, -1}};
             if (const Reply resent = CommandRun(link_, resend, before).Run(); resent.Failed())
                 return resent;
         }

@@ -77,7 +77,7 @@ void CopiedReplies::OnLine(const QString& line, const void* opened) {
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
-                          IsOwn isOwn, bool afterTimeOut) {
+                          bool afterTimeOut) {
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
         return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
                !std::ranges::equal(recent.request, request);
@@ -93,7 +93,6 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
         place = recent_.insert(recent_.end(), Recent{});
     Recent& recent = *place;
     recent.request.assign(request.begin(), request.end());
-    recent.isOwn = std::move(isOwn);
     recent.reply.assign(reply.begin(), reply.end());
     recent.at = now;
     recent.copyDue = copyDue;
@@ -159,13 +158,13 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     std::vector<Contradiction::Frame>& frames = contradiction_->frames;
     for (const Recent* recent : contradicted) {
         if (std::ranges::find(frames, recent->request, &Contradiction::Frame::request) == frames.end())
-            frames.push_back({recent->request, recent->at, recent->isOwn});
+            frames.push_back({recent->request, recent->at});
     }
     std::ranges::sort(frames, {}, &Contradiction::Frame::at);
     // It may have its own copy, which then says nothing new.
     const Recent& latest = *contradicted.back();
     const Contradiction::Frame frame = frames.back();
-    Taken(frame.request, reply, now, now + (latest.copyDue - latest.at), frame.isOwn);
+    Taken(frame.request, reply, now, now + (latest.copyDue - latest.at));
 }
 
 std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(ByteView request, ByteView reply,
@@ -175,7 +174,7 @@ std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(Byte
         if (recent.unconfirmed && now <= recent.copyDue && !std::ranges::equal(recent.request, request) &&
             !frame::IsStrayReply(reply, recent.request) &&
             std::ranges::find(frames, recent.request, &Contradiction::Frame::request) == frames.end())
-            frames.push_back({recent.request, recent.at, recent.isOwn});
+            frames.push_back({recent.request, recent.at});
     }
     std::ranges::sort(frames, {}, &Contradiction::Frame::at);
     return frames;
@@ -210,7 +209,9 @@ std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseco
     for (const Recent& recent : recent_) {
         const Milliseconds end =
             line_ == Line::NothingShown ? std::min(recent.at + kFirstLook, recent.copyDue) : recent.copyDue;
-        const bool repeat = std::ranges::equal(recent.request, request) && CallsForARepeat(recent.reply);
+        // Where the line shows copies, the repeat listens past a like answer instead (MayBeCopy).
+        const bool repeat = line_ == Line::ShowsCopies && std::ranges::equal(recent.request, request) &&
+                            CallsForARepeat(recent.reply);
         if (!recent.copied && now < end && !repeat && couldAnswer(recent.reply))
             until = std::max(until.value_or(end), end);
     }

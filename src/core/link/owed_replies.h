@@ -81,12 +81,10 @@ public:
     // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
     // seen is forgotten, and where it was opened again, the copies that were due may have been lost with it.
     void OnLine(const QString& line, const void* opened);
-    // Which replies are a request's own where what they carry tells (IsOwnReply).
-    using IsOwn = std::function<bool(ByteView data)>;
     // A reply was taken as the answer to `request`; its copy may come until `copyDue`.
     // `afterTimeOut`: an earlier send of the same frame timed out lately, so a late reply to that one may
     // still come, which says nothing about this answer.
-    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue, IsOwn isOwn = {},
+    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
                bool afterTimeOut = false);
     // Something came that answers no request in progress, and is dropped: a reply (where it is a reply taken
     // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
@@ -116,7 +114,6 @@ public:
         struct Frame {
             Bytes request;
             Milliseconds at;  // when its answer was taken
-            IsOwn isOwn;
         };
         // The frames whose answer may have been a copy, in the order they went, each once.
         std::vector<Frame> frames;
@@ -135,7 +132,6 @@ private:
 
     struct Recent {
         Bytes request;
-        IsOwn isOwn;
         Bytes reply;
         Milliseconds at{};
         Milliseconds copyDue{};

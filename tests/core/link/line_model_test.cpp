@@ -2,7 +2,7 @@
 // copies later than a second, noise that swallows a copy, a device slower than a copy, and a block of a
 // transfer without offsets that went twice. Times are worked out by hand from the time-outs: 3 s for an even
 // command such as a table block, 5 s for an odd one such as a parameter group or an XML block, 3.1 s on TCP.
-#include <iostream>
+#include <set>
 
 #include "core/exchange/tables/table_transfer.h"
 #include "core/exchange/xml/xml_transfer.h"
@@ -815,6 +815,50 @@ TEST_P(Bounds, ARepeatOnALineThatCopiesKeepsItsCount) {
         EXPECT_TRUE(questions.empty());
         EXPECT_EQ(TablesOnCard(), tables + 1);
     }
+}
+
+// On a line that has shown nothing yet, every reply twice and 20 ms late, the card answering tables 150 ms
+// late refuses the table's first block once, 500 ms after it. The block goes again after Yes, but the
+// refusal's copy is due: the line's first look holds it until that copy has come and the line is quiet
+// (540 ms), so the copy is not taken for its answer and asked about again. One question, and done.
+TEST_P(Bounds, ARefusalsQuickCopyOnALineThatHasShownNothingIsWaitedFor) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kTable});
+    headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable}).Always();
+    prompter.answers = {Answer::Yes, Answer::No};
+    const std::size_t tables = TablesOnCard();
+
+    EXPECT_TRUE(WriteShortTable(1).Ok());
+    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, 540ms}}));
+    EXPECT_EQ(questions, std::vector{500ms});
+    EXPECT_EQ(TablesOnCard(), tables + 1);
+}
+
+// Beyond the bound: a line of which nothing is known, every reply twice and 1.5 s late, the card answering
+// tables 150 ms late and refusing the first block of the first of four two-block tables, 500 ms after it;
+// Yes to every question. The copies pass for answers and the refusal contradicts later; the blocks that go
+// again go as whole tables and the table in the middle starts again, so that each of the four ends on the
+// card (some twice), and nothing the link keeps of a run outlives it.
+TEST_P(Bounds, TablesSentAgainBeyondTheBoundGoWhole) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kTable});
+    headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable}).Always();
+    prompter.answers = std::deque<Answer>(30, Answer::Yes);
+    const std::size_t before = TablesOnCard();
+
+    for (int table = 1; table <= 4; ++table)
+        EXPECT_TRUE(WriteShortTable(70 + table).Ok());
+    const auto& written = headEnd.UnitAt(1).CardAt(kTableSlot.slot).tables.written;
+    std::set<std::size_t> sizes;
+    for (std::size_t i = before; i < written.size(); ++i)
+        sizes.insert(written[i].size());
+    // Each table's status record grows by two bytes a PID.
+    EXPECT_EQ(sizes, (std::set<std::size_t>{150, 152, 154, 156}));
+    EXPECT_FALSE(prompter.messages.empty());
 }
 
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
