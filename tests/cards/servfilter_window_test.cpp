@@ -404,6 +404,26 @@ TEST_F(ServiceFilterWindow, StatusLinesSayWhatTheCardReported) {
     EXPECT_TRUE(Find<QWidget>(*window, "errorInfo").isVisible());
 }
 
+// The card reports a lost signal in bit 7 of an input's state byte (0x80), which the status byte holds as
+// bit 1: the line says so in bold, on the input page and on the multi-standard one.
+TEST_F(ServiceFilterWindow, AnInputWithoutSignalSaysSo) {
+    Install(250).inputs[1].signal = false;
+    for (int input : {0, 1})
+        project.Stream(kSlot).inputFlags[input].Set(InputFlag::Active);
+    for (const InputMode modeA : {InputMode::Satellite, InputMode::MultiStandard}) {
+        SCOPED_TRACE(int(modeA));
+        mode.input[0].SetMode(modeA);
+        const QString prefix = modeA == InputMode::Satellite ? "status" : "inputStatus";
+        OpenWindow<Karte_ServFilter_Sheet>();
+        Click(*window, "program");
+        ASSERT_EQ(project.Status(kSlot).tsInputState[1], 0x80);
+        const auto& line = Find<CLabel>(*window, prefix + "B");
+        EXPECT_EQ(line.text(), "No Input-Signal!");
+        EXPECT_TRUE(line.font().bold());
+        EXPECT_EQ(TextOf(*window, prefix + "A"), "OK");
+    }
+}
+
 // The settings of every page, as the window shows them.
 QStringList SettingsShown(QWidget& window) {
     QStringList shown;

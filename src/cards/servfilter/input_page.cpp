@@ -2,10 +2,8 @@
 
 #include "cards/routing/input_filters.h"
 #include "cards/routing/ts_page_helpers.h"
-#include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/stream_status.h"
 #include "cards/window/channel_lists.h"
-#include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "measurement/signal_quality_dialogs.h"
@@ -187,14 +185,8 @@ InputMode Karte_ServFilter_Input::ShownModeOf(int input) const {
 }
 
 void Karte_ServFilter_Input::ShowStatus() {
-    const SlotStatus& status = context_.project.Status(slot_);
-    for (int input = 0; input < 2; ++input) {
-        if (status.statusRead[input])
-            ShowInputStatusLine(inputs_[input].status, context_.project, slot_,
-                                TsInputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
-                                status.tsAuxState[input]);
-    }
-    errorInfo_->setVisible(status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
+    ShowServiceFilterInputStatus(std::array{inputs_[0].status, inputs_[1].status}, errorInfo_, context_.project,
+                                 slot_);
 }
 
 // Without its front end an input feeds no output, so its filters go too.

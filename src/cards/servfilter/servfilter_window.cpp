@@ -3,7 +3,6 @@
 #include "cards/common/multi_standard_input_page.h"
 #include "cards/routing/service_filter_online_page.h"
 #include "cards/routing/ts_page_helpers.h"
-#include "cards/routing/ts_status_codes.h"
 #include "cards/servfilter/asi_output_page.h"
 #include "cards/servfilter/cam_page.h"
 #include "cards/servfilter/hardware_page.h"
@@ -11,7 +10,6 @@
 #include "cards/servfilter/output_page.h"
 #include "cards/servfilter/si_config_page.h"
 #include "cards/servfilter/stream_status.h"
-#include "cards/window/input_status_line.h"
 #include "core/exchange/card_checks.h"
 #include "core/exchange/card_steps.h"
 #include "core/exchange/output_services.h"
@@ -164,15 +162,9 @@ void Karte_ServFilter_Sheet::ShowStatus() {
     CardWindow::ShowStatus();
     if (!multiStandardInput_)
         return;
-    const SlotStatus& status = context_.project.Status(slot_);
-    for (int input = 0; input < 2; ++input) {
-        if (status.statusRead[input])
-            ShowInputStatusLine(multiStandardInput_->StatusLabel(input), context_.project, slot_,
-                                TsInputStatusCode(status.tsInputState[input], status.tsAuxState[input]), 0,
-                                status.tsAuxState[input]);
-    }
-    multiStandardInput_->ErrorInfoButton()->setVisible(
-        status.statusRead[0] && (status.errorInfo[0] != 0 || status.errorInfo[1] != 0));
+    ShowServiceFilterInputStatus(
+        std::array{multiStandardInput_->StatusLabel(0), multiStandardInput_->StatusLabel(1)},
+        multiStandardInput_->ErrorInfoButton(), context_.project, slot_);
 }
 
 bool Karte_ServFilter_Sheet::UsesMultiStandardInput() const {

@@ -1,6 +1,8 @@
 // The fields in which a service-filter card shows the status of its inputs and outputs.
 #pragma once
 
+#include <span>
+
 #include "cards/window/input_status_line.h"
 #include "core/project/project_data.h"
 
@@ -13,5 +15,10 @@ class CLabel;
 
 // A sunken field for one status line.
 CLabel* MakeStatusField(const QString& name);
+
+// Both input pages show an input's status: the code of its status byte, where a missing input signal is
+// bit 1 (the card reports it in bit 7 of its state byte), and of its detail byte.
+void ShowServiceFilterInputStatus(std::span<CLabel* const, 2> lines, QWidget* errorInfo,
+                                  const ProjectData& project, SlotId slot);
 
 }  // namespace nexo
