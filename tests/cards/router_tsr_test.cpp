@@ -200,6 +200,22 @@ TEST_F(TsrPage, ATimeSourceOrPriorityThatTheListLacksGoesToZeroAndThenShowsAsInp
     EXPECT_EQ(stream.siConfig[0].eitOtherSchedule.source.Raw(), 0x0031);
 }
 
+// While the EIT is processed the EIT other word is the source chosen and then the priority: a bit 7 that
+// a file left (0x00A1, priority input B) goes, and "Input C" stores 0x0023, in both EIT other words.
+TEST_F(TsrPage, TheEitOtherWordIsTheChosenSourceAndItsPriority) {
+    SwitchOn(0, {EitBuffering, EitProcessing});
+    SiConfigRecord& si = stream.siConfig[0];
+    si.eitActualPf.source.SetRaw(0);
+    si.eitOtherPf.source.SetRaw(0x00A1);
+    si.eitOtherSchedule.source.SetRaw(0x00A1);
+    QWidget& page = Open(0);
+    EXPECT_EQ(TextOf(page, "eitOtherPfPriority"), "Input B");
+    Choose(page, "eitOtherPfSource", "Input C");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(si.eitOtherPf.source.Raw(), 0x0023);
+    EXPECT_EQ(si.eitOtherSchedule.source.Raw(), 0x0023);
+}
+
 TEST_F(TsrPage, ACatSourceBeyondInputDShowsAndIsStoredAsAuto) {
     // Word 3: source 5 with the from-input bit 3, as a file can carry it. With SI processing on it shows
     // "auto" and goes to the card as 0; with it off it shows and stores input A, as "auto" does there.

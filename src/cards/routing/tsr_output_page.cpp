@@ -527,9 +527,10 @@ bool TsrConfigurationPage::StoreSiConfigPage(bool afterToggle) {
     si.bat.source = si.sdtActual.source;
     si.eitActualPf.source.SetRaw(selected(At(TableRow::EitActualPf).source));
     si.eitActualSchedule.source = si.eitActualPf.source;
+    // While the EIT is processed the word is the selection, and then the priority; a bit 7 that a file or the
+    // card left in it goes. Without processing the list shows no choice, and the word keeps what it holds.
     if (eitOn)
-        si.eitOtherPf.source.SetRaw(static_cast<std::uint16_t>((si.eitOtherPf.source.Raw() & ~kLowNibble) |
-                                                               OtherSource(At(TableRow::EitOtherPf).source)));
+        si.eitOtherPf.source.SetRaw(static_cast<std::uint16_t>(OtherSource(At(TableRow::EitOtherPf).source)));
     // A priority or time source that its list lacks shows no item and is stored as 0: no priority, auto.
     const std::uint16_t otherPf = si.eitOtherPf.source.Raw();
     const int priority = SelectedValue(At(TableRow::EitOtherPf).priority).value_or(0);
