@@ -436,6 +436,27 @@ TEST_F(TsrPage, IdentifiersFollowTheNumberBase) {
     EXPECT_EQ(stream.idOverride[1].tsId, 1234);
 }
 
+// Going back to output A hands its NIT settings to the other outputs, whose NIT rows show them at once;
+// what the user typed on output B stays, and is stored with the page.
+TEST_F(TsrPage, OutputANitReachesTheOtherOutputsAndLeavesWhatWasTypedThere) {
+    SwitchOn(0, {NitBuffering, NitProcessing});
+    stream.siConfig[0].nit.pid = 0x0010;
+    stream.idOverride[1] = {.on = 1, .tsId = 1, .onId = 2};
+    QWidget& a = Open(0);
+    Type(a, "nitPid", "0020");
+    QWidget& b = Output(1);
+    EXPECT_EQ(TextOf(b, "nitPid"), "0020");
+    EXPECT_TRUE(Find<QCheckBox>(b, "nitBuffering").isChecked());
+    Type(b, "manualTsId", "4660");
+    Output(0);
+    Output(1);
+    EXPECT_EQ(TextOf(b, "manualTsId"), "4660");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(stream.idOverride[1].tsId, 4660);
+    EXPECT_EQ(stream.siConfig[1].nit.pid, 20);
+    EXPECT_TRUE(stream.siConfig[1].switches.Has(NitBuffering));
+}
+
 // The manual TS-ID and ON-ID of output A as the card gets them, each read in the base shown as "%hx" or
 // "%hd" reads it: a minus wraps, and a text without a number keeps the stored value without keeping the
 // other from being read. An unedited page stores what it holds.

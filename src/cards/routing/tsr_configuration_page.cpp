@@ -76,7 +76,7 @@ void TsrConfigurationSheet::ServeNitChange() {
     nitChanged_ = false;
     pages_[0]->StoreSiConfigPage(false);
     for (int output = 1; output < outputs_->count(); ++output)
-        pages_[output]->ShowSiConfigPage();
+        pages_[output]->ShowNitRows();
 }
 
 void TsrConfigurationSheet::ToggleNumberBase() {

@@ -73,6 +73,16 @@ void AddInputItems(QComboBox* combo) {
         combo->addItem("Input " + PortLetter(input), input + 1);
 }
 
+// Shows or hides a table row, and its rate.
+void ShowTableRow(const TsrConfigurationPage::TableControls& row, bool shown, bool rate) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{row.label, row.source, row.pid}) {
+        if (widget)
+            widget->setVisible(shown);
+    }
+    if (row.rate)
+        row.rate->setVisible(rate);
+}
+
 // Selects the item of this value, or the fallback's when there is none.
 void SelectOr(QComboBox* combo, int value, std::optional<int> fallback) {
     if (!SelectValue(combo, value) && fallback)
@@ -302,35 +312,55 @@ void TsrConfigurationPage::ShowTablePid(TableRow row, Le16& pid, bool enabled) {
 void TsrConfigurationPage::ShowTsrPageControls() {
     const bool b = siBuffering_->isChecked();
     const bool c = siProcessing_->isChecked();
-    const bool n = nitBuffering_->isChecked();
     const bool e = eitBuffering_->isChecked();
     const bool p = eitProcessing_->isChecked();
     const bool m = rateMode_->currentIndex() == 1;
-    const auto show = [](const TableControls& row, bool shown, bool rate) {
-        for (QWidget* widget : std::initializer_list<QWidget*>{row.label, row.source, row.pid}) {
-            if (widget)
-                widget->setVisible(shown);
-        }
-        if (row.rate)
-            row.rate->setVisible(rate);
-    };
     siProcessing_->setVisible(b);
-    nitProcessing_->setVisible(n);
     eitProcessing_->setVisible(e);
     for (const TableRow row : {TableRow::Pat, TableRow::Pmt, TableRow::Cat, TableRow::SdtActual,
                                TableRow::SdtOther, TableRow::Bat})
-        show(At(row), b, b && m);
-    show(At(TableRow::Nit), n, n && m);
+        ShowTableRow(At(row), b, b && m);
     for (const TableRow row :
          {TableRow::EitActualPf, TableRow::EitActualSch, TableRow::EitOtherPf, TableRow::EitOtherSch})
-        show(At(row), e, e && m);
-    for (QWidget* widget : std::initializer_list<QWidget*>{ratesHeading_, rateMode_, standardRates_})
-        widget->setVisible(b || n || e);
+        ShowTableRow(At(row), e, e && m);
+    ShowNitRowControls();
     catConfiguration_->setVisible(b && c);
     catButton_->setVisible(b && c);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              priorityHeading_, At(TableRow::EitOtherPf).priority, At(TableRow::EitOtherSch).priority})
         widget->setVisible(e && p);
+}
+
+// What the NIT buffering shows: the NIT processing, the NIT row, and with the other buffering switches the
+// rate mode.
+void TsrConfigurationPage::ShowNitRowControls() {
+    const bool n = nitBuffering_->isChecked();
+    nitProcessing_->setVisible(n);
+    ShowTableRow(At(TableRow::Nit), n, n && rateMode_->currentIndex() == 1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ratesHeading_, rateMode_, standardRates_})
+        widget->setVisible(siBuffering_->isChecked() || n || eitBuffering_->isChecked());
+}
+
+// The other outputs' fields keep what the user typed into them: a change of output A's NIT settings changes
+// their NIT rows alone.
+void TsrConfigurationPage::ShowNitRows() {
+    SiConfigRecord& si = stream_.siConfig[output_];
+    nitBuffering_->setChecked(si.switches.Has(NitBuffering) || CableNit());
+    nitProcessing_->setChecked(si.switches.Has(NitProcessing) || CableNit());
+    ShowNitRowControls();
+    ShowNitRow();
+}
+
+void TsrConfigurationPage::ShowNitRow() {
+    SiConfigRecord& si = stream_.siConfig[output_];
+    FillTableSourceCombo(TableRow::Nit, SourceOf(si.nit.source), siProcessing_->isChecked());
+    if (si.nit.pid == 0 || CableNit())
+        si.nit.pid = kNitPid;
+    ShowTablePid(TableRow::Nit, si.nit.pid, !CableNit());
+    if (output_ != 0) {
+        At(TableRow::Nit).source->setEnabled(false);
+        At(TableRow::Nit).pid->setEnabled(false);
+    }
 }
 
 // The input that feeds the output whole, else the output's own.
@@ -394,14 +424,7 @@ void TsrConfigurationPage::ShowSiConfigPage() {
     if (catFixed)
         si.cat.pid = kCatPid;
     ShowTablePid(TableRow::Cat, si.cat.pid, !catFixed);
-    FillTableSourceCombo(TableRow::Nit, SourceOf(si.nit.source), siOn);
-    if (si.nit.pid == 0 || CableNit())
-        si.nit.pid = kNitPid;
-    ShowTablePid(TableRow::Nit, si.nit.pid, !CableNit());
-    if (output_ != 0) {
-        At(TableRow::Nit).source->setEnabled(false);
-        At(TableRow::Nit).pid->setEnabled(false);
-    }
+    ShowNitRow();
 
     FillTableSourceCombo(TableRow::SdtActual, SourceOf(si.sdtActual.source), siOn);
     si.sdtActual.pid = kSdtPid;

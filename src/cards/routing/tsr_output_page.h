@@ -34,8 +34,9 @@ public:
 
     void ShowSiConfigPage();
     bool StoreSiConfigPage(bool afterToggle);
+    // Shows the NIT settings anew, which are output A's on every output, and nothing else of the page.
+    void ShowNitRows();
 
-private:
     struct TableControls {
         QLabel* label = nullptr;
         QComboBox* source = nullptr;
@@ -44,10 +45,13 @@ private:
         QComboBox* priority = nullptr;
     };
 
+private:
     TableControls& At(TableRow row) { return rows_[static_cast<int>(row)]; }
     void FillTableSourceCombo(TableRow row, int value, bool processingOn);
     void ShowTablePid(TableRow row, Le16& pid, bool enabled);
     void ShowTsrPageControls();
+    void ShowNitRowControls();
+    void ShowNitRow();
     bool CheckRepeatRate(const QString& name, const QString& text, int maximum, Le16& field);
     void CheckNitProcessingLocked(const QString& what);
     void SetStandardRepeatRates();
