@@ -157,24 +157,24 @@ Bytes FileWithNit() {
 }
 
 // Output A's NIT is the card's: unless an output has a static (bit 3) or dynamic (bit 4) NIT in force, a
-// file loaded into B takes A's NIT switches, source and PID, one loaded into C or D keeps its own. Taking
-// them over clears the high byte of the switch word.
-TEST_F(TsrFile, TheNitInForceStaysAndOutputBFollowsOutputA) {
+// file loaded into B, C or D takes A's NIT switches, source and PID. Taking them over clears the high byte
+// of the switch word.
+TEST_F(TsrFile, TheNitInForceStaysAndTheOtherOutputsFollowOutputA) {
     struct Case {
         int output;
         std::uint16_t switchesBefore, sourceBefore;
         std::uint16_t switches, source, pid;
     };
     const Case kCases[] = {
-        {3, 0x0000, 0x0000, 0x1233, 0x0003, 0x0030},  // D keeps the file's
-        {2, 0x0000, 0x0000, 0x1233, 0x0003, 0x0030},
-        {1, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},  // B takes A's
+        {3, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},  // B, C and D take A's
+        {2, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},
+        {1, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},
         {3, 0x0155, 0x0008, 0x0077, 0x0008, 0x0020},  // in force: static, dynamic, or both with an input
         {3, 0x0155, 0x0010, 0x0077, 0x0010, 0x0020},
         {1, 0x0155, 0x0009, 0x0077, 0x0009, 0x0020},
         {3, 0x0155, 0x0018, 0x0077, 0x0018, 0x0020},
-        {3, 0x0155, 0x0001, 0x1233, 0x0003, 0x0030},  // a NIT from an input is not in force
-        {3, 0x0040, 0x0008, 0x1233, 0x0003, 0x0030},  // nor one without NIT processing
+        {3, 0x0155, 0x0001, 0x0077, 0x0001, 0x0010},  // a NIT from an input is not in force
+        {3, 0x0040, 0x0008, 0x0077, 0x0001, 0x0010},  // nor one without NIT processing
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message()

@@ -117,7 +117,8 @@ void CopyNitSettings(const SiConfigRecord& from, SiConfigRecord& to) {
 
 // A global source, or a cable NIT that the head-end makes, is the card's own business, not the file's.
 // Without a cable NIT in force, output A's NIT settings are the card's: a file loaded into A hands them to
-// B, C and D, one loaded into B takes them from A, and C and D keep the file's.
+// B, C and D, and one loaded into any other output takes them from A. (The Quad-R, whose rule leaves C and
+// D the file's, loads only into A and B, where the two rules agree.)
 void KeepWhatIsInForce(const SiConfigRecord& before, CardStreamRecord& stream, int output) {
     SiConfigRecord& si = stream.siConfig[output];
     if (IsOn(before.switches, SiSwitch::SiBuffering, SiSwitch::SiProcessing) &&
@@ -135,10 +136,10 @@ void KeepWhatIsInForce(const SiConfigRecord& before, CardStreamRecord& stream, i
         CopyNitSettings(before, si);
         return;
     }
-    if (output == 1)
+    if (output != 0) {
         CopyNitSettings(stream.siConfig[0], si);
-    if (output != 0)
         return;
+    }
     for (int other = 1; other < kStreamOutputCount; ++other)
         CopyNitSettings(si, stream.siConfig[other]);
 }
