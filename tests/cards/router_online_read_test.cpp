@@ -113,7 +113,13 @@ TEST_F(OnlineRead, AStreamWithTooManyServicesOrPidsIsListedAsFailed) {
     ASSERT_TRUE(Read());
     EXPECT_EQ(prompter.Count("TS-PIDS\nof the following input channels failed:\n\nInput channel B\n"), 1);
     EXPECT_EQ(prompter.messages.size(), 1u);
-    // Answered No, the read goes on with the PIDs that the list holds, on every output's page.
+    // Answered No, the router's read goes on with no PIDs for that input, on every output's page; the
+    // Quad-R's with those that the list holds.
+    for (const int output : {0, 1, 2, 3}) {
+        EXPECT_TRUE(Pids(1, output).pids.empty());
+        EXPECT_FALSE(Pids(0, output).pids.empty());
+    }
+    ASSERT_TRUE(ReadStreamInformation(link, kSlot, progress, state, TooManyPids::ThoseThatFit));
     for (const int output : {0, 1, 2, 3})
         EXPECT_EQ(Pids(1, output).pids.size(), 512u);
 }

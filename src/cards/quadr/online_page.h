@@ -16,7 +16,8 @@ public:
                               .absentEntries = routing::AbsentEntries::KeptButDropped,
                               .ratesOfRemappedServices = true,
                               .resolvesIdConflicts = true,
-                              .notRunning = NotRunningMarker::EndsTheService}) {}
+                              .notRunning = NotRunningMarker::EndsTheService,
+                              .tooManyPids = routing::TooManyPids::ThoseThatFit}) {}
 };
 
 }  // namespace nexo

@@ -22,6 +22,8 @@ struct OnlineRoutingStyle {
     bool resolvesIdConflicts = false;
     // Whether a service's measured rate goes on past the component that says it is not running.
     NotRunningMarker notRunning = NotRunningMarker::PassedOver;
+    // What an input shows of a stream with more PIDs than its list holds.
+    routing::TooManyPids tooManyPids = routing::TooManyPids::NoneShown;
 };
 
 class OnlineRoutingSheet : public OnlineSheet, public OnlineRoutingControl {

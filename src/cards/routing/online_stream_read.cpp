@@ -52,6 +52,7 @@ struct Attempt {
     SlotId slot;
     Progress& progress;
     OnlineReadState& state;
+    TooManyPids tooManyPids;
 
     ProjectData& project = link.project;
     LiveReadings& live = link.live;
@@ -97,7 +98,15 @@ struct Attempt {
             if (link.clock.Now() - start >= kPidTime)
                 break;
         }
-        // A stream with more PIDs than the list holds keeps those that it holds, should the user go on.
+        if (tooManyPids == TooManyPids::NoneShown) {
+            for (int input = 0; input < kStreamInputCount; ++input) {
+                LivePidInfoRecord& info = live.livePidInfo[0][input];
+                if (!done[input] && info.tooManyPids) {
+                    info.pids.clear();
+                    info.tooManyPids = false;
+                }
+            }
+        }
         return done;
     }
 };
@@ -273,7 +282,8 @@ void MarkNewStreamItems(LiveReadings& live) {
     }
 }
 
-bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state) {
+bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
+                           TooManyPids tooManyPids) {
     LiveReadings& live = link.live;
     if (state.streamInfoRead) {
         live.previousLiveServiceInfo = live.liveServiceInfo[0];
@@ -283,7 +293,7 @@ bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, On
         return false;
     live.extendedServiceInfo = link.project.SlotInfo(slot).firmwareMinor > kExtendedInfoFirmware;
 
-    Attempt attempt{link, slot, progress, state};
+    Attempt attempt{link, slot, progress, state, tooManyPids};
     AttemptResult result = AttemptResult::Retry;
     while (result == AttemptResult::Retry)
         result = RunAttempt(attempt);

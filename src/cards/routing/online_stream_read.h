@@ -38,11 +38,17 @@ struct OnlineReadState {
     PerInput<bool> noSignalReported{};
 };
 
+// What a read keeps of an input that listed more PIDs than its list holds, should the user go on without
+// another attempt: no PIDs, so that storing leaves the input's PID filters and remappings as they are (the
+// router), or those that the list holds (the Quad-R).
+enum class TooManyPids { NoneShown, ThoseThatFit };
+
 // Reads the services and PIDs of every input in use into all output pages of the live readings, asking to
 // retry those that don't come in time. Only a complete read matches PIDs to services, marks what is new
 // against the read before, and copies the first page into the others; the result says whether it
 // completed. The progress shows what is being read, and nothing once it ends.
-bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state);
+bool ReadStreamInformation(DeviceLink& link, SlotId slot, Progress& progress, OnlineReadState& state,
+                           TooManyPids tooManyPids = TooManyPids::NoneShown);
 
 // Polls the card until every input in use has sent its services or has no signal, which is said once under
 // the caption that the card's pages give that input, or until time is up; then the allowance after a restart
