@@ -529,6 +529,36 @@ TEST_F(Router, AsiOutputsTakeTheirRateInMegabits) {
     }
 }
 
+// A refused rate of output C ends the store there: C's switches and all of output D keep what they were,
+// and the page keeps what was typed.
+TEST_F(Router, ARefusedRateOfOutputCStoresNothingOfOutputD) {
+    for (const auto& [output, rate] : {std::pair{2, 30000}, std::pair{3, 38000}}) {
+        stream.output[output].flags.SetRaw(0x0001);
+        stream.output[output].dataRate = rate;
+    }
+    QWidget& page = Open(kOutput);
+    Type(page, "dataRateC", "100,001");
+    Click(page, "packetC");
+    Type(page, "dataRateD", "40");
+    Click(page, "packetD");
+    On(kHardware);
+    EXPECT_EQ(Find<QTabWidget>(*window, "pages").currentIndex(), kOutput);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("The entered output data rate is invalid!\n\nMax. Input: 100,000 Mbit/s"));
+    EXPECT_EQ(stream.output[2].dataRate, 30000);
+    EXPECT_EQ(stream.output[2].flags.Raw(), 0x0001);
+    EXPECT_EQ(stream.output[3].dataRate, 38000);
+    EXPECT_EQ(stream.output[3].flags.Raw(), 0x0001);
+    EXPECT_EQ(TextOf(page, "dataRateD"), "40");
+
+    Type(page, "dataRateC", "100");
+    On(kHardware);
+    EXPECT_EQ(stream.output[2].dataRate, 100000);
+    EXPECT_EQ(stream.output[2].flags.Raw(), 0x0003);
+    EXPECT_EQ(stream.output[3].dataRate, 40000);
+    EXPECT_EQ(stream.output[3].flags.Raw(), 0x0003);
+}
+
 TEST_F(Router, ABypassedOrMissingAsiOutputStoresNoRate) {
     stream.output[2].dataRate = 250000;
     stream.output[3].dataRate = 38000;

@@ -110,12 +110,16 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
             shownRate.Show(record.dataRate);
         },
         [=, this, &record, &bypass] {
+            if (output == 2)
+                rateOfCRefused_ = false;
             // "auto" leaves the rate as it is.
-            if (bypass.Field(BypassField::Input) != 0 || LeavesAsiRate(rate->text()))
+            if (AsiStoreStopped(output) || bypass.Field(BypassField::Input) != 0 || LeavesAsiRate(rate->text()))
                 return true;
             const std::optional<std::int32_t> typed = shownRate.Take(context_.prompter, record.dataRate);
             if (typed)
                 record.dataRate = *typed;
+            else if (output == 2)
+                rateOfCRefused_ = true;
             return typed.has_value();
         });
 
@@ -128,7 +132,9 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
             (record.flags.Has(OutputFlag::PacketBurst) ? packet : continuous)->setChecked(true);
             (record.flags.Has(OutputFlag::LongPackets) ? long204 : short188)->setChecked(true);
         },
-        [=, &record] {
+        [=, this, &record] {
+            if (AsiStoreStopped(output))
+                return true;
             Flags<OutputFlag> flags;
             flags.Set(OutputFlag::Active);
             flags.Set(OutputFlag::PacketBurst, packet->isChecked());
@@ -146,6 +152,13 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
     });
     groups_[output] = Group(kTitles[output], form);
     return groups_[output];
+}
+
+// A refused data rate of output C ends the store of the ASI outputs there: neither C's switches nor output
+// D are stored, and the user stays on the page with what was typed. The refused rate itself is not written
+// into the record, where the card would get it with the next programming although it was refused.
+bool Karte_Router_Output::AsiStoreStopped(int output) const {
+    return rateOfCRefused_ && output >= 2 && stream_.mode.HasOutput(2);
 }
 
 void Karte_Router_Output::Load() {

@@ -22,8 +22,11 @@ public:
 private:
     QGroupBox* MakeRfOutput(Channel channel);
     QGroupBox* MakeAsiOutput(int output);
+    bool AsiStoreStopped(int output) const;
 
     CardStreamRecord& stream_;
+    // Whether this store refused output C's data rate.
+    bool rateOfCRefused_ = false;
     std::array<QGroupBox*, kStreamOutputCount> groups_{};
     std::array<CLabel*, kStreamOutputCount> status_{};
     QPushButton* errorInfo_;
