@@ -58,12 +58,34 @@ TEST_F(ServiceFilterPages, IdentitiesFollowTheDisplayBase) {
     project.hexDisplay = false;
     Open(250, kInput);
     EXPECT_EQ(TextOf(*window, "tsIdA"), "0255");
-    Click(*window, "tsIdABase");
+    EXPECT_EQ(TextOf(*window, "decHexA"), "dec.\n\ndec.");
+    Click(*window, "decHexA");
     EXPECT_EQ(TextOf(*window, "tsIdA"), "00FF");
+    EXPECT_EQ(TextOf(*window, "decHexB"), "hex.\n\nhex.");
     EXPECT_TRUE(project.hexDisplay);
     Leave();
     EXPECT_EQ(card.tsIdA, 0x00FF);
     EXPECT_EQ(stream.tuning[0].tsId, 0x00FF);
+}
+
+// The switch stores what was typed, read in the base it was typed in, into the card record and the
+// tuning copies at once: closing with Escape keeps it.
+TEST_F(ServiceFilterPages, ABaseSwitchStoresTheTypedIdentifiers) {
+    for (const int input : {0, 1})
+        stream.inputFlags[input].Set(InputFlag::Active);
+    project.hexDisplay = false;
+    Open(250, kInput);
+    Type(*window, "tsIdA", "4660");
+    Type(*window, "onIdB", "17");
+    Click(*window, "decHexB");
+    EXPECT_EQ(TextOf(*window, "tsIdA"), "1234");
+    EXPECT_EQ(TextOf(*window, "onIdB"), "0011");
+    PressEscape(*window);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_EQ(card.tsIdA, 0x1234);
+    EXPECT_EQ(card.onIdB, 0x0011);
+    EXPECT_EQ(stream.tuning[0].tsId, 0x1234);
+    EXPECT_EQ(stream.tuning[1].onId, 0x0011);
 }
 
 TEST_F(ServiceFilterPages, ATsSplitterFeedsInputBFromInputA) {

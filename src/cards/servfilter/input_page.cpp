@@ -4,6 +4,7 @@
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/servfilter/stream_status.h"
 #include "cards/window/channel_lists.h"
+#include "cards/window/form_grid.h"
 #include "cards/window/value_fields.h"
 #include "core/project/card_stream_record.h"
 #include "measurement/signal_quality_dialogs.h"
@@ -26,20 +27,30 @@ QString Suffix(int input) {
 Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
-      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}),
+      // A switch of the base stores the identifiers typed, in the base they were shown in.
+      ids_(context.project.hexDisplay, bindings_,
+           {.decimalDigits = 4,
+            .decimalCaption = "dec.\n\ndec.",
+            .hexCaption = "hex.\n\nhex.",
+            .switchStores = true,
+            .switchStored = [this] { CopyInputIds(); }}),
       errorInfo_(MakeButton("errorInfo", "Error info", [this] { ShowErrorInfo(); })) {
     errorInfo_->hide();
     setLayout(Column({Row({MakeInputGroup(0), MakeInputGroup(1)}), Row({kStretch, errorInfo_}), kStretch}));
-    // The stream records keep a copy of the identities.
     bindings_.Add([] {},
                   [this] {
-                      for (int input = 0; input < 2; ++input) {
-                          const ConstChannelFields fields = std::as_const(card_)[kBothChannels[input]];
-                          stream_.tuning[input].tsId = fields.tsId;
-                          stream_.tuning[input].onId = fields.onId;
-                      }
+                      CopyInputIds();
                       return true;
                   });
+}
+
+// The stream records keep a copy of the identities.
+void Karte_ServFilter_Input::CopyInputIds() {
+    for (int input = 0; input < 2; ++input) {
+        const ConstChannelFields fields = std::as_const(card_)[kBothChannels[input]];
+        stream_.tuning[input].tsId = fields.tsId;
+        stream_.tuning[input].onId = fields.onId;
+    }
 }
 
 QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
@@ -53,9 +64,9 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
                                                    [fields] { return fields.programName.Text(); });
     controls.asiName = controls.asi.Bind(MakeEdit("asiName" + suffix, kAsiNameLength), fields.programName);
     controls.asiName->setMaxLength(kAsiNameLength);
-    controls.form =
-        Form({{"Program packet:",
-               Panel("programPacket" + suffix, Row({controls.programName, controls.asiName, kStretch}))}});
+    std::vector<FormRow>& rows = controls.rows;
+    rows.push_back({"Program packet:", Panel("programPacket" + suffix,
+                                             Row({controls.programName, controls.asiName, kStretch}))});
 
     QLineEdit* satIf = controls.tuner.Bind(MakeEdit("satIfFrequency" + suffix, 5), fields.inputFrequency,
                                            SatIfFrequencyText(), context_.prompter);
@@ -91,10 +102,14 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
                        });
     AddTunerRow(input, "Viterbi rate:", viterbi);
 
-    QWidget* tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
-    QWidget* onId = ids_.Add("onId" + suffix, 5, fields.onId);
-    AddFormRow(controls.form, {"TS-ID:", tsId, {}});
-    AddFormRow(controls.form, {"ON-ID:", onId, {}});
+    const auto [tsId, onId, idBase] =
+        ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "decHex" + suffix, 5, fields.tsId, fields.onId);
+    const int firstId = static_cast<int>(rows.size());
+    rows.push_back({"TS-ID:", tsId, {}});
+    rows.push_back({"ON-ID:", onId, {}});
+    QGridLayout* form = FormGrid(rows);
+    // The switch stands beside both identifiers, as it changes how both are written.
+    form->addWidget(idBase, firstId, 3, 2, 1, Qt::AlignLeft);
 
     controls.lock = MakeCheckBox("lock" + suffix, "Lock on TS-/ ON-ID");
     controls.active =
@@ -103,16 +118,16 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
                                             [this, input] { OpenBitErrorMeasurement(input); });
     controls.status = MakeStatusField("status" + suffix);
 
-    controls.enabledWhenActive = {controls.asiName,    satIf,         symbolRate,   satInput, tsId, onId,
-                                  controls.searchMode, controls.lock, signalQuality};
+    controls.enabledWhenActive = {controls.asiName, satIf,         symbolRate,    satInput, tsId, onId,
+                                  idBase,           controls.searchMode, controls.lock, signalQuality};
     return Group("Input " + suffix,
-                 Column({controls.form, controls.lock, controls.active, Row({signalQuality, kStretch}),
+                 Column({form, controls.lock, controls.active, Row({signalQuality, kStretch}),
                          Form({{"Status:", controls.status, {}}}), kStretch}));
 }
 
 void Karte_ServFilter_Input::AddTunerRow(int input, const QString& label, QWidget* field,
                                          const QString& unit) {
-    AddFormRow(inputs_[input].form, {label, field, unit});
+    inputs_[input].rows.push_back({label, field, unit});
     inputs_[input].tunerFields.push_back(field);
 }
 
@@ -135,7 +150,7 @@ void Karte_ServFilter_Input::ShowInput(int input, bool tunerShown) {
     controls.asiName->setVisible(asi);
     controls.programName->setVisible(tunerShown);
     for (QWidget* field : controls.tunerFields)
-        SetRowVisible(field, tunerShown);
+        SetGridRowVisible(field, tunerShown);
     Unlisted::Kept().Select(controls.searchMode, flags.Field(InputFlag::SearchMode));
 
     // A TS splitter feeds input B from input A.

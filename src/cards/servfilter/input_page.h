@@ -24,7 +24,7 @@ protected:
 
 private:
     struct InputControls {
-        QFormLayout* form = nullptr;
+        std::vector<FormRow> rows;
         QLabel* programName = nullptr;
         QLineEdit* asiName = nullptr;
         std::vector<QWidget*> tunerFields;
@@ -41,6 +41,7 @@ private:
     void AddTunerRow(int input, const QString& label, QWidget* field, const QString& unit = {});
     void ShowInput(int input, bool tunerShown);
     bool StoreInput(int input);
+    void CopyInputIds();
     InputMode ModeOf(int input) const;
     InputMode ShownModeOf(int input) const;
     void SwitchFrontend(int input);

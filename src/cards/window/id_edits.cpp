@@ -5,18 +5,29 @@
 namespace nexo {
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
-    Entry& entry = entries_.emplace_back(Entry{
-        MakeEdit(name, maxLength), MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field});
+    Entry& entry = AddEntry(MakeEdit(name, maxLength),
+                            MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), field);
     entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
+    QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
+    panel->setFocusProxy(entry.edit);
+    return panel;
+}
+
+IdEdits::IdPair IdEdits::AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength,
+                                 Le16& first, Le16& second) {
+    QPushButton* base = MakeButton(baseName, {}, [this] { ToggleIdDisplayBase(); });
+    return {AddEntry(MakeEdit(names[0], maxLength), base, first).edit,
+            AddEntry(MakeEdit(names[1], maxLength), base, second).edit, base};
+}
+
+IdEdits::Entry& IdEdits::AddEntry(QLineEdit* edit, QPushButton* base, Le16& field) {
+    Entry& entry = entries_.emplace_back(Entry{edit, base, &field});
     bindings_.Add([&entry, this] { Show(entry, *entry.field); },
                   [&entry] {
                       *entry.field = ParseIdText(entry);
                       return true;
                   });
-
-    QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
-    panel->setFocusProxy(entry.edit);
-    return panel;
+    return entry;
 }
 
 void IdEdits::Set(Le16& field, std::uint16_t value) {

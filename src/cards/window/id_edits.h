@@ -2,6 +2,7 @@
 // other windows, between decimal and hexadecimal.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 
@@ -29,6 +30,15 @@ public:
     // it is until this page is shown again.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
+    // Two edits, `names`, and one button `baseName` that stands beside both, for a caption of two lines.
+    struct IdPair {
+        QLineEdit* first;
+        QLineEdit* second;
+        QPushButton* base;
+    };
+    IdPair AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength, Le16& first,
+                   Le16& second);
+
     // Sets a field of an edit added here, and shows it in the base that now holds.
     void Set(Le16& field, std::uint16_t value);
 
@@ -43,6 +53,7 @@ private:
         bool shownInHex = false;
     };
 
+    Entry& AddEntry(QLineEdit* edit, QPushButton* base, Le16& field);
     void ToggleIdDisplayBase();
     void ShowInNewBase();
     void Show(Entry& entry, std::uint16_t value) const;
