@@ -569,9 +569,11 @@ TEST_F(QuadSfInputs, IdentifiersFollowTheNumberBaseBothWays) {
     EXPECT_FALSE(project.hexDisplay);
     EXPECT_EQ(TextOf(*window, "onIdA1"), "43981");
     EXPECT_EQ(TextOf(*window, "decHexA2"), "dec.\n\ndec.");
+    Type(*window, "tsIdB1", "0065613");  // of any length: the low 16 bits count
     Click(*window, "close");
     EXPECT_EQ(card.onIdA, 0xABCD);
     EXPECT_EQ(card.tsIdB, 0);
+    EXPECT_EQ(project.Stream(kSlot).tuning[2].tsId, 77);
 }
 
 class QuadSfMultiStandard : public QuadSf {

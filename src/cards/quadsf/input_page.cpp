@@ -100,8 +100,9 @@ QGroupBox* Karte_Quad_SF_Input::MakeChannel(int channel) {
     c.packet = MakeCombo(NameOf("programPacket", channel), {},
                          [this, channel] { ApplyProgramPacketSelection(channel); });
     c.packet->setMinimumContentsLength(ProgramName::kMaxLength);
-    c.tsId = MakeEdit(NameOf("tsId", channel), 5);
-    c.onId = MakeEdit(NameOf("onId", channel), 5);
+    // Of a longer number the low 16 bits count, so the identifiers take texts of any length.
+    c.tsId = MakeUnlimitedEdit(NameOf("tsId", channel), 5);
+    c.onId = MakeUnlimitedEdit(NameOf("onId", channel), 5);
     c.decHex = MakeButton(NameOf("decHex", channel), {}, [this] { ToggleHexDisplay(); });
     c.satFrequency = MakeEdit(NameOf("satFrequency", channel), 5);
     c.input = MakeCombo(NameOf("input", channel));

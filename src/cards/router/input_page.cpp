@@ -77,8 +77,8 @@ QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
 
     Le16& tsId = extension ? stream_.tuning[input].tsId : input == 0 ? card_.tsIdA : card_.tsIdB;
     Le16& onId = extension ? stream_.tuning[input].onId : input == 0 ? card_.onIdA : card_.onIdB;
-    QWidget* tsIdRow = ids_.Add("tsId" + PortLetter(input), 5, tsId);
-    QWidget* onIdRow = ids_.Add("onId" + PortLetter(input), 5, onId);
+    QWidget* tsIdRow = ids_.Add("tsId" + PortLetter(input), IdEdits::kAnyLength, tsId);
+    QWidget* onIdRow = ids_.Add("onId" + PortLetter(input), IdEdits::kAnyLength, onId);
     controls.followActive.insert(controls.followActive.end(), {tsIdRow, onIdRow});
 
     AddFormRow(form,

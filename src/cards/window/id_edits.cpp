@@ -5,7 +5,7 @@
 namespace nexo {
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
-    Entry& entry = AddEntry(MakeEdit(name, maxLength),
+    Entry& entry = AddEntry(MakeIdEdit(name, maxLength),
                             MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), field);
     entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
     QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
@@ -16,8 +16,13 @@ QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
 IdEdits::IdPair IdEdits::AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength,
                                  Le16& first, Le16& second) {
     QPushButton* base = MakeButton(baseName, {}, [this] { ToggleIdDisplayBase(); });
-    return {AddEntry(MakeEdit(names[0], maxLength), base, first).edit,
-            AddEntry(MakeEdit(names[1], maxLength), base, second).edit, base};
+    return {AddEntry(MakeIdEdit(names[0], maxLength), base, first).edit,
+            AddEntry(MakeIdEdit(names[1], maxLength), base, second).edit, base};
+}
+
+QLineEdit* IdEdits::MakeIdEdit(const QString& name, int maxLength) {
+    constexpr int kShownCharacters = 5;
+    return maxLength == kAnyLength ? MakeUnlimitedEdit(name, kShownCharacters) : MakeEdit(name, maxLength);
 }
 
 IdEdits::Entry& IdEdits::AddEntry(QLineEdit* edit, QPushButton* base, Le16& field) {

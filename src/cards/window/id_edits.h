@@ -25,6 +25,10 @@ public:
     IdEdits(bool& hexDisplay, Bindings& bindings, const IdStyle& style = {})
         : hexDisplay_(hexDisplay), bindings_(bindings), style_(style) {}
 
+    // For an edit that takes a text of any length, as wide as five characters: of a longer number the low
+    // 16 bits count.
+    static constexpr int kAnyLength = 0;
+
     // The edit `name` and the button `name` + "Base". A text that does not start with a digit keeps the
     // stored value. A text is read in the base it was shown in, which a switch on another page leaves as
     // it is until this page is shown again.
@@ -53,6 +57,7 @@ private:
         bool shownInHex = false;
     };
 
+    static QLineEdit* MakeIdEdit(const QString& name, int maxLength);
     Entry& AddEntry(QLineEdit* edit, QPushButton* base, Le16& field);
     void ToggleIdDisplayBase();
     void ShowInNewBase();
