@@ -78,6 +78,7 @@ TEST_F(ServiceFilterPages, ABaseSwitchStoresTheTypedIdentifiers) {
     Type(*window, "tsIdA", "4660");
     Type(*window, "onIdB", "17");
     Click(*window, "decHexB");
+    Snapshot(*window, "servfilter_input");
     EXPECT_EQ(TextOf(*window, "tsIdA"), "1234");
     EXPECT_EQ(TextOf(*window, "onIdB"), "0011");
     PressEscape(*window);

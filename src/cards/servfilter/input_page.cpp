@@ -109,7 +109,7 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
     rows.push_back({"ON-ID:", onId, {}});
     QGridLayout* form = FormGrid(rows);
     // The switch stands beside both identifiers, as it changes how both are written.
-    form->addWidget(idBase, firstId, 3, 2, 1, Qt::AlignLeft);
+    form->addWidget(idBase, firstId, 2, 2, 1, Qt::AlignLeft);
 
     controls.lock = MakeCheckBox("lock" + suffix, "Lock on TS-/ ON-ID");
     controls.active =
