@@ -559,6 +559,18 @@ TEST_F(Router, ARefusedRateOfOutputCStoresNothingOfOutputD) {
     EXPECT_EQ(stream.output[3].flags.Raw(), 0x0003);
 }
 
+TEST_F(Router, OnlyOutputAsRfFilterLabelHasAColon) {
+    QWidget& page = Open(kOutput);
+    QStringList labels;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        for (const char* control : {"rfFilterA", "rfFilterB"}) {
+            if (label->buddy() == &FindWidget(page, control))
+                labels << label->text();
+        }
+    }
+    EXPECT_EQ(labels, (QStringList{"RF-Filter:", "RF-Filter"}));
+}
+
 TEST_F(Router, ABypassedOrMissingAsiOutputStoresNoRate) {
     stream.output[2].dataRate = 250000;
     stream.output[3].dataRate = 38000;

@@ -165,6 +165,21 @@ TEST_F(ServiceFilterPages, AChannelBringsItsFrequencyAndAFreeFrequencyFindsItsCh
 
 // A free frequency as the card gets it, bytes 36 and 37, and as the page then shows it. From 100 MHz on the
 // digits typed are the field's; below, the value is rounded to its tenths.
+// The text of the label of a control.
+QString LabelOf(QWidget& page, const QString& control) {
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->buddy() == &FindWidget(page, control))
+            return label->text();
+    }
+    return {};
+}
+
+TEST_F(ServiceFilterPages, OnlyOutputAsRfFilterLabelHasAColon) {
+    QWidget& page = Open(250, kOutput);
+    EXPECT_EQ(LabelOf(page, "rfFilterA"), "RF-Filter:");
+    EXPECT_EQ(LabelOf(page, "rfFilterB"), "RF-Filter");
+}
+
 TEST_F(ServiceFilterPages, AFreeOutputFrequencyIsStoredAsItsFourDigits) {
     const struct {
         const char* typed;  // nullptr: left as shown

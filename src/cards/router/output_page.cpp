@@ -80,7 +80,7 @@ QGroupBox* Karte_Router_Output::MakeRfOutput(Channel channel) {
         {"Modulation:", modulation},
         {"Symbol rate:", symbolRate, "MS/s"},
         {"Spectrum:", spectrum},
-        {"RF-Filter:", rfFilter},
+        {channel == Channel::A ? "RF-Filter:" : "RF-Filter", rfFilter},
         {"Status:", status_[output]},
     });
     groups_[output] = Group(kTitles[output], Column({form, Row({kStretch, level})}));

@@ -115,7 +115,7 @@ QWidget* Karte_ServFilter_Output::MakeChannelControls(Channel channel, QGridLayo
     Place(grid, 0, 0, "Output channel:", controls.channel);
     Place(grid, 0, 3, "Output frequency:", controls.frequency, "MHz");
     if (HasRfFilterChoice(card_.cardType))
-        Place(grid, 0, 6, "RF-Filter:", rfFilter);
+        Place(grid, 0, 6, channel == Channel::A ? "RF-Filter:" : "RF-Filter", rfFilter);
     else
         delete rfFilter;
     grid->addWidget(active, 0, 9);
