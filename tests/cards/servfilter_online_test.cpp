@@ -227,6 +227,14 @@ TEST_F(ServiceFilterOnline, MeasuredRatesAppearInBothTrees) {
     page->ServeRequests();
     EXPECT_EQ(TreeOf(0, "outputTree").topLevelItem(0)->text(0), "TS-ID:0x044D   ON-ID:0x0001");
     EXPECT_FALSE(Services(0, "outputTree").first().contains("Mbs"));
+
+    // A service dropped reads without its rate until the next counts relabel it; the others keep theirs.
+    const QString passedBefore = Services(0, "serviceTree").at(0);
+    ASSERT_TRUE(Services(0, "serviceTree").at(1).contains(" Mbps - "));
+    TreeOf(0, "serviceTree").topLevelItem(0)->child(1)->setCheckState(0, Qt::Unchecked);
+    page->ServeRequests();
+    EXPECT_EQ(Services(0, "serviceTree").at(1), "0x6DC6 - News 24");
+    EXPECT_EQ(Services(0, "serviceTree").at(0), passedBefore);
 }
 
 // Once its boxes were taken, the root looks passed whatever its box shows, until the tree is built anew.

@@ -206,9 +206,15 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
     LiveServiceInfoRecord& info = InfoOf(output);
     if (info.IsFilled() && Fits(tree, info.services.size())) {
         RoutingChecks checks = ReadServiceChecks(tree.topLevelItem(0));
+        std::vector<std::vector<bool>> remappedBefore;
+        for (const LiveServiceEntry& service : info.services) {
+            std::vector<bool>& remapped = remappedBefore.emplace_back();
+            for (const LivePidEntry& component : service.pids)
+                remapped.push_back(component.remapped);
+        }
         ToggleOnlineFilter(output, checks, info, context_.live.livePidInfo[output][output],
                            context_.project.Stream(slot_), context_.prompter);
-        BuildServiceViewTree(output, false);
+        ShowToggledServices(output, remappedBefore);
         // Once its boxes were taken the root looks passed, whatever its own box shows, until the tree is
         // built anew.
         const QScopedValueRollback filling(filling_, true);
@@ -217,6 +223,27 @@ void Karte_ServFilter_Online::SelectionChanged(int output) {
     if (MeasurementOn())
         NoteRateLists(CollectRateLists());
     BuildOutputStreamTree(output, true);
+}
+
+// A toggle relabels only what it drops: a dropped service reads without its rate and remapping, and so does
+// a dropped component that has lost its remapping. The next poll or rate measurement relabels them all.
+void Karte_ServFilter_Online::ShowToggledServices(int output,
+                                                  const std::vector<std::vector<bool>>& remappedBefore) {
+    const QScopedValueRollback filling(filling_, true);
+    QTreeWidgetItem* root = Output(output).serviceTree->topLevelItem(0);
+    const LiveServiceInfoRecord& info = InfoOf(output);
+    for (int s = 0; s < std::ssize(info.services); ++s) {
+        const LiveServiceEntry& service = info.services[s];
+        QTreeWidgetItem* item = root->child(s);
+        if (!service.passed)
+            item->setText(0, ServiceText(service, {false, 0}));
+        for (int k = 0; k < std::ssize(service.pids); ++k) {
+            const LivePidEntry& component = service.pids[k];
+            if (remappedBefore[s][k] && !component.remapped)
+                item->child(k)->setText(0, DescribeStreamComponent(component, false));
+        }
+    }
+    ShowServiceChecks(root, info, font());
 }
 
 void Karte_ServFilter_Online::BuildOutputStreamTree(int output, bool full) {

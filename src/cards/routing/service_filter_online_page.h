@@ -73,6 +73,7 @@ private:
     int ActiveOutput() const;
 
     void RebuildServiceViewTrees();
+    void ShowToggledServices(int output, const std::vector<std::vector<bool>>& remappedBefore);
     void BuildServiceViewTree(int output, bool full);
     void BuildOutputStreamTree(int output, bool full);
     void ShowMeasurement(int output);
