@@ -312,6 +312,8 @@ TEST_F(OfflinePage, ABypassedOutputShowsItsInputAndIsLeftAlone) {
     EXPECT_EQ(Find<QGroupBox>(page, "").title(), "Bypass: Input C !");
     EXPECT_FALSE(Find<QWidget>(page, "dropFilter").isEnabled());
     EXPECT_FALSE(Find<QWidget>(page, "inputA").isEnabled());
+    for (const char* list : {"serviceIds", "pids", "serviceRemaps", "pidRemaps"})
+        EXPECT_EQ(Find<QComboBox>(page, list).count(), 0) << list << ": empty, without \"none\"";
     Click(*window, "close");
     EXPECT_EQ(stream.pidFilter[2][0].count, 1);
 }

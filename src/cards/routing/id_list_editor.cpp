@@ -43,6 +43,11 @@ void IdListEditor::ShowRemaps(std::span<const RemapPair> remaps) {
     Refill();
 }
 
+void IdListEditor::ShowNothing() {
+    entries_.clear();
+    list_->clear();
+}
+
 std::vector<Le16> IdListEditor::Ids() const {
     std::vector<Le16> ids;
     for (const Entry& entry : entries_)

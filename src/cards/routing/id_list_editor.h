@@ -27,6 +27,8 @@ public:
 
     void ShowIds(std::span<const Le16> ids);
     void ShowRemaps(std::span<const RemapPair> remaps);
+    // Empties the list, without the placeholder: for lists that nothing passes through.
+    void ShowNothing();
     // In ascending order.
     std::vector<Le16> Ids() const;
     std::vector<RemapPair> Remaps() const;

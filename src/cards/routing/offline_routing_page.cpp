@@ -97,10 +97,8 @@ void OfflineRoutingPage::ShowOfflinePage() {
             radio->setChecked(false);
         inputButtons_->setExclusive(true);
         SetFilterMode(std::nullopt);
-        for (IdListEditor* list : {serviceIds_, pids_})
-            list->ShowIds({});
-        for (IdListEditor* list : {serviceRemaps_, pidRemaps_})
-            list->ShowRemaps({});
+        for (IdListEditor* list : {serviceIds_, pids_, serviceRemaps_, pidRemaps_})
+            list->ShowNothing();
         return;
     }
 
