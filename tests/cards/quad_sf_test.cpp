@@ -341,6 +341,16 @@ TEST_F(QuadSf, ProgrammingShowsItsProgressFromBeforeTheUnitIsIdentified) {
     EXPECT_THAT(std::vector(positions.end() - 4, positions.end()), ElementsAre(85, 90, 100, 0));
 }
 
+// After programming the input and output pages keep what the user typed; the card has its value.
+TEST_F(QuadSf, ProgrammingLeavesTheTextsAsTyped) {
+    Open(149);
+    Type(OutputPage(), "outputSymbolRateA1", "6,9");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(*window, "outputSymbolRateA1"), "6,9");
+    EXPECT_EQ(project.Card(kSlot).outputSymbolRateA.Word(), 0x6900);
+}
+
 TEST_F(QuadSf, ProgrammingWaitsForTheUsedInputsToReceive) {
     const auto programmingTime = [this](bool signal) {
         sim::Card& installed = AddCard(kSlot, 149);

@@ -705,6 +705,16 @@ TEST_F(Router, AnOutputThatAppearsIsProgrammedAsItsPageWouldShowIt) {
     EXPECT_EQ(simCard.tables.Record(sim::table_tag::kAsiOutput, {0x04}), Hex("04 0000 0000 00 07 00009470"));
 }
 
+// After programming the input and output pages keep what the user typed; the card has its value.
+TEST_F(Router, ProgrammingLeavesTheTextsAsTyped) {
+    UseEveryInput();
+    Type(Open(kOutput), "outputSymbolRateA", "6,9");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(*window, "outputSymbolRateA"), "6,9");
+    EXPECT_EQ(card.outputSymbolRateA.Word(), 0x6900);
+}
+
 TEST_F(Router, ACardThatRefusesTheAccessStateStopsWhereItStands) {
     UseEveryInput();
     for (const char* button : {"read", "program"}) {

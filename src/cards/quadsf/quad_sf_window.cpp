@@ -25,6 +25,9 @@ constexpr CardTypeSet RestartsByTable{192, 195};
 constexpr CardTypeSet HasLogbookButton{{149, 156}};
 
 constexpr int kSignalChecks = 8;
+// The pages after the input and output pages.
+constexpr int kSiPsiPage = 2;
+constexpr int kOnlinePage = 3;
 constexpr Milliseconds kRestartStepTime = 1500ms;
 
 // Every page shows and stores once as the window opens, and whenever it is left. Close and Program store
@@ -104,6 +107,11 @@ void Karte_Quad_SF_Sheet::AddLogbookButton() {
 void Karte_Quad_SF_Sheet::OpenCardLogbook() {
     LogbuchDlg logbook(context_, slot_, this);
     RunTool(logbook);
+}
+
+// The SI/PSI and online pages show the records again when in front; the others keep what the user typed.
+void Karte_Quad_SF_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
+    ShowAgainInFront({kSiPsiPage, kOnlinePage});
 }
 
 bool Karte_Quad_SF_Sheet::Read(CardRun& run) {

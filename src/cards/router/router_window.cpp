@@ -114,6 +114,11 @@ bool Karte_Router_Sheet::Read(CardRun& run) {
     return run.At(100);
 }
 
+// The routing pages show the records again when in front; the others keep what the user typed.
+void Karte_Router_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
+    ShowAgainInFront({kOnlineRouting, kOfflineRouting});
+}
+
 bool Karte_Router_Sheet::Program(CardRun& run) {
     const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
                             run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&

@@ -83,6 +83,11 @@ void CardWindow::ShowPagesAfterProgramming(bool /*programmed*/) {
     pages_->LoadAll();
 }
 
+void CardWindow::ShowAgainInFront(std::initializer_list<int> pages) {
+    if (std::ranges::find(pages, pages_->currentIndex()) != pages.end())
+        pages_->CurrentPage()->Load();
+}
+
 void CardWindow::ShowStatus() {
     for (int i = 0; i < pages_->count(); ++i)
         static_cast<CardPage*>(pages_->PageAt(i))->ShowStatus();

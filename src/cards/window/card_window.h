@@ -39,6 +39,9 @@ protected:
     // What the pages show after "Program card" ran to its end or stopped at a failure: by default every page
     // shows the records again.
     virtual void ShowPagesAfterProgramming(bool programmed);
+    // For a family whose pages, but those listed, keep what they show after programming: the page in
+    // front shows the records again when it is one of them.
+    void ShowAgainInFront(std::initializer_list<int> pages);
 
     // A family extends these with its own rules, closing questions and status lines.
     virtual bool UpdateCardFromPages() { return pages_->StoreAll(); }
