@@ -242,6 +242,14 @@ TEST_F(ServiceFilterWindow, ProgrammingWaitsForTheRestartAndReadsTheStatus) {
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters, .slot = kSlot.slot}), 1);
 }
 
+// The bar while programming: 5, 10, 20, 50, in steps up to 70 while the tables are written, 85, 90, 100, and
+// back to 0 at the end.
+TEST_F(ServiceFilterWindow, ProgrammingStepsTheBarWhileTheTablesAreWritten) {
+    Install(249);
+    OpenWindow<Karte_ServFilter_Sheet>();
+    EXPECT_THAT(BarPositionsOf("program"), ElementsAre(5, 10, 20, 50, 60, 70, 85, 90, 100, 0));
+}
+
 // Programming says so before it stores the pages, so a refusal comes under that text and goes with it.
 TEST_F(ServiceFilterWindow, ProgrammingIsShownBeforeThePagesAreStored) {
     Install(249);

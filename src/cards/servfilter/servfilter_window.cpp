@@ -26,6 +26,9 @@ using namespace std::chrono_literals;
 
 constexpr CardTypeSet HasOnlyAsiOutputs{196};
 
+// Reading and writing the configuration tables both step the bar towards 70. The write could also go as one
+// table that moves no bar; stepping it, as the read is stepped, is the form chosen, so that the bar does not
+// stand at 50 through the longest part of programming.
 constexpr int kTableProgressLimit = 70;
 constexpr int kTableProgressStep = 10;
 constexpr Milliseconds kRestartStepTime = 1500ms;
