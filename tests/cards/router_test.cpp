@@ -632,9 +632,9 @@ TEST_F(Router, IdentifiersAreReadAsTheyAreTyped) {
         std::uint16_t stored;
     };
     const Case cases[] = {
-        {false, "-1", 0xFFFF}, {false, "4660", 4660},  {false, "1A", 1},   {false, "x", 0x0BAD},
-        {true, "1234", 4660},  {true, "0x1A", 0x001A}, {true, "", 0x0BAD},
-        {false, "0065613", 77},  // of any length: the low 16 bits count
+        {false, "-1", 0xFFFF}, {false, "4660", 4660},  {false, "1A", 1},
+        {false, "x", 0x0BAD},  {true, "1234", 4660},   {true, "0x1A", 0x001A},
+        {true, "", 0x0BAD},    {false, "0065613", 77},  // of any length: the low 16 bits count
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hex << c.text);

@@ -113,7 +113,8 @@ QGroupBox* Karte_Router_Output::MakeAsiOutput(int output) {
             if (output == 2)
                 rateOfCRefused_ = false;
             // "auto" leaves the rate as it is.
-            if (AsiStoreStopped(output) || bypass.Field(BypassField::Input) != 0 || LeavesAsiRate(rate->text()))
+            if (AsiStoreStopped(output) || bypass.Field(BypassField::Input) != 0 ||
+                LeavesAsiRate(rate->text()))
                 return true;
             const std::optional<std::int32_t> typed = shownRate.Take(context_.prompter, record.dataRate);
             if (typed)

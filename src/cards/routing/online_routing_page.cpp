@@ -109,7 +109,8 @@ void OnlineRoutingSheet::GrantRestartAllowance(Milliseconds allowance) {
 }
 
 bool OnlineRoutingSheet::ReadStream(Progress& progress) {
-    const bool complete = routing::ReadStreamInformation(context_.link, slot_, progress, read_, style_.tooManyPids);
+    const bool complete =
+        routing::ReadStreamInformation(context_.link, slot_, progress, read_, style_.tooManyPids);
     // The items of the pass lists showed the records before.
     state_.outputs.shown = {};
     return complete;

@@ -118,8 +118,9 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
                                             [this, input] { OpenBitErrorMeasurement(input); });
     controls.status = MakeStatusField("status" + suffix);
 
-    controls.enabledWhenActive = {controls.asiName, satIf,         symbolRate,    satInput, tsId, onId,
-                                  idBase,           controls.searchMode, controls.lock, signalQuality};
+    controls.enabledWhenActive = {
+        controls.asiName,    satIf,         symbolRate,   satInput, tsId, onId, idBase,
+        controls.searchMode, controls.lock, signalQuality};
     return Group("Input " + suffix,
                  Column({form, controls.lock, controls.active, Row({signalQuality, kStretch}),
                          Form({{"Status:", controls.status, {}}}), kStretch}));
@@ -200,8 +201,8 @@ InputMode Karte_ServFilter_Input::ShownModeOf(int input) const {
 }
 
 void Karte_ServFilter_Input::ShowStatus() {
-    ShowServiceFilterInputStatus(std::array{inputs_[0].status, inputs_[1].status}, errorInfo_, context_.project,
-                                 slot_);
+    ShowInputStatusLines(std::array{inputs_[0].status, inputs_[1].status}, errorInfo_, context_.project,
+                         slot_);
 }
 
 // Without its front end an input feeds no output, so its filters go too.

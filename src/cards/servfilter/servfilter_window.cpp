@@ -165,9 +165,8 @@ void Karte_ServFilter_Sheet::ShowStatus() {
     CardWindow::ShowStatus();
     if (!multiStandardInput_)
         return;
-    ShowServiceFilterInputStatus(
-        std::array{multiStandardInput_->StatusLabel(0), multiStandardInput_->StatusLabel(1)},
-        multiStandardInput_->ErrorInfoButton(), context_.project, slot_);
+    ShowInputStatusLines(std::array{multiStandardInput_->StatusLabel(0), multiStandardInput_->StatusLabel(1)},
+                         multiStandardInput_->ErrorInfoButton(), context_.project, slot_);
 }
 
 bool Karte_ServFilter_Sheet::UsesMultiStandardInput() const {

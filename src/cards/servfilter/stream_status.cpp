@@ -14,8 +14,8 @@ CLabel* MakeStatusField(const QString& name) {
     return field;
 }
 
-void ShowServiceFilterInputStatus(std::span<CLabel* const, 2> lines, QWidget* errorInfo,
-                                  const ProjectData& project, SlotId slot) {
+void ShowInputStatusLines(std::span<CLabel* const, 2> lines, QWidget* errorInfo, const ProjectData& project,
+                          SlotId slot) {
     const SlotStatus& status = project.Status(slot);
     for (int input = 0; input < 2; ++input) {
         if (status.statusRead[input])

@@ -18,7 +18,7 @@ CLabel* MakeStatusField(const QString& name);
 
 // Both input pages show an input's status: the code of its status byte, where a missing input signal is
 // bit 1 (the card reports it in bit 7 of its state byte), and of its detail byte.
-void ShowServiceFilterInputStatus(std::span<CLabel* const, 2> lines, QWidget* errorInfo,
-                                  const ProjectData& project, SlotId slot);
+void ShowInputStatusLines(std::span<CLabel* const, 2> lines, QWidget* errorInfo, const ProjectData& project,
+                          SlotId slot);
 
 }  // namespace nexo
