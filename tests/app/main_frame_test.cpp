@@ -89,6 +89,24 @@ TEST_F(MainFrame, TheChannelOverviewOpensByItselfOnceAlsoAcrossAProjectWithoutUn
     EXPECT_FALSE(channelOverviewShown());
 }
 
+TEST_F(MainFrame, ANewProjectStartsTheNextChannelListExportInTheProgramFolder) {
+    AddUnit();
+    Start();
+    prompter.files = {folder.Path("lists/plan.bes")};
+    QDir(folder.Root()).mkdir("lists");
+    Run(CommandId::ExportBesList);
+    Run(CommandId::ExportFmsList);
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("lists/plan.fms"));
+
+    prompter.answers = {Answer::No};  // to saving
+    {
+        const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
+        Run(CommandId::New);
+    }
+    Run(CommandId::ExportFmsList);
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Root());
+}
+
 TEST_F(MainFrame, BusControllerCommandsFollowTheKindOfController) {
     Start();
     const auto allowed = [&](CommandId id) { return FindCommand(id)->enabled(frame->Parts()); };
