@@ -3,6 +3,7 @@
 #include "core/link/kobo4_session.h"
 #include "core/link/trace.h"
 #include "core/link/unit_commands.h"
+#include "planning/channels/channel_overview.h"
 
 namespace nexo {
 namespace {
@@ -62,6 +63,50 @@ TEST_F(MainFrame, TheFirstUnitOfAnEmptyProjectLeadsToTheProjectData) {
     EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
 }
 
+// Until the user closes the base-unit overview, the channel overview opens by itself only once; a project
+// without units doesn't change that.
+TEST_F(MainFrame, TheChannelOverviewOpensByItselfOnceAlsoAcrossAProjectWithoutUnits) {
+    const auto channelOverviewShown = [] {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
+            return qobject_cast<const ChannelOverviewDlg*>(window) && window->isVisible();
+        });
+    };
+    AddUnit();
+    Start();
+    Run(DisplayUnitCommand(0));
+    ASSERT_TRUE(channelOverviewShown());
+    prompter.answers = {Answer::No};  // to saving
+    {
+        const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
+        Run(CommandId::New);
+    }
+    ASSERT_EQ(project.UnitCount(), 0);
+    EXPECT_FALSE(channelOverviewShown());
+
+    AddUnit();
+    Run(DisplayUnitCommand(0));
+    EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
+    EXPECT_FALSE(channelOverviewShown());
+}
+
+TEST_F(MainFrame, ANewProjectStartsTheNextChannelListExportInTheProgramFolder) {
+    AddUnit();
+    Start();
+    prompter.files = {folder.Path("lists/plan.bes")};
+    QDir(folder.Root()).mkdir("lists");
+    Run(CommandId::ExportBesList);
+    Run(CommandId::ExportFmsList);
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("lists/plan.fms"));
+
+    prompter.answers = {Answer::No};  // to saving
+    {
+        const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
+        Run(CommandId::New);
+    }
+    Run(CommandId::ExportFmsList);
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Root());
+}
+
 TEST_F(MainFrame, BusControllerCommandsFollowTheKindOfController) {
     Start();
     const auto allowed = [&](CommandId id) { return FindCommand(id)->enabled(frame->Parts()); };
@@ -105,6 +150,7 @@ TEST_F(MainFrame, TheChosenInterfaceIsSavedAndShownWithItsPresence) {
     });
     Run(SelectInterface);
     EXPECT_THAT(ReadFile("nexo_pc.cfg"), testing::StartsWith("[SETUP-PC]\r\nUSB"));
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: USB   ");
 
     TickAfter(1s);
     EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: USB (active)");

@@ -42,6 +42,15 @@ public:
     void SetDocumentName(const QString&) override {}
     QPaintEngine* paintEngine() const override { return &engine_; }
 
+    // The boxes drawn between these two edges, from the top.
+    std::vector<QRect> BoxesBetween(int left, int right) const {
+        std::vector<QRect> between;
+        std::ranges::copy_if(engine_.boxes, std::back_inserter(between),
+                             [&](const QRect& box) { return box.left() == left && box.right() == right; });
+        std::ranges::sort(between, {}, &QRect::top);
+        return between;
+    }
+
     const Placed* Find(const QString& text) const {
         const auto found = std::ranges::find(engine_.placed, text, &Placed::text);
         return found == engine_.placed.end() ? nullptr : &*found;
@@ -73,6 +82,10 @@ private:
             if (state.state() & DirtyTransform)
                 transform_ = state.transform();
         }
+        void drawRects(const QRect* rects, int count) override {
+            for (const QRect& rect : std::span(rects, count))
+                boxes.push_back(transform_.mapRect(rect));
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
@@ -82,6 +95,7 @@ private:
         }
 
         std::vector<Placed> placed;
+        std::vector<QRect> boxes;
 
     private:
         QTransform transform_;
@@ -422,6 +436,25 @@ TEST_F(PrintoutTest, UnitPageShowsTheInputsAndSlotsOfItsType) {
     };
     for (const auto& [page, text] : texts)
         EXPECT_THAT(pages[page].toStdString(), HasSubstr(text));
+}
+
+// The input column: the heading's cell and one cell an input, each a line high.
+TEST_F(PrintoutTest, TheInputColumnHasACellForEachInputOfTheUnit) {
+    for (const auto& [type, cells] : {std::pair{BaseUnitType::Pikko, 4},
+                                      {BaseUnitType::Duett, 4},
+                                      {BaseUnitType::Solis, 16},
+                                      {BaseUnitType::Lisse, 16}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        project.ResetProjectData();
+        AddUnit(type);
+        SheetRecorder sheet;
+        PrintCanvas canvas(sheet);
+        PrintSystemConfiguration(canvas, context, 0);
+        ASSERT_TRUE(canvas.Finish());
+        const std::vector<QRect> boxes = sheet.BoxesBetween(200, 399);
+        ASSERT_EQ(std::ssize(boxes), 1 + cells);
+        EXPECT_EQ(boxes.back().top() - boxes.front().top(), cells * 50);
+    }
 }
 
 TEST_F(PrintoutTest, TheCardTableHeadingsStandWhereTheirColumnsWantThem) {

@@ -64,6 +64,28 @@ TEST_F(Archive, HoldsTheProjectAndEachFileItUsesOnce) {
                                    "Satelliten/Astra.sat"));
 }
 
+// The norm of the project record names the raster, which lies beside the databases in use.
+TEST_F(Archive, TakesTheRasterOfTheRecordsNormFromTheFolderOfTheDatabasesInUse) {
+    project.tvNormName = "Other";
+    for (const char* name : {"own.tvn", "Other.tvn", "Kobo_Import/Own.TVN", "Kobo_Import/Other.tvn"})
+        WriteFile(name, name);
+    const auto rasters = [&] {
+        Choose(CommandId::ArchiveProject);
+        QStringList names;
+        const std::vector<ZipEntry> entries = UnpackZip(ReadWholeFile(archive).value()).value();
+        for (const ZipEntry& entry : entries) {
+            if (entry.name.endsWith(".tvn", Qt::CaseInsensitive))
+                names << entry.name.mid(folder.Root().size());
+        }
+        return names;
+    };
+    EXPECT_THAT(rasters(), ElementsAre("own.tvn"));
+    project.useImportedSatDatabase = true;
+    EXPECT_THAT(rasters(), ElementsAre("Kobo_Import/Own.TVN"));
+    project.projectData.tvNormName.Clear();
+    EXPECT_THAT(rasters(), testing::IsEmpty());
+}
+
 TEST_F(Archive, IsNotReportedAsMadeAfterAFailure) {
     QDir(folder.Root()).mkdir("p.lcn");  // exists, but can't be read
     Choose(CommandId::ArchiveProject);

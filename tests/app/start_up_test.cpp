@@ -41,6 +41,15 @@ TEST_F(StartUp, AnInterfaceOnTheCommandLineHoldsForThisRunOnly) {
     EXPECT_EQ(ReadFile("nexo_pc.cfg"), saved);
 }
 
+// Until the USB interface is plugged in, the pane keeps the name that the command line gives it.
+TEST_F(StartUp, TheInterfacePaneNamesAUsbInterfaceOfTheCommandLineUntilItIsPluggedIn) {
+    ports.usbPresent = false;
+    EXPECT_EQ(TextOf(Start({"/U"}), "interface"), "   Interface: USB  ");
+    ports.usbPresent = true;
+    frame->OnTimer();
+    EXPECT_EQ(TextOf(*frame, "interface"), "   Interface: USB (active)");
+}
+
 TEST_F(StartUp, TheInterfacePaneNamesASavedPortAsTheSettingsFileHasIt) {
     WriteFile("nexo_pc.cfg", "[SETUP-PC]\r\nCOM3\0\0\r\n"s);
     EXPECT_EQ(TextOf(Start(), "interface"), "   Interface: COM3");

@@ -132,10 +132,25 @@ TEST_F(NetworkGroups, TheHeadEndRunReadsFourChannelsAndAsksAboutTheMissingOnes) 
                 ElementsAre(1, 0, 3, 0));
     EXPECT_EQ(prompter.messages.at(0).caption, "1. Base-unit / 3. Plug-in card / Chan. B2");
     EXPECT_EQ(prompter.Count("Reason: No Input-Signal!"), 1);
+}
 
-    Become(248, 0x11);
-    EXPECT_TRUE(ReadNetworkInformation(link, kSlot, progress).goOn);
-    EXPECT_EQ(Polls(), 0);
+// The cards whose firmware can't report yet wait their first round of the poll and send nothing.
+TEST_F(NetworkGroups, TheHeadEndRunCountsAnOldCardAsReadAfterOneRound) {
+    for (const auto& [type, minor, polls] :
+         {std::tuple{248, 0x11, 0}, {248, 0x12, 1}, {249, 0x10, 0}, {250, 0x11, 1}}) {
+        SCOPED_TRACE(type);
+        Become(type, minor);
+        Report({0x01, 0x01, 0x01, 0x01});
+        headEnd.log.Clear();
+        progress.SetPosition(20);
+        const Milliseconds start = clock.Now();
+        EXPECT_TRUE(ReadNetworkInformation(link, kSlot, progress).goOn);
+        EXPECT_EQ(Polls(), polls);
+        EXPECT_EQ(progress.Position(), 22);
+        if (polls == 0) {
+            EXPECT_EQ(clock.Now() - start, 7500ms) << "the card's own 7 s and one round";
+        }
+    }
 }
 
 }  // namespace

@@ -161,8 +161,12 @@ TEST(NumberText, ReadsWhatTheUserTyped) {
     for (const auto& [text, value] : hundredths)
         EXPECT_EQ(ParseDecimal(text, 2), value) << text;
 
-    EXPECT_EQ(ParseHexWord("1a ==> 20"), 0x1A);
-    EXPECT_EQ(ParseHexWord("xyz"), std::nullopt);
+    const std::pair<const char*, std::optional<int>> hex[] = {
+        {"1a ==> 20", 0x1A}, {"+1A", 0x1A},     {" +0x20", 0x20}, {"-1", 0xFFFF},
+        {"0x", 0},           {"12345", 0x2345}, {"xyz", {}},      {"+", {}},
+        {"- 1", {}},         {"0xG", 0},        {"", {}},         {"1FFFFFFFFFFFFFFFF", 0xFFFF}};
+    for (const auto& [text, value] : hex)
+        EXPECT_EQ(ParseHexWord(text), value) << text;
 
     const std::pair<const char*, int> leading[] = {
         {"474 MHz", 474}, {" \t\n\v\f\r-12,5", -12}, {"+007", 7},   {"- 5", 0}, {"+", 0}, {"", 0}, {"x5", 0},

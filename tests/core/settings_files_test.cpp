@@ -101,6 +101,20 @@ TEST_F(SettingsFiles, ARasterKeepsTheChannelsBeforeARecordThatCantBeRead) {
     EXPECT_EQ(plan.channelTable[1].frequency2Bcd.Word(), 0x0620);
 }
 
+TEST_F(SettingsFiles, ARasterFrequencyIsRoundedAndASpacingIsReadAsFarAsItIsANumber) {
+    WriteFile("X.TVN",
+              "[Channel-Spacing]\r\n8x#300,0#7,58\r\n[RF-Channels]\r\nA#49,75#A#59,26\r\nB#48,2#B#839,24\r\n"
+              "frei#000,0#frei#000,0\r\n");
+    const ChannelPlan& plan = PlanOf("X");
+    ASSERT_EQ(plan.ChannelCount(), 2);
+    const ChannelSpacing& spacing = plan.channelSpacing;
+    EXPECT_EQ(std::tuple(spacing.lowerStep, spacing.threshold, spacing.upperStep), std::tuple(80, 3000, 75));
+    EXPECT_EQ(plan.channelTable[0].frequency1Bcd.Word(), 0x0498);
+    EXPECT_EQ(plan.channelTable[0].frequency2Bcd.Word(), 0x0593);
+    EXPECT_EQ(plan.channelTable[1].frequency1Bcd.Word(), 0x0482);
+    EXPECT_EQ(plan.channelTable[1].frequency2Bcd.Word(), 0x8392);
+}
+
 TEST_F(SettingsFiles, AnImportedProjectBringsItsOwnRaster) {
     WriteFile("Kobo_Import/Norm D,K.TVN", kRaster);
     EXPECT_EQ(PlanOf("Norm D,K").ChannelCount(), 101);

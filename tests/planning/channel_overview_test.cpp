@@ -14,6 +14,7 @@ namespace nexo {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class ChannelOverview : public UiFixture {
 protected:
@@ -134,22 +135,52 @@ TEST_F(ChannelOverview, ListsWhatIsOnAirInBothViews) {
     EXPECT_FALSE(project.IsModified());
 }
 
-TEST_F(ChannelOverview, WarnsOfCloseFmChannelsEvenWhenTheyAreScrolledOutOfView) {
+// The check reads the frequency view from its first line shown on: a pair scrolled out above goes unreported.
+TEST_F(ChannelOverview, WarnsOfCloseFmChannelsFromTheFirstLineShownOn) {
     for (int i = 2; i < 80; ++i)
         Plan({i / 8, i % 8}, 112, "TV", "free", 4000 + i);
     Plan({0, 0}, 81, "One", "FM", 8750);
     Plan({0, 1}, 81, "Two", "FM", 8770);
     ChannelOverviewDlg window(context);
     Click(window, "hint");
-    Find<QTreeWidget>(window, "outputs").verticalScrollBar()->setValue(30);
+    QScrollBar& scroll = *Find<QTreeWidget>(window, "outputs").verticalScrollBar();
+    scroll.setValue(1);
+    window.InvalidateChannelOverview();
+    window.OnTimer();
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
 
+    scroll.setValue(0);
+    window.InvalidateChannelOverview();
     window.OnTimer();  // Further warnings are declined.
     EXPECT_THAT(prompter.Shown(), ElementsAre("The FM channel spacing is invalid!",
                                               "Indicate further FM channel spacing errors?"));
+    EXPECT_THAT(RowsOf(window, "outputs")[0], "87.50 MHz |One|");
     Snapshot(window, "frequency_overview");
     window.InvalidateChannelOverview();
     window.OnTimer();
     EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+// The frequency view lists 400 outputs, the channel view reads slots while it lists fewer than 119 and has
+// room for 120; the rest, in the order of units and slots, are left out.
+TEST_F(ChannelOverview, TheViewsListAsManyOutputsAsTheyHaveRoomFor) {
+    for (int i = 0; i < kMaxUnits * kSlotsPerUnit; ++i) {
+        const SlotId slot{i / kSlotsPerUnit, i % kSlotsPerUnit};
+        Plan(slot, 128, "", "FM", 0);
+        for (int program = 0; program < 8; ++program)
+            project.Card(slot).As<FmView>().programs[program].outputFrequency = Bcd4::FromInt(9000 - i);
+    }
+    const std::vector<OutputLine> outputs = BuildOutputList(project, settings);
+    ASSERT_EQ(outputs.size(), 400u);
+    EXPECT_EQ(outputs.front().slot, (SlotId{6, 1}));
+
+    for (const bool twin : {false, true}) {
+        for (int i = 0; i < kMaxUnits * kSlotsPerUnit; ++i) {
+            CardRecord& card = Plan({i / kSlotsPerUnit, i % kSlotsPerUnit}, 112, "TV", "free", 9000 - i);
+            card.flagsB.Set(ChannelFlag::SwitchedOff, !twin);
+        }
+        EXPECT_EQ(BuildChannelList(project).size(), twin ? 120u : 119u);
+    }
 }
 
 TEST_F(ChannelOverview, FmChannelsInSeparateSegmentsDoNotConflict) {

@@ -206,11 +206,15 @@ TEST_F(OutputChannelTest, TheTwoPairsOfOneCardCompete) {
 TEST_F(OutputChannelTest, TheQuestionsCanBeSwitchedOff) {
     PlanCard(project, kOther, 112, "K 21");
     PlanCard(project, kSlot, 112);
-    prompter.answers = {Answer::Yes, Answer::No};
+    prompter.answers = {Answer::Yes, Answer::No, Answer::Yes, Answer::Yes};
 
+    // The choice that switches them off is still asked about its second channel.
     EXPECT_TRUE(CheckChannelAssignment(project, settings, prompter, kSlot, Channel::A,
                                        ChoiceOf(project, kSlot, "K 21")));
-    EXPECT_EQ(prompter.messages.size(), 2);
+    ASSERT_EQ(prompter.messages.size(), 4);
+    EXPECT_THAT(prompter.messages[2].text.toStdString(),
+                testing::StartsWith("One output channel of the plug-in card is already in use"));
+    EXPECT_EQ(prompter.messages[3].text, "Indicate further output channel duplicates?");
     EXPECT_EQ(QuestionFor("K 21"), "");
 }
 

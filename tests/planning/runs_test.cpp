@@ -264,6 +264,23 @@ TEST_F(Runs, TheReadBackAsksForTheStatusTableAlsoAfterAFailedPoll) {
     EXPECT_GT(tableBlocks, 0);
 }
 
+// The AV encoders report no state, but after programming they are asked for their status table as the other
+// table cards are: the status class, three bytes of records, the card status tag of length 0.
+TEST_F(Runs, TheReadBacksAskTheAvEncodersForTheirStatusTable) {
+    Plan({0, 0}, 110);
+    Plan({0, 1}, 111);
+    const std::vector<std::pair<const char*, std::function<void()>>> runs = {
+        {"unit", [this] { ProgramBaseUnit(run, 0); }},
+        {"head-end", [this] { ASSERT_TRUE(ProgramEverything()); }}};
+    for (const auto& [name, program] : runs) {
+        SCOPED_TRACE(name);
+        headEnd.log.Clear();
+        program();
+        EXPECT_EQ(std::ranges::count(TablesRead(), Hex("02 000002 02 00")), 2);
+        EXPECT_THAT(prompter.Shown(), IsEmpty());
+    }
+}
+
 TEST_F(Runs, NothingIsSentWithoutOutputChannelsOrThePassword) {
     Plan({0, 0}, 112);
     Plan({0, 1}, 117);

@@ -63,6 +63,7 @@ void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind) {
 
 void SelectInterface(Shell& shell) {
     Seri_Portdlg dialog(shell.link.interfaceName, shell.folder, &shell.frame);
+    shell.panes.ForgetUsbPresence();
     if (dialog.exec() != QDialog::Accepted)
         return;
     shell.link.ReleaseSerialPort();

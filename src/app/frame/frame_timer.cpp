@@ -19,6 +19,7 @@ constexpr Milliseconds kIdleUntilLogout = 290s;
 void FrameTimer::OnTimer() {
     if (shell_.link.UsesUsb())
         shell_.link.ProbeUsbDevice();
+    shell_.panes.ShowUsbPresence();
     ApplyReplacements();
     // Reading goes through the units' windows, so it has to wait while a dialog is open over them.
     if (ticksUntilSynchronisation_ > 0 && !QApplication::activeModalWidget() &&

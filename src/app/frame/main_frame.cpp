@@ -55,6 +55,8 @@ void CMainFrame::ConnectParts() {
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateState);
     connect(&lifecycle_, &ProjectLifecycle::Changed, this, &CMainFrame::UpdateState);
+    // The next channel-list export starts in the program folder.
+    connect(&lifecycle_, &ProjectLifecycle::Reset, this, [this] { shell_.lastExportPath.clear(); });
     connect(&lifecycle_, &ProjectLifecycle::Replaced, this, [this](bool needsSynchronisation) {
         tick_.RequestSynchronisation(needsSynchronisation);
         panes_->UpdateInterfacePane();

@@ -46,7 +46,18 @@ void StatusPanes::ShowLinkState() {
 void StatusPanes::ShowInterfaceAsNamed(const QString& after) {
     namedPort_ = link_.UsesUsb() ? QString() : link_.interfaceName;
     afterNamedPort_ = after;
+    if (link_.UsesUsb())
+        usbText_ = link_.interfaceName + after;
     UpdateInterfacePane();
+}
+
+void StatusPanes::ShowUsbPresence() {
+    const bool present = link_.usbLine != nullptr;
+    if (!link_.UsesUsb() || usbPaneState_ == present)
+        return;
+    usbPaneState_ = present;
+    usbText_ = present ? "USB (active)" : "USB";
+    Refresh();
 }
 
 QLabel* StatusPanes::AddPane(const QString& name, const QString& text) {
@@ -74,7 +85,7 @@ QString StatusPanes::InterfaceText() const {
     if (UsesLan())
         return "    Interface: LAN";
     if (link_.UsesUsb())
-        return QString("   Interface: USB") + (link_.usbLine ? " (active)" : "");
+        return "   Interface: " + usbText_;
     if (!namedPort_.isEmpty() && namedPort_ == link_.interfaceName)
         return "   Interface: " + namedPort_ + afterNamedPort_;
     return "   Interface: " + QString(link_.interfaceName).replace("COM", "COM ");

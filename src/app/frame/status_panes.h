@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <optional>
+
 #include "core/link/device_link.h"
 
 namespace nexo {
@@ -18,6 +20,10 @@ public:
     // A COM port as its name has it ("COM3"), with what follows; as the settings file and the interface
     // dialog give it. A port given otherwise reads "COM 3".
     void ShowInterfaceAsNamed(const QString& after = {});
+    // On each tick: the USB pane says whether the device is plugged in, once that differs from what it
+    // last said. After the interface dialog it says it on the next tick in any case.
+    void ShowUsbPresence();
+    void ForgetUsbPresence() { usbPaneState_.reset(); }
 
 private:
     // After a modem link or a session began or ended; once both are over, as UpdateInterfacePane.
@@ -32,6 +38,8 @@ private:
     QLabel* interface_;
     QString namedPort_;
     QString afterNamedPort_;
+    QString usbText_ = "USB  ";                 // as the command line names it
+    std::optional<bool> usbPaneState_ = false;  // present, as the pane last said
 };
 
 }  // namespace nexo

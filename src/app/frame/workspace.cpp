@@ -58,7 +58,6 @@ void Workspace::ShowBaseUnit(int unit) {
     if (project.UnitCount() == 0) {
         baseUnitOverview.Destroy();
         project.currentBaseUnit = 0;
-        channelOverviewAutoOpen_ |= channelOverview.IsOpen();
         return channelOverview.Destroy();
     }
 

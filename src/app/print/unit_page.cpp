@@ -85,22 +85,24 @@ QString UnitLine(const ProjectData& project, int unit) {
 }
 
 struct InputTable {
-    QStringList labels;  // of the first rows
+    QStringList labels;  // of the first input cells
+    int inputCells;
     int rows;
     int rowsFilled;
     QString lncPowerOf;  // empty: the unit has no such switch
 };
 
 InputTable InputTableOf(const BaseUnitRecord& unit) {
+    // The small units name their four inputs; a Pikko has satellite rows beyond them.
     if (unit.unitType == BaseUnitType::Pikko)
-        return {{"X", "Y", "Extern 1", "Extern 2"}, 12, 12, "X/Y inputs: "};
+        return {{"X", "Y", "Extern 1", "Extern 2"}, 4, 12, 12, "X/Y inputs: "};
     if (unit.unitType == BaseUnitType::Duett)
-        return {{"1-A", "2-A", "1-B", "2-B"}, 4, 4, "input 1-A: "};
+        return {{"1-A", "2-A", "1-B", "2-B"}, 4, 4, 4, "input 1-A: "};
 
     const bool solis = unit.unitType == BaseUnitType::Solis;
     const bool usesAll = unit.configBits.Has(UnitConfig::ExtendedSwitchMode) ||
                          unit.configBits.Has(UnitConfig::NoSatInputSwitch);
-    InputTable table{{}, kSatInputsPerUnit, solis ? 2 : usesAll ? kSatInputsPerUnit : 14};
+    InputTable table{{}, kSatInputsPerUnit, kSatInputsPerUnit, solis ? 2 : usesAll ? kSatInputsPerUnit : 14};
     for (int row = 0; row < (solis ? table.rowsFilled : table.rows); ++row)
         table.labels << QString::number(row + 1);
     return table;
@@ -133,12 +135,13 @@ void DrawInputTable(PrintCanvas& canvas, const BaseUnitRecord& unit) {
                      {"Satellite name", "Polarisation / Frequency", "LNC-Frequency"});
 
     const InputTable table = InputTableOf(unit);
-    int top = kInputTableTop + kLine;
-    for (int row = 0; row < table.rows; ++row, top += kLine) {
-        Cell(canvas, kInputColumn, top, Heading, table.labels.value(row));
+    const int firstRow = kInputTableTop + kLine;
+    for (int cell = 0; cell < table.inputCells; ++cell)
+        Cell(canvas, kInputColumn, firstRow + cell * kLine, Heading, table.labels.value(cell));
+    int top = firstRow;
+    for (int row = 0; row < table.rows; ++row, top += kLine)
         DrawSatelliteRow(canvas, top, Body,
                          row < table.rowsFilled ? SatelliteTexts(unit.satInput[row]) : QStringList());
-    }
     if (!table.lncPowerOf.isEmpty())
         Cell(canvas, kLncPowerColumn, top, Heading,
              "LNC-Power for " + table.lncPowerOf + (unit.HasLncPower() ? "ON" : "OFF"));

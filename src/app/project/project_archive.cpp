@@ -13,9 +13,21 @@ namespace {
 constexpr auto kFilter = "Projektarchive (*.zip)";
 constexpr ZipLimits kLimits{.entries = 500, .totalSize = kLargestFile};
 
+// The raster of the norm that the project record names, beside the databases in use: that of an imported
+// project is the one it came with.
+QString ArchivedRasterPath(const DataFolder& folder, const ProjectData& project) {
+    const QString name = project.projectData.tvNormName.Text() + ".tvn";
+    if (!IsPlainFileName(name))
+        return {};
+    const QString root =
+        project.useImportedSatDatabase ? folder.Path(DataFolder::kImportFolder) : folder.Root();
+    return PathIgnoringCase(root, name);
+}
+
 QStringList ExistingCompanions(const DataFolder& folder, const ProjectData& project) {
     const CompanionFiles files = ListCompanionFiles(folder, project);
-    QStringList paths = {files.lcnTable, files.raster, folder.Path(kPcSettingsFileName), files.lcnDatabase};
+    QStringList paths = {files.lcnTable, ArchivedRasterPath(folder, project),
+                         folder.Path(kPcSettingsFileName), files.lcnDatabase};
     for (const CompanionFiles::Satellite& satellite : files.satellites)
         paths << satellite.path;
     paths.removeIf([](const QString& path) { return !QFileInfo::exists(path); });

@@ -59,6 +59,7 @@ bool ProjectLifecycle::NewProject() {
         return false;
     context_.project.ResetProjectData();
     context_.settings.debugInfoMode = false;
+    emit Reset();
     windows_.ShowBaseUnit(0);
     emit Replaced(false);
     emit Changed();

@@ -32,6 +32,8 @@ signals:
     void Changed();
     // By a new or a loaded one.
     void Replaced(bool needsSynchronisation);
+    // By a new one, which forgets what the program remembered of the one before.
+    void Reset();
 
 private:
     bool EndOnlineConnection();

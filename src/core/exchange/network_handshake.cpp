@@ -220,8 +220,12 @@ bool RunNetworkHandshake(DeviceLink& link, SlotId slot, Progress& progress) {
 NetworkReadResult ReadNetworkInformation(DeviceLink& link, SlotId slot, Progress& progress) {
     const CardTypeCode type = link.project.TypeOf(slot);
     link.clock.WaitMs(TunesSlowly(type) ? 7000ms : 2000ms);
-    if (IsTooOldToReport(link.project, slot))
+    if (IsTooOldToReport(link.project, slot)) {
+        // Its channels count as read without a request, in the first round of the poll.
+        progress.SetPosition(progress.Position() + kHeadEndRules.progressStep);
+        link.clock.WaitMs(500ms);
         return {};
+    }
 
     Poll poll = StartPoll(StreamCount(type));
     const bool answered = RunPolls(link, slot, progress, kHeadEndRules, poll);

@@ -1,6 +1,11 @@
 #include "core/files/tv_norm.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <array>
+#include <charconv>
+#include <cstdio>
 
 #include "core/byte_writer.h"
 #include "core/files/sections.h"
@@ -16,24 +21,42 @@ constexpr std::size_t kNormFieldWidth = 21;
 constexpr std::size_t kChannelFieldWidth = 6;
 constexpr int kHighestFrequency = 9999;  // what four BCD digits hold
 
+// The text times ten, written with "%4.0f", which rounds: "49,75" is 498 and "59,26" 593. Only a whole
+// number that fits four digits is taken.
 std::optional<int> ParseFrequency(const QString& megahertz) {
-    const std::optional<int> tenths = ParseDecimal(megahertz, 1);
-    return tenths >= 0 && tenths <= kHighestFrequency ? tenths : std::nullopt;
+    if (!ParseDecimal(megahertz, 1))
+        return std::nullopt;
+    QString number = megahertz.trimmed().replace(',', '.');
+    if (number.startsWith('+'))
+        number.remove(0, 1);
+    const std::string text = number.toStdString();
+    double value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return std::nullopt;
+    std::array<char, 32> written{};
+    std::snprintf(written.data(), written.size(), "%4.0f", value * 10);
+    const int tenths = QString(written.data()).trimmed().toInt();
+    return tenths >= 0 && tenths <= kHighestFrequency ? std::optional(tenths) : std::nullopt;
 }
 
-std::optional<ChannelSpacing> ReadSpacing(ByteReader file, const ChannelSpacing& without) {
+// A spacing value is read as far as it is a number, in 0.1 MHz with further decimals cut: "7,0" and "7x" are
+// 70, a field without a number 0.
+int ParseSpacing(const QString& megahertz) {
+    static const QRegularExpression kLeadingNumber(R"(^\s*[+-]?(?:[0-9]+[,.]?[0-9]*|[,.][0-9]+))");
+    return ParseDecimal(kLeadingNumber.match(megahertz).captured(0), 1).value_or(0);
+}
+
+ChannelSpacing ReadSpacing(ByteReader file, const ChannelSpacing& without) {
     if (!SeekFileSection(file, "[Channel-Spacing]"))
         return without;
 
     const auto field = [&](std::size_t width) {
         if (AsChars(file.Rest()).starts_with('\n'))  // The values may stand on lines of their own.
             file.Skip(1);
-        return ParseFrequency(FromCp1252(ReadCfgField(file, width)));
+        return ParseSpacing(FromCp1252(ReadCfgField(file, width)));
     };
-    const auto lowerStep = field(5), threshold = field(6), upperStep = field(5);
-    if (!lowerStep || !threshold || !upperStep)
-        return std::nullopt;
-    return ChannelSpacing{*lowerStep, *threshold, *upperStep};
+    const int lowerStep = field(5), threshold = field(6), upperStep = field(5);
+    return ChannelSpacing{lowerStep, threshold, upperStep};
 }
 
 // One line: name#frequency#alternative name#frequency. A column without a channel has dashes for a name.
@@ -80,13 +103,15 @@ WriteResult WriteTvNormConfig(const DataFolder& folder, const QString& tvNormNam
 
 std::optional<ChannelPlan> ReadChannelRaster(ByteView contents, const ChannelSpacing& withoutSpacing) {
     ByteReader file(contents);
-    const std::optional<ChannelSpacing> spacing = ReadSpacing(file, withoutSpacing);
-    if (!spacing || !SeekFileSection(file, "[RF-Channels]"))
+    const ChannelSpacing spacing = ReadSpacing(file, withoutSpacing);
+    if (!SeekFileSection(file, "[RF-Channels]"))
         return std::nullopt;
 
     // A record that can't be read ends the plan, in the place of its end record: the channels before it are
-    // kept, and none of its bytes become a frequency.
-    ChannelPlan plan{.channelSpacing = *spacing};
+    // kept, and none of its bytes become a frequency. Read as they stand, a frequency without a number would
+    // be 0 and one of 1000 MHz or more would lose its last digit, and either would be the output frequency
+    // that a card is programmed with.
+    ChannelPlan plan{.channelSpacing = spacing};
     bool ended = false;
     while (const std::optional<std::string> line = ReadTextLine(file)) {
         if (line->empty())
@@ -114,6 +139,9 @@ QString RasterPath(const DataFolder& folder, const ProjectData& project) {
     return project.importedProjectActive && QFileInfo::exists(imported) ? imported : folder.Path(name);
 }
 
+// A norm without a raster file, or with one without channels, gets the built-in plan again. Keeping the table
+// of the raster read before under the built-in count of 101 would list that raster's channels, and channels
+// behind its end, with frequencies of neither plan.
 void LoadTvNormAndRaster(const DataFolder& folder, ProjectData& project) {
     const Bytes bytes = ReadWholeFile(RasterPath(folder, project)).value_or(Bytes());
     // A raster without its spacing keeps the spacing in use, unless the norm has a spacing of its own.

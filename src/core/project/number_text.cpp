@@ -40,11 +40,27 @@ QString FormatHex4(unsigned value) {
 }
 
 std::optional<std::uint16_t> ParseHexWord(const QString& text) {
-    static const QRegularExpression kHex(R"(^\s*(?:0[xX])?([0-9A-Fa-f]+))");
-    const QRegularExpressionMatch match = kHex.match(text);
-    if (!match.hasMatch())
+    const auto isHexDigit = [](QChar c) {
+        return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    QStringView rest = QStringView(text).sliced(LeadingPart(text, IsAsciiBlank).size());
+    const bool negative = rest.startsWith(u'-');
+    if (negative || rest.startsWith(u'+'))
+        rest = rest.sliced(1);
+    if (rest.size() > 2 && rest[0] == u'0' && (rest[1] == u'x' || rest[1] == u'X') && isHexDigit(rest[2]))
+        rest = rest.sliced(2);
+    const QStringView digits = LeadingPart(rest, isHexDigit);
+    if (digits.empty())
         return std::nullopt;
-    return match.captured(1).right(4).toUShort(nullptr, 16);
+
+    // The word keeps the low 16 bits of the number, negated for a minus; a number too large for the 64 bits
+    // that are read gives all ones.
+    constexpr qsizetype kReadDigits = 16;
+    constexpr unsigned kWord = 0x10000;
+    if (digits.sliced(LeadingPart(digits, [](QChar c) { return c == u'0'; }).size()).size() > kReadDigits)
+        return 0xFFFF;
+    const unsigned value = digits.right(4).toUInt(nullptr, 16);
+    return static_cast<std::uint16_t>(negative ? (kWord - value) % kWord : value);
 }
 
 QString FormatDecimal(int value, int decimals, QChar mark) {

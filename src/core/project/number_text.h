@@ -17,7 +17,8 @@ Bcd4 PackBcd4(const QString& text);
 // At least four upper-case digits.
 QString FormatHex4(unsigned value);
 
-// Reads leading hexadecimal digits; nothing when the text doesn't begin with one.
+// Reads a text as "%hx" does: blanks, a sign and "0x" may come before the digits ("+1A" is 0x001A, "-1"
+// 0xFFFF). Nothing when no hexadecimal digit follows them.
 std::optional<std::uint16_t> ParseHexWord(const QString& text);
 
 // A count of tenths, hundredths, ...: FormatDecimal(4740, 1) is "474,0".

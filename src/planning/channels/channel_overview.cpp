@@ -136,8 +136,7 @@ void ChannelOverviewDlg::ShowList() {
 void ChannelOverviewDlg::AddFrequencyRows() {
     for (const OutputLine& line : BuildOutputList(context_.project, context_.settings)) {
         const QColor color = line.conflict ? kFmConflict : line.fm ? kFm : line.digital ? kDigital : kAnalog;
-        AddRow({line.frequencyText + " MHz ", line.name, line.conflict ? "!" : ""}, color)
-            ->setTextAlignment(0, Qt::AlignRight);
+        AddRow({line.frequencyText + " MHz ", line.name}, color)->setTextAlignment(0, Qt::AlignRight);
     }
 }
 
@@ -165,8 +164,12 @@ QTreeWidgetItem* ChannelOverviewDlg::AddRow(const QStringList& cells, const QCol
 }
 
 void ChannelOverviewDlg::CheckFmSpacing() {
+    // From the first line that the frequency view shows on.
     const std::vector<OutputLine> lines = BuildOutputList(context_.project, context_.settings);
-    const auto conflict = std::ranges::find_if(lines, &OutputLine::conflict);
+    const int firstShown = frequencyView_ ? list_->verticalScrollBar()->value() : scrollOfOtherView_;
+    const auto from = lines.begin() + std::clamp<std::ptrdiff_t>(firstShown, 0, std::ssize(lines));
+    const auto conflict =
+        std::find_if(from, lines.end(), [](const OutputLine& line) { return line.conflictWithLater; });
     if (conflict == lines.end())
         return;
 

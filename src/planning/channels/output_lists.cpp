@@ -52,13 +52,16 @@ OutputLine OutputLineOf(const SlotOutput& output, CardTypeCode type) {
     return line;
 }
 
+// Every pair of FM outputs that lie too close is marked, also where another output is listed between them:
+// compared with its next line alone, an FM output would hide its conflict behind a TV output at a frequency
+// between the two.
 void MarkFmConflicts(std::vector<OutputLine>& lines, const ProjectData& project, bool bySegment) {
     for (auto lower = lines.begin(); lower != lines.end(); ++lower) {
         for (auto upper = lower + 1;
              upper != lines.end() && upper->frequency - lower->frequency < kFmChannelSpacing; ++upper) {
             if (lower->fm && upper->fm &&
                 (!bySegment || ShareOutputSegment(project, lower->slot, upper->slot)))
-                lower->conflict = upper->conflict = true;
+                lower->conflict = lower->conflictWithLater = upper->conflict = true;
         }
     }
 }
@@ -117,6 +120,23 @@ std::vector<SlotId> EverySlotOf(int units) {
     return ids;
 }
 
+// Slot by slot, in the order of units and slots, while fewer lines than slotsWhileBelow are listed; a line
+// beyond the room is dropped.
+template <typename Line, typename MakeLine>
+std::vector<Line> Collect(const ProjectData& project, int units, std::size_t slotsWhileBelow,
+                          std::size_t room, const MakeLine& makeLine) {
+    std::vector<Line> lines;
+    for (const SlotId slot : EverySlotOf(units)) {
+        if (lines.size() >= slotsWhileBelow)
+            break;
+        for (const SlotOutput& output : OutputsOnAir(project, std::span(&slot, 1))) {
+            if (lines.size() < room)
+                makeLine(lines, output);
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::vector<SlotId> ListedSlots(const ProjectData& project) {
@@ -132,24 +152,26 @@ std::vector<SlotId> ListedSlots(const ProjectData& project) {
 }
 
 std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings) {
-    std::vector<OutputLine> lines;
     // Every unit of the block, in use or left over.
-    for (const SlotOutput& output : OutputsOnAir(project, EverySlotOf(kMaxUnits))) {
-        const CardTypeCode type = project.TypeOf(output.slot);
-        if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
-            lines.push_back(OutputLineOf(output, type));
-    }
+    std::vector<OutputLine> lines =
+        Collect<OutputLine>(project, kMaxUnits, kMaxOutputLines, kMaxOutputLines,
+                            [&](std::vector<OutputLine>& into, const SlotOutput& output) {
+                                const CardTypeCode type = project.TypeOf(output.slot);
+                                if (output.port != OutputPort::B || !HasNoRfOnChannelB(type))
+                                    into.push_back(OutputLineOf(output, type));
+                            });
     SortByExchange(lines, {}, &OutputLine::frequency);
     MarkFmConflicts(lines, project, settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments));
     return lines;
 }
 
 std::vector<ChannelLine> BuildChannelList(const ProjectData& project) {
-    std::vector<ChannelLine> lines;
-    for (const SlotOutput& output : OutputsOnAir(project, EverySlotOf(project.UnitCount()))) {
-        if (!HasNoTvChannel(project.TypeOf(output.slot)))
-            lines.push_back(ChannelLineOf(project, output));
-    }
+    std::vector<ChannelLine> lines =
+        Collect<ChannelLine>(project, project.UnitCount(), kMaxChannelLines - 1, kMaxChannelLines,
+                             [&](std::vector<ChannelLine>& into, const SlotOutput& output) {
+                                 if (!HasNoTvChannel(project.TypeOf(output.slot)))
+                                     into.push_back(ChannelLineOf(project, output));
+                             });
     SortByExchange(lines, {}, &ChannelLine::frequency);
     return lines;
 }

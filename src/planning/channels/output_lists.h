@@ -20,8 +20,13 @@ struct OutputLine {
     int frequency = 0;  // 10 kHz
     bool digital = false;
     bool fm = false;
-    bool conflict = false;  // too close to another FM output
+    bool conflict = false;           // too close to another FM output
+    bool conflictWithLater = false;  // to one listed after it
 };
+
+// What the views have room for. The channel view reads another slot while it lists fewer than 119.
+constexpr std::size_t kMaxOutputLines = 400;
+constexpr std::size_t kMaxChannelLines = 120;
 
 std::vector<OutputLine> BuildOutputList(const ProjectData& project, const Settings& settings);
 

@@ -55,7 +55,8 @@ bool CheckChannelAssignment(const ProjectData& project, Settings& settings, Prom
     if (map.IsTakenFor(card, first) &&
         !AcceptConflict(settings, prompter, "The output channel " + name.Text()))
         return false;
-    return !settings.channelConflictWarnings || !FollowerConflicts(project, map, slot, channel, first) ||
+    // Questions switched off after the first one take effect with the next choice.
+    return !FollowerConflicts(project, map, slot, channel, first) ||
            AcceptConflict(settings, prompter, "One output channel of the plug-in card");
 }
 

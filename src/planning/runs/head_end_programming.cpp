@@ -239,7 +239,7 @@ private:
                    const CommandResult result = run_.ReadBackStatusByte(slot);
                    if (result.NoCard())
                        return AskAboutLostCard(slot);
-                   if (result.Ok() && HasStateCommand(project_.TypeOf(slot)) && run_.ReadBackState(slot))
+                   if (result.Ok() && run_.ReadBackState(slot, HasStateCommand))
                        EndAccess(Target(slot));
                    TidySlotRecords(project_, slot);
                    return true;

@@ -53,8 +53,8 @@ void ReadBackCardStates(UnitRun& run, int unit) {
         const CommandResult result = run.ReadBackStatusByte(slot);
         if (result.Failed() && !(result.NoCard() && run.AskNotAddressable(SlotLabel(slot))))
             return;
-        if (result.Ok() && steps::ReportsState(run.project.TypeOf(slot)))
-            run.ReadBackState(slot, UnitRun::AfterFailedPoll::ReadStatusTable);
+        if (result.Ok())
+            run.ReadBackState(slot, steps::ReportsState, UnitRun::AfterFailedPoll::ReadStatusTable);
         // A card of another type than planned gets that type's first settings, as one chosen in the list.
         const CardTypeEntry installed{.code = card.cardType, .subCode = card.typeSubCode};
         card.cardType = planned;

@@ -142,12 +142,15 @@ CommandResult UnitRun::ReadBackStatusByte(SlotId slot) const {
     return installed;
 }
 
-bool UnitRun::ReadBackState(SlotId slot, AfterFailedPoll afterFailedPoll) {
+bool UnitRun::ReadBackState(SlotId slot, const CardTypeSet& reportsState, AfterFailedPoll afterFailedPoll) {
     const CardTypeCode type = project.TypeOf(slot);
-    if (ReadCardIdentity(link, slot).Failed() || ReadCardState(link, slot).Failed())
-        return false;
-    if (LocksSlowly(type) && !AwaitInputSignals(slot) && afterFailedPoll == AfterFailedPoll::Stop)
-        return false;
+    if (reportsState(type)) {
+        if (ReadCardIdentity(link, slot).Failed() || ReadCardState(link, slot).Failed())
+            return false;
+        if (LocksSlowly(type) && !AwaitInputSignals(slot) && afterFailedPoll == AfterFailedPoll::Stop)
+            return false;
+    }
+    // The AV encoders report no state, but have a status table as the other table cards do.
     return !steps::IsConfiguredByTables(type) || ReadStatusTable(link, slot).Ok();
 }
 

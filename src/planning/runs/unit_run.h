@@ -38,10 +38,12 @@ public:
 
     // Stores the card's status, and takes its type and sub code from the answer.
     CommandResult ReadBackStatusByte(SlotId slot) const;
-    // For the cards that can say more. Waits a little for the inputs of the slowest ones; a card that stops
-    // answering meanwhile may still be asked for its status table.
+    // Reads the identity and state of a card that reports them, and the status table of one configured by
+    // tables. Waits a little for the inputs of the slowest ones; a card that stops answering meanwhile may
+    // still be asked for its status table.
     enum class AfterFailedPoll { Stop, ReadStatusTable };
-    bool ReadBackState(SlotId slot, AfterFailedPoll afterFailedPoll = AfterFailedPoll::Stop);
+    bool ReadBackState(SlotId slot, const CardTypeSet& reportsState,
+                       AfterFailedPoll afterFailedPoll = AfterFailedPoll::Stop);
 
     DeviceLink& link;
     ProjectData& project;
