@@ -15,7 +15,6 @@ public:
     AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo);
 
     void Load() override;
-    bool StoreRules() override;
     void ShowStatus() override;
 
 private:
@@ -26,7 +25,8 @@ private:
     QGroupBox* MakeAsiGroup();
 
     void ApplyDefaults();
-    void DeriveCardFields();
+    // What storing writes beyond the controls, at its place among them.
+    void AddStoreRule(Action rule);
     void UpdateEncoderControls();
 
     CardStreamRecord& stream_;
