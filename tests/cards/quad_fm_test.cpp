@@ -25,6 +25,7 @@ TEST_F(QuadFm, InputFrequenciesAttenuationsAndNamesGoToTheirOwnBytes) {
     EXPECT_EQ(TextOf(window, "inputFrequency2"), "87,50");
     EXPECT_EQ(TextOf(window, "inputFrequency3"), "108,00");
     EXPECT_EQ(TextOf(window, "attenuation4"), "31.5 dB");
+    EXPECT_EQ(Find<QPushButton>(window, "program").text(), "Program card");
     Snapshot(window, "quad_fm_inputs");
 
     Type(window, "inputFrequency1", "87,5");

@@ -20,7 +20,7 @@ constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
 }  // namespace
 
 Karte_Quad_FMC_Sheet::Karte_Quad_FMC_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages}, parent),
+    : CardWindow(context, slot, {.pages = kPages, .programButton = "Program card"}, parent),
       inputs_(AddPage(new Karte_Quad_FMC_Input(context, slot), "Input parameter")),
       outputs_(AddPage(new Karte_Quad_FMC_Output(context, slot, OutputTools()), "Output parameter")) {
     AddResetButton();
