@@ -5,18 +5,35 @@
 namespace nexo {
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
-    Entry& entry = entries_.emplace_back(Entry{
-        MakeEdit(name, maxLength), MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), &field});
-    entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
+    Entry& entry = AddEntry(MakeEdit(name, maxLength), MakeBaseButton(name + "Base"), field);
+    QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
+    panel->setFocusProxy(entry.edit);
+    return panel;
+}
+
+IdEdits::Pair IdEdits::AddPair(const QString& first, const QString& second, int maxLength, Le16& firstField,
+                               Le16& secondField) {
+    QPushButton* base = MakeBaseButton(first + "Base");
+    Entry& one = AddEntry(MakeEdit(first, maxLength), base, firstField);
+    Entry& other = AddEntry(MakeEdit(second, maxLength), base, secondField);
+    one.pair = other.pair = true;
+    return {one.edit, other.edit, base};
+}
+
+QPushButton* IdEdits::MakeBaseButton(const QString& name) {
+    QPushButton* base = MakeButton(name, {}, [this] { ToggleIdDisplayBase(); });
+    base->setFixedWidth(base->fontMetrics().horizontalAdvance("  dec.  "));
+    return base;
+}
+
+IdEdits::Entry& IdEdits::AddEntry(QLineEdit* edit, QPushButton* base, Le16& field) {
+    Entry& entry = entries_.emplace_back(Entry{edit, base, &field});
     bindings_.Add([&entry, this] { Show(entry, *entry.field); },
                   [&entry] {
                       *entry.field = ParseIdText(entry);
                       return true;
                   });
-
-    QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
-    panel->setFocusProxy(entry.edit);
-    return panel;
+    return entry;
 }
 
 void IdEdits::Set(Le16& field, std::uint16_t value) {
@@ -56,7 +73,8 @@ void IdEdits::Show(Entry& entry, std::uint16_t value) const {
     entry.edit->setMaxLength(
         std::max<int>(entry.edit->maxLength(), text.size()));  // A cut text is another number.
     entry.edit->setText(text);
-    entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
+    const QString word = hexDisplay_ ? style_.hexCaption : style_.decimalCaption;
+    entry.base->setText(entry.pair ? word + "\n\n" + word : word);
 }
 
 // A text that starts with no digit keeps the stored value.

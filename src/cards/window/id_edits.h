@@ -29,6 +29,17 @@ public:
     // it is until this page is shown again.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
+    // Two edits, as an input's TS-ID and ON-ID, with one button that stands beside both: the edits `first`
+    // and `second`, and the button `first` + "Base". Its caption names the base once for each edit, as
+    // "dec.\n\ndec.".
+    struct Pair {
+        QLineEdit* first;
+        QLineEdit* second;
+        QPushButton* base;
+    };
+    Pair AddPair(const QString& first, const QString& second, int maxLength, Le16& firstField,
+                 Le16& secondField);
+
     // Sets a field of an edit added here, and shows it in the base that now holds.
     void Set(Le16& field, std::uint16_t value);
 
@@ -40,9 +51,12 @@ private:
         QLineEdit* edit;
         QPushButton* base;
         Le16* field;
+        bool pair = false;  // its button stands beside two edits
         bool shownInHex = false;
     };
 
+    QPushButton* MakeBaseButton(const QString& name);
+    Entry& AddEntry(QLineEdit* edit, QPushButton* base, Le16& field);
     void ToggleIdDisplayBase();
     void ShowInNewBase();
     void Show(Entry& entry, std::uint16_t value) const;
