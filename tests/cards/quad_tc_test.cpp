@@ -355,6 +355,24 @@ TEST_F(QuadTc, TheTwoTunerInputPageTakesEveryRateTheCardHolds) {
     EXPECT_EQ(installed.Parameter(12), 0x00);
 }
 
+// The bar steps by 5 after every section, the last one included: from 20, two inputs, four modulators and
+// four decoders end at 70, four inputs more at 80, and the eight sections of the two-output cards at 60.
+TEST_F(QuadTc, ReadingStepsTheBarAfterEverySection) {
+    for (const auto& [type, last] : {std::pair<CardTypeCode, int>{198, 70}, {200, 80}, {203, 60}}) {
+        SCOPED_TRACE(int(type));
+        Plan(type);
+        Open();
+        std::vector<int> expected{10, 20};
+        for (int position = 25; position <= last; position += 5)
+            expected.push_back(position);
+        if (last < 80)
+            expected.push_back(80);
+        expected.insert(expected.end(), {100, 0});
+        EXPECT_EQ(BarPositionsOf("read"), expected);
+        window.reset();
+    }
+}
+
 // A name that the list lacks shows "free " and leaves the frequency closed, but the window stores every page
 // as it opens, and so names the output after its frequency before the page is entered: a frequency of the
 // plan shows its channel, closed; one of no channel shows "free", open to be typed.
