@@ -41,8 +41,10 @@ TEST_F(AvEncoder, SwitchingTheBaseKeepsWhatWasTyped) {
     EXPECT_EQ(TextOf(window, "serviceId"), "1234");
     EXPECT_EQ(TextOf(window, "pmtPid"), "0101");
 
-    Click(window, "close");
+    // The switch stored what was typed: it stays after Escape.
+    PressEscape(window);
     EXPECT_EQ(project.Stream(kSlot).encoder.serviceId, 0x1234);
+    EXPECT_EQ(project.Stream(kSlot).encoder.pmtPid, 0x101);
     EXPECT_TRUE(project.hexDisplay);
 }
 

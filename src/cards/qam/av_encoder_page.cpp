@@ -59,7 +59,10 @@ AvEncoderPage::AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
       encoder_(stream_.encoder),
-      ids_(context.project.hexDisplay, bindings_),
+      // A switch of the base takes in what was typed at once, so that it stays when the window is then left
+      // with Escape.
+      ids_(context.project.hexDisplay, bindings_,
+           {.switchStores = true, .switchStored = [this] { CopyIds(); }}),
       errorInfo_(status_->AddErrorInfoButton("Error Info", std::move(showErrorInfo))) {
     // The groups are stored in the order in which they are made, and a refused value stops the store: the
     // encoder, the service and the RF output go first, so that a refused ASI rate, checked last, keeps what
@@ -76,8 +79,7 @@ AvEncoderPage::AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo
 
 void AvEncoderPage::Load() {
     ApplyDefaults();
-    card_.tsIdA = stream_.idOverride[0].tsId;
-    card_.onIdA = stream_.idOverride[0].onId;
+    CopyIds();
     CardPage::Load();
     UpdateEncoderControls();
 }
@@ -143,10 +145,7 @@ QGroupBox* AvEncoderPage::MakeServiceGroup() {
                                        {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
                                        {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
                                    }));
-    AddStoreRule([this] {
-        card_.tsIdA = stream_.idOverride[0].tsId;
-        card_.onIdA = stream_.idOverride[0].onId;
-    });
+    AddStoreRule([this] { CopyIds(); });
     return group;
 }
 
@@ -233,6 +232,12 @@ void AvEncoderPage::ApplyDefaults() {
     stream_.idOverride[0].onId = 16;
     card_.modulationA = {};
     card_.modulationA.SetCode(ModulationCode::Qam64);
+}
+
+// The card record keeps a copy of the output's identifiers.
+void AvEncoderPage::CopyIds() {
+    card_.tsIdA = stream_.idOverride[0].tsId;
+    card_.onIdA = stream_.idOverride[0].onId;
 }
 
 void AvEncoderPage::AddStoreRule(Action rule) {

@@ -28,6 +28,7 @@ private:
     // What storing writes beyond the controls, at its place among them.
     void AddStoreRule(Action rule);
     void UpdateEncoderControls();
+    void CopyIds();
 
     CardStreamRecord& stream_;
     AvEncoderRecord& encoder_;
