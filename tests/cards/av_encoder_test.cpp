@@ -41,20 +41,60 @@ TEST_F(AvEncoder, SwitchingTheBaseKeepsWhatWasTyped) {
     EXPECT_EQ(TextOf(window, "serviceId"), "1234");
     EXPECT_EQ(TextOf(window, "pmtPid"), "0101");
 
-    Click(window, "close");
+    // The switch stored what was typed: it stays after Escape.
+    PressEscape(window);
     EXPECT_EQ(project.Stream(kSlot).encoder.serviceId, 0x1234);
+    EXPECT_EQ(project.Stream(kSlot).encoder.pmtPid, 0x101);
     EXPECT_TRUE(project.hexDisplay);
 }
 
-TEST_F(AvEncoder, ARefusedAsiRateSendsAndStoresNothing) {
+// The ASI rate is checked last, under the programming text at 10: its refusal sends nothing and leaves the
+// rate and the ASI word as they were, but what the encoder, service and RF groups show is stored already,
+// and stays after Escape.
+TEST_F(AvEncoder, ARefusedAsiRateComesLastAndKeepsTheOtherEdits) {
+    AddCard(kSlot, 110);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    Type(window, "serviceName", "Neu");
+    Type(window, "tsId", "77");
+    Click(window, "spectrumInverted");
+    Click(window, "asiActive");
+    Type(window, "asiDataRate", "200,000");
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(window, "status"), Find<QProgressBar>(window, "progress").value());
+    };
+    Click(window, "program");
+    prompter.onShow = nullptr;
+
+    ASSERT_EQ(prompter.Shown().size(), 1);
+    EXPECT_EQ(prompter.Count("The entered output data rate is invalid!"), 1);
+    EXPECT_THAT(shownAtMessage,
+                testing::ElementsAre(std::pair<QString, int>("Programming the card parameters...", 10)));
+    EXPECT_EQ(headEnd.log.Count(), 0);
+    PressEscape(window);
+
+    EXPECT_EQ(stream.output[0].dataRate, 10000);
+    EXPECT_FALSE(stream.output[0].flags.Has(OutputFlag::Active));
+    EXPECT_EQ(stream.encoder.serviceName.Text(), "Neu");
+    EXPECT_EQ(stream.idOverride[0].tsId, 77);
+    const CardRecord& card = project.Card(kSlot);
+    EXPECT_EQ(card.programNameA.Text(), "Neu");
+    EXPECT_EQ(card.tsIdA, 77);
+    // Flags: the spectrum (bit 5) and the bit that the window always sets (bit 6).
+    EXPECT_EQ(card.flagsA.Raw(), 0x60);
+}
+
+TEST_F(AvEncoder, ChoosingAnInputStoresThePageAtOnce) {
     AddCard(kSlot, 110);
     Karte_AV_QAM_Dlg window(context, kSlot);
-    Type(window, "asiDataRate", "100,1");
-    Click(window, "program");
+    Type(window, "providerName", "Stadtwerke");
+    Choose(window, "videoInput", "CVBS");
+    PressEscape(window);
 
-    EXPECT_EQ(prompter.Count("The entered output data rate is invalid!"), 1);
-    EXPECT_EQ(headEnd.log.Count(), 0);
-    EXPECT_EQ(project.Stream(kSlot).output[0].dataRate, 10000);
+    EXPECT_EQ(project.Stream(kSlot).encoder.videoInput, EncoderVideoInput::Cvbs);
+    EXPECT_EQ(project.Stream(kSlot).encoder.providerName.Text(), "Stadtwerke");
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
 }
 
 // The COFDM lists show the card's codes. Byte 43 holds the bandwidth in its upper half and the constellation

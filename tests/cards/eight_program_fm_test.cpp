@@ -124,6 +124,21 @@ TEST_F(EightProgramFm, ACableFrequencyOfThePlanSelectsItsChannel) {
     EXPECT_EQ(Card().inputFrequencyB, Bcd4(0x05, 0x75));
 }
 
+TEST_F(EightProgramFm, OfTwoChannelsOnTheCableFrequencyTheLaterIsShown) {
+    Insert(132);
+    auto& table = project.channelPlan.channelTable;
+    const auto named = [&table](const char* name) {
+        return std::ranges::find_if(
+            table, [name](const ChannelTableEntry& entry) { return entry.altName.Text() == name; });
+    };
+    ASSERT_NE(named("K 3"), table.end());
+    named("K 3")->frequency2Bcd = named("K 2")->frequency2Bcd;
+    Card().inputFrequencyA = named("K 2")->frequency2Bcd;
+    const auto window = Open();
+    EXPECT_EQ(TextOf(*window, "channelA"), "K 3");
+    EXPECT_FALSE(Find<QLineEdit>(*window, "inputFrequencyA").isEnabled());
+}
+
 // A list stores what it shows. A code rate that no item stands for shows "auto"; the modulation is read
 // from the low three bits of its byte, and 6 or 7 there show no item and stay until an item is chosen.
 TEST_F(EightProgramFm, TunerListsShowTheirItemOrNone) {

@@ -1,3 +1,4 @@
+#include "cards/common/four_channel_input_page.h"
 #include "cards/quadtc/quad_tc_window.h"
 #include "core/project/card_stream_record.h"
 #include "support/card_window_fixture.h"
@@ -126,7 +127,7 @@ TEST_F(FourChannelInput, APacketsIdentifiersAreReadInTheBaseTheyAreShownIn) {
         Choose(page, "programPacketB1", "Hotbird 12111 V");
         EXPECT_EQ(TextOf(page, "tsIdB1"), tsIdShown);
         EXPECT_EQ(TextOf(page, "onIdB1"), onIdShown);
-        EXPECT_EQ(TextOf(page, "tsIdB1Base"), hexAtOpening ? "dec." : "hex.");
+        EXPECT_EQ(TextOf(page, "tsIdB1Base"), hexAtOpening ? "dec.\n\ndec." : "hex.\n\nhex.");
         Click(*window, "close");
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(stream.tuning[2].tsId, 4660);
@@ -135,9 +136,11 @@ TEST_F(FourChannelInput, APacketsIdentifiersAreReadInTheBaseTheyAreShownIn) {
     }
 }
 
-// Opened and closed without an edit. A SAT input that the list lacks (one named "open", one without a name)
-// shows "open" and is stored so, the word written whole; a search mode of 3 has no item and is kept.
-TEST_F(FourChannelInput, CodesThatTheListsLackShowOpenOrAreKept) {
+// Shown anew from the record, as after a read, and closed without an edit. A SAT input that the list lacks
+// (one named "open", one without a name) shows no item and is stored as "open", the word written whole; a
+// search mode of 3 has no item and is kept. The window's opening, which stores every page, already stores
+// such a SAT input as "open".
+TEST_F(FourChannelInput, CodesThatTheListsLackShowNoItemAndAreStoredOpenOrKept) {
     const struct {
         std::uint16_t source;
         const char* shown;
@@ -146,8 +149,8 @@ TEST_F(FourChannelInput, CodesThatTheListsLackShowOpenOrAreKept) {
     } sources[] = {
         {0x0000, "open", 0x0000, 0xFF},
         {0x0003, "Hotbird - vert./ Low", 0x0003, 0x02},
-        {0x0004, "open", 0x0000, 0xFF},  // SAT input 4 is named "open"
-        {0x0027, "open", 0x0000, 0xFF},  // SAT input 7 has no name
+        {0x0004, "", 0x0000, 0xFF},  // SAT input 4 is named "open"
+        {0x0027, "", 0x0000, 0xFF},  // SAT input 7 has no name
         {0x0021, "Astra - horz./ High", 0x0001, 0x00},
     };
     const struct {
@@ -164,9 +167,10 @@ TEST_F(FourChannelInput, CodesThatTheListsLackShowOpenOrAreKept) {
         const auto& source = sources[row];
         const auto& word = words[row % std::size(words)];
         SCOPED_TRACE(row);
+        QWidget& page = Open();
         stream.tuning[0].source.SetRaw(source.source);
         stream.inputFlags[2].SetRaw(word.flags);
-        QWidget& page = Open();
+        window->findChild<Karte_Quad_TC_Input_4*>()->Load();
         EXPECT_EQ(TextOf(page, "cardInput1"), source.shown);
         EXPECT_EQ(TextOf(page, "inputB1"), word.input);
         EXPECT_EQ(TextOf(page, "searchModeB1"), word.searchMode);

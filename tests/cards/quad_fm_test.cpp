@@ -1,3 +1,4 @@
+#include "cards/fm/eight_program_window.h"
 #include "cards/fm/fm_signal_quality.h"
 #include "cards/fm/quad_fm_view.h"
 #include "cards/fm/quad_fm_window.h"
@@ -24,6 +25,7 @@ TEST_F(QuadFm, InputFrequenciesAttenuationsAndNamesGoToTheirOwnBytes) {
     EXPECT_EQ(TextOf(window, "inputFrequency2"), "87,50");
     EXPECT_EQ(TextOf(window, "inputFrequency3"), "108,00");
     EXPECT_EQ(TextOf(window, "attenuation4"), "31.5 dB");
+    EXPECT_EQ(Find<QPushButton>(window, "program").text(), "Program card");
     Snapshot(window, "quad_fm_inputs");
 
     Type(window, "inputFrequency1", "87,5");
@@ -309,6 +311,36 @@ TEST_F(QuadFm, SignalQualityPollsTheCardForOneInput) {
     third.Tick();
     QApplication::processEvents();
     EXPECT_FALSE(third.isVisible());
+}
+
+// Before programming, the FM cards read the installed card's block into a scratch copy: a card of another
+// type gets nothing, and neither the record nor the slot's identity entry learns of it.
+TEST_F(QuadFm, ACardOfAnotherTypeIsProbedIntoAScratchBlockAndGetsNothing) {
+    const auto open = [this](CardTypeCode type) -> QWidget& {
+        if (type == 162)
+            return OpenWindow<Karte_Quad_FMC_Sheet>();
+        return OpenWindow<Karte_Quarnel_Sheet>();
+    };
+    for (const CardTypeCode type : {CardTypeCode{162}, CardTypeCode{128}}) {
+        SCOPED_TRACE(int(type));
+        AddCard(kSlot, type);
+        project.SlotInfo(kSlot) = {type, 0x01, 0x20, 'A', {}};
+        QWidget& window = open(type);
+        headEnd.UnitAt(project.AddressOf(kSlot.unit)).Insert(kSlot.slot, type == 162 ? 128 : 162);
+        headEnd.log.Clear();
+        prompter.messages.clear();
+        const CardRecord before = card;
+        Click(window, "program");
+
+        EXPECT_THAT(prompter.Shown(),
+                    ElementsAre("The selected card type and the installed card type are not equal!"));
+        EXPECT_EQ(headEnd.log.Count({.command = sim::command::kReadParameters, .slot = kSlot.slot}), 1);
+        EXPECT_EQ(headEnd.log.Count({.command = sim::command::kWriteParameters}), 0);
+        EXPECT_THAT(headEnd.log.Groups({.slot = kSlot.slot}), testing::IsEmpty());
+        EXPECT_EQ(project.SlotInfo(kSlot).cardType, type);
+        EXPECT_EQ(project.SlotInfo(kSlot).firmwareMinor, 0x20);
+        EXPECT_THAT(Differences(BytesOf(before), BytesOf(card)), testing::IsEmpty());
+    }
 }
 
 }  // namespace

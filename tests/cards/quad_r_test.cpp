@@ -289,12 +289,12 @@ TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
     Type(page, "onIdB1", "1234");
     Click(page, "tsIdA1Base");
     EXPECT_EQ(TextOf(page, "tsIdA1"), "0255");
-    EXPECT_EQ(TextOf(page, "tsIdA1Base"), "dec.");
+    EXPECT_EQ(TextOf(page, "tsIdA1Base"), "dec.\n\ndec.");
     // The switch takes in what was typed at once, also into the identifiers that output C sends.
     EXPECT_EQ(card.tsIdA, 255);
     EXPECT_EQ(stream.tuning[2].onId, 0x1234);
     EXPECT_EQ(stream.idOverride[2].onId, 0x1234);
-    Click(page, "onIdA2Base");
+    Click(page, "tsIdA2Base");
     EXPECT_EQ(TextOf(page, "tsIdA1"), "00FF");
     EXPECT_TRUE(project.hexDisplay);
     Close();

@@ -355,6 +355,44 @@ TEST_F(QuadTc, TheTwoTunerInputPageTakesEveryRateTheCardHolds) {
     EXPECT_EQ(installed.Parameter(12), 0x00);
 }
 
+// The bar steps by 5 after every section, the last one included: from 20, two inputs, four modulators and
+// four decoders end at 70, four inputs more at 80, and the eight sections of the two-output cards at 60.
+TEST_F(QuadTc, ReadingStepsTheBarAfterEverySection) {
+    for (const auto& [type, last] : {std::pair<CardTypeCode, int>{198, 70}, {200, 80}, {203, 60}}) {
+        SCOPED_TRACE(int(type));
+        Plan(type);
+        Open();
+        std::vector<int> expected{10, 20};
+        for (int position = 25; position <= last; position += 5)
+            expected.push_back(position);
+        if (last < 80)
+            expected.push_back(80);
+        expected.insert(expected.end(), {100, 0});
+        EXPECT_EQ(BarPositionsOf("read"), expected);
+        window.reset();
+    }
+}
+
+// A name that the list lacks shows "free " and leaves the frequency closed, but the window stores every page
+// as it opens, and so names the output after its frequency before the page is entered: a frequency of the
+// plan shows its channel, closed; one of no channel shows "free", open to be typed.
+TEST_F(QuadTc, AStoredNameThatTheListLacksIsRenamedAfterItsFrequency) {
+    struct Case {
+        int frequency;
+        const char* shown;
+        bool open;
+    };
+    for (const Case& c : {Case{1752, "K 5", false}, Case{9000, "free ", true}}) {
+        SCOPED_TRACE(c.frequency);
+        AddCard(kSlot, 202);
+        card.channelNameA.Set("K99");
+        card.outputFrequencyA = Bcd4::FromInt(c.frequency);
+        Open(kOutput);
+        EXPECT_EQ(TextOf(*window, "outputChannel0"), c.shown);
+        EXPECT_EQ(Find<QWidget>(*window, "outputFrequency0").isEnabled(), c.open);
+    }
+}
+
 // Only an output stored as "free" opens with its frequency to type; once open, only choosing a channel
 // closes it again.
 TEST_F(QuadTc, AFreeOutputsFrequencyCanBeTyped) {
@@ -492,6 +530,21 @@ TEST_F(QuadTc, TheTwoTunerPageShowsThePacketNameAndItsFieldsEndInOneLine) {
         return field.mapTo(window.get(), QPoint(field.width(), 0)).x();
     };
     EXPECT_EQ(right("symbolRateA"), right("satIfFrequencyA"));  // "MS/s" is wider than "MHz"
+}
+
+// One switch of the number base stands beside each frontend's TS-ID and ON-ID and names the base for both.
+TEST_F(QuadTc, TheTwoTunerPageNamesItsFieldsAndBaseAsTheCardWindowDoes) {
+    AddCard(kSlot, 198);
+    QWidget& page = Open();
+    QStringList labels;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("SAT-IF-Freq.:"));
+    EXPECT_EQ(TextOf(page, "tsIdABase"), "dec.\n\ndec.");
+    EXPECT_EQ(page.findChild<QWidget*>("onIdABase"), nullptr);
+    window.reset();
+    project.hexDisplay = true;
+    EXPECT_EQ(TextOf(Open(), "tsIdBBase"), "hex.\n\nhex.");
 }
 
 TEST_F(QuadTc, AnXmlTestFileGoesToTheCardAsItIs) {

@@ -3,6 +3,7 @@
 #include "cards/routing/input_filters.h"
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/window/card_input_lists.h"
+#include "cards/window/form_grid.h"
 #include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/stream_channels.h"
@@ -20,6 +21,11 @@ constexpr int kOpen = kOpenCardInput;
 
 QString ChannelLabel(int channel) {
     return QString("%1%2").arg(QChar(channel < 2 ? 'A' : 'B')).arg(channel % 2 + 1);
+}
+
+template <typename Channel>
+std::array<QWidget*, 3> IdControls(const Channel& shown) {
+    return {shown.tsId, shown.onId, shown.idBase};
 }
 
 // What SelectProgramPacketName shows for a stored name that the list lacks.
@@ -73,16 +79,17 @@ void Karte_Quad_TC_Input_4::FillCardInputs() {
     const std::array<Choices, kCardInputs> choices =
         CardInputChoices(context_.project.baseUnits[slot_.unit], RepeatedSharedInputs::Skipped);
     CardStreamRecord& stream = context_.project.Stream(slot_);
-    // A card input whose SAT input is no longer listed shows "open", and is stored so. The word is written
-    // whole, as the list shows only the SAT input: bits above it go.
+    // A card input whose SAT input is no longer listed shows no item, and is stored as "open". The word is
+    // written whole, as the list shows only the SAT input: bits above it go.
     for (int k = 0; k < kCardInputs; ++k) {
-        Fill(cardInputs_[k], choices[k]);
+        QComboBox* combo = cardInputs_[k];
+        Fill(combo, choices[k]);
         Flags<InputSourceField>& source = stream.tuning[k].source;
-        bindings_.Bind(
-            cardInputs_[k],
-            FieldAccess<int>{[&source] { return source.Field(InputSourceField::SatInput); },
-                             [&source](const int& code) { source.SetRaw(static_cast<std::uint16_t>(code)); }},
-            Unlisted::Shows(kOpen));
+        bindings_.Add([combo, &source] { SelectValue(combo, source.Field(InputSourceField::SatInput)); },
+                      [combo, &source] {
+                          source.SetRaw(static_cast<std::uint16_t>(SelectedValue(combo).value_or(kOpen)));
+                          return true;
+                      });
     }
     bindings_.Add(
         [] {},
@@ -170,10 +177,13 @@ QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
                 inputFlags = stored;
             return true;
         });
-    shown.tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
-    shown.onId = ids_.Add("onId" + suffix, 5, fields.onId);
-    shown.tsId->setEnabled(false);
-    shown.onId->setEnabled(false);
+    const IdEdits::Pair ids = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "tsId" + suffix + "Base", 5,
+                                           fields.tsId, fields.onId);
+    shown.tsId = ids.first;
+    shown.onId = ids.second;
+    shown.idBase = ids.base;
+    for (QWidget* control : IdControls(shown))
+        control->setEnabled(false);
     if (style_.lockOnIds)
         shown.lock = MakeCheckBox("lockOnIds" + suffix, "Lock on TS-/ ON-ID");
     shown.quality = MakeButton("checkSignalQuality" + suffix, "Check signal quality", [this, channel] {
@@ -189,13 +199,15 @@ QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
         row->setRowWrapPolicy(QFormLayout::WrapAllRows);
         return row;
     };
-    QFormLayout* form = Form({{"SAT-Freq.:", shown.frequency, "MHz"},
-                              {"Input:", shown.input},
-                              {"Search mode:", shown.searchMode},
-                              {"Symbol rate:", shown.symbolRate, "MS/s"},
-                              {"Viterbi rate:", viterbi},
-                              {"TS-ID:", shown.tsId},
-                              {"ON-ID:", shown.onId}});
+    const std::vector<FormRow> rows{{"SAT-Freq.:", shown.frequency, "MHz"},
+                                    {"Input:", shown.input},
+                                    {"Search mode:", shown.searchMode},
+                                    {"Symbol rate:", shown.symbolRate, "MS/s"},
+                                    {"Viterbi rate:", viterbi},
+                                    {"TS-ID:", shown.tsId},
+                                    {"ON-ID:", shown.onId}};
+    QGridLayout* form = FormGrid(rows);
+    form->addWidget(shown.idBase, int(rows.size()) - 2, 2, 2, 1);
     return Group(QString("Input %1").arg(QChar('A' + channel)),
                  Column({shown.active, wide("Program packet:", shown.packet), form, shown.lock,
                          wide("Status:", shown.status), shown.quality, kStretch}));
@@ -215,8 +227,9 @@ void Karte_Quad_TC_Input_4::EnableChannels() {
               static_cast<QWidget*>(shown.symbolRate), static_cast<QWidget*>(shown.quality)})
             control->setEnabled(on);
         if (shown.lock) {
-            for (QWidget* control : {shown.tsId, shown.onId, static_cast<QWidget*>(shown.lock)})
+            for (QWidget* control : IdControls(shown))
                 control->setEnabled(on);
+            shown.lock->setEnabled(on);
         }
     }
 }

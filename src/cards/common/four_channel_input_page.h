@@ -38,8 +38,9 @@ private:
         QComboBox* searchMode;
         QPushButton* quality;
         CLabel* status;
-        QWidget* tsId;
-        QWidget* onId;
+        QLineEdit* tsId;
+        QLineEdit* onId;
+        QPushButton* idBase;
         QCheckBox* lock = nullptr;
     };
 

@@ -110,8 +110,8 @@ bool Karte_Quarnel_Sheet::Read(CardRun& run) {
 bool Karte_Quarnel_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     const bool written = run.At(20) && run.StepUpTo(100, 1) && IdentifyUnit(run) && run.At(30) &&
-                         run.SupplyUnit() && run.At(40) && run.ProbeCard() && run.RequirePlannedType() &&
-                         run.At(45) && run.ReadIdentity() && ReadLevelsUnlessKnown(link, slot_) &&
+                         run.SupplyUnit() && run.At(40) && run.ProbeForProgramming() && run.At(45) &&
+                         run.ReadIdentity() && ReadLevelsUnlessKnown(link, slot_) &&
                          WriteProgramGroup27(link, slot_, run.progress) && run.At(55) &&
                          WriteFmCardGroup01(link, slot_) && WriteProgramNames(link, slot_, run.progress) &&
                          WriteProgramGroup23(link, slot_, run.progress) &&

@@ -52,6 +52,9 @@ Karte_Quad_FMC_Input::Karte_Quad_FMC_Input(Context& context, SlotId slot) : Card
 QGroupBox* Karte_Quad_FMC_Input::MakeInputGroup(int input) {
     const QString number = QString::number(input + 1);
     Input& controls = inputs_[input];
+    // The edit takes the 20 characters of the record, not only the 12 that the page accepts: an edit that
+    // took 12 would cut a longer name taken over from RDS without a word, where the page is to refuse it
+    // when it is left, so that the user sees the whole name and shortens it.
     controls.name = MakeEdit("programName" + number, ProgramName::kMaxLength);
     controls.frequency = MakeEdit("inputFrequency" + number, kFrequencyLength);
     controls.attenuation = MakeCombo("attenuation" + number, AttenuationChoices());

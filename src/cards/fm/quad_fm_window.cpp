@@ -20,7 +20,7 @@ constexpr PagePlan kPages{.opening = PagePlan::Opening::StoresEveryPage,
 }  // namespace
 
 Karte_Quad_FMC_Sheet::Karte_Quad_FMC_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages}, parent),
+    : CardWindow(context, slot, {.pages = kPages, .programButton = "Program card"}, parent),
       inputs_(AddPage(new Karte_Quad_FMC_Input(context, slot), "Input parameter")),
       outputs_(AddPage(new Karte_Quad_FMC_Output(context, slot, OutputTools()), "Output parameter")) {
     AddResetButton();
@@ -59,7 +59,7 @@ bool Karte_Quad_FMC_Sheet::Read(CardRun& run) {
 bool Karte_Quad_FMC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     return run.At(20) && run.IdentifyUnit() && run.At(30) && run.SupplyUnit() && run.At(40) &&
-           run.ProbeCard() && run.RequirePlannedType() && run.At(45) && run.ReadIdentity() &&
+           run.ProbeForProgramming() && run.At(45) && run.ReadIdentity() &&
            ReadLevelsUnlessKnown(link, slot_) && WriteProgramGroup27(link, slot_, run.progress) &&
            run.At(55) && WriteFmCardGroup01(link, slot_) && WriteProgramNames(link, slot_, run.progress) &&
            WriteProgramGroup23(link, slot_, run.progress) && WriteCardGroupA3(link, slot_, run.progress) &&

@@ -95,12 +95,18 @@ void Karte_Quarnel_Page::AddCableRows(QFormLayout* form, Channel tuner) {
         if (chosen != 0)
             frequency->setText(FormatBcdFrequency(Bcd4::FromInt(chosen)));
     });
+    // Of channels that share the frequency, the last in the plan is shown.
     bindings_.Add(
         [=] {
             const int stored = fields.inputFrequency.ToInt();
-            if (stored == 0 || !SelectValue(channel, stored))
-                channel->setCurrentIndex(channel->count() - 1);
-            frequency->setEnabled(channel->currentIndex() == channel->count() - 1);
+            const int free = channel->count() - 1;
+            int item = free;
+            for (int i = 0; i < free; ++i) {
+                if (stored != 0 && channel->itemData(i).toInt() == stored)
+                    item = i;
+            }
+            channel->setCurrentIndex(item);
+            frequency->setEnabled(item == free);
         },
         [] { return true; });
 

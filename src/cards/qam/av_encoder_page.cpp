@@ -59,27 +59,29 @@ AvEncoderPage::AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
       encoder_(stream_.encoder),
-      ids_(context.project.hexDisplay, bindings_),
+      // A switch of the base takes in what was typed at once, so that it stays when the window is then left
+      // with Escape.
+      ids_(context.project.hexDisplay, bindings_,
+           {.switchStores = true, .switchStored = [this] { CopyIds(); }}),
       errorInfo_(status_->AddErrorInfoButton("Error Info", std::move(showErrorInfo))) {
+    // The groups are stored in the order in which they are made, and a refused value stops the store: the
+    // encoder, the service and the RF output go first, so that a refused ASI rate, checked last, keeps what
+    // was typed there.
+    QGroupBox* encoder = MakeEncoderGroup();
+    QGroupBox* service = MakeServiceGroup();
+    QGroupBox* rf = MakeRfGroup();
+    QGroupBox* asi = MakeAsiGroup();
     setLayout(Column({
-        Row({Column({MakeEncoderGroup(), MakeAsiGroup()}), MakeServiceGroup(), MakeRfGroup()}),
+        Row({Column({encoder, asi}), service, rf}),
         status_,
     }));
 }
 
 void AvEncoderPage::Load() {
     ApplyDefaults();
-    card_.tsIdA = stream_.idOverride[0].tsId;
-    card_.onIdA = stream_.idOverride[0].onId;
+    CopyIds();
     CardPage::Load();
     UpdateEncoderControls();
-}
-
-bool AvEncoderPage::StoreRules() {
-    KeepOnly(encoder_.flags, {EncoderFlag::Stereo, EncoderFlag::ScaleToSd});
-    KeepOnly(stream_.output[0].flags, {OutputFlag::Active, OutputFlag::PacketBurst, OutputFlag::LongPackets});
-    DeriveCardFields();
-    return true;
 }
 
 void AvEncoderPage::ShowStatus() {
@@ -89,15 +91,19 @@ void AvEncoderPage::ShowStatus() {
 }
 
 QGroupBox* AvEncoderPage::MakeEncoderGroup() {
-    videoInput_ =
-        MakeCombo("videoInput", Numbered({"YPbPr", "CVBS", "HDMI"}), [this] { UpdateEncoderControls(); });
+    // Choosing an input stores the page at once (a refusal is told and ends that store), so the choice and
+    // what was typed before it stay when the window is then left with Escape.
+    videoInput_ = MakeCombo("videoInput", Numbered({"YPbPr", "CVBS", "HDMI"}), [this] {
+        std::ignore = Store();
+        UpdateEncoderControls();
+    });
     audioHub_ = MakeCombo("audioHub", AudioHubs());
     // A rate between the steps shows the step below it; an input, rate or hub beyond the lists shows no
     // item and is kept.
     FieldAccess<int> systemBitRate{
         [this] { return encoder_.systemBitRate / kSystemBitRateStep * kSystemBitRateStep; },
         [this](const int& rate) { encoder_.systemBitRate = rate; }};
-    return Group(
+    QGroupBox* group = Group(
         "Encoder parameter",
         Form({
             {"Input:", bindings_.Bind(videoInput_, encoder_.videoInput, Unlisted::Kept())},
@@ -109,25 +115,38 @@ QGroupBox* AvEncoderPage::MakeEncoderGroup() {
                                            encoder_.flags, EncoderFlag::Stereo, Unlisted::Kept())},
             {"Audio-Hub:", bindings_.Bind(audioHub_, encoder_.audioHub, Unlisted::Kept())},
         }));
+    AddStoreRule([this] {
+        KeepOnly(encoder_.flags, {EncoderFlag::Stereo, EncoderFlag::ScaleToSd});
+        encoder_.flags.Set(EncoderFlag::Configured);
+    });
+    return group;
 }
 
 QGroupBox* AvEncoderPage::MakeServiceGroup() {
     constexpr int kNameLength = decltype(encoder_.serviceName)::kMaxLength;
     constexpr int kIdDigits = 5;
     constexpr int kPidDigits = 4;
-    return Group(
-        "Service parameter",
-        Form({
-            {"Service name:", bindings_.Bind(MakeEdit("serviceName", kNameLength), encoder_.serviceName)},
-            {"Provider name:", bindings_.Bind(MakeEdit("providerName", kNameLength), encoder_.providerName)},
-            {"TS-ID:", ids_.Add("tsId", kIdDigits, stream_.idOverride[0].tsId)},
-            {"ON-ID:", ids_.Add("onId", kIdDigits, stream_.idOverride[0].onId)},
-            {"Service-ID:", ids_.Add("serviceId", kIdDigits, encoder_.serviceId)},
-            {"PMT-PID:", ids_.Add("pmtPid", kPidDigits, encoder_.pmtPid)},
-            {"Video-PID:", ids_.Add("videoPid", kPidDigits, encoder_.videoPid)},
-            {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
-            {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
-        }));
+    QLineEdit* serviceName = bindings_.Bind(MakeEdit("serviceName", kNameLength), encoder_.serviceName);
+    QLineEdit* providerName = bindings_.Bind(MakeEdit("providerName", kNameLength), encoder_.providerName);
+    // To the overview and the lists, the card looks like one that receives a packet of one service.
+    AddStoreRule([this] {
+        card_.programNameA.SetBytes(encoder_.serviceName.View());
+        card_.streamNamesA = {card_.programNameA};
+    });
+    QGroupBox* group =
+        Group("Service parameter", Form({
+                                       {"Service name:", serviceName},
+                                       {"Provider name:", providerName},
+                                       {"TS-ID:", ids_.Add("tsId", kIdDigits, stream_.idOverride[0].tsId)},
+                                       {"ON-ID:", ids_.Add("onId", kIdDigits, stream_.idOverride[0].onId)},
+                                       {"Service-ID:", ids_.Add("serviceId", kIdDigits, encoder_.serviceId)},
+                                       {"PMT-PID:", ids_.Add("pmtPid", kPidDigits, encoder_.pmtPid)},
+                                       {"Video-PID:", ids_.Add("videoPid", kPidDigits, encoder_.videoPid)},
+                                       {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
+                                       {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
+                                   }));
+    AddStoreRule([this] { CopyIds(); });
+    return group;
 }
 
 QGroupBox* AvEncoderPage::MakeRfGroup() {
@@ -137,16 +156,18 @@ QGroupBox* AvEncoderPage::MakeRfGroup() {
         {"Frequency:", controls.OutputFrequency(), "MHz"},
         {"RF-Output:", controls.Active("active")},
     });
-    if (HasCofdmOutput(card_.cardType)) {
+    const bool cofdm = HasCofdmOutput(card_.cardType);
+    if (cofdm) {
         controls.ClearFlagsExcept({});
         AddCofdmRows(form);
-        return Group("RF-Output parameter (2K-Mode)", form);
+    } else {
+        controls.ClearFlagsExcept({ChannelFlag::SpectrumInverted});
+        AddFormRow(form, {"Spectrum:", controls.Spectrum()});
+        AddFormRow(form, {"Symbol rate:", controls.OutputSymbolRate(), "MS/s"});
+        AddFormRow(form, {"Modulation:", controls.Modulation()});
     }
-    controls.ClearFlagsExcept({ChannelFlag::SpectrumInverted});
-    AddFormRow(form, {"Spectrum:", controls.Spectrum()});
-    AddFormRow(form, {"Symbol rate:", controls.OutputSymbolRate(), "MS/s"});
-    AddFormRow(form, {"Modulation:", controls.Modulation()});
-    return Group("RF-Output parameter", form);
+    AddStoreRule([this] { card_.flagsA.Set(ChannelFlag::RfFilterOff); });
+    return Group(cofdm ? "RF-Output parameter (2K-Mode)" : "RF-Output parameter", form);
 }
 
 void AvEncoderPage::AddCofdmRows(QFormLayout* form) {
@@ -173,17 +194,21 @@ QGroupBox* AvEncoderPage::MakeAsiGroup() {
                           asi.dataRate = *rate;
                       return rate.has_value();
                   });
-    return Group(
-        "ASI-Output parameter",
-        Form({
-            {"ASI-Output:",
-             bindings_.Bind(MakeCheckBox("asiActive", "active"), asi.flags, OutputFlag::Active)},
-            {"Data rate:", dataRate, "Mbit/s"},
-            {"TS-Format:", bindings_.Bind(MakeCombo("tsFormat", Numbered({"Continuos", "Packet (burst)"})),
-                                          asi.flags, OutputFlag::PacketBurst, Unlisted::Kept())},
-            {"Packet length:", bindings_.Bind(MakeCombo("packetLength", Numbered({"188 Bytes", "204 Bytes"})),
-                                              asi.flags, OutputFlag::LongPackets, Unlisted::Kept())},
-        }));
+    // The word is renewed only once the rate is taken, and whole.
+    QCheckBox* active = bindings_.Bind(MakeCheckBox("asiActive", "active"), asi.flags, OutputFlag::Active);
+    QComboBox* tsFormat = bindings_.Bind(MakeCombo("tsFormat", Numbered({"Continuos", "Packet (burst)"})),
+                                         asi.flags, OutputFlag::PacketBurst, Unlisted::Kept());
+    QComboBox* packetLength = bindings_.Bind(MakeCombo("packetLength", Numbered({"188 Bytes", "204 Bytes"})),
+                                             asi.flags, OutputFlag::LongPackets, Unlisted::Kept());
+    AddStoreRule([&asi] {
+        KeepOnly(asi.flags, {OutputFlag::Active, OutputFlag::PacketBurst, OutputFlag::LongPackets});
+    });
+    return Group("ASI-Output parameter", Form({
+                                             {"ASI-Output:", active},
+                                             {"Data rate:", dataRate, "Mbit/s"},
+                                             {"TS-Format:", tsFormat},
+                                             {"Packet length:", packetLength},
+                                         }));
 }
 
 void AvEncoderPage::ApplyDefaults() {
@@ -209,14 +234,18 @@ void AvEncoderPage::ApplyDefaults() {
     card_.modulationA.SetCode(ModulationCode::Qam64);
 }
 
-// To the overview and the lists, the card looks like one that receives a packet of one service.
-void AvEncoderPage::DeriveCardFields() {
-    encoder_.flags.Set(EncoderFlag::Configured);
-    card_.flagsA.Set(ChannelFlag::RfFilterOff);
-    card_.programNameA.SetBytes(encoder_.serviceName.View());
-    card_.streamNamesA = {card_.programNameA};
+// The card record keeps a copy of the output's identifiers.
+void AvEncoderPage::CopyIds() {
     card_.tsIdA = stream_.idOverride[0].tsId;
     card_.onIdA = stream_.idOverride[0].onId;
+}
+
+void AvEncoderPage::AddStoreRule(Action rule) {
+    bindings_.Add([] {},
+                  [rule = std::move(rule)] {
+                      rule();
+                      return true;
+                  });
 }
 
 void AvEncoderPage::UpdateEncoderControls() {

@@ -15,7 +15,6 @@ public:
     AvEncoderPage(Context& context, SlotId slot, Action showErrorInfo);
 
     void Load() override;
-    bool StoreRules() override;
     void ShowStatus() override;
 
 private:
@@ -26,8 +25,10 @@ private:
     QGroupBox* MakeAsiGroup();
 
     void ApplyDefaults();
-    void DeriveCardFields();
+    // What storing writes beyond the controls, at its place among them.
+    void AddStoreRule(Action rule);
     void UpdateEncoderControls();
+    void CopyIds();
 
     CardStreamRecord& stream_;
     AvEncoderRecord& encoder_;

@@ -33,7 +33,7 @@ constexpr HardwareFault kHardwareFaults[] = {
 }  // namespace
 
 Karte_AV_QAM_Dlg::Karte_AV_QAM_Dlg(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {}, parent) {
+    : CardWindow(context, slot, {.programShownFrom = 10}, parent) {
     AddPage(new AvEncoderPage(context, slot, [this] { ShowAvErrorInfo(); }));
     AddResetButton();
     AddButton("level", "&Level", [this] { OpenTiltAdjustment(); });
@@ -51,11 +51,11 @@ bool Karte_AV_QAM_Dlg::Read(CardRun& run) {
 }
 
 bool Karte_AV_QAM_Dlg::Program(CardRun& run) {
-    const bool programmed = run.At(10) && run.IdentifyUnit() && run.At(20) && run.SupplyUnit() &&
-                            run.At(30) && run.ReadIdentity() && run.RequirePlannedType() &&
-                            run.StepUpTo(75, 5) && WriteTsCardTables(run.link, slot_, run.progress).Ok() &&
-                            run.SayStored() && run.At(80) && run.WriteParameters() && run.Wait(3s) &&
-                            run.At(90) && run.SayRestarted() && run.At(100) && run.Wait(1500ms);
+    const bool programmed = run.IdentifyUnit() && run.At(20) && run.SupplyUnit() && run.At(30) &&
+                            run.ReadIdentity() && run.RequirePlannedType() && run.StepUpTo(75, 5) &&
+                            WriteTsCardTables(run.link, slot_, run.progress).Ok() && run.SayStored() &&
+                            run.At(80) && run.WriteParameters() && run.Wait(3s) && run.At(90) &&
+                            run.SayRestarted() && run.At(100) && run.Wait(1500ms);
     // The card has its settings by now: what its status says afterwards is shown, and no failure of the run.
     if (programmed)
         std::ignore = ReadStatus();

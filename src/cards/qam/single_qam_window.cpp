@@ -40,12 +40,14 @@ bool Karte_D_Dlg::Read(CardRun& run) {
     return read;
 }
 
+// The page is stored before the sequence, and a refused output symbol rate ends it with its message: going
+// on would program the card with the rate stored before, which the page no longer shows, just after the
+// message that refused the typed one.
 bool Karte_D_Dlg::Program(CardRun& run) {
     return run.At(20) && run.IdentifyUnit() && run.At(30) && run.SupplyUnit() && run.At(45) &&
-           run.ProbeCard() && run.RequirePlannedType() && run.At(55) && ReadVersion(run) &&
-           CheckVersionRules(run.Probed()) && run.At(60) && run.SayStored() && run.WriteParameters() &&
-           run.Wait(3s) && run.At(85) && run.SayRestarted() && run.Wait(3s) && run.At(100) &&
-           ReadParametersAndStatus(run);
+           run.ProbeForProgramming() && run.At(55) && ReadVersion(run) && CheckVersionRules(run.Probed()) &&
+           run.At(60) && run.SayStored() && run.WriteParameters() && run.Wait(3s) && run.At(85) &&
+           run.SayRestarted() && run.Wait(3s) && run.At(100) && ReadParametersAndStatus(run);
 }
 
 // These cards report their status in the place of the sub code.

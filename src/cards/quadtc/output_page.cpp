@@ -228,7 +228,10 @@ void Karte_Quad_TC_Output::Load() {
     for (int output = 0; output < OutputCount(); ++output) {
         const Output& shown = outputs_[output];
         // The second of a pair follows the first on the four-output cards.
-        // A free output's frequency can be typed; only choosing a channel takes that away again.
+        // A free output's frequency can be typed; only choosing a channel takes that away again. Only a
+        // stored "free" opens it: a name that the list lacks shows "free " with the frequency closed. The
+        // window stores every page as it opens, though, which names the output after its frequency, so
+        // such a name on a frequency of no channel is "free" by the time the page is entered.
         const bool follows = four && output % 2 == 1;
         shown.channel->setEnabled(!follows);
         if (!follows && shown.channelName->View() == kFreeChannel)

@@ -1,6 +1,7 @@
 #include "cards/quadtc/two_tuner_input_page.h"
 
 #include "cards/window/channel_lists.h"
+#include "cards/window/form_grid.h"
 #include "cards/window/input_status_line.h"
 #include "cards/window/value_fields.h"
 #include "core/project/stream_channels.h"
@@ -74,10 +75,12 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
             return true;
         });
 
-    QWidget* tsId = ids_.Add("tsId" + suffix, 5, fields.tsId);
-    QWidget* onId = ids_.Add("onId" + suffix, 5, fields.onId);
-    tsId->setEnabled(false);
-    onId->setEnabled(false);
+    // Shown only: the card finds them in the stream.
+    const IdEdits::Pair ids = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "tsId" + suffix + "Base", 5,
+                                           fields.tsId, fields.onId);
+    for (QWidget* shownOnly : {static_cast<QWidget*>(ids.first), static_cast<QWidget*>(ids.second),
+                               static_cast<QWidget*>(ids.base)})
+        shownOnly->setEnabled(false);
     QPushButton* quality = MakeButton("checkSignalQuality" + suffix, "Check signal quality", [this, input] {
         BitfehlermessungDlg measurement(context_, slot_, input, window());
         RunModal(measurement);
@@ -86,17 +89,20 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
     frontend.status = MakeStatusLine("inputStatus" + suffix);
     frontend.switched = {frequency, cardInput, searchMode, symbolRate, quality};
 
-    QFormLayout* form = Form({
+    const std::vector<FormRow> rows{
         {"Program packet:", programName},
-        {"SAT-Freq.:", frequency, "MHz"},
+        {"SAT-IF-Freq.:", frequency, "MHz"},
         {"Input:", cardInput},
         {"Search mode:", searchMode},
         {"Symbol rate:", symbolRate, "MS/s"},
         {"Viterbi rate:", viterbi},
-        {"TS-ID:", tsId},
-        {"ON-ID:", onId},
+        {"TS-ID:", ids.first},
+        {"ON-ID:", ids.second},
         {"Status:", frontend.status},
-    });
+    };
+    QGridLayout* form = FormGrid(rows);
+    const auto tsIdRow = std::ranges::find(rows, ids.first, &FormRow::field) - rows.begin();
+    form->addWidget(ids.base, int(tsIdRow), 2, 2, 1);
     return Group("Input " + suffix, Column({frontend.active, form, Row({kStretch, quality})}));
 }
 

@@ -29,11 +29,7 @@ Karte_ServFilter_Input::Karte_ServFilter_Input(Context& context, SlotId slot)
       stream_(context.project.Stream(slot)),
       // A switch of the base stores the identifiers typed, in the base they were shown in.
       ids_(context.project.hexDisplay, bindings_,
-           {.decimalDigits = 4,
-            .decimalCaption = "dec.\n\ndec.",
-            .hexCaption = "hex.\n\nhex.",
-            .switchStores = true,
-            .switchStored = [this] { CopyInputIds(); }}),
+           {.decimalDigits = 4, .switchStores = true, .switchStored = [this] { CopyInputIds(); }}),
       errorInfo_(MakeButton("errorInfo", "Error info", [this] { ShowErrorInfo(); })) {
     errorInfo_->hide();
     setLayout(Column({Row({MakeInputGroup(0), MakeInputGroup(1)}), Row({kStretch, errorInfo_}), kStretch}));

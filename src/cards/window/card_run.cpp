@@ -72,6 +72,14 @@ bool CardRun::ProbeCard() {
     return true;
 }
 
+bool CardRun::ProbeForProgramming() {
+    const Received<CardParameterBlock> block = ReadCardParametersToBuffer(link, slot);
+    if (!Succeeded(block))
+        return false;
+    probed_ = block.value;
+    return probed_.cardType == link.project.TypeOf(slot) || RefuseOtherType();
+}
+
 bool CardRun::OfferTakeOver() {
     if (IsPlannedType())
         return true;
@@ -80,8 +88,10 @@ bool CardRun::OfferTakeOver() {
 }
 
 bool CardRun::RequirePlannedType() {
-    if (IsPlannedType())
-        return true;
+    return IsPlannedType() || RefuseOtherType();
+}
+
+bool CardRun::RefuseOtherType() {
     link.prompter.Warn("The selected card type and the installed card type are not equal!",
                        QString("%1. Plug-in card").arg(slot.SlotNumber()));
     return false;

@@ -32,6 +32,9 @@ public:
     bool ReadIdentity();
     // For the older cards, which only give their type with their parameters. The record stays as it is.
     bool ProbeCard();
+    // The same before programming, going on only when the installed type is the planned one. It reads into
+    // a scratch block alone: the slot's SlotInfo keeps what the last identification put there.
+    bool ProbeForProgramming();
     const CardParameterBlock& Probed() const { return probed_; }
 
     // Both go on only when the installed type is the planned one. Reading offers to take it over instead.
@@ -62,6 +65,7 @@ public:
 private:
     bool Succeeded(CommandResult result);
     bool IsPlannedType() const;
+    bool RefuseOtherType();
 
     CardParameterBlock probed_{};
     bool tookOver_ = false;

@@ -19,7 +19,7 @@ CardWindow::CardWindow(Context& context, SlotId slot, const CardWindowTraits& tr
       version_(MakeValueLabel("version")),
       progress_(new ProgressLine),
       readButton_(AddButton("read", "&Read card", [this] { ReadCardFromDevice(); })),
-      programButton_(AddButton("program", "&Program card", [this] { ProgramCardToDevice(); })) {
+      programButton_(AddButton("program", traits.programButton, [this] { ProgramCardToDevice(); })) {
     cardType_->setObjectName("cardType");
     version_->setMinimumWidth(fontMetrics().horizontalAdvance("00.00W"));
     pages_->setTabBarAutoHide(true);

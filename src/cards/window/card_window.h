@@ -16,6 +16,7 @@ struct CardWindowTraits {
     // Program says so and moves the progress to this point before it stores the pages; without it the pages
     // are stored first.
     std::optional<int> programShownFrom;
+    QString programButton = "&Program card";
 };
 
 class CardWindow : public Dialog {

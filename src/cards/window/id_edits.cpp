@@ -5,24 +5,30 @@
 namespace nexo {
 
 QWidget* IdEdits::Add(const QString& name, int maxLength, Le16& field) {
-    Entry& entry = AddEntry(MakeIdEdit(name, maxLength),
-                            MakeButton(name + "Base", {}, [this] { ToggleIdDisplayBase(); }), field);
-    entry.base->setFixedWidth(entry.base->fontMetrics().horizontalAdvance("  dec.  "));
+    Entry& entry = AddEntry(MakeIdEdit(name, maxLength), MakeBaseButton(name + "Base"), field);
     QWidget* panel = Panel(name + "Row", Row({entry.edit, entry.base}));
     panel->setFocusProxy(entry.edit);
     return panel;
 }
 
-IdEdits::IdPair IdEdits::AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength,
-                                 Le16& first, Le16& second) {
-    QPushButton* base = MakeButton(baseName, {}, [this] { ToggleIdDisplayBase(); });
-    return {AddEntry(MakeIdEdit(names[0], maxLength), base, first).edit,
-            AddEntry(MakeIdEdit(names[1], maxLength), base, second).edit, base};
+IdEdits::Pair IdEdits::AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength,
+                               Le16& firstField, Le16& secondField) {
+    QPushButton* base = MakeBaseButton(baseName);
+    Entry& one = AddEntry(MakeIdEdit(names[0], maxLength), base, firstField);
+    Entry& other = AddEntry(MakeIdEdit(names[1], maxLength), base, secondField);
+    one.pair = other.pair = true;
+    return {one.edit, other.edit, base};
 }
 
 QLineEdit* IdEdits::MakeIdEdit(const QString& name, int maxLength) {
     constexpr int kShownCharacters = 5;
     return maxLength == kAnyLength ? MakeUnlimitedEdit(name, kShownCharacters) : MakeEdit(name, maxLength);
+}
+
+QPushButton* IdEdits::MakeBaseButton(const QString& name) {
+    QPushButton* base = MakeButton(name, {}, [this] { ToggleIdDisplayBase(); });
+    base->setFixedWidth(base->fontMetrics().horizontalAdvance("  dec.  "));
+    return base;
 }
 
 IdEdits::Entry& IdEdits::AddEntry(QLineEdit* edit, QPushButton* base, Le16& field) {
@@ -72,7 +78,8 @@ void IdEdits::Show(Entry& entry, std::uint16_t value) const {
     entry.edit->setMaxLength(
         std::max<int>(entry.edit->maxLength(), text.size()));  // A cut text is another number.
     entry.edit->setText(text);
-    entry.base->setText(hexDisplay_ ? style_.hexCaption : style_.decimalCaption);
+    const QString word = hexDisplay_ ? style_.hexCaption : style_.decimalCaption;
+    entry.base->setText(entry.pair ? word + "\n\n" + word : word);
 }
 
 // A text that starts with no digit keeps the stored value.

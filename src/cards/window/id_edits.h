@@ -25,23 +25,24 @@ public:
     IdEdits(bool& hexDisplay, Bindings& bindings, const IdStyle& style = {})
         : hexDisplay_(hexDisplay), bindings_(bindings), style_(style) {}
 
-    // For an edit that takes a text of any length, as wide as five characters: of a longer number the low
-    // 16 bits count.
-    static constexpr int kAnyLength = 0;
-
     // The edit `name` and the button `name` + "Base". A text that does not start with a digit keeps the
     // stored value. A text is read in the base it was shown in, which a switch on another page leaves as
     // it is until this page is shown again.
     QWidget* Add(const QString& name, int maxLength, Le16& field);
 
-    // Two edits, `names`, and one button `baseName` that stands beside both, for a caption of two lines.
-    struct IdPair {
+    // For an edit that takes a text of any length, as wide as five characters: of a longer number the low
+    // 16 bits count.
+    static constexpr int kAnyLength = 0;
+
+    // Two edits, `names`, as an input's TS-ID and ON-ID, with one button `baseName` that stands beside both.
+    // Its caption names the base once for each edit, as "dec.\n\ndec.".
+    struct Pair {
         QLineEdit* first;
         QLineEdit* second;
         QPushButton* base;
     };
-    IdPair AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength, Le16& first,
-                   Le16& second);
+    Pair AddPair(std::array<QString, 2> names, const QString& baseName, int maxLength, Le16& firstField,
+                 Le16& secondField);
 
     // Sets a field of an edit added here, and shows it in the base that now holds.
     void Set(Le16& field, std::uint16_t value);
@@ -54,10 +55,12 @@ private:
         QLineEdit* edit;
         QPushButton* base;
         Le16* field;
+        bool pair = false;  // its button stands beside two edits
         bool shownInHex = false;
     };
 
     static QLineEdit* MakeIdEdit(const QString& name, int maxLength);
+    QPushButton* MakeBaseButton(const QString& name);
     Entry& AddEntry(QLineEdit* edit, QPushButton* base, Le16& field);
     void ToggleIdDisplayBase();
     void ShowInNewBase();

@@ -112,6 +112,9 @@ CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection 
         for (const XmlSectionId id : XmlSettingsSections(type)) {
             if (const CommandResult result = TransferCardXml(link, slot, direction, id); result.Failed())
                 return result;
+            // The bar steps after every section, the last one included, not only between sections: from 20
+            // in steps of 5, a transcoder's read ends at 70 with two inputs, 80 with four and 60 on the
+            // two-output cards.
             progress.StepProgressBelow();
         }
         return {};
