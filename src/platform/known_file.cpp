@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/safe_file.h"
-
 namespace nexo {
 namespace {
 
@@ -18,17 +16,22 @@ KnownFile::KnownFile(const QString& path, Bytes&& contents)
     : path_(Absolute(path)), contents_(std::move(contents)) {}
 
 KnownFile::OnDisk KnownFile::Compare(const QString& path) const {
-    return Compare(path, FinalTargetPath(path));
+    QString why;
+    const std::optional<FileInFolder> file = FileInFolder::Open(FinalTargetPath(path), why);
+    if (!file)
+        return QFileInfo::exists(path) ? OnDisk::Changed : OnDisk::Missing;
+    return Compare(path, *file, file->Look());
 }
 
-KnownFile::OnDisk KnownFile::Compare(const QString& path, const QString& file) const {
-    if (FinalTargetPath(path) != file)
+KnownFile::OnDisk KnownFile::Compare(const QString& path, const FileInFolder& file,
+                                     const FileIdentity& seen) const {
+    if (FinalTargetPath(path) != file.Path())
         return OnDisk::Changed;
-    if (!QFileInfo::exists(file))
+    if (seen.IsMissing())
         return OnDisk::Missing;
     if (path_.isEmpty() || Absolute(path) != path_)
         return OnDisk::Unknown;
-    return FileHolds(file, contents_) ? OnDisk::AsKnown : OnDisk::Changed;
+    return file.Holds(contents_, seen) ? OnDisk::AsKnown : OnDisk::Changed;
 }
 
 }  // namespace nexo

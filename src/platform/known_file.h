@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/bytes.h"
+#include "platform/safe_file.h"
 
 namespace nexo {
 
@@ -28,10 +29,14 @@ public:
     // times: a file system stamps a change with a clock that moves in steps, so a file written again within
     // one step keeps its size and times.
     OnDisk Compare(const QString& path) const;
-    // What stands at `file`, the file at the end of the links at `path` when a save looked there first.
-    // Should `path` lead elsewhere by now, the file has changed: a link that another program put at the name
-    // must not pass the file at its other end off as the one that was compared.
-    OnDisk Compare(const QString& path, const QString& file) const;
+    // What a save of the project at `path` finds in `file`, the file at the end of the links at `path` when
+    // the save looked there first, which stands there as `seen`. Should `path` lead elsewhere by now, the
+    // file has changed: a link that another program put at the name must not pass the file at its other
+    // end off as the one that was compared.
+    OnDisk Compare(const QString& path, const FileInFolder& file, const FileIdentity& seen) const;
+
+    // The bytes this program last read or wrote.
+    ByteView Contents() const { return contents_; }
 
 private:
     QString path_;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 namespace nexo {
 namespace {
@@ -60,6 +61,25 @@ private:
 
 std::string Encoded(const QString& name) {
     return QFile::encodeName(name).toStdString();
+}
+
+// A name as the system is given it: a path, or a name in a folder that is open; a link at the name itself is
+// followed only for a path.
+struct Name {
+    int folder = AT_FDCWD;
+    std::string name;
+    bool followLink = true;
+
+    int Stat(struct stat& entry) const {
+        return ::fstatat(folder, name.c_str(), &entry, followLink ? 0 : AT_SYMLINK_NOFOLLOW);
+    }
+    int Open(int flags, mode_t mode = 0) const {
+        return ::openat(folder, name.c_str(), flags | (followLink ? 0 : O_NOFOLLOW), mode);
+    }
+};
+
+Name PathName(const QString& path) {
+    return {.name = Encoded(path)};
 }
 
 Descriptor OpenFolder(const QString& path) {
@@ -199,8 +219,13 @@ int FillAndSync(Descriptor& file, ByteView contents, std::optional<mode_t> mode)
     return file.Close();
 }
 
-// The name in the folder is given to the new file, whatever stood there: a rename does not follow a link.
-WriteResult ReplaceEntry(int folder, const std::string& name, ByteView contents, FileAccess access) {
+// Whether the name may be given to the new file: asked right before the rename.
+using LastLook = std::function<bool()>;
+
+// The name in the folder is given to the new file, whatever stood there, unless the last look says no: a
+// rename does not follow a link.
+WriteResult ReplaceEntry(int folder, const std::string& name, ByteView contents, FileAccess access,
+                         const LastLook& lastLook = {}) {
     const std::optional<mode_t> mode = ModeOfReplacement(folder, name, access);
     for (const std::string& leftover : LeftoversOf(folder, name))
         RemoveLeftover(folder, leftover);
@@ -209,6 +234,10 @@ WriteResult ReplaceEntry(int folder, const std::string& name, ByteView contents,
         return FailedWith(temporary.error);
 
     int error = FillAndSync(temporary.file, contents, mode);
+    if (error == 0 && lastLook && !lastLook()) {
+        ::unlinkat(folder, temporary.name.c_str(), 0);
+        return WriteResult::StoodOtherwise();
+    }
     if (error == 0 && ::renameat(folder, temporary.name.c_str(), folder, name.c_str()) != 0)
         error = errno;
     if (error != 0) {
@@ -300,13 +329,13 @@ QIODevice::OpenMode QtMode(OpenFor purpose) {
 
 // What stands at the name is looked at before it is opened, since opening some devices does something; and
 // the open neither waits nor makes a terminal ours, and is looked at again, in case the name was changed.
-Descriptor OpenPlain(const std::string& path, OpenFor purpose, QString& why) {
+Descriptor OpenPlain(const Name& at, OpenFor purpose, QString& why) {
     struct stat entry {};
-    if (::stat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+    if (at.Stat(entry) == 0 && !S_ISREG(entry.st_mode)) {
         why = kNotAFile;
         return {};
     }
-    Descriptor file(::open(path.c_str(), OpenFlags(purpose) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kAnyoneMay));
+    Descriptor file(at.Open(OpenFlags(purpose) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kAnyoneMay));
     if (!file.IsOpen()) {
         why = errno == ENXIO ? kNotAFile : SystemReason(errno);
         return {};
@@ -351,6 +380,32 @@ std::int64_t Nanoseconds(const timespec& time) {
     return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
+FileIdentity IdentityOf(const struct stat& entry) {
+    return {.kind = S_ISREG(entry.st_mode) ? FileIdentity::Kind::PlainFile : FileIdentity::Kind::Other,
+            .device = entry.st_dev,
+            .inode = entry.st_ino,
+            .mode = entry.st_mode,
+            .owner = entry.st_uid,
+            .group = entry.st_gid,
+            .size = entry.st_size,
+            .modified = Nanoseconds(entry.st_mtim),
+            .changed = Nanoseconds(entry.st_ctim)};
+}
+
+bool InGroup(gid_t group) {
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int count = groups.empty() ? 0 : ::getgroups(static_cast<int>(groups.size()), groups.data());
+    return count > 0 && std::ranges::count(groups.begin(), groups.begin() + count, group) > 0;
+}
+
+// Whether a file that was opened, as it stood when opened, is the one that was seen; nothing to check
+// without.
+bool StandsAsSeen(const struct stat& opened, const FileIdentity* seen) {
+    return !seen || IdentityOf(opened) == *seen;
+}
+
 // A file system stamps a change with a clock that moves in steps of a few milliseconds, so that a file
 // written again within one step keeps its times. A file whose last change is that recent may have changed
 // unseen while it was read.
@@ -365,10 +420,9 @@ struct WholeRead {
 };
 
 // What was read is checked against the file as it stands afterwards, under its name: the same file, with
-// the same size and times, and no byte beyond what was read.
-WholeRead ReadOnce(const QString& path, qint64 maxSize) {
+// the same size and times, and no byte beyond what was read; and, where given, the file that was seen before.
+WholeRead ReadOnce(const Name& name, qint64 maxSize, const FileIdentity* seen = nullptr) {
     WholeRead read;
-    const std::string name = Encoded(path);
     const Descriptor file = OpenPlain(name, OpenFor::Reading, read.failure);
     if (!file.IsOpen())
         return read;
@@ -379,6 +433,8 @@ WholeRead ReadOnce(const QString& path, qint64 maxSize) {
         read.failure = SystemReason(errno);
         return read;
     }
+    if (!StandsAsSeen(before, seen))
+        return read;
     if (before.st_size > maxSize) {
         read.failure = QString("The file is larger than %1 bytes.").arg(maxSize);
         return read;
@@ -395,7 +451,7 @@ WholeRead ReadOnce(const QString& path, qint64 maxSize) {
     struct stat after {};
     struct stat named {};
     if (*count != contents.size() || *more != 0 || ::fstat(file.Get(), &after) != 0 ||
-        ::stat(name.c_str(), &named) != 0 || !SameState(before, after) || !SameFile(after, named))
+        name.Stat(named) != 0 || !SameState(before, after) || !SameFile(after, named))
         return read;
     read.recentlyChanged = Nanoseconds(after.st_ctim) + kTimeStepMargin >= Nanoseconds(started);
     read.contents = std::move(contents);
@@ -406,14 +462,16 @@ enum class Comparison { Same, Different, ChangedWhileRead };
 
 // The file is compared a piece at a time, so that no copy of it is made. Bytes that differ tell at once;
 // bytes that agree count only if the file stood still while they were read, as a whole read checks it.
-Comparison CompareOnce(const QString& path, ByteView contents) {
+Comparison CompareOnce(const Name& name, ByteView contents, const FileIdentity* seen = nullptr) {
     constexpr std::size_t kPiece = 64 << 10;
-    const std::string name = Encoded(path);
     QString why;
     const Descriptor file = OpenPlain(name, OpenFor::Reading, why);
     struct stat before {};
-    if (!file.IsOpen() || ::fstat(file.Get(), &before) != 0 ||
-        before.st_size != static_cast<off_t>(contents.size()))
+    if (!file.IsOpen() || ::fstat(file.Get(), &before) != 0)
+        return Comparison::Different;
+    if (!StandsAsSeen(before, seen))
+        return Comparison::ChangedWhileRead;
+    if (before.st_size != static_cast<off_t>(contents.size()))
         return Comparison::Different;
     Bytes piece(std::min(contents.size(), kPiece));
     for (ByteView rest = contents; !rest.empty();) {
@@ -429,7 +487,7 @@ Comparison CompareOnce(const QString& path, ByteView contents) {
         return Comparison::Different;
     struct stat after {};
     struct stat named {};
-    if (::fstat(file.Get(), &after) != 0 || ::stat(name.c_str(), &named) != 0 || !SameState(before, after) ||
+    if (::fstat(file.Get(), &after) != 0 || name.Stat(named) != 0 || !SameState(before, after) ||
         !SameFile(after, named))
         return Comparison::ChangedWhileRead;
     return Comparison::Same;
@@ -439,7 +497,7 @@ Comparison CompareOnce(const QString& path, ByteView contents) {
 
 OpenedFile OpenPlainFile(const QString& path, OpenFor purpose) {
     OpenedFile opened;
-    Descriptor descriptor = OpenPlain(Encoded(path), purpose, opened.why);
+    Descriptor descriptor = OpenPlain(PathName(path), purpose, opened.why);
     if (!descriptor.IsOpen())
         return opened;
     auto file = std::make_unique<QFile>(path);
@@ -467,7 +525,7 @@ std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString*
     };
     std::optional<Bytes> previous;
     for (int attempt = 0; attempt < kReadTries; ++attempt) {
-        WholeRead read = ReadOnce(path, maxSize);
+        WholeRead read = ReadOnce(PathName(path), maxSize);
         if (!read.failure.isEmpty())
             return failed(read.failure);
         if (!read.contents)
@@ -480,15 +538,6 @@ std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize, QString*
     return failed(kChangedWhileRead);
 }
 
-bool FileHolds(const QString& path, ByteView contents) {
-    for (int attempt = 0; attempt < kReadTries; ++attempt) {
-        if (const Comparison comparison = CompareOnce(path, contents);
-            comparison != Comparison::ChangedWhileRead)
-            return comparison == Comparison::Same;
-    }
-    return false;
-}
-
 QString WithFileReason(const QString& message, const QString& path, const QString& why) {
     return WithReason(message, path + ": " + why);
 }
@@ -497,20 +546,91 @@ QString WithReason(const QString& message, const QString& why) {
     return message + '\n' + why;
 }
 
+WriteResult WriteResult::StoodOtherwise() {
+    WriteResult result = Failed("The file changed while it was saved.");
+    result.stoodOtherwise_ = true;
+    return result;
+}
+
 WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access) {
-    return ReplaceFile(FinalTargetPath(path), contents, access);
+    const QFileInfo target(FinalTargetPath(path));
+    const Descriptor folder = OpenFolder(target.absolutePath());
+    if (!folder.IsOpen())
+        return FailedWith(errno);
+    return ReplaceEntry(folder.Get(), Encoded(target.fileName()), contents, access);
 }
 
 QString FinalTargetPath(const QString& path) {
     return QDir::cleanPath(FinalTarget(path).absoluteFilePath());
 }
 
-WriteResult ReplaceFile(const QString& file, ByteView contents, FileAccess access) {
+bool UserMayWrite(const FileIdentity& file) {
+    if (file.owner == ::geteuid())
+        return (file.mode & S_IWUSR) != 0;
+    if (InGroup(file.group))
+        return (file.mode & S_IWGRP) != 0;
+    return (file.mode & S_IWOTH) != 0;
+}
+
+std::optional<FileInFolder> FileInFolder::Open(const QString& file, QString& why) {
     const QFileInfo target(file);
-    const Descriptor folder = OpenFolder(target.absolutePath());
-    if (!folder.IsOpen())
-        return FailedWith(errno);
-    return ReplaceEntry(folder.Get(), Encoded(target.fileName()), contents, access);
+    Descriptor folder = OpenFolder(target.absolutePath());
+    if (!folder.IsOpen()) {
+        why = SystemReason(errno);
+        return std::nullopt;
+    }
+    return FileInFolder(folder.Release(), file, Encoded(target.fileName()));
+}
+
+FileInFolder::FileInFolder(int folder, QString path, std::string name)
+    : folder_(folder), path_(std::move(path)), name_(std::move(name)) {}
+
+FileInFolder::FileInFolder(FileInFolder&& other) noexcept
+    : beforeLastLook(std::move(other.beforeLastLook)),
+      folder_(std::exchange(other.folder_, -1)),
+      path_(std::move(other.path_)),
+      name_(std::move(other.name_)) {}
+
+FileInFolder& FileInFolder::operator=(FileInFolder&& other) noexcept {
+    std::swap(beforeLastLook, other.beforeLastLook);
+    std::swap(folder_, other.folder_);
+    std::swap(path_, other.path_);
+    std::swap(name_, other.name_);
+    return *this;
+}
+
+FileInFolder::~FileInFolder() {
+    if (folder_ >= 0)
+        ::close(folder_);
+}
+
+FileIdentity FileInFolder::Look() const {
+    struct stat entry {};
+    if (::fstatat(folder_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+        return IdentityOf(entry);
+    // What can't be looked at can't be compared either: it counts as something else, but never as missing.
+    return {.kind = errno == ENOENT ? FileIdentity::Kind::Missing : FileIdentity::Kind::Other};
+}
+
+bool FileInFolder::Holds(ByteView contents, const FileIdentity& seen) const {
+    return seen.IsPlainFile() && CompareOnce({.folder = folder_, .name = name_, .followLink = false},
+                                             contents, &seen) == Comparison::Same;
+}
+
+std::optional<Bytes> FileInFolder::Read(const FileIdentity& seen, qint64 maxSize) const {
+    if (!seen.IsPlainFile())
+        return std::nullopt;
+    return ReadOnce({.folder = folder_, .name = name_, .followLink = false}, maxSize, &seen).contents;
+}
+
+WriteResult FileInFolder::Replace(ByteView contents, FileAccess access, const AllowedFile& allowed) const {
+    const auto lastLook = [&] {
+        if (beforeLastLook)
+            beforeLastLook();
+        return Look() == allowed.identity &&
+               (!allowed.contents || Holds(*allowed.contents, allowed.identity));
+    };
+    return ReplaceEntry(folder_, name_, contents, access, lastLook);
 }
 
 WriteResult WriteImportedFile(const DataFolder& folder, const QString& path, ByteView contents) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,11 +38,6 @@ OpenedFile OpenPlainFile(const QString& path, OpenFor purpose);
 std::optional<Bytes> ReadWholeFile(const QString& path, qint64 maxSize = kLargestFile,
                                    QString* why = nullptr);
 
-// Whether the plain file at `path` holds exactly `contents`, as it stood at one moment: false when it is
-// missing, unreadable or not a plain file, or when it kept changing while it was read. It reads the file in
-// pieces, however large, and stops at the first byte that differs.
-bool FileHolds(const QString& path, ByteView contents);
-
 // A message about a file, and beneath it, on a line of its own, the file and the reason; the second for a
 // message that names the file already.
 QString WithFileReason(const QString& message, const QString& path, const QString& why);
@@ -56,8 +53,11 @@ class [[nodiscard]] WriteResult {
 public:
     WriteResult() = default;
     static WriteResult Failed(QString reason);
+    // Nothing was written, since what stood at the name was not what the write was allowed to replace.
+    static WriteResult StoodOtherwise();
 
     bool Ok() const { return !failed_; }
+    bool NameChanged() const { return stoodOtherwise_; }
     explicit operator bool() const { return Ok(); }
     const QString& Reason() const { return reason_; }
     // A message about the failure, and the reason on a line of its own.
@@ -68,6 +68,7 @@ public:
 
 private:
     bool failed_ = false;
+    bool stoodOtherwise_ = false;
     QString reason_;
 };
 
@@ -78,9 +79,78 @@ WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess ac
 // The file that WriteWholeFile would replace now, as a clean absolute path: the one at the end of the links
 // at `path`, or `path` itself.
 QString FinalTargetPath(const QString& path);
-// As WriteWholeFile, for a file whose links were followed before: whatever stands at `file` by now is
-// replaced, a link too, and not followed.
-WriteResult ReplaceFile(const QString& file, ByteView contents, FileAccess access = FileAccess::Usual);
+
+// What stands at a name in a folder, as the folder lists it: a link is not followed. Two looks that agree saw
+// the same file, unchanged, unless it was written again within the file system's time step; so a save that
+// must know compares the bytes too.
+struct FileIdentity {
+    enum class Kind { Missing, PlainFile, Other };
+    Kind kind = Kind::Missing;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0;  // type and permissions
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::int64_t changed = 0;   // of the file's state, its permissions too
+
+    bool IsMissing() const { return kind == Kind::Missing; }
+    bool IsPlainFile() const { return kind == Kind::PlainFile; }
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Whether the permissions of a plain file let this user write it. They are taken as they stand, for root
+// too, which the system would let write anything: a file that its owner made read-only is not written over
+// by whoever saves, as the owner expects.
+bool UserMayWrite(const FileIdentity& file);
+
+// What a save was allowed to replace: the file as it stood when it was compared or asked about, and, for a
+// plain file, the bytes it held then, which the caller keeps while the save runs.
+struct AllowedFile {
+    FileIdentity identity;
+    std::optional<ByteView> contents;
+};
+
+// The folder of one file, opened once: a save looks at, reads, writes and renames the file through it, so
+// that it stays with the folder that was opened when that is moved away and something else is put at the
+// folder's name, and never writes into what was put there.
+class FileInFolder {
+public:
+    // The folder of `file`, whose links were followed before. Nothing, and the system's reason, when it can't
+    // be opened.
+    static std::optional<FileInFolder> Open(const QString& file, QString& why);
+
+    FileInFolder(FileInFolder&& other) noexcept;
+    FileInFolder& operator=(FileInFolder&& other) noexcept;
+    FileInFolder(const FileInFolder&) = delete;
+    FileInFolder& operator=(const FileInFolder&) = delete;
+    ~FileInFolder();
+
+    const QString& Path() const { return path_; }  // as it was when the folder was opened
+    FileIdentity Look() const;
+    // Whether the plain file holds exactly `contents` and stood as `seen` while it was read. It reads the
+    // file in pieces, however large, and stops at the first byte that differs.
+    bool Holds(ByteView contents, const FileIdentity& seen) const;
+    // The plain file's bytes, if it stood as `seen` while it was read and is no larger than `maxSize`.
+    std::optional<Bytes> Read(const FileIdentity& seen, qint64 maxSize = kLargestFile) const;
+
+    // Writes the new file beside this one, and gives it the name only if what stands there is still what
+    // was allowed: that last look comes right before the rename. Otherwise nothing is written, and the
+    // result says NameChanged, for the caller to look and ask again. A link at the name is replaced, not
+    // followed.
+    WriteResult Replace(ByteView contents, FileAccess access, const AllowedFile& allowed) const;
+
+    // For a test to act as another program would, once the new file is on the disk, before the last look.
+    std::function<void()> beforeLastLook;
+
+private:
+    FileInFolder(int folder, QString path, std::string name);
+
+    int folder_ = -1;
+    QString path_;
+    std::string name_;
+};
 
 // For what an import brings into the data folder from elsewhere. Whatever stands at `path`, a link or a file,
 // is replaced, and no link on the way there is followed, so that nothing outside the folder can change.

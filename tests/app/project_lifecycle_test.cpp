@@ -281,6 +281,134 @@ TEST_F(Lifecycle, ALinkPutAtTheNameDuringASaveIsAskedAboutAndItsOtherEndNeverWri
     EXPECT_TRUE(project.IsModified());
 }
 
+// After the save has compared a.ksx, while it builds the new file, another program puts its own file at the
+// name. That is asked about like any other change; No leaves their file as it is, and the project modified.
+TEST_F(Lifecycle, AFileRenamedOverTheProjectOrRewrittenDuringASaveIsAskedAbout) {
+    const QString question = a +
+                             "\n\nThe project file was changed since it was loaded or saved here, perhaps by "
+                             "another program!\n\nOverwriting?";
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"renamed over it",
+         [&] {
+             WriteFile("theirs.ksx", ReadFile("b.ksx"));
+             ASSERT_EQ(::rename(QFile::encodeName(folder.Path("theirs.ksx")), QFile::encodeName(a)), 0);
+         }},
+        {"rewritten within one time step", [&] { RewriteInPlace(a); }},
+    };
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        for (const auto& [change, make] : cases) {
+            SCOPED_TRACE(std::string(change) + (answer == Answer::Yes ? ", yes" : ", no"));
+            prompter.answers = {Answer::Yes};  // the row before may have left the file changed
+            Run(Save);
+            prompter.messages.clear();
+            std::string theirs;
+            clock.onLocalTime = [&] {
+                make();
+                theirs = ReadFile("a.ksx");
+                clock.onLocalTime = nullptr;
+            };
+            prompter.answers = {answer};
+            project.projectData.city.Set(change);
+            Run(Save);
+            ASSERT_FALSE(theirs.empty());
+            EXPECT_THAT(prompter.Shown(), ElementsAre(question));
+            EXPECT_EQ(project.IsModified(), answer == Answer::No);
+            if (answer == Answer::No)
+                EXPECT_TRUE(ReadFile("a.ksx") == theirs) << "their file was written over";
+            else
+                EXPECT_EQ(CityInFile(a), change);
+            EXPECT_EQ(QDir(folder.Root()).entryList({".a.ksx*"}, QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+}
+
+// The project's folder is moved away during the save, and a link of its name to another folder put in its
+// place: the save stays in the folder where it compared the file, and the other folder's a.ksx is never
+// written. The next save finds the other file at the project's name and asks.
+TEST_F(Lifecycle, AFolderPutAtTheProjectFoldersNameDuringASaveIsNeverWritten) {
+    ASSERT_TRUE(QDir(folder.Root()).mkpath("site") && QDir(folder.Root()).mkpath("elsewhere"));
+    const QString site = folder.Path("site/a.ksx");
+    prompter.files = {site};
+    Run(SaveAs);
+    ASSERT_EQ(CityInFile(site), "edited");
+    const std::string other = ReadFile("b.ksx");
+    WriteFile("elsewhere/a.ksx", other);
+
+    clock.onLocalTime = [&] {
+        ASSERT_TRUE(QDir(folder.Root()).rename("site", "moved"));
+        ASSERT_TRUE(QFile::link(folder.Path("elsewhere"), folder.Path("site")));
+        clock.onLocalTime = nullptr;
+    };
+    project.projectData.city.Set("moved");
+    prompter.messages.clear();
+    Run(Save);
+    EXPECT_THAT(prompter.Shown(), ElementsAre());
+    EXPECT_TRUE(ReadFile("elsewhere/a.ksx") == other) << "the other folder's file was written";
+    EXPECT_EQ(CityInFile(folder.Path("moved/a.ksx")), "moved");
+
+    project.projectData.city.Set("asked");
+    prompter.answers = {Answer::No};
+    Run(Save);
+    EXPECT_EQ(prompter.Count("The project file was changed since it was loaded or saved here"), 1);
+    EXPECT_TRUE(ReadFile("elsewhere/a.ksx") == other);
+    EXPECT_TRUE(project.IsModified());
+}
+
+// A file that the user may not write is not replaced, by Save or Save as, whether it was so from the start
+// or was made so while the save ran. The tests may run as root, whom the system lets write anything: the
+// save goes by the file's permissions as they stand, as a user who owns the file meets them.
+TEST_F(Lifecycle, AWriteProtectedFileIsNotReplaced) {
+    const QString refused = "\n\nPerhaps the file is write protected!\nPermission denied";
+    const auto protect = [](const QString& path) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::access(QFile::encodeName(path), W_OK), 0)
+                << "root may write the file, as the system says";
+        }
+    };
+    const std::string known = ReadFile("a.ksx");
+    const struct {
+        const char* when;
+        std::function<void()> before;
+        std::function<void()> during;
+    } cases[] = {
+        {"from the start", [&] { protect(a); }, nullptr},
+        {"while the save ran", nullptr, [&] { protect(a); }},
+    };
+    for (const auto& [when, before, during] : cases) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner));
+        prompter.messages.clear();
+        if (before)
+            before();
+        clock.onLocalTime = [&] {
+            if (during)
+                during();
+            clock.onLocalTime = nullptr;
+        };
+        Run(Save);
+        EXPECT_THAT(prompter.Shown(), ElementsAre(a + refused));
+        EXPECT_TRUE(std::ranges::any_of(prompter.messages, [](const Message& message) {
+            return message.caption == "The project file can not be saved!";
+        }));
+        EXPECT_TRUE(ReadFile("a.ksx") == known) << "the file was written";
+        EXPECT_TRUE(project.IsModified());
+    }
+
+    protect(b);
+    const std::string other = ReadFile("b.ksx");
+    prompter.messages.clear();
+    prompter.files = {b};
+    Run(SaveAs);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(b + refused));
+    EXPECT_TRUE(ReadFile("b.ksx") == other) << "the file was written";
+    EXPECT_EQ(project.projectPath, a);
+    EXPECT_TRUE(project.IsModified());
+}
+
 // An older file is saved under a new name beside it, where a file may stand that was never loaded here.
 // Save as has the save dialog's own question.
 TEST_F(Lifecycle, SaveAsksBeforeWritingOverAFileNeverLoadedHereAndSaveAsAsksNoMore) {

@@ -373,15 +373,133 @@ TEST(KnownFile, TheFileThatWasComparedIsTheFileReplaced) {
     EXPECT_EQ(FinalTargetPath(folder.filePath("./a.ksx")), QDir::cleanPath(a));
 
     const KnownFile known(a, AsBytes("planned"));
-    const QString file = FinalTargetPath(a);
-    EXPECT_EQ(known.Compare(a, file), KnownFile::OnDisk::AsKnown);
+    QString why;
+    const std::optional<FileInFolder> file = FileInFolder::Open(FinalTargetPath(a), why);
+    ASSERT_TRUE(file) << why.toStdString();
+    EXPECT_EQ(known.Compare(a, *file, file->Look()), KnownFile::OnDisk::AsKnown);
     ASSERT_TRUE(QFile::remove(a) && QFile::link(b, a));
-    EXPECT_EQ(known.Compare(a, file), KnownFile::OnDisk::Changed);
+    const FileIdentity link = file->Look();
+    EXPECT_EQ(link.kind, FileIdentity::Kind::Other);
+    EXPECT_EQ(known.Compare(a, *file, link), KnownFile::OnDisk::Changed);
 
-    ASSERT_TRUE(ReplaceFile(file, AsBytes("saved")));
+    ASSERT_TRUE(file->Replace(AsBytes("saved"), FileAccess::Usual, {.identity = link}));
     EXPECT_FALSE(QFileInfo(a).isSymLink());
     EXPECT_EQ(ReadWholeFile(a), ToBytes(AsBytes("saved")));
     EXPECT_EQ(ReadWholeFile(b), ToBytes(AsBytes("planned")));
+}
+
+// Between the look that allowed the save and its rename, another program acts. Only a file that still
+// stands as it was allowed, with the same bytes, is replaced; otherwise nothing is written, no file is left
+// beside it, and the save is told to look again. A folder that is moved away takes the save with it, and what
+// is put at its name is never written.
+TEST(SafeFile, AReplaceGoesOnlyOverTheFileItWasAllowed) {
+    const QTemporaryDir root;
+    const QString site = root.filePath("site");
+    const QString moved = root.filePath("moved");
+    const QString elsewhere = root.filePath("elsewhere");
+    const QString a = site + "/a.ksx";
+    const auto write = [](const QString& path, const char* contents) {
+        ASSERT_TRUE(WriteWholeFile(path, AsBytes(contents)));
+    };
+    const struct {
+        const char* change;
+        std::function<void()> act;
+        bool replaced;
+        QString saved;  // where the new bytes are then
+    } cases[] = {
+        {"none", [] {}, true, a},
+        {"renamed over it",
+         [&] {
+             write(site + "/b.ksx", "B");
+             ASSERT_EQ(::rename(QFile::encodeName(site + "/b.ksx"), QFile::encodeName(a)), 0);
+         },
+         false, a},
+        {"rewritten in place",
+         [&] {
+             QFile file(a);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write("P") == 1);
+         },
+         false, a},
+        {"made read-only", [&] { ASSERT_TRUE(QFile::setPermissions(a, QFile::ReadOwner)); }, false, a},
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(a)); }, false, a},
+        {"folder moved, a link to another put at its name",
+         [&] {
+             ASSERT_TRUE(QDir(root.path()).rename("site", "moved"));
+             ASSERT_TRUE(QFile::link(elsewhere, site));
+         },
+         true, moved + "/a.ksx"},
+    };
+    for (const auto& [change, act, replaced, saved] : cases) {
+        SCOPED_TRACE(change);
+        QFile::remove(site);
+        QDir(moved).removeRecursively();
+        QDir(site).removeRecursively();
+        ASSERT_TRUE(QDir(root.path()).mkpath("site") && QDir(root.path()).mkpath("elsewhere"));
+        write(a, "planned");
+        write(elsewhere + "/a.ksx", "B");
+
+        QString why;
+        std::optional<FileInFolder> file = FileInFolder::Open(a, why);
+        ASSERT_TRUE(file) << why.toStdString();
+        const FileIdentity seen = file->Look();
+        ASSERT_TRUE(seen.IsPlainFile());
+        file->beforeLastLook = act;
+        const WriteResult written = file->Replace(AsBytes("saved"), FileAccess::Usual,
+                                                  {.identity = seen, .contents = AsBytes("planned")});
+        EXPECT_EQ(written.Ok(), replaced);
+        EXPECT_EQ(written.NameChanged(), !replaced);
+        if (replaced)
+            EXPECT_EQ(ReadWholeFile(saved), ToBytes(AsBytes("saved")));
+        else
+            EXPECT_NE(ReadWholeFile(saved), ToBytes(AsBytes("saved")));
+        EXPECT_EQ(ReadWholeFile(elsewhere + "/a.ksx"), ToBytes(AsBytes("B")));
+        const QString folderNow = QFileInfo(saved).absolutePath();
+        EXPECT_EQ(QDir(folderNow).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList(replaced || QFileInfo::exists(saved) ? QStringList{"a.ksx"} : QStringList{}));
+    }
+
+    // The bytes count where the file looks the same: a file rewritten within the file system's time step
+    // keeps its size and times.
+    ASSERT_TRUE(QFile::remove(site));
+    ASSERT_TRUE(QDir(root.path()).mkpath("site"));
+    write(a, "planned");
+    QString why;
+    const std::optional<FileInFolder> file = FileInFolder::Open(a, why);
+    ASSERT_TRUE(file);
+    const FileIdentity seen = file->Look();
+    EXPECT_TRUE(
+        file->Replace(AsBytes("saved"), FileAccess::Usual, {.identity = seen, .contents = AsBytes("plannet")})
+            .NameChanged());
+    EXPECT_EQ(ReadWholeFile(a), ToBytes(AsBytes("planned")));
+}
+
+// The permissions count as they stand, for root too, which the system would let write anything.
+TEST(SafeFile, AFileIsWritableAsItsPermissionsSay) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("a.ksx");
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("planned")));
+    QString why;
+    const std::optional<FileInFolder> file = FileInFolder::Open(path, why);
+    ASSERT_TRUE(file);
+    const struct {
+        QFile::Permissions permissions;
+        bool writable;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner, true},
+        {QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false},
+        {QFile::ReadOwner | QFile::WriteGroup | QFile::WriteOther, false},
+    };
+    for (const auto& [permissions, writable] : cases) {
+        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+        EXPECT_EQ(UserMayWrite(file->Look()), writable) << permissions;
+    }
+    FileIdentity others = file->Look();
+    others.owner = ::geteuid() + 1;
+    others.group = 0xFFFF'FFF0;
+    others.mode = S_IFREG | 0646;
+    EXPECT_TRUE(UserMayWrite(others));
+    others.mode = S_IFREG | 0664;
+    EXPECT_FALSE(UserMayWrite(others));
 }
 
 // A full project is read in several pieces for the comparison: a byte that differs counts wherever it lies,

@@ -145,7 +145,7 @@ bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
     const bool stillToTransmit = context_.link.Kobo4SessionOpen() && project.IsModified();
     MayReplace mayReplace;
     if (overwrite == Overwrite::AskIfChanged)
-        mayReplace = [this, &path](const QString& file) { return MayWriteOver(path, file); };
+        mayReplace = [this, &path](KnownFile::OnDisk onDisk) { return MayWriteOver(path, onDisk); };
     if (!WriteProjectFile(context_.link, path,
                           context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments),
                           KnownFileUse::Kept, mayReplace))
@@ -160,11 +160,11 @@ bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
 }
 
 // Another program, or this one in a second window, may have saved the project since it was loaded or saved
-// here, or put a link to another file at its name. No keeps both: the file stays theirs, and this project
-// stays modified, to be saved under another name.
-bool ProjectLifecycle::MayWriteOver(const QString& path, const QString& file) {
+// here, renamed another file over it, or put a link to another file at its name. No keeps both: the file
+// stays theirs, and this project stays modified, to be saved under another name.
+bool ProjectLifecycle::MayWriteOver(const QString& path, KnownFile::OnDisk onDisk) {
     QString reason;
-    switch (context_.project.projectFile.Compare(path, file)) {
+    switch (onDisk) {
     case KnownFile::OnDisk::Missing:
     case KnownFile::OnDisk::AsKnown: return true;
     case KnownFile::OnDisk::Changed:

@@ -42,7 +42,7 @@ private:
     enum class Overwrite { AskIfChanged, Confirmed };
     bool WriteTo(const QString& path, Overwrite overwrite);
     // `file` is where the links at `path` led when the save looked.
-    bool MayWriteOver(const QString& path, const QString& file);
+    bool MayWriteOver(const QString& path, KnownFile::OnDisk onDisk);
     void CopyLcnTable(const QString& fromProject, const QString& toProject);
     QString DialogStart() const;
     void RememberFolderOf(const QString& path);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/version.h"
+#include "platform/known_file.h"
 
 namespace nexo {
 
@@ -34,15 +35,18 @@ enum class KnownFileUse { Kept, NotKept };
 std::optional<LoadedProject> ReadProjectFile(ProjectData& project, const QString& path, Prompter& prompter,
                                              KnownFileUse known = KnownFileUse::Kept);
 
-// Whether the file may be replaced, given the file at the end of the links at the project's path.
-using MayReplace = std::function<bool(const QString& file)>;
+// Whether a file that another program wrote, or one never read here, may be replaced, given what the
+// comparison with the project's known file found.
+using MayReplace = std::function<bool(KnownFile::OnDisk)>;
 
 // Writes link.project to `path`, as planned: replacements that are active at the bus controller stay out of
 // the file. On failure it shows the message and an existing file stays. The project's own path and its
 // modified mark are the caller's business; the file as written becomes the project's known file.
-// The links at `path` are followed once, and `mayReplace`, where given, is asked about the file they lead to
-// before anything is done; that file is replaced, whatever another program has put at its name since. Should
-// `path` lead to another file by the time the new contents are ready, `mayReplace` is asked again.
+// The links at `path` are followed once, and the folder of the file they lead to is opened once: the file is
+// looked at, compared and replaced there. A file whose permissions don't let the user write it is not
+// replaced. Where `mayReplace` is given, a file that no longer holds what the project's known file holds is
+// replaced only when it says so. The file is replaced only if it still stands as it was compared or asked
+// about; otherwise it is looked at, and asked about, again.
 [[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments,
                                     KnownFileUse known = KnownFileUse::Kept,
                                     const MayReplace& mayReplace = {});

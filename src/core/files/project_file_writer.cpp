@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <system_error>
+
 #include "core/byte_writer.h"
 #include "core/exchange/tables/stored_table.h"
 #include "core/exchange/xml/card_xml.h"
@@ -49,8 +52,57 @@ void WriteTrailer(ByteWriter& file, const QDateTime& now) {
     file.Text("Date: ").Line(now.toString("dd.MM.yyyy - HH:mm:ss").toStdString());
 }
 
-bool Save(DeviceLink& link, const QString& path, const QString& target, bool withOutputSegments,
-          KnownFileUse known, const MayReplace& mayReplace) {
+constexpr auto kNotSaved = "The project file can not be saved!";
+// Another program that keeps changing the file while it is saved: each new look may find it changed again.
+constexpr int kLooks = 8;
+
+void WarnNotSaved(DeviceLink& link, const QString& path, const WriteResult& failure) {
+    link.prompter.Warn(failure.Explain(path + "\n\nPerhaps the file is write protected!"), kNotSaved);
+}
+
+// What a save may replace: the file as it stood when it was compared or asked about.
+struct Allowance {
+    FileIdentity identity;
+    bool known = false;          // the file held the project's known bytes
+    std::optional<Bytes> asked;  // what a file held that the user agreed to replace
+
+    AllowedFile For(const KnownFile& knownFile) const {
+        AllowedFile allowed{.identity = identity};
+        if (known)
+            allowed.contents = knownFile.Contents();
+        else if (asked)
+            allowed.contents = *asked;
+        return allowed;
+    }
+};
+
+// Whether what stands at the name now may be replaced, after the message or question. A file that the user
+// may not write is refused as the system refuses it to others; a file that another program wrote, or one
+// never read here, is read before it is asked about, so that the last look can tell whether it is still the
+// file that the user allowed.
+std::optional<Allowance> MayReplaceNow(DeviceLink& link, const QString& path, const FileInFolder& file,
+                                       const MayReplace& mayReplace) {
+    Allowance allowance{.identity = file.Look()};
+    if (allowance.identity.IsPlainFile() && !UserMayWrite(allowance.identity)) {
+        WarnNotSaved(link, path,
+                     WriteResult::Failed(QString::fromStdString(std::generic_category().message(EACCES))));
+        return std::nullopt;
+    }
+    if (!mayReplace)
+        return allowance;
+    const KnownFile::OnDisk onDisk = link.project.projectFile.Compare(path, file, allowance.identity);
+    allowance.known = onDisk == KnownFile::OnDisk::AsKnown;
+    if (onDisk == KnownFile::OnDisk::Missing || allowance.known)
+        return allowance;
+    allowance.asked = file.Read(allowance.identity);
+    if (!mayReplace(onDisk))
+        return std::nullopt;
+    return allowance;
+}
+
+bool Save(DeviceLink& link, const QString& path, const FileInFolder& target,
+          std::optional<Allowance>& allowed, bool withOutputSegments, KnownFileUse known,
+          const MayReplace& mayReplace) {
     ProjectData& project = link.project;
     ProjectDataRecord record = project.projectData;
     record.formatVersion = kCurrentVersion;
@@ -73,12 +125,18 @@ bool Save(DeviceLink& link, const QString& path, const QString& target, bool wit
 
     // A project may hold the controller's login, its identification code and the SIM PIN. Whatever this one
     // holds, it is for its owner only, so that no later edit can leave a secret readable by others.
-    if (mayReplace && FinalTargetPath(path) != target && !mayReplace(target))
-        return false;
-    if (const WriteResult written = ReplaceFile(target, file.View(), FileAccess::OwnerOnly); !written) {
-        link.prompter.Warn(written.Explain(path + "\n\nPerhaps the file is write protected!"),
-                           "The project file can not be saved!");
-        return false;
+    for (int look = 1;; ++look) {
+        const WriteResult written =
+            target.Replace(file.View(), FileAccess::OwnerOnly, allowed->For(project.projectFile));
+        if (written)
+            break;
+        if (!written.NameChanged() || look == kLooks) {
+            WarnNotSaved(link, path, written);
+            return false;
+        }
+        allowed = MayReplaceNow(link, path, target, mayReplace);
+        if (!allowed)
+            return false;
     }
     project.projectData = record;
     if (known == KnownFileUse::Kept)
@@ -90,13 +148,19 @@ bool Save(DeviceLink& link, const QString& path, const QString& target, bool wit
 
 bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known,
                       const MayReplace& mayReplace) {
-    const QString target = FinalTargetPath(path);
-    if (mayReplace && !mayReplace(target))
+    QString why;
+    const std::optional<FileInFolder> target = FileInFolder::Open(FinalTargetPath(path), why);
+    if (!target) {
+        WarnNotSaved(link, path, WriteResult::Failed(why));
+        return false;
+    }
+    std::optional<Allowance> allowed = MayReplaceNow(link, path, *target, mayReplace);
+    if (!allowed)
         return false;
     const bool replacementsActive = link.project.replacementsActive;
     if (replacementsActive)
         ApplyPendingCardChanges(link.project);
-    const bool saved = Save(link, path, target, withOutputSegments, known, mayReplace);
+    const bool saved = Save(link, path, *target, allowed, withOutputSegments, known, mayReplace);
     if (replacementsActive)
         ReadReplaceStatus(link.project, link.folder);
     return saved;
