@@ -565,7 +565,13 @@ QString FinalTargetPath(const QString& path) {
 }
 
 bool UserMayWrite(const FileIdentity& file) {
-    if (file.owner == ::geteuid())
+    return UserMayWrite(file, ::geteuid());
+}
+
+bool UserMayWrite(const FileIdentity& file, std::uint32_t user) {
+    if (user == 0)
+        return (file.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (file.owner == user)
         return (file.mode & S_IWUSR) != 0;
     if (InGroup(file.group))
         return (file.mode & S_IWGRP) != 0;

@@ -100,10 +100,11 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// Whether the permissions of a plain file let this user write it. They are taken as they stand, for root
-// too, which the system would let write anything: a file that its owner made read-only is not written over
-// by whoever saves, as the owner expects.
+// Whether the permissions of a plain file let this user (or the user with id `user`) write it. The system
+// lets root write anything; for root a file that nobody may write (mode 0444) is still write protected, as
+// its owner meant it to be.
 bool UserMayWrite(const FileIdentity& file);
+bool UserMayWrite(const FileIdentity& file, std::uint32_t user);
 
 // What a save was allowed to replace: the file as it stood when it was compared or asked about, and, for a
 // plain file, the bytes it held then, which the caller keeps while the save runs.

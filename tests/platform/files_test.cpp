@@ -481,25 +481,25 @@ TEST(SafeFile, AFileIsWritableAsItsPermissionsSay) {
     QString why;
     const std::optional<FileInFolder> file = FileInFolder::Open(path, why);
     ASSERT_TRUE(file);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_FALSE(UserMayWrite(file->Look())) << "whoever saves, root too";
+
+    constexpr std::uint32_t kOwner = 4711, kStranger = 4712, kRoot = 0;
+    FileIdentity identity = file->Look();
+    identity.owner = kOwner;
+    identity.group = 0xFFFF'FFF0;  // a group of which this process is no member
     const struct {
-        QFile::Permissions permissions;
+        mode_t mode;
+        std::uint32_t user;
         bool writable;
     } cases[] = {
-        {QFile::ReadOwner | QFile::WriteOwner, true},
-        {QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false},
-        {QFile::ReadOwner | QFile::WriteGroup | QFile::WriteOther, false},
+        {0600, kOwner, true},     {0444, kOwner, false}, {0466, kOwner, false}, {0646, kStranger, true},
+        {0664, kStranger, false}, {0644, kRoot, true},   {0200, kRoot, true},   {0444, kRoot, false},
     };
-    for (const auto& [permissions, writable] : cases) {
-        ASSERT_TRUE(QFile::setPermissions(path, permissions));
-        EXPECT_EQ(UserMayWrite(file->Look()), writable) << permissions;
+    for (const auto& [mode, user, writable] : cases) {
+        identity.mode = S_IFREG | mode;
+        EXPECT_EQ(UserMayWrite(identity, user), writable) << std::oct << mode << " for " << std::dec << user;
     }
-    FileIdentity others = file->Look();
-    others.owner = ::geteuid() + 1;
-    others.group = 0xFFFF'FFF0;
-    others.mode = S_IFREG | 0646;
-    EXPECT_TRUE(UserMayWrite(others));
-    others.mode = S_IFREG | 0664;
-    EXPECT_FALSE(UserMayWrite(others));
 }
 
 // A full project is read in several pieces for the comparison: a byte that differs counts wherever it lies,
