@@ -48,9 +48,11 @@ std::vector<TableItem> OutputRecords(const LevelLayout& layout, CardTypeCode typ
     return items;
 }
 
+// The levels count as the card's only once every output's record has come.
 bool ReadOutputRecords(DeviceLink& link, SlotId slot, const std::vector<TableItem>& items) {
+    TableExchange tables(link, slot);
     return std::ranges::all_of(
-        items, [&](TableItem item) { return ReadTable(link, slot, TableClass::Configuration, item).Ok(); });
+        items, [&](TableItem item) { return tables.Read(TableClass::Configuration, item).Ok(); });
 }
 
 }  // namespace
@@ -134,7 +136,7 @@ bool Pegelanpassung::ReadLevelGroup() {
 bool Pegelanpassung::WriteLevels() {
     DeviceLink& link = context_.link;
     if (IsStreamCard(type_))
-        return WriteTable(link, slot_, TableClass::OutputLevels, OutputRecords(layout_, type_)).Ok();
+        return TableExchange(link, slot_).Write(TableClass::OutputLevels, OutputRecords(layout_, type_)).Ok();
     return WriteCardGroupA5(link, slot_) &&
            (!NeedsParametersAfterLevels(type_) || WriteCardParameters(link, slot_).Ok());
 }
@@ -163,8 +165,9 @@ bool Pegel_Tilt::ReadLevels() {
 }
 
 bool Pegel_Tilt::WriteLevels() {
-    return std::ranges::all_of(OutputRecords(layout_, type_), [this](TableItem item) {
-        return WriteTable(context_.link, slot_, TableClass::OutputLevels, item).Ok();
+    TableExchange tables(context_.link, slot_);
+    return std::ranges::all_of(OutputRecords(layout_, type_), [&](TableItem item) {
+        return tables.Write(TableClass::OutputLevels, item).Ok();
     });
 }
 
