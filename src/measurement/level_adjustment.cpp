@@ -1,6 +1,7 @@
 #include "measurement/level_adjustment.h"
 
 #include "core/exchange/groups/level_groups.h"
+#include "core/exchange/tables/table_sequences.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/stream_channels.h"
@@ -39,12 +40,14 @@ Byte& OutputLevel(ProjectData& project, SlotId slot, int output) {
                                        : card.As<TwinLevelsView>().channel.at(output).level;
 }
 
+// The records in which the card keeps its outputs, each with its level. The COFDM encoder keeps its output
+// in its COFDM output record, as its reads and its programming have it. Given the QAM output record, as the
+// other encoder and the transmodulators are, it would answer with a record whose bytes this window took for
+// its bandwidth, constellation and level, and a level written there would never reach the output.
 std::vector<TableItem> OutputRecords(const LevelLayout& layout, CardTypeCode type) {
-    const TableTag tag =
-        HasCofdmOutput(type) && !HasTiltWindow(type) ? TableTag::CofdmOutput : TableTag::RfOutput;
     std::vector<TableItem> items;
     for (int output = 0; output < layout.levels.size(); ++output)
-        items.push_back(OfOutput(tag, output));
+        items.push_back(OutputLevelRecord(type, output));
     return items;
 }
 

@@ -83,6 +83,56 @@ private:
     std::optional<BaseUnitOverviewDlg> overview_;
 };
 
+// The COFDM encoder, programmed with the bandwidth code 1 and the constellation 2 (byte 43 = 0x12), the guard
+// interval 2 and the code rate 4 (byte 45 = 0x24) on 474.0 MHz, on and with the RF filter off as its window
+// always sets it (flags 01), and trimmed on site to -4.2 dB. Its level window reads and writes the output in
+// its COFDM record (class 3 or 4, tag 77 = 0x4D, output 1), and the QAM output record is never asked for.
+TEST_F(KnownLevels, TheCofdmEncodersLevelWindowWorksOnItsOwnOutputRecord) {
+    constexpr SlotId kSlot{0, 0};
+    sim::Card& installed = Install(kSlot, 111, 111, "K 21");
+    CardRecord& card = project.Card(kSlot);
+    card.modulationA.SetRaw(0x12);
+    card.outputSymbolRateA = {0x24, 0x00};
+    project.Stream(kSlot).encoder.systemBitRate = 5000;
+    installed.tables.Put(77, Hex("01 0000 0000 00 01 00073B90 01 02 44 02 2A"));
+
+    InCardWindow(kSlot, [&](QDialog& window) {
+        {
+            const NextDialog levels([](QDialog& dialog) {
+                Click(dialog, "read");
+                EXPECT_EQ(TextOf(dialog, "level1"), "-4.2 dB");
+                Click(dialog, "close");
+            });
+            Click(window, "level");
+        }
+        EXPECT_EQ(TablesRead(kSlot, "03 000003 4D 01 01"), 1);
+        EXPECT_EQ(BytesOf(card)[43], 0x12);
+        EXPECT_EQ(BytesOf(card)[45], 0x24);
+        EXPECT_EQ(card.parametersRead, 1);
+
+        Click(window, "program");
+        EXPECT_EQ(installed.tables.Record(77, {1}), Hex("01 0000 0000 00 01 00073B90 01 02 44 02 2A"));
+
+        const NextDialog levels([](QDialog& dialog) {
+            Choose(dialog, "level1", "-4.5 dB");
+            Click(dialog, "write");
+            Click(dialog, "close");
+        });
+        Click(window, "level");
+        EXPECT_EQ(installed.tables.written.back(),
+                  Hex("04 000012 4D 10 01 0000 0000 00 01 00073B90 01 02 44 02 2D"));
+        Click(window, "close");
+    });
+
+    // The level written from the window is the card's: "Program System" reads it back and keeps it. An
+    // encoder takes no part in a NIT, so nothing asks what to program.
+    Click(Overview(), "programSystem");
+    EXPECT_EQ(installed.tables.Record(77, {1}), Hex("01 0000 0000 00 01 00073B90 01 02 44 02 2D"));
+    EXPECT_EQ(LevelsInProject(kSlot, 1), Bytes{0x2D});
+    EXPECT_EQ(TablesRead(kSlot, "03 000003 45 01 01"), 0);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
 // Two Quad-SF cards that the project never read, trimmed on site to 0x2A to 0x2D on their four outputs. The
 // level window's read of the first breaks off at output 2, the card read of the second at output 3: neither
 // makes the project's levels the cards', so "Program card" and "Program" of the unit read them first.
