@@ -123,17 +123,26 @@ bool Pegelanpassung::ReadLevels() {
 
 bool Pegelanpassung::ReadLevelGroup() {
     DeviceLink& link = context_.link;
-    if (ReadCardParameters(link, slot_).Failed() ||
-        (HasGainByFirmware(type_) && ReadCardIdentity(link, slot_).Failed()) || !ReadCardGroupA4(link, slot_))
+    if (ReadCardParameters(link, slot_).Failed())
         return false;
-
     if (HasGainByFirmware(type_)) {
-        LevelScale scale = layout_.scale;
-        if (context_.project.SlotInfo(slot_).firmwareMinor < kFirstFirmwareWithGain)
-            scale.top = 0;
-        Fill(static_cast<QComboBox*>(levels_.front().field), scale.Entries());
+        if (ReadCardIdentity(link, slot_).Failed())
+            return false;
+        FillLevelsForFirmware();
     }
-    return true;
+    return ReadCardGroupA4(link, slot_);
+}
+
+// Only a firmware that knows them offers the levels above 0 dB. The list is filled before the levels are
+// read, and keeps the entry it showed wherever the new list has it: a read that breaks off then leaves it.
+void Pegelanpassung::FillLevelsForFirmware() {
+    LevelScale scale = layout_.scale;
+    if (context_.project.SlotInfo(slot_).firmwareMinor < kFirstFirmwareWithGain)
+        scale.top = 0;
+    auto* list = static_cast<QComboBox*>(levels_.front().field);
+    const QVariant shown = list->currentData();
+    Fill(list, scale.Entries());
+    list->setCurrentIndex(list->findData(shown));
 }
 
 bool Pegelanpassung::WriteLevels() {
