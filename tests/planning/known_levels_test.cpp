@@ -1,5 +1,8 @@
+#include "core/project/card_status_text.h"
+#include "core/project/card_types.h"
 #include "core/project/stream_channels.h"
 #include "planning/overview/base_unit_overview.h"
+#include "planning/runs/unit_programming.h"
 #include "planning_samples.h"
 #include "support/ui_fixture.h"
 
@@ -184,6 +187,71 @@ TEST_F(KnownLevels, OnlyARecordOfEveryOutputMakesTheLevelsTheCards) {
     EXPECT_EQ(LevelsOnCard(*installed[1], 69, 4), trimmed);
     EXPECT_EQ(LevelsInProject(kSecond, 4), trimmed);
     EXPECT_EQ(LevelsOnCard(*installed[0], 69, 4), trimmed);
+}
+
+// Planned as a Quad-SF whose levels were read (0x20), the slot holds a COFDM service filter trimmed on site
+// to 0x2A and 0x2B. Once "Read card types" finds it, its first programming reads its levels, whichever way
+// it programs.
+TEST_F(KnownLevels, ACardFoundToBeOfAnotherTypeHasItsOwnLevels) {
+    constexpr SlotId kSlot{0, 0};
+    const Bytes trimmed{0x2A, 0x2B};
+    for (const bool inItsWindow : {true, false}) {
+        SCOPED_TRACE(inItsWindow ? "Program card" : "Program");
+        sim::Card& installed = Install(kSlot, 251, 149, "K 21");
+        installed.tables.Put(77, Hex("01 0437 0001 00 01 00071C50 02 01 22 10 2A"));
+        installed.tables.Put(77, Hex("02 0437 0001 00 01 00071C50 02 01 22 10 2B"));
+        CardRecord& card = project.Card(kSlot);
+        for (int output = 0; output < 4; ++output)
+            StreamOutput(card, project.Stream(kSlot), output).level = 0x20;
+        card.parametersRead = 1;
+        Overview().ShowUnit(0);
+
+        Click(Overview(), "readCardTypes");
+        ASSERT_EQ(project.TypeOf(kSlot), 251);
+        EXPECT_EQ(card.parametersRead, 0);
+        if (inItsWindow) {
+            InCardWindow(kSlot, [](QDialog& window) {
+                Click(window, "program");
+                Click(window, "close");
+            });
+        } else {
+            Click(Overview(), "program");
+        }
+        EXPECT_EQ(LevelsOnCard(installed, 77, 2), trimmed);
+        EXPECT_EQ(LevelsInProject(kSlot, 2), trimmed);
+    }
+}
+
+// A type chosen in the overview, taken over in a card window or found by the unit's read-back is another
+// card: the mark goes. The same type found again keeps it.
+TEST_F(KnownLevels, EveryChangeOfTheSlotsTypeForgetsTheLevels) {
+    constexpr SlotId kSlot{0, 0};
+    const auto known = [&](CardTypeCode installed, CardTypeCode planned) {
+        Install(kSlot, installed, planned, "K 21");
+        project.Card(kSlot).parametersRead = 1;
+        Overview().ShowUnit(0);
+    };
+
+    known(149, 149);
+    Click(Overview(), "readCardTypes");
+    EXPECT_EQ(project.Card(kSlot).parametersRead, 1) << "the same type";
+
+    Choose(Overview(), "type1", CardTypeName(150));
+    ASSERT_EQ(project.TypeOf(kSlot), 150);
+    EXPECT_EQ(project.Card(kSlot).parametersRead, 0) << "chosen";
+
+    known(251, 149);
+    project.SlotInfo(kSlot).cardType = 251;
+    prompter.answers = {Answer::Yes};
+    ASSERT_TRUE(AskTakeOverIdentifiedType(prompter, project, kSlot));
+    ASSERT_EQ(project.TypeOf(kSlot), 251);
+    EXPECT_EQ(project.Card(kSlot).parametersRead, 0) << "taken over";
+
+    known(251, 149);
+    prompter.answers = {Answer::Yes};
+    ProgramBaseUnit({link, settings, progress}, 0);
+    ASSERT_EQ(project.TypeOf(kSlot), 251);
+    EXPECT_EQ(project.Card(kSlot).parametersRead, 0) << "read back";
 }
 
 }  // namespace
