@@ -1,6 +1,7 @@
 #include "measurement/level_adjustment.h"
 
 #include "core/exchange/groups/level_groups.h"
+#include "core/exchange/tables/table_sequences.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
 #include "core/project/stream_channels.h"
@@ -39,18 +40,22 @@ Byte& OutputLevel(ProjectData& project, SlotId slot, int output) {
                                        : card.As<TwinLevelsView>().channel.at(output).level;
 }
 
+// The records in which the card keeps its outputs, each with its level. The COFDM encoder keeps its output
+// in its COFDM output record, as its reads and its programming have it. Given the QAM output record, as the
+// other encoder and the transmodulators are, it would answer with a record whose bytes this window took for
+// its bandwidth, constellation and level, and a level written there would never reach the output.
 std::vector<TableItem> OutputRecords(const LevelLayout& layout, CardTypeCode type) {
-    const TableTag tag =
-        HasCofdmOutput(type) && !HasTiltWindow(type) ? TableTag::CofdmOutput : TableTag::RfOutput;
     std::vector<TableItem> items;
     for (int output = 0; output < layout.levels.size(); ++output)
-        items.push_back(OfOutput(tag, output));
+        items.push_back(OutputLevelRecord(type, output));
     return items;
 }
 
+// The levels count as the card's only once every output's record has come.
 bool ReadOutputRecords(DeviceLink& link, SlotId slot, const std::vector<TableItem>& items) {
+    TableExchange tables(link, slot);
     return std::ranges::all_of(
-        items, [&](TableItem item) { return ReadTable(link, slot, TableClass::Configuration, item).Ok(); });
+        items, [&](TableItem item) { return tables.Read(TableClass::Configuration, item).Ok(); });
 }
 
 }  // namespace
@@ -118,23 +123,32 @@ bool Pegelanpassung::ReadLevels() {
 
 bool Pegelanpassung::ReadLevelGroup() {
     DeviceLink& link = context_.link;
-    if (ReadCardParameters(link, slot_).Failed() ||
-        (HasGainByFirmware(type_) && ReadCardIdentity(link, slot_).Failed()) || !ReadCardGroupA4(link, slot_))
+    if (ReadCardParameters(link, slot_).Failed())
         return false;
-
     if (HasGainByFirmware(type_)) {
-        LevelScale scale = layout_.scale;
-        if (context_.project.SlotInfo(slot_).firmwareMinor < kFirstFirmwareWithGain)
-            scale.top = 0;
-        Fill(static_cast<QComboBox*>(levels_.front().field), scale.Entries());
+        if (ReadCardIdentity(link, slot_).Failed())
+            return false;
+        FillLevelsForFirmware();
     }
-    return true;
+    return ReadCardGroupA4(link, slot_);
+}
+
+// Only a firmware that knows them offers the levels above 0 dB. The list is filled before the levels are
+// read, and keeps the entry it showed wherever the new list has it: a read that breaks off then leaves it.
+void Pegelanpassung::FillLevelsForFirmware() {
+    LevelScale scale = layout_.scale;
+    if (context_.project.SlotInfo(slot_).firmwareMinor < kFirstFirmwareWithGain)
+        scale.top = 0;
+    auto* list = static_cast<QComboBox*>(levels_.front().field);
+    const QVariant shown = list->currentData();
+    Fill(list, scale.Entries());
+    list->setCurrentIndex(list->findData(shown));
 }
 
 bool Pegelanpassung::WriteLevels() {
     DeviceLink& link = context_.link;
     if (IsStreamCard(type_))
-        return WriteTable(link, slot_, TableClass::OutputLevels, OutputRecords(layout_, type_)).Ok();
+        return TableExchange(link, slot_).Write(TableClass::OutputLevels, OutputRecords(layout_, type_)).Ok();
     return WriteCardGroupA5(link, slot_) &&
            (!NeedsParametersAfterLevels(type_) || WriteCardParameters(link, slot_).Ok());
 }
@@ -163,8 +177,9 @@ bool Pegel_Tilt::ReadLevels() {
 }
 
 bool Pegel_Tilt::WriteLevels() {
-    return std::ranges::all_of(OutputRecords(layout_, type_), [this](TableItem item) {
-        return WriteTable(context_.link, slot_, TableClass::OutputLevels, item).Ok();
+    TableExchange tables(context_.link, slot_);
+    return std::ranges::all_of(OutputRecords(layout_, type_), [&](TableItem item) {
+        return tables.Write(TableClass::OutputLevels, item).Ok();
     });
 }
 

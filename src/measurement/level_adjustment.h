@@ -15,6 +15,7 @@ private:
     bool ReadLevels() override;
     bool WriteLevels() override;
     bool ReadLevelGroup();
+    void FillLevelsForFirmware();
 
     QGroupBox* MakeFineGroup(Channel channel);
     void BindRfOffsets();

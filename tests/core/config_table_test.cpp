@@ -292,14 +292,14 @@ TEST_F(ConfigTable, SkipsWhatItDoesNotNeedAndClearsEmptyRecords) {
     records.Append(Hex("F0 81 90")).Zeros(144).Append(Hex("08 06 000100020003  09 02 0101  45 01 01"));
     const std::optional<ParsedTable> skipped = Parse(records.View());
     ASSERT_TRUE(skipped);
-    EXPECT_FALSE(skipped->outputLevels);  // an output record of length 1 holds no level
+    EXPECT_THAT(skipped->outputLevels, testing::IsEmpty());  // an output record of length 1 holds no level
     records.Append(
         Hex("04 00  83 02 02 03  85 06 01 01 00 14 0001  45 0F 01 0437 0001 00 01 00073B90 1AF4 05 19"));
     const std::optional<ParsedTable> parsed = Parse(records.View(), OutputScope::LevelOnly);
     ASSERT_TRUE(parsed);
-    // The parse tells that it stored a level, but marks nothing in the card record: a file's table is parsed
+    // The parse tells whose level it stored, but marks nothing in the card record: a file's table is parsed
     // here too.
-    EXPECT_TRUE(parsed->outputLevels);
+    EXPECT_THAT(parsed->outputLevels, testing::ElementsAre(OfOutput(TableTag::RfOutput, 0)));
 
     EXPECT_EQ(stream.mode.options.Raw(), 0);
     EXPECT_EQ(stream.pidRemap[1][2].count, 0);

@@ -121,6 +121,22 @@ TEST_F(LevelTest, GroupLevelsReachTheCardAndOldFirmwareHasNoGain) {
               (std::vector<int>{sim::command::kParameterGroup, sim::command::kWriteParameters}));
 }
 
+// The list follows the card's firmware before the levels are read: a read whose group 0xA4 goes unanswered
+// lists from 0.0 dB all the same, and keeps the entry that it showed, which Close then stores.
+TEST_F(LevelTest, TheFirmwareDecidesTheListBeforeTheLevelsAreRead) {
+    AddCard(kSlot, 216, {0x10, 0x22});
+    Pegelanpassung dialog(context, kSlot);
+    EXPECT_EQ(ItemsOf(dialog, "level1").first(), "+5.0 dB");
+    Choose(dialog, "level1", "-1.0 dB");
+    headEnd.Inject(sim::Fault::Silence).On({.group = 0xA4}).Always();
+    Click(dialog, "read");
+    EXPECT_EQ(prompter.Count("Retry?"), 1);
+    EXPECT_EQ(ItemsOf(dialog, "level1").first(), "0.0 dB");
+    EXPECT_EQ(TextOf(dialog, "level1"), "-1.0 dB");
+    Click(dialog, "close");
+    EXPECT_EQ(levels[0], 2);
+}
+
 TEST_F(LevelTest, WritesWithinTheLockAreSentOnceAfterIt) {
     const auto& written = AddCard(kSlot, 248).tables.written;
     Pegelanpassung dialog(context, kSlot);

@@ -104,7 +104,10 @@ CommandResult ReadCardParameters(DeviceLink& link, SlotId slot) {
         return reply;
 
     CardRecord& card = link.project.Card(slot);
+    const CardTypeCode plannedType = card.cardType;
+    const Byte plannedSubCode = card.typeSubCode;
     DecodeCardParameters(reply.From(kAfterIndex), card);
+    card.ForgetLevelsUnlessType(plannedType, plannedSubCode);
     if (UsesCoarseAudioLevel(link.project, slot))
         card.soundA.audioHub = FromCoarseLevel(card.soundA.audioHub);
     if (BaseUnitRecord& unit = link.project.baseUnits[slot.unit]; HasFourSatInputs(unit.unitType))

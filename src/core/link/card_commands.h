@@ -9,7 +9,8 @@
 
 namespace nexo {
 
-// Into the slot's card record, type included. An empty slot gives NoCard() and changes nothing.
+// Into the slot's card record, type included; a card of another type leaves the record without the mark that
+// it holds the card's levels. An empty slot gives NoCard() and changes nothing.
 CommandResult ReadCardParameters(DeviceLink& link, SlotId slot);
 // The same question, leaving the project alone.
 Received<CardParameterBlock> ReadCardParametersToBuffer(DeviceLink& link, SlotId slot);

@@ -1,5 +1,7 @@
 #include "core/project/card_record.h"
 
+#include "core/project/card_types.h"
+
 namespace nexo {
 namespace {
 
@@ -12,6 +14,21 @@ auto& FifthDigitField(auto& card, Channel channel) {
 }
 
 }  // namespace
+
+bool CardRecord::HasType(CardTypeCode code, Byte subCode) const {
+    return code == cardType && FindCardTypeIndex(code, subCode) == FindCardTypeIndex(cardType, typeSubCode);
+}
+
+void CardRecord::SetType(CardTypeCode code, Byte subCode) {
+    ForgetLevelsUnlessType(code, subCode);
+    cardType = code;
+    typeSubCode = subCode;
+}
+
+void CardRecord::ForgetLevelsUnlessType(CardTypeCode code, Byte subCode) {
+    if (!HasType(code, subCode))
+        parametersRead = 0;
+}
 
 int CardRecord::FifthSymbolRateDigit(Channel channel) const {
     return FifthDigitField(*this, channel).Low() >> 4;

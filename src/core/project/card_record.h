@@ -166,6 +166,15 @@ struct CardRecord {
         return const_cast<CardRecord&>(*this).As<View>();
     }
 
+    // The type list tells card types apart by their code, and by the sub code where a code has several.
+    bool HasType(CardTypeCode code, Byte subCode) const;
+    // Another card type, or the same again. A card of another type has output levels of its own: those that
+    // the record holds belong to the card that gave them, so the new card's are read before it is first
+    // programmed.
+    void SetType(CardTypeCode code, Byte subCode);
+    // For a record that a read has just filled, type included, over one of this type.
+    void ForgetLevelsUnlessType(CardTypeCode code, Byte subCode);
+
     // Receivers that tune to 1 kBd keep a fifth digit of the input symbol rate in the high nibble of a
     // byte they don't otherwise need.
     int FifthSymbolRateDigit(Channel channel) const;

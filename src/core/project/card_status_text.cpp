@@ -100,7 +100,8 @@ bool AskTakeOverIdentifiedType(Prompter& prompter, ProjectData& project, SlotId 
     if (!prompter.AskYesNo("The selected card type and the installed\ncard type are not equal!\n\nContinue?",
                            QString("Card type %1 identified!").arg(CardTypeName(identified))))
         return false;
-    project.Card(slot).cardType = identified;
+    CardRecord& card = project.Card(slot);
+    card.SetType(identified, card.typeSubCode);
     return true;
 }
 

@@ -101,8 +101,8 @@ std::vector<int> AllowedCardTypes(const ProjectData& project, const Settings& se
 
 void ApplySlotCardType(ProjectData& project, SlotId slot, const CardTypeEntry& entry) {
     CardRecord& card = project.Card(slot);
-    const CardTypeCode oldType = std::exchange(card.cardType, entry.code);
-    card.typeSubCode = entry.subCode;
+    const CardTypeCode oldType = card.cardType;
+    card.SetType(entry.code, entry.subCode);
     // Only a new type gets its defaults. Given again, a single-channel type such as 109 to 111 would lose
     // bytes 852 to 1032 that the card reported or the project holds, and the next programming would send
     // zeros in their place.

@@ -136,8 +136,7 @@ CommandResult UnitRun::ReadBackStatusByte(SlotId slot) const {
     if (installed.Ok()) {
         project.Status(slot).statusRead[0] = true;
         project.Status(slot).channelStatus[0] = installed.value.subCode;
-        project.Card(slot).cardType = installed.value.cardType;
-        project.Card(slot).typeSubCode = installed.value.subCode;
+        project.Card(slot).SetType(installed.value.cardType, installed.value.subCode);
     }
     return installed;
 }

@@ -125,8 +125,8 @@ std::size_t ReadBerLength(ByteReader& in) {
     return length;
 }
 
-// The row of the record when its value was stored; nothing when it was skipped.
-const TagRow* ParseRecord(ByteReader& records, const codec::Target& target) {
+// Stores one record's value, or skips it. An output record whose level was stored is noted with its output.
+void ParseRecord(ByteReader& records, const codec::Target& target, ParsedTable& parsed) {
     const TagRow* row = FindTag(static_cast<TableTag>(records.U8()));
     const std::size_t length = ReadBerLength(records);
     target.stream.flags.Set(StreamRecordFlag::TableParsed);
@@ -134,19 +134,21 @@ const TagRow* ParseRecord(ByteReader& records, const codec::Target& target) {
     const bool hasData = length > 1 || (length == 0 && row && row->form == Form::MayBeEmpty);
     if (!row || row->travels == Travels::ToCard || !hasData) {
         records.Skip(length);
-        return nullptr;
+        return;
     }
     if (row->form == Form::LengthIsShort) {
         RecordIo io(records);
         row->transfer(io, target);
-        return row;
+        return;
     }
     ByteReader value = records.Sub(length);
+    const Byte part = value.Rest().empty() ? 0 : value.Rest().front();
     RecordIo io(value);
     row->transfer(io, target);
     if (!value.Ok())
         records.Fail();
-    return row;
+    else if (CarriesOutputLevel(row->tag))
+        parsed.outputLevels.push_back({row->tag, part});
 }
 
 std::optional<ParsedTable> ParseRecords(ByteView table, const codec::Target& target) {
@@ -154,10 +156,8 @@ std::optional<ParsedTable> ParseRecords(ByteView table, const codec::Target& tar
     in.Skip(1);
     ByteReader records = in.Sub(in.Be24());
     ParsedTable parsed;
-    while (!records.AtEnd()) {
-        if (const TagRow* row = ParseRecord(records, target); row && CarriesOutputLevel(row->tag))
-            parsed.outputLevels = true;
-    }
+    while (!records.AtEnd())
+        ParseRecord(records, target, parsed);
     return in.Ok() && records.Ok() ? std::optional(parsed) : std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/exchange/tables/table_item.h"
 #include "core/project/slot_id.h"
@@ -32,7 +33,7 @@ Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, Ta
 
 // What a parsed table held that the records themselves don't say.
 struct ParsedTable {
-    bool outputLevels = false;  // an output record, whose level was stored
+    std::vector<TableItem> outputLevels;  // the output records whose level was stored
 };
 
 // Stores every record that we know and skips the others. A malformed table is refused and changes nothing.

@@ -5,6 +5,7 @@
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/exchange/tables/config_table.h"
+#include "core/exchange/tables/table_sequences.h"
 #include "core/link/card_commands.h"
 
 namespace nexo {
@@ -144,10 +145,22 @@ private:
     Bytes table_;
 };
 
-// The levels in the project are the card's once it has given or taken an output record, so that programming
-// may write them back rather than read them first.
-void MarkLevelsKnown(DeviceLink& link, SlotId slot) {
-    link.project.Card(slot).parametersRead = 1;
+struct StoredTable {
+    CommandResult result;
+    std::vector<TableItem> outputLevels;
+};
+
+StoredTable ReadAndStore(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item,
+                         OutputScope scope) {
+    const Received<Bytes> table = FetchTable(link, slot, tableClass, item);
+    if (table.Failed())
+        return {table};
+    // A table that the parse refused would otherwise count as read, and the records keep what it left: it is
+    // said, and fails.
+    std::optional<ParsedTable> parsed = ParseConfigTable(link.project, link.live, slot, table.value, scope);
+    if (!parsed)
+        return {ReportInvalidAnswer(link)};
+    return {table, std::move(parsed->outputLevels)};
 }
 
 }  // namespace
@@ -178,18 +191,7 @@ Received<Bytes> FetchTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 
 CommandResult ReadTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item,
                         OutputScope scope) {
-    const Received<Bytes> table = FetchTable(link, slot, tableClass, item);
-    if (table.Failed())
-        return table;
-    // A table that the parse refused would otherwise count as read, and the records keep what it left: it is
-    // said, and fails.
-    const std::optional<ParsedTable> parsed =
-        ParseConfigTable(link.project, link.live, slot, table.value, scope);
-    if (!parsed)
-        return ReportInvalidAnswer(link);
-    if (parsed->outputLevels)
-        MarkLevelsKnown(link, slot);
-    return table;
+    return ReadAndStore(link, slot, tableClass, item, scope).result;
 }
 
 CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass, TableItem item) {
@@ -204,10 +206,33 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
                            "Warning!");
         return CommandResult::Failure;
     }
-    const CommandResult result = Transfer(link, slot).Write(table);
-    if (result.Ok() && std::ranges::any_of(items, CarriesOutputLevel, &TableItem::tag))
-        MarkLevelsKnown(link, slot);
+    return Transfer(link, slot).Write(table);
+}
+
+CommandResult TableExchange::Read(TableClass tableClass, TableItem item, OutputScope scope) {
+    const StoredTable stored = ReadAndStore(link_, slot_, tableClass, item, scope);
+    if (stored.result.Ok())
+        Exchanged(stored.outputLevels);
+    return stored.result;
+}
+
+CommandResult TableExchange::Write(TableClass tableClass, std::span<const TableItem> items) {
+    const CommandResult result = WriteTable(link_, slot_, tableClass, items);
+    if (result.Ok())
+        Exchanged(items);
     return result;
+}
+
+void TableExchange::Exchanged(std::span<const TableItem> items) {
+    CardRecord& card = link_.project.Card(slot_);
+    const int outputs = LevelOutputCount(card.cardType);
+    for (const TableItem item : items) {
+        const int output = item.part - 1;
+        if (output >= 0 && output < outputs && item == OutputLevelRecord(card.cardType, output))
+            outputs_.set(output);
+    }
+    if (outputs > 0 && std::cmp_equal(outputs_.count(), outputs))
+        card.parametersRead = 1;
 }
 
 }  // namespace nexo

@@ -20,16 +20,13 @@ std::vector<TableItem> SequenceOf(const ProjectData& project, SlotId slot, Table
 // programmed: asked for the record of a QAM output instead, it answers with another record, whose last byte
 // would be taken for the level and then written over the level set on the card.
 CommandResult ReadTableLevels(DeviceLink& link, SlotId slot, Progress& progress) {
-    CardRecord& card = link.project.Card(slot);
-    const Byte known = card.parametersRead;
-    for (int output = 0; output < LevelOutputCount(card.cardType); ++output) {
-        const CommandResult result =
-            ReadTable(link, slot, TableClass::Configuration, OutputLevelRecord(card.cardType, output),
-                      OutputScope::LevelOnly);
-        if (result.Failed()) {
-            card.parametersRead = known;
+    const CardTypeCode type = link.project.TypeOf(slot);
+    TableExchange tables(link, slot);
+    for (int output = 0; output < LevelOutputCount(type); ++output) {
+        if (const CommandResult result = tables.Read(TableClass::Configuration,
+                                                     OutputLevelRecord(type, output), OutputScope::LevelOnly);
+            result.Failed())
             return result;
-        }
         progress.StepProgressBelow();
     }
     return {};
@@ -43,9 +40,9 @@ CommandResult ReadUnknownLevels(DeviceLink& link, SlotId slot, Progress& progres
 }
 
 CommandResult WriteRecordByRecord(DeviceLink& link, SlotId slot, Progress& progress) {
+    TableExchange tables(link, slot);
     for (const TableItem item : SequenceOf(link.project, slot, TableUse::Write)) {
-        if (const CommandResult result = WriteTable(link, slot, TableClass::Configuration, item);
-            result.Failed())
+        if (const CommandResult result = tables.Write(TableClass::Configuration, item); result.Failed())
             return result;
         progress.StepProgressBelow();
     }
@@ -57,7 +54,7 @@ CommandResult WriteAsOneTable(DeviceLink& link, SlotId slot) {
     const bool sendsFilters = std::ranges::count(items, TableTag::ProjectServiceFilters, &TableItem::tag) > 0;
     if (sendsFilters && !CountProjectServiceFilters(link.project, link.prompter, slot))
         return CommandResult::Failure;
-    return WriteTable(link, slot, TableClass::Configuration, items);
+    return TableExchange(link, slot).Write(TableClass::Configuration, items);
 }
 
 }  // namespace
@@ -65,13 +62,12 @@ CommandResult WriteAsOneTable(DeviceLink& link, SlotId slot) {
 CommandResult ReadTsCardTables(DeviceLink& link, SlotId slot, Progress& progress) {
     if (!IsStreamCard(link.project.TypeOf(slot)))
         return {};
-    if (const auto result = ReadTable(link, slot, TableClass::Configuration, {TableTag::ModeBlock});
-        result.Failed())
+    TableExchange tables(link, slot);
+    if (const auto result = tables.Read(TableClass::Configuration, {TableTag::ModeBlock}); result.Failed())
         return result;
     for (const TableItem item : SequenceOf(link.project, slot, TableUse::Read)) {
         progress.StepProgressBelow();
-        if (const CommandResult result = ReadTable(link, slot, TableClass::Configuration, item);
-            result.Failed())
+        if (const CommandResult result = tables.Read(TableClass::Configuration, item); result.Failed())
             return result;
     }
     progress.StepProgressBelow();
