@@ -652,6 +652,27 @@ TEST_F(Router, IdentifiersAreReadAsTheyAreTyped) {
     }
 }
 
+// The switch stores what was typed, read in the base it was typed in, so that Escape keeps it; 4660 typed
+// in decimal shows as 1234 after it. One switch stands beside both identifiers of an input.
+TEST_F(Router, ABaseSwitchStoresTheTypedIdentifiers) {
+    project.hexDisplay = false;
+    stream.inputFlags[0].Set(InputFlag::Active);
+    stream.inputFlags[2].Set(InputFlag::Active);
+    QWidget& page = Open(kInput);
+    EXPECT_EQ(TextOf(page, "decHexA"), "dec.\n\ndec.");
+    Type(page, "tsIdA", "4660");
+    Type(page, "onIdC", "17");
+    Snapshot(*window, "router_input");
+    Click(page, "decHexC");
+    EXPECT_EQ(TextOf(page, "tsIdA"), "1234");
+    EXPECT_EQ(TextOf(page, "onIdC"), "0011");
+    EXPECT_EQ(TextOf(page, "decHexA"), "hex.\n\nhex.");
+    PressEscape(*window);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_EQ(card.tsIdA, 0x1234);
+    EXPECT_EQ(stream.tuning[2].onId, 0x0011);
+}
+
 // A switch of the number base on one page leaves what the others show meaning what it meant: input A's
 // TS-ID on the input page, output A's own identifiers on the TSR page. The input record carries the input's
 // TS-ID and ON-ID, the RF output's record its own identifiers first.
@@ -660,8 +681,7 @@ TEST_F(Router, ABaseSwitchOnOnePageChangesNoIdentifierOfAnother) {
         int page;
         const char* button;
     };
-    const Case cases[] = {
-        {kInput, "tsIdABase"}, {kTsrConfiguration, "idBase"}, {kTsrConfiguration, "pidBase"}};
+    const Case cases[] = {{kInput, "decHexA"}, {kTsrConfiguration, "idBase"}, {kTsrConfiguration, "pidBase"}};
     UseEveryInput();
     for (const bool hex : {false, true}) {
         for (const Case& c : cases) {

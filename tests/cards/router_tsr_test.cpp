@@ -457,6 +457,41 @@ TEST_F(TsrPage, OutputANitReachesTheOtherOutputsAndLeavesWhatWasTypedThere) {
     EXPECT_TRUE(stream.siConfig[1].switches.Has(NitBuffering));
 }
 
+// A click on a processing switch of output A, and a file loaded into it, show output A anew and the NIT
+// rows of the others: the TS-ID typed on output B stays, and is stored with the page.
+TEST_F(TsrPage, ASwitchOrAFileOnOutputALeavesWhatWasTypedOnOutputB) {
+    const QString path = home.filePath("output_a.tsr");
+    ASSERT_TRUE(WriteWholeFile(path, EncodeTsrFile(stream, 0)));
+    stream.idOverride[1] = {.on = 1, .tsId = 1, .onId = 2};
+    Click(Open(0), "siBuffering");
+    ASSERT_TRUE(Find<QWidget>(Output(0), "siProcessing").isVisible());
+    Type(Output(1), "manualTsId", "4660");
+    Click(Output(0), "siProcessing");
+    EXPECT_EQ(TextOf(Output(1), "manualTsId"), "4660");
+    Type(Output(1), "manualTsId", "4661");
+    prompter.files = {path};
+    Click(Output(0), "loadTsr");
+    EXPECT_EQ(TextOf(Output(1), "manualTsId"), "4661");
+    ASSERT_TRUE(Leave());
+    EXPECT_EQ(stream.idOverride[1].tsId, 4661);
+}
+
+// A value refused leaves every text as typed: a refresh shows nothing anew, and the number base stays.
+TEST_F(TsrPage, ARefusedValueKeepsTheTextsAndTheBase) {
+    project.hexDisplay = false;
+    stream.idOverride[0] = {.on = 1, .tsId = 1, .onId = 2};
+    QWidget& page = Open(0);
+    Type(page, "manualTsId", "12ab");
+    Type(page, "manualOnId", "77");
+    Click(page, "idBase");
+    Click(page, "siBuffering");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Characters are not allowed by the decimal input!",
+                                              "Characters are not allowed by the decimal input!"));
+    EXPECT_FALSE(project.hexDisplay);
+    EXPECT_EQ(TextOf(page, "manualTsId"), "12ab");
+    EXPECT_EQ(TextOf(page, "manualOnId"), "77");
+}
+
 // The manual TS-ID and ON-ID of output A as the card gets them, each read in the base shown as "%hx" or
 // "%hd" reads it: a minus wraps, and a text without a number keeps the stored value without keeping the
 // other from being read. An unedited page stores what it holds.

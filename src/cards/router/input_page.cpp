@@ -4,6 +4,7 @@
 #include "cards/routing/offline_routing.h"
 #include "cards/routing/ts_page_helpers.h"
 #include "cards/window/channel_controls.h"
+#include "cards/window/form_grid.h"
 #include "cards/window/output_tabs.h"
 #include "ui/card_combos.h"
 
@@ -29,7 +30,12 @@ Karte_Router_Page::Karte_Router_Page(Context& context, SlotId slot, std::functio
     : CardPage(context, slot),
       stream_(context.project.Stream(slot)),
       checkSignal_(std::move(checkSignal)),
-      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4}),
+      // A switch of the base stores the identifiers typed, in the base they were shown in.
+      ids_(context.project.hexDisplay, bindings_,
+           {.decimalDigits = 4,
+            .decimalCaption = "dec.\n\ndec.",
+            .hexCaption = "hex.\n\nhex.",
+            .switchStores = true}),
       errorInfo_(MakeButton("errorInfo", "Error info",
                             [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend); })) {
     auto* grid = new QGridLayout;
@@ -59,10 +65,10 @@ QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
     controls.programName->setMaxLength(kProgramNameLength);
     controls.followActive.push_back(controls.programName);
 
-    QFormLayout* form = Form({});
+    std::vector<FormRow> rows;
     if (!extension)
-        AddTunerRows(form, controls, input);
-    AddFormRow(form, {"Program packet:", controls.programName});
+        AddTunerRows(rows, controls, input);
+    rows.push_back({"Program packet:", controls.programName});
 
     Flags<InputFlag>& flags = stream_.inputFlags[input];
     controls.active = Suffixed(MakeCheckBox("frontendActive", "Frontend active",
@@ -77,23 +83,26 @@ QGroupBox* Karte_Router_Page::MakeInputGroup(int input) {
 
     Le16& tsId = extension ? stream_.tuning[input].tsId : input == 0 ? card_.tsIdA : card_.tsIdB;
     Le16& onId = extension ? stream_.tuning[input].onId : input == 0 ? card_.onIdA : card_.onIdB;
-    QWidget* tsIdRow = ids_.Add("tsId" + PortLetter(input), IdEdits::kAnyLength, tsId);
-    QWidget* onIdRow = ids_.Add("onId" + PortLetter(input), IdEdits::kAnyLength, onId);
-    controls.followActive.insert(controls.followActive.end(), {tsIdRow, onIdRow});
+    const QString letter = PortLetter(input);
+    const auto [tsIdEdit, onIdEdit, idBase] =
+        ids_.AddPair({"tsId" + letter, "onId" + letter}, "decHex" + letter, IdEdits::kAnyLength, tsId, onId);
+    controls.followActive.insert(controls.followActive.end(), {tsIdEdit, onIdEdit, idBase});
 
-    AddFormRow(form,
-               {{}, Panel("switches" + PortLetter(input), Row({controls.active, controls.lock, kStretch}))});
-    AddFormRow(form, {"TS-ID:", tsIdRow});
-    AddFormRow(form, {"ON-ID:", onIdRow});
+    rows.push_back({{}, Panel("switches" + letter, Row({controls.active, controls.lock, kStretch}))});
+    const int firstId = static_cast<int>(rows.size());
+    rows.push_back({"TS-ID:", tsIdEdit});
+    rows.push_back({"ON-ID:", onIdEdit});
+    QGridLayout* form = FormGrid(rows);
+    // The switch stands beside both identifiers, as it changes how both are written.
+    form->addWidget(idBase, firstId, 2, 2, 1, Qt::AlignLeft);
     controls.status = Suffixed(Named<CLabel>("status"), input);
-    AddFormRow(form, {"Status:", controls.status});
-    controls.group->setLayout(Column({form, Row({kStretch, quality})}));
+    controls.group->setLayout(Column({form, Form({{"Status:", controls.status}}), Row({kStretch, quality})}));
     return controls.group;
 }
 
 // An ASI input keeps the tuning bytes of the tuner it may become again: its name and switches are all that
 // the page shows of it.
-void Karte_Router_Page::AddTunerRows(QFormLayout* form, Input& controls, int input) {
+void Karte_Router_Page::AddTunerRows(std::vector<FormRow>& rows, Input& controls, int input) {
     const Channel channel = input == 0 ? Channel::A : Channel::B;
     bindings_.OnlyWhile([this, input] { return !IsAsi(input); });
     const ChannelControls tuner(context_, slot_, channel, bindings_);
@@ -117,12 +126,12 @@ void Karte_Router_Page::AddTunerRows(QFormLayout* form, Input& controls, int inp
                       return true;
                   });
 
-    AddFormRow(form, {"Program packet:", programName});
-    AddFormRow(form, {"SAT-IF-Freq.:", frequency, "MHz"});
-    AddFormRow(form, {"Input:", satInput});
-    AddFormRow(form, {"Search mode:", searchMode});
-    AddFormRow(form, {"Symbol rate:", symbolRate, "MS/s"});
-    AddFormRow(form, {"Viterbi rate:", codeRate});
+    rows.insert(rows.end(), {{"Program packet:", programName},
+                             {"SAT-IF-Freq.:", frequency, "MHz"},
+                             {"Input:", satInput},
+                             {"Search mode:", searchMode},
+                             {"Symbol rate:", symbolRate, "MS/s"},
+                             {"Viterbi rate:", codeRate}});
     bindings_.OnlyWhile({});
     controls.tunerFields = {programName, frequency, satInput, searchMode, symbolRate, codeRate};
     // The installer tunes the router's inputs here, so these follow the frontend alone.
@@ -137,8 +146,8 @@ void Karte_Router_Page::Load() {
     for (int input = 0; input < kStreamInputCount; ++input) {
         const Input& controls = *inputs_[input];
         for (QWidget* field : controls.tunerFields)
-            SetRowVisible(field, !IsAsi(input));
-        SetRowVisible(controls.programName, IsAsi(input));
+            SetGridRowVisible(field, !IsAsi(input));
+        SetGridRowVisible(controls.programName, IsAsi(input));
         EnableInput(controls, controls.active->isChecked());
     }
     inputs_[3]->group->setVisible(HasInputD());

@@ -28,7 +28,7 @@ private:
     struct Input;
 
     QGroupBox* MakeInputGroup(int input);
-    void AddTunerRows(QFormLayout* form, Input& controls, int input);
+    void AddTunerRows(std::vector<FormRow>& rows, Input& controls, int input);
     void ConfirmDeleteInputPidFilters(int input);
     void EnableInput(const Input& controls, bool active) const;
     bool IsAsi(int input) const;

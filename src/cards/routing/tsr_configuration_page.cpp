@@ -54,14 +54,26 @@ bool TsrConfigurationSheet::StoreRules() {
     return true;
 }
 
+// Mend: a value refused by the store keeps what the user typed on every output. Shown from the records,
+// the pages would replace it, and with it every other value typed after the refused one.
 void TsrConfigurationSheet::Refresh() {
-    Store();
-    Load();
+    if (Store())
+        Load();
 }
 
+// The switch changes what its own output's page shows, and through output A's NIT switches the NIT rows of
+// the others; what was typed on the other outputs stays.
 void TsrConfigurationSheet::ProcessingToggled(int output) {
     pages_[output]->StoreSiConfigPage(true);
-    Load();
+    ShowOutputAndNitRows(output);
+}
+
+void TsrConfigurationSheet::ShowOutputAndNitRows(int output) {
+    pages_[output]->ShowSiConfigPage();
+    for (int other = 0; other < outputs_->count(); ++other) {
+        if (other != output)
+            pages_[other]->ShowNitRows();
+    }
 }
 
 void TsrConfigurationSheet::NitChanged() {
@@ -79,8 +91,11 @@ void TsrConfigurationSheet::ServeNitChange() {
         pages_[output]->ShowNitRows();
 }
 
+// Mend: a refused value leaves the base as it is, and the texts as typed. Switched regardless, the pages
+// would show the records in the new base in place of what the user typed.
 void TsrConfigurationSheet::ToggleNumberBase() {
-    Store();
+    if (!Store())
+        return;
     context_.project.hexDisplay = !context_.project.hexDisplay;
     Load();
 }
@@ -121,7 +136,9 @@ void TsrConfigurationSheet::LoadTsrConfiguration(int output) {
         context_.prompter.ReportError("No valid TSR-Configuration file!", "Information");
         return;
     }
-    Load();
+    // The file changes the output loaded into and the NIT settings of the others, which show them anew: what
+    // was typed on the other outputs and not yet stored stays.
+    ShowOutputAndNitRows(output);
     context_.prompter.Show({"TSR-Configuration loaded successful!"});
 }
 

@@ -44,6 +44,7 @@ private:
     std::optional<QString> ChooseTsrFile(FileRequest::Purpose purpose);
     bool HasOutput(int output) const;
     void ServeNitChange();
+    void ShowOutputAndNitRows(int output);
 
     TsrConfigurationStyle style_;
     CardStreamRecord& stream_;
