@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 
+#include <ranges>
+
 #include "hardware/multiswitch_dialog.h"
 #include "hardware/unit_settings.h"
 
@@ -15,6 +17,10 @@ constexpr int kOneSlotInputs = 2;
 constexpr std::array kCoveredBySwitch{8, 9, 10};
 constexpr std::array kExtendedModeInputs{15, 16};
 constexpr int kFirstSwitchInput = 11;
+
+constexpr bool HasNoSwitchSlotInputs(BaseUnitType type) {
+    return type == BaseUnitType::Lisse || type == BaseUnitType::External;
+}
 
 bool RefuseLnc(Prompter& prompter, const QString& subject) {
     prompter.Show({subject + " is invalid!\n\nValid inputs: 1000 bis 13000 MHz", "Invalid input!"});
@@ -176,8 +182,17 @@ QGroupBox* SAT_EingangKarstDlg::MakeSupplyGroup() {
 }
 
 void SAT_EingangKarstDlg::ApplySwitchMode() {
-    if (!switchInfo_)
+    if (!switchInfo_) {
+        // Without a switch the Lisse and the external unit show inputs 9 and 10 without their lists, and
+        // inputs 15 and 16 disabled. They keep what they show and are stored as the others.
+        if (HasNoSwitchSlotInputs(record_.unitType)) {
+            for (const int number : kCoveredBySwitch | std::views::drop(1))
+                rows_[number - 1].HideLists();
+            for (const int number : kExtendedModeInputs)
+                rows_[number - 1].SetEnabled(false);
+        }
         return;
+    }
     const bool extended = record_.configBits.Has(UnitConfig::ExtendedSwitchMode);
     SelectValue(switchMode_, extended);
     for (const int number : kExtendedModeInputs)

@@ -154,6 +154,12 @@ void SatInputRow::Hide() {
         widget->hide();
 }
 
+void SatInputRow::HideLists() {
+    for (QWidget* list :
+         {static_cast<QWidget*>(satellite_), static_cast<QWidget*>(band_), static_cast<QWidget*>(lnc_)})
+        list->hide();
+}
+
 void SatInputRow::SetEnabled(bool enabled) {
     for (QWidget* widget : widgets_)
         widget->setEnabled(enabled);

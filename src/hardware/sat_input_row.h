@@ -37,6 +37,8 @@ public:
     [[nodiscard]] bool StoreInput(SatInputRecord& input) const;
 
     void Hide();
+    // The satellite, band and LNC lists alone; the label and the unit stay.
+    void HideLists();
     void SetEnabled(bool enabled);
 
 private:

@@ -352,9 +352,20 @@ TEST_F(LcnEditor, TableLinesShorterThanTenCharactersArePassedOver) {
     EXPECT_EQ(ReadFile(kDatabase), kTable + "x\r\n");
 }
 
-TEST_F(LcnEditor, StaysOpenWhenAFileCannotBeWritten) {
+// The copy of the database before is no file of its own: that it can't be made stops nothing.
+TEST_F(LcnEditor, StaysOpenWhenAFileCannotBeWrittenButNotForTheCopyOfTheDatabase) {
     WriteFile(kDatabase, kTable);
     WriteFile("Satelliten/lcn_database.old/inner", "");
+    {
+        LCN_Dlg editor(context);
+        Click(editor, "close");
+        EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        EXPECT_THAT(ReadFile(kDatabase), testing::EndsWith("[LCN-Tab]\r\n0001;1025;1;28106;1;Program A\r\n"));
+    }
+
+    WriteFile(kDatabase, kTable);
+    project.projectPath = folder.Path("missing/head.ksx");
     LCN_Dlg editor(context);
     Click(editor, "close");
     EXPECT_EQ(prompter.Count("could not be written"), 1);

@@ -155,6 +155,25 @@ TEST_F(ProgramTuning, SynchronizationTakesTheFirstFourDigitsOfTheSymbolRate) {
     EXPECT_EQ(CardBytes(40, 2), Hex("00 09"));
 }
 
+// A symbol rate is read as far as it is a number, and a card in a slot that the unit's type lacks is
+// looked at too.
+TEST_F(ProgramTuning, SynchronizationReadsTheLeadingNumberOfTheRateInEverySlot) {
+    WriteFile("Satelliten/Alpha.sat", SatFile({}, "D#Packet1#v#12000#1079#1#27x00#3/4#########\r\n"));
+    project.baseUnits[0].unitType = BaseUnitType::Pikko;
+    project.baseUnits[0].satInput[0].satelliteName.Set("Alpha");
+    const SlotId lastSlot{0, 7};
+    LoadAllSatellitePrograms(prompter, folder, project);
+    CardRecord& beyond = project.Card(lastSlot);
+    beyond.cardType = 112;
+    AssignProgram(project, lastSlot, Channel::A, project.satPrograms[0].at(0));
+    beyond.inputSymbolRateA = Bcd4::FromInt(2750);
+
+    prompter.answers = {Answer::Yes};
+    SynchronizeProgramData(prompter, folder, project);
+    EXPECT_EQ(prompter.messages.at(0).caption, "1. Unit, 8. Card (Channel A) / Program: Packet1");
+    EXPECT_EQ(ToBytes(BytesOf(beyond).subspan(40, 2)), Hex("27 00"));
+}
+
 TEST_F(ProgramTuning, LookUpFindsTheNameByInputAndFrequency) {
     const auto nameAt = [&](CardTypeCode type, int input, int megahertz) {
         card.cardType = type;

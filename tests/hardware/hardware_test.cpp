@@ -114,6 +114,31 @@ TEST_F(Hardware, OnlyTheSixteenInputWindowReplacesAnLncTextThatIsNoNumberBothOpe
     EXPECT_EQ(unit.satInput[1].satelliteName.Text(), "open");
 }
 
+// Without a switch, the eight-slot units show all inputs but the Lisse and the external unit, which show
+// inputs 9 and 10 without their lists and inputs 15 and 16 disabled; those keep what they show.
+TEST_F(Hardware, TheInputsOfAUnitWithoutSwitchFollowItsType) {
+    unit.satInput[8].satelliteName.Set("Orbit");
+    unit.satInput[15].satelliteName.Set("Orbit East");
+    for (const auto& [type, all] : {std::pair{BaseUnitType::Karst, true},
+                                    {BaseUnitType::Lisse, false},
+                                    {BaseUnitType::External, false}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        unit.unitType = type;
+        unit.configBits.Set(UnitConfig::NoSatInputSwitch);
+        SAT_EingangKarstDlg window(context, 0);
+        window.show();
+        for (const char* name : {"satellite8", "lnc8"})
+            EXPECT_TRUE(FindWidget(window, name).isVisible()) << name;
+        for (const char* name : {"satellite9", "band9", "lnc10"})
+            EXPECT_EQ(FindWidget(window, name).isVisible(), all) << name;
+        for (const char* name : {"satellite15", "lnc16"})
+            EXPECT_EQ(FindWidget(window, name).isEnabled(), all) << name;
+        Click(window, "close");
+        EXPECT_EQ(unit.satInput[8].satelliteName.Text(), "Orbit");
+        EXPECT_EQ(unit.satInput[15].satelliteName.Text(), "Orbit East");
+    }
+}
+
 TEST_F(Hardware, ATwinUnitLeavesItsHiddenInputsAloneAndShowsPowerUnlessItIsOff) {
     unit.unitType = BaseUnitType::Duett;
     unit.optionBits.SetRaw('?');

@@ -117,6 +117,8 @@ void CMainFrame::UpdateState() {
     view_->Refresh();
 }
 
+// The project is closed, with its "Save current data?", before the installer starts: started first, the
+// frame would close after the question whatever the answer was, and Cancel would lose the changes.
 bool CMainFrame::StartUpdateInstaller(const QString& path) {
     if (path.isEmpty() || !MayClose())
         return false;

@@ -143,9 +143,10 @@ bool LCN_Dlg::Store() {
 bool LCN_Dlg::SaveSelection() {
     if (selection_.empty() && !context_.prompter.AskYesNo("Delete whole LCN-Selection?", "LCN-Editing!"))
         return true;
-    const std::optional<Bytes> previous = ReadWholeFile(DatabasePath("dat"));
-    if (previous && !Write(DatabasePath("old"), *previous))
-        return false;
+    // The copy of the database before is kept where it can be, and its failure ignored: the database itself
+    // is replaced whole or not at all, so nothing that was there is lost without it.
+    if (const std::optional<Bytes> previous = ReadWholeFile(DatabasePath("dat")))
+        static_cast<void>(WriteWholeFile(DatabasePath("old"), *previous));
 
     LcnFile database;
     for (const LcnProgram& program : selection_)

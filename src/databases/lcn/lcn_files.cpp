@@ -91,6 +91,8 @@ LcnFile ParseLcnFile(ByteView contents, LcnFileKind kind) {
     ByteReader reader(contents);
     QString section;
     int idBase = 10;
+    // A line is read whole, however long: read in pieces of 259 bytes, a long name would end one row and
+    // make its rest a second one, which the file never held.
     while (const std::optional<std::string> bytes = ReadTextLine(reader)) {
         const QString line = FromCp1252(*bytes);
         if (kind == LcnFileKind::ProjectTable && section == "[LCN-Tab]" && bytes->size() < kShortestTableRow)

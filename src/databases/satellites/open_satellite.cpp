@@ -18,6 +18,8 @@ bool OpenSatellite::Save() {
     // A file that stays the same keeps its time, by which a download tells edited databases.
     if (!editable_ || FormatSatelliteFile(database_) == saved_ || Write(folder_.PathOf(name_)))
         return true;
+    // After a failed write the user is asked before the changes go: going on as if the file were written, to
+    // the next satellite or out of the editor, would lose every change since the last write without a word.
     return prompter_.AskYesNo("Discard the changes of the satellite '" + name_ + "' ?", kDataLossCaption);
 }
 

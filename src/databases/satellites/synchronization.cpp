@@ -147,9 +147,13 @@ QString ResultText(int updated) {
 
 void SynchronizeProgramData(Prompter& prompter, const DataFolder& folder, ProjectData& project) {
     LoadAllSatellitePrograms(prompter, folder, project);
+    // All eight slots, whatever the unit's type: a card recorded in a slot that the type lacks keeps its copy
+    // of the database as any other.
     int updated = 0;
-    for (const SlotId slot : project.AllSlots())
-        updated += SlotSynchronizer(prompter, project, slot).Run();
+    for (int unit = 0; unit < project.UnitCount(); ++unit) {
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+            updated += SlotSynchronizer(prompter, project, {unit, slot}).Run();
+    }
     prompter.Inform(ResultText(updated), "Information!");
 }
 

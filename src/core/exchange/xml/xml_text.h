@@ -30,6 +30,8 @@ std::string UnescapeXmlText(std::string_view utf8);
 // Takes a leading number off the front of the text, as scanf would; nothing when there is none.
 std::optional<long long> TakeInteger(std::string_view& text, int base = 10);
 std::optional<long long> LeadingInteger(std::string_view text, int base = 10);
+// Read as a double even where the card's format asks for single precision: as a float, "474.3" is
+// 474.29998, and cut to tenths it would program 474,2 MHz.
 std::optional<double> LeadingReal(std::string_view text);
 
 // The value in whole steps of 1 / stepsPerUnit, the rest cut off: 13.2 is 132 tenths, never 131.
