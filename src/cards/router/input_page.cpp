@@ -31,11 +31,7 @@ Karte_Router_Page::Karte_Router_Page(Context& context, SlotId slot, std::functio
       stream_(context.project.Stream(slot)),
       checkSignal_(std::move(checkSignal)),
       // A switch of the base stores the identifiers typed, in the base they were shown in.
-      ids_(context.project.hexDisplay, bindings_,
-           {.decimalDigits = 4,
-            .decimalCaption = "dec.\n\ndec.",
-            .hexCaption = "hex.\n\nhex.",
-            .switchStores = true}),
+      ids_(context.project.hexDisplay, bindings_, {.decimalDigits = 4, .switchStores = true}),
       errorInfo_(MakeButton("errorInfo", "Error info",
                             [this] { ShowCardErrorInfo(context_, slot_, ErrorInfoPair::Frontend); })) {
     auto* grid = new QGridLayout;
