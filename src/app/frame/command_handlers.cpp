@@ -63,8 +63,9 @@ void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind) {
 
 void SelectInterface(Shell& shell) {
     Seri_Portdlg dialog(shell.link.interfaceName, shell.folder, &shell.frame);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     shell.panes.ForgetUsbPresence();
-    if (dialog.exec() != QDialog::Accepted)
+    if (!accepted)
         return;
     shell.link.ReleaseSerialPort();
     shell.link.interfaceName = shell.settings.savedInterface = dialog.InterfaceName();
