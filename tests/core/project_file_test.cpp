@@ -424,6 +424,56 @@ TEST_F(ProjectFile, AServiceIdThatIsNoServiceIsLeftOutAndReported) {
     }
 }
 
+// A decoder's PID above 8191 is left out as its service is: cut to 13 bits, 8192 would be the PAT, 8193 the
+// CAT. So is a section that the card lacks, rather than without a word.
+TEST_F(ProjectFile, ADecoderPidOrSectionThatTheCardLacksIsLeftOutAndReported) {
+    constexpr SlotId kSlot{0, 0};
+    project.projectData.unitCount = 1;
+    FillTranscoder(project, kSlot, 198);
+    const std::string saved = Saved();
+    const std::string heading = "[1. Einheit / 1. Karte-XML_Tab]\r\n";
+    const std::size_t lengthAt = saved.find(heading) + heading.size();
+    // Decoder 2's element in place of `from`, with the document's length to match.
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string file = saved;
+        file.replace(file.find(from, file.find("<decoder num=\"2\">", lengthAt)), from.size(), to);
+        std::uint32_t length = 0;
+        for (int i = 4; i-- > 0;)
+            length = length << 8 | Byte(file[lengthAt + i]);
+        length += to.size() - from.size();
+        for (int i = 0; i < 4; ++i)
+            file[lengthAt + i] = char(length >> 8 * i);
+        return file;
+    };
+    const auto decoder = [&] { return std::as_const(project).Stream(kSlot).transcoder.decoders[1]; };
+    const QString leftOut =
+        "These parts of the project file are invalid and were left out:\n\n"
+        "[1. Einheit / 1. Karte-XML_Tab] decoder 2 / ";
+    for (const char* pid : {"8192", "8193", "65535", "8191"}) {
+        SCOPED_TRACE(pid);
+        prompter.messages.clear();
+        ASSERT_TRUE(Load(with("<pcr>104</pcr>", "<pcr>" + std::string(pid) + "</pcr>")));
+        const bool taken = std::string_view(pid) == "8191";
+        EXPECT_EQ(decoder().pcrPid, taken ? 8191 : 0);
+        EXPECT_EQ(prompter.Count(leftOut + "pcr: " + pid + "\n\n"), taken ? 0 : 1);
+
+        prompter.messages.clear();
+        ASSERT_TRUE(Load(with("<pid>101</pid>", "<pid>" + std::string(pid) + "</pid>")));
+        EXPECT_EQ(decoder().videoPid, taken ? 8191 : 0);
+        EXPECT_EQ(decoder().pcrPid, 104);
+        EXPECT_EQ(prompter.Count(leftOut + "video / pid: " + pid + "\n\n"), taken ? 0 : 1);
+    }
+
+    prompter.messages.clear();
+    ASSERT_TRUE(Load(with("<decoder num=\"2\">", "<decoder num=\"9\">")));
+    EXPECT_EQ(decoder().serviceId, 0);
+    EXPECT_EQ(std::as_const(project).Stream(kSlot).transcoder.decoders[2].serviceId, 28108);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("These parts of the project file are invalid and were left out:\n\n"
+                            "[1. Einheit / 1. Karte-XML_Tab] decoder 9\n\n" +
+                            folder.Path("other.ksx") + ": The rest of the project was loaded."));
+}
+
 // Cut to its field, a frequency of 1234.5 MHz would become the real channel at 234.5 MHz; an output that the
 // card lacks, or more entries than a list has room for, would refuse the whole file.
 TEST_F(ProjectFile, WhatATablesFieldsCantHoldIsLeftOutAndTheRestLoads) {

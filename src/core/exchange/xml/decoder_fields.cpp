@@ -24,9 +24,11 @@ void TakeServiceId(TcDecoderOptionRecord& options, Cell::Value id) {
         options.serviceId = static_cast<std::uint16_t>(id);
 }
 
+// A PID above 8191 is not taken: cut to its 13 bits, 8192 would be the PAT and 8193 the CAT.
 void Pid(Fields& xml, std::string_view name, Le16& pid) {
     Cell cell = At(pid);
     cell.get = [&pid] { return pid & kPidMask; };
+    cell.highest = kPidMask;
     xml.Number(name, cell);
 }
 
