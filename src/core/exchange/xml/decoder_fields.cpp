@@ -80,6 +80,8 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
         const Cell isSecam{[&output] { return output.tvNorm != TcTvNorm::Pal; }, At(output.tvNorm).set};
         video.Choice("norm", isSecam, {{"pal", TcTvNorm::Pal}, {"secam", TcTvNorm::Secam}});
         Pid(video, "pid", options.videoPid);
+        // Six bytes, so five characters: enough for "mpeg2" and "h264". A seventh byte would move every
+        // field behind it from the offset that the record's layout gives it. A longer type is cut.
         video.Text("pid_type", options.videoPidType);
     });
     Audio(xml, options, output, 0);
