@@ -3,18 +3,19 @@
 namespace nexo {
 
 int RecordIo::Index(Byte number, int count) {
-    Bytes8(number);
-    Require(number >= 1 && number <= count, std::to_string(number));
-    return std::clamp<int>(number, 1, count) - 1;
+    return Locate("number", number, count);
 }
 
 // An output begins the place in the record, and an input follows it.
 int RecordIo::Locate(std::string_view what, Byte number, int count) {
     Bytes8(number);
-    const std::string place = std::string(what) + ' ' + std::to_string(number);
-    Require(number >= 1 && number <= count, place);
-    if (Reading() && fault_.empty())
-        where_ = what == "output" || where_.empty() ? place : where_ + ' ' + place;
+    if (Reading()) {
+        const std::string place = std::string(what) + ' ' + std::to_string(number);
+        const bool known = number >= 1 && number <= count;
+        Require(known, place);
+        if (known && fault_.empty())
+            where_ = what == "input" && !where_.empty() ? where_ + ' ' + place : place;
+    }
     return std::clamp<int>(number, 1, count) - 1;
 }
 
@@ -31,7 +32,8 @@ void RecordIo::Decimal(Bcd4& digits, int width, std::string_view name, int facto
 
 std::size_t RecordIo::Count(std::size_t count, std::size_t room, std::string_view what) {
     count = Number(std::min(count, room), 1);
-    Require(count <= room, std::to_string(count) + ' ' + std::string(what));
+    if (count > room)
+        Require(false, std::to_string(count) + ' ' + std::string(what));
     return std::min(count, room);
 }
 

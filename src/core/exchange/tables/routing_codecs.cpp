@@ -56,8 +56,8 @@ void Components(RecordIo& io, Service& service, auto transferComponent) {
     Flags<ComponentSelection> selection = service.selection;
     selection.SetField(ComponentSelection::Count, std::ssize(service.InUse()));
     io.Bytes8(selection);
-    const int count = selection.Field(ComponentSelection::Count);
-    io.Require(count <= std::ssize(service.component), std::to_string(count) + " components");
+    if (const int count = selection.Field(ComponentSelection::Count); count > std::ssize(service.component))
+        io.Require(false, std::to_string(count) + " components");
     if (io.Reading())
         service.selection = selection;
     for (auto& component : std::span(service.component).first(service.InUse().size()))
