@@ -25,7 +25,7 @@ void RecordIo::Decimal(Bcd4& digits, int width, std::string_view name, int facto
     if (!Reading())
         return;
     if (number / factor > kMostDigits)
-        NotTaken(name, number);
+        Decline(name, number);
     else
         digits = Bcd4::FromInt(static_cast<int>(number / factor));
 }
@@ -50,7 +50,7 @@ std::string RecordIo::Fault() const {
     return where_.empty() ? why : ' ' + where_ + why;
 }
 
-void RecordIo::NotTaken(std::string_view name, std::uint32_t value) {
+void RecordIo::Decline(std::string_view name, std::uint32_t value) {
     const std::string place = where_.empty() ? std::string() : where_ + " / ";
     notTaken_.push_back(place + std::string(name) + ": " + std::to_string(value));
 }

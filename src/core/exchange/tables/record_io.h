@@ -46,7 +46,7 @@ public:
     template <typename T>
     void Within(T& value, T held, int highest, std::string_view name) {
         if (Reading() && static_cast<int>(value) > highest) {
-            NotTaken(name, static_cast<std::uint32_t>(value));
+            Decline(name, static_cast<std::uint32_t>(value));
             value = held;
         }
     }
@@ -85,7 +85,7 @@ public:
 
 private:
     int Locate(std::string_view what, Byte number, int count);
-    void NotTaken(std::string_view name, std::uint32_t value);
+    void Decline(std::string_view name, std::uint32_t value);
 
     // A field that holds the value already is not written: most of a stream record's tables arrive empty,
     // and their pages then stay without memory.

@@ -17,7 +17,8 @@ Bytes AssembleTsCardTable(ProjectData& project, SlotId slot);
 
 // Parses the tables of one file into the scratch project that it is loaded into. A record that can't be
 // taken is left out, and a value that its field can't hold is not taken: each is added to `leftOut`, e.g.
-// "tag 69 output 1 / frequency: 1234500". ConfigTableSize tells where a table ends.
+// "tag 69 output 1 / frequency: 1234500". Refused as a card's table is, one record would cost the whole
+// project. ConfigTableSize tells where a table ends.
 class StoredTableParser {
 public:
     StoredTableParser();
