@@ -41,7 +41,9 @@ void InputSources(RecordIo& io, const Target& target) {
         const int held = tuning.source.Field(InputSourceField::SatInput);
         int satInput = held;
         io.Bytes8(satInput);
-        io.Within(satInput, held, kLargestSatInput, "input " + std::to_string(input++) + " / SAT input");
+        if (satInput > kLargestSatInput)
+            io.Within(satInput, held, kLargestSatInput, "input " + std::to_string(input) + " / SAT input");
+        ++input;
         tuning.source.SetField(InputSourceField::SatInput, satInput);
     }
 }

@@ -233,12 +233,12 @@ void ParseStoredConfigTable(ProjectData& project, LiveReadings& live, SlotId slo
     ByteReader records = in.Sub(in.Be24());
     while (!records.AtEnd()) {
         const auto [tag, row, length] = ReadRecordHead(records, target);
-        const std::string name = "tag " + std::to_string(tag);
+        const auto name = [tag] { return "tag " + std::to_string(tag); };
         // Only its contents tell where such a record ends, so one that can't be read ends the walk too.
         const bool endsByContents = row && row->form == Form::LengthIsShort;
         ByteReader value = row && !endsByContents ? records.Sub(length) : records;
         if (!records.Ok()) {
-            leftOut.push_back(name + ": runs past the end of the table");
+            leftOut.push_back(name() + ": runs past the end of the table");
             return;
         }
         if (!row)
@@ -248,16 +248,16 @@ void ParseStoredConfigTable(ProjectData& project, LiveReadings& live, SlotId slo
         row->transfer(trialIo, tried);
         if (!trialValue.Ok()) {
             if (!endsByContents) {
-                leftOut.push_back(name + trialIo.Fault());
+                leftOut.push_back(name() + trialIo.Fault());
                 continue;
             }
-            leftOut.push_back(name + trialIo.Fault() + ", and the rest of the table behind it");
+            leftOut.push_back(name() + trialIo.Fault() + ", and the rest of the table behind it");
             return;
         }
         RecordIo io(value);
         row->transfer(io, target);
         for (const std::string& notTaken : io.NotTaken())
-            leftOut.push_back(name + ' ' + notTaken);
+            leftOut.push_back(name() + ' ' + notTaken);
         if (endsByContents)
             records = value;
     }
