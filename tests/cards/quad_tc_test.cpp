@@ -1296,7 +1296,9 @@ TEST_F(DecoderOptions, TheCardsClockIsShown) {
         "<status>0</status><date_act>28.12.2026</date_act><time_act>19:30</time_act>"
         "<date_last_sync>28.12.2026</date_last_sync><time_last_sync>19:00</time_last_sync>";
     installed.xml.sections[{"decoder_info", 2}] = "<status>0</status><date_act>?</date_act>";
-    for (const int output : {0, 1}) {
+    installed.xml.sections[{"decoder_info", 3}] =
+        "<status>0</status><date_act></date_act><time_act>19:30</time_act>";
+    for (const int output : {0, 1, 2}) {
         Edit(output, [&](QDialog& dialog) {
             Click(dialog, "tickerActive");
             Click(dialog, "timeControlled");
@@ -1306,7 +1308,7 @@ TEST_F(DecoderOptions, TheCardsClockIsShown) {
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("Time base of the plug-in card: 28.12.2026 - 19:30\n\nLast time "
                             "synchronisation: 28.12.2026 - 19:00",
-                            "No time info present!"));
+                            "No time info present!", "No time info present!"));
 }
 
 // The types that decode more than the first stream type of each list show the types stored, let them be

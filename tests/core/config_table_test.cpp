@@ -337,6 +337,49 @@ TEST_F(ConfigTable, AMalformedTableChangesNothing) {
     EXPECT_FALSE(project.IsModified());
 }
 
+// Cut to its field, each would be another real value: 1234.5 MHz the channel at 234.5 MHz, modulation 0x12
+// 16 QAM. The rest of the record is taken.
+TEST_F(ConfigTable, AValueThatItsFieldCantHoldIsNotTaken) {
+    const struct {
+        CardTypeCode type;
+        const char* record;
+        std::vector<std::pair<std::size_t, const char*>> kept;  // card record offsets and bytes
+        std::size_t taken;                                      // the offset of a byte from the record
+        Byte value;
+    } cases[] = {
+        {156,
+         "45 0F 01 0000 0000 00 00 0012D644 3039 12 19",
+         {{36, "4047"}, {44, "0069"}, {43, "30"}},
+         396,
+         0x19},
+        {251,
+         "4D 10 01 0000 0000 00 00 0012D644 80 04 0C 04 07",
+         {{36, "4047"}, {43, "12"}, {45, "24"}},
+         396,
+         0x07},
+        {251, "4D 10 01 0000 0000 00 00 00073B90 07 03 77 03 07", {{45, "37"}}, 43, 0x73},
+        {150, "48 0C 01 0000 0000 0000 2710 FFFF 34", {{27, "6034"}}, 40, 0x53},
+    };
+    for (const auto& [type, record, kept, taken, value] : cases) {
+        SCOPED_TRACE(record);
+        card = {.cardType = type};
+        Zero(stream);
+        Poke(card, 27, "6034");
+        Poke(card, 36, "4047");
+        Poke(card, 43, type == 251 ? "12 00 24" : "30 0069");
+        ASSERT_TRUE(Parse(Hex(record)));
+        for (const auto& [offset, hex] : kept) {
+            const Bytes bytes = Hex(hex);
+            EXPECT_TRUE(std::ranges::equal(BytesOf(card).subspan(offset, bytes.size()), bytes)) << offset;
+        }
+        EXPECT_EQ(BytesOf(card)[taken], value);
+    }
+    stream.tuning[1].source.SetRaw(0x0005);
+    ASSERT_TRUE(Parse(Hex("10 04 01 20 03 04")));
+    EXPECT_EQ(stream.tuning[0].source.Raw(), 0x0001);
+    EXPECT_EQ(stream.tuning[1].source.Raw(), 0x0005);
+}
+
 TEST_F(ConfigTable, SurvivesRandomRecordsOfEveryTag) {
     Mutator mutator;
     int refused = 0;

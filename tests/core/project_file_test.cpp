@@ -424,6 +424,106 @@ TEST_F(ProjectFile, AServiceIdThatIsNoServiceIsLeftOutAndReported) {
     }
 }
 
+// A decoder's PID above 8191 is left out as its service is: cut to 13 bits, 8192 would be the PAT, 8193 the
+// CAT. So is a section that the card lacks, rather than without a word.
+TEST_F(ProjectFile, ADecoderPidOrSectionThatTheCardLacksIsLeftOutAndReported) {
+    constexpr SlotId kSlot{0, 0};
+    project.projectData.unitCount = 1;
+    FillTranscoder(project, kSlot, 198);
+    const std::string saved = Saved();
+    const std::string heading = "[1. Einheit / 1. Karte-XML_Tab]\r\n";
+    const std::size_t lengthAt = saved.find(heading) + heading.size();
+    // Decoder 2's element in place of `from`, with the document's length to match.
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string file = saved;
+        file.replace(file.find(from, file.find("<decoder num=\"2\">", lengthAt)), from.size(), to);
+        std::uint32_t length = 0;
+        for (int i = 4; i-- > 0;)
+            length = length << 8 | Byte(file[lengthAt + i]);
+        length += to.size() - from.size();
+        for (int i = 0; i < 4; ++i)
+            file[lengthAt + i] = char(length >> 8 * i);
+        return file;
+    };
+    const auto decoder = [&] { return std::as_const(project).Stream(kSlot).transcoder.decoders[1]; };
+    const QString leftOut =
+        "These parts of the project file are invalid and were left out:\n\n"
+        "[1. Einheit / 1. Karte-XML_Tab] decoder 2 / ";
+    for (const char* pid : {"8192", "8193", "65535", "8191"}) {
+        SCOPED_TRACE(pid);
+        prompter.messages.clear();
+        ASSERT_TRUE(Load(with("<pcr>104</pcr>", "<pcr>" + std::string(pid) + "</pcr>")));
+        const bool taken = std::string_view(pid) == "8191";
+        EXPECT_EQ(decoder().pcrPid, taken ? 8191 : 0);
+        EXPECT_EQ(prompter.Count(leftOut + "pcr: " + pid + "\n\n"), taken ? 0 : 1);
+
+        prompter.messages.clear();
+        ASSERT_TRUE(Load(with("<pid>101</pid>", "<pid>" + std::string(pid) + "</pid>")));
+        EXPECT_EQ(decoder().videoPid, taken ? 8191 : 0);
+        EXPECT_EQ(decoder().pcrPid, 104);
+        EXPECT_EQ(prompter.Count(leftOut + "video / pid: " + pid + "\n\n"), taken ? 0 : 1);
+    }
+
+    prompter.messages.clear();
+    ASSERT_TRUE(Load(with("<decoder num=\"2\">", "<decoder num=\"9\">")));
+    EXPECT_EQ(decoder().serviceId, 0);
+    EXPECT_EQ(std::as_const(project).Stream(kSlot).transcoder.decoders[2].serviceId, 28108);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("These parts of the project file are invalid and were left out:\n\n"
+                            "[1. Einheit / 1. Karte-XML_Tab] decoder 9\n\n" +
+                            folder.Path("other.ksx") + ": The rest of the project was loaded."));
+}
+
+// Cut to its field, a frequency of 1234.5 MHz would become the real channel at 234.5 MHz; an output that the
+// card lacks, or more entries than a list has room for, would refuse the whole file.
+TEST_F(ProjectFile, WhatATablesFieldsCantHoldIsLeftOutAndTheRestLoads) {
+    constexpr SlotId kQuadSf{0, 0};
+    constexpr SlotId kRouter{0, 1};
+    project.projectData.unitCount = 1;
+    CardRecord& quadSf = project.Card(kQuadSf);
+    quadSf.cardType = 149;
+    quadSf[Channel::A].outputFrequency = Bcd4::FromInt(4740);
+    quadSf[Channel::A].outputSymbolRate = Bcd4::FromInt(6900);
+    quadSf[Channel::B].outputFrequency = Bcd4::FromInt(8580);
+    quadSf[Channel::B].outputSymbolRate = Bcd4::FromInt(6875);
+    project.Card(kRouter).cardType = 192;
+    auto& remaps = project.Stream(kRouter).serviceRemap[0];
+    remaps[0] = {.count = 2, .entry = {{{1, 2}, {3, 4}}}};
+    remaps[1] = {.count = 1, .entry = {{{5, 6}}}};
+    std::string file = Saved();
+
+    const auto replace = [&file](const char* heading, const char* from, const char* to) {
+        const Bytes was = Hex(from);
+        const Bytes now = Hex(to);
+        const std::size_t at = file.find(AsChars(was), file.find(heading));
+        ASSERT_NE(at, std::string::npos) << from;
+        file.replace(at, now.size(), AsChars(now));
+    };
+    // Tag 69 of output A: 1234500 kHz and 12345 kBd. Output B's record names output 9.
+    replace("1. Karte-R_Tab]", "00073B90 1AF4", "0012D644 3039");
+    replace("1. Karte-R_Tab]", "45 0F 02 0000 0000 00 05 000D1790 1ADB", "45 0F 09");
+    // Tag 132 of output 1, input 1, with 200 pairs in a list of room for 128.
+    replace("2. Karte-R_Tab]", "84 0B 01 01 02 0001 0002 0003 0004", "84 0B 01 01 C8");
+
+    ASSERT_TRUE(Load(file));
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("These parts of the project file are invalid and were left out:\n\n"
+                            "[1. Einheit / 1. Karte-R_Tab] tag 69 output 1 / frequency: 1234500\n"
+                            "[1. Einheit / 1. Karte-R_Tab] tag 69 output 1 / symbol rate: 12345\n"
+                            "[1. Einheit / 1. Karte-R_Tab] tag 69: output 9\n"
+                            "[1. Einheit / 2. Karte-R_Tab] tag 132 output 1 input 1: 200 entries\n\n" +
+                            folder.Path("other.ksx") + ": The rest of the project was loaded."));
+    // What the card section gave them before the table.
+    EXPECT_EQ(project.Card(kQuadSf)[Channel::A].outputFrequency.ToInt(), 4740);
+    EXPECT_EQ(project.Card(kQuadSf)[Channel::A].outputSymbolRate.ToInt(), 6900);
+    EXPECT_EQ(project.Card(kQuadSf)[Channel::B].outputFrequency.ToInt(), 8580);
+    const auto& loaded = std::as_const(project).Stream(kRouter).serviceRemap[0];
+    EXPECT_EQ(loaded[0].count, 0);
+    ASSERT_EQ(loaded[1].count, 1);
+    EXPECT_EQ(loaded[1].entry[0].to, 6);
+    EXPECT_EQ(project.TypeOf({0, 1}), 192);
+}
+
 TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheStamp) {
     const QString path = folder.Path("no folder/a.ksx");
     EXPECT_FALSE(WriteProjectFile(link, path, false));

@@ -98,7 +98,9 @@ TEST_F(TsCardTables, EveryTypeGivesBackWhatItWasProgrammedOrSavedWith) {
         EXPECT_TRUE(IsQuadTcCard(type) || ProgrammedSettings() == programmed);
 
         ClearSlot();
-        ASSERT_TRUE(ParseTsCardTable(project, kSlot, saved));
+        std::vector<std::string> leftOut;
+        StoredTableParser().Parse(project, kSlot, saved, leftOut);
+        EXPECT_THAT(leftOut, testing::IsEmpty());
         EXPECT_TRUE(ProgrammedSettings() == programmed);
         EXPECT_EQ(stream.extensionNames[2].streamNames[8].IsEmpty(),
                   !HasExtensionOutputs(type) && !IsQuadTcCard(type));
@@ -264,7 +266,9 @@ TEST_F(TsCardTables, TooManyFiltersStopProgrammingButNotSaving) {
     EXPECT_TRUE(device.tables.written.empty());
 
     ClearSlot();
-    ASSERT_TRUE(ParseTsCardTable(project, kSlot, saved));
+    std::vector<std::string> leftOut;
+    StoredTableParser().Parse(project, kSlot, saved, leftOut);
+    EXPECT_THAT(leftOut, testing::IsEmpty());
     EXPECT_EQ(stream.serviceFilter[3][3].entry[127].InUse().size(), 32u);
 }
 

@@ -110,8 +110,8 @@ public:
     }
 
     std::string damagedSection;
-    QString damage;             // why, in a sentence
-    QStringList unreadableXml;  // headings
+    QString damage;       // why, in a sentence
+    QStringList leftOut;  // headings, and what of the section
     bool hasOutputSegments = false;
 
 private:
@@ -191,8 +191,17 @@ private:
             return true;
         const std::optional<std::size_t> size = ConfigTableSize(section->Rest());
         const ByteView table = section->Take(size.value_or(0));
-        return Check(size && section->Ok(), heading, kSectionCut) &&
-               Check(ParseTsCardTable(project_, slot, table), heading, kSectionInvalid);
+        if (!Check(size && section->Ok(), heading, kSectionCut))
+            return false;
+        std::vector<std::string> records;
+        tables_.Parse(project_, slot, table, records);
+        LeaveOut(heading, records);
+        return true;
+    }
+
+    void LeaveOut(const std::string& heading, const std::vector<std::string>& parts) {
+        for (const std::string& part : parts)
+            leftOut << QString::fromStdString(heading + ' ' + part);
     }
 
     // Earlier programs saved documents that can't be parsed. That must not cost the whole project.
@@ -207,11 +216,10 @@ private:
         const ByteView text = section->Take(length);
         if (!Check(section->Ok(), heading, kSectionCut))
             return false;
-        std::vector<std::string> leftOut;
-        if (!ParseXmlCardConfiguration(project_, slot, AsChars(text), &leftOut))
-            unreadableXml << QString::fromStdString(heading);
-        for (const std::string& value : leftOut)
-            unreadableXml << QString::fromStdString(heading + ' ' + value);
+        std::vector<std::string> values;
+        if (!ParseXmlCardConfiguration(project_, slot, AsChars(text), &values))
+            leftOut << QString::fromStdString(heading);
+        LeaveOut(heading, values);
         return true;
     }
 
@@ -235,6 +243,7 @@ private:
     ByteReader file_;
     const Format& format_;
     ProjectData& project_;
+    StoredTableParser tables_;
 };
 
 LoadedProject Describe(const ProjectData& project) {
@@ -307,7 +316,7 @@ std::optional<LoadedProject> Load(ProjectData& project, Bytes&& contents, const 
     }
     TerminateTexts(*scratch);
     std::ranges::for_each(scratch->baseUnits, RepairDefaultTexts);
-    if (const QStringList unused = reader.unreadableXml + DropUnsafeNames(*scratch); !unused.isEmpty())
+    if (const QStringList unused = reader.leftOut + DropUnsafeNames(*scratch); !unused.isEmpty())
         prompter.Warn(WithFileReason("These parts of the project file are invalid and were left out:\n\n" +
                                          unused.join('\n') + '\n',
                                      path, "The rest of the project was loaded."),

@@ -148,7 +148,7 @@ struct TcDecoderOptionRecord {
     std::array<Le16, 2> audioPids;
     Le16 pcrPid;
     Le16 teletextPid;
-    FixedText<6> videoPidType;                  // "mpeg2" or "h264"
+    FixedText<6> videoPidType;                  // at most "mpeg2": the audio types stay at 42
     std::array<FixedText<4>, 2> audioPidTypes;  // in PID mode these stand in for the types of `audios`
     FixedText<21> serviceName;
     std::array<TcAudioChoice, 2> audios;

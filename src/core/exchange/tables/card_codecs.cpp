@@ -36,9 +36,14 @@ void Mode(RecordIo& io, const Target& target) {
 }
 
 void InputSources(RecordIo& io, const Target& target) {
-    for (InputTuningRecord& tuning : target.stream.tuning) {
-        int satInput = tuning.source.Field(InputSourceField::SatInput);
+    constexpr int kLargestSatInput = 0x1F;
+    for (int input = 1; InputTuningRecord & tuning : target.stream.tuning) {
+        const int held = tuning.source.Field(InputSourceField::SatInput);
+        int satInput = held;
         io.Bytes8(satInput);
+        if (satInput > kLargestSatInput)
+            io.Within(satInput, held, kLargestSatInput, "input " + std::to_string(input) + " / SAT input");
+        ++input;
         tuning.source.SetField(InputSourceField::SatInput, satInput);
     }
 }

@@ -6,13 +6,20 @@ namespace nexo::codec {
 namespace {
 
 constexpr int kOutputFrequencyFactor = 100;  // 0.1 MHz in the records, kHz in the table
+constexpr std::string_view kFrequency = "frequency";
+constexpr std::string_view kSymbolRate = "symbol rate";
+
+// What the fields of the card record hold, as far as they are narrower than their bytes in the table.
+constexpr int kLargestModulationCode = 0x0F;
+constexpr CofdmSettings kLargestCofdmSettings{
+    .bandwidth = 7, .constellation = 3, .codeRate = 7, .guardInterval = 3};
 
 // What all tuner records begin with.
 StreamInputFields TunerHead(RecordIo& io, const Target& target, int inputCount) {
     const int input = io.Input(inputCount);
     const StreamInputFields fields = StreamInput(target.card, target.stream, input);
     io.Words(fields.tsId, fields.onId, target.stream.inputFlags[input]);
-    io.Decimal(fields.frequency, 2);
+    io.Decimal(fields.frequency, 2, kFrequency);
     return fields;
 }
 
@@ -79,13 +86,13 @@ void DigitalOutput(RecordIo& io, const Target& target, int output, std::size_t s
 
 void SatelliteInput(RecordIo& io, const Target& target) {
     const StreamInputFields fields = TunerHead(io, target, kStreamInputCount);
-    io.Decimal(fields.symbolRate, 2, 10);
+    io.Decimal(fields.symbolRate, 2, kSymbolRate, 10);
     io.Bytes8(fields.codeRate);
 }
 
 void CableInput(RecordIo& io, const Target& target) {
     const StreamInputFields fields = TunerHead(io, target, kFirstExtensionChannel);
-    io.Decimal(fields.symbolRate, 2);
+    io.Decimal(fields.symbolRate, 2, kSymbolRate);
     Byte shifted = LowByte(static_cast<Byte>(fields.codeRate) << 4);
     io.Bytes8(shifted);
     if (io.Reading())
@@ -115,10 +122,11 @@ void RfOutput(RecordIo& io, const Target& target) {
         else
             io.Fixed(0);
         RfSwitchByte(io, target, output, Modulator::Qam, &ids);
-        io.Decimal(fields.frequency, 4, kOutputFrequencyFactor);
-        io.Decimal(fields.symbolRate, 2);
+        io.Decimal(fields.frequency, 4, kFrequency, kOutputFrequencyFactor);
+        io.Decimal(fields.symbolRate, 2, kSymbolRate);
         ModulationCode code = fields.modulation.Code();
         io.Bytes8(code);
+        io.Within(code, fields.modulation.Code(), kLargestModulationCode, "modulation");
         fields.modulation.SetCode(code);
     });
 }
@@ -128,12 +136,18 @@ void CofdmOutput(RecordIo& io, const Target& target) {
     DigitalOutput(io, target, output, 14, [&](StreamOutputFields fields, OutputIdOverrideRecord& ids) {
         io.Fixed(0);
         RfSwitchByte(io, target, output, Modulator::Other, &ids);
-        io.Decimal(fields.frequency, 4, kOutputFrequencyFactor);
-        CofdmSettings cofdm = CofdmSettingsOf(target.card, ChannelAt(output));
+        io.Decimal(fields.frequency, 4, kFrequency, kOutputFrequencyFactor);
+        const CofdmSettings held = CofdmSettingsOf(target.card, ChannelAt(output));
+        CofdmSettings cofdm = held;
         // One code rate for each of the two priorities of a hierarchical signal.
         int codeRates = cofdm.codeRate << 4 | cofdm.codeRate;
         io.Bytes8(cofdm.bandwidth, cofdm.constellation, codeRates, cofdm.guardInterval);
         cofdm.codeRate = codeRates & 0x0F;
+        const CofdmSettings& most = kLargestCofdmSettings;
+        io.Within(cofdm.bandwidth, held.bandwidth, most.bandwidth, "bandwidth");
+        io.Within(cofdm.constellation, held.constellation, most.constellation, "constellation");
+        io.Within(cofdm.codeRate, held.codeRate, most.codeRate, "code rate");
+        io.Within(cofdm.guardInterval, held.guardInterval, most.guardInterval, "guard interval");
         SetCofdmSettings(target.card, ChannelAt(output), cofdm);
     });
 }
@@ -159,7 +173,7 @@ void TranscoderOutput(RecordIo& io, const Target& target) {
         IsExtensionChannel(output) ? analog.pictureCarrier : target.card[ChannelAt(output)].outputFrequency;
     io.Fixed(0);
     RfSwitchByte(io, target, output, Modulator::Other, nullptr);
-    io.Decimal(frequency, 4, kOutputFrequencyFactor);
+    io.Decimal(frequency, 4, kFrequency, kOutputFrequencyFactor);
     io.Bytes8(analog.tvNorm, analog.audio, analog.deviationCodes.front());
     io.Words(analog.tableParameter);
 }
@@ -172,7 +186,7 @@ void ExtensionNames(RecordIo& io, const Target& target) {
     } else {
         io.Out().Write(names.channelName);
     }
-    const std::size_t count = io.Count(names.streamNames.size(), names.streamNames.size());
+    const std::size_t count = io.Count(names.streamNames.size(), names.streamNames.size(), "names");
     for (ProgramName& name : std::span(names.streamNames).first(count))
         io.Text(name);
 }

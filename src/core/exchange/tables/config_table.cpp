@@ -125,17 +125,32 @@ std::size_t ReadBerLength(ByteReader& in) {
     return length;
 }
 
-// Stores one record's value, or skips it. An output record whose level was stored is noted with its output.
-void ParseRecord(ByteReader& records, const codec::Target& target, ParsedTable& parsed) {
-    const TagRow* row = FindTag(static_cast<TableTag>(records.U8()));
+struct RecordHead {
+    Byte tag;
+    const TagRow* row;  // none when the record is skipped
+    std::size_t length;
+};
+
+// Reads up to the value, and skips the record when it holds nothing for us.
+RecordHead ReadRecordHead(ByteReader& records, const codec::Target& target) {
+    const Byte tag = records.U8();
+    const TagRow* row = FindTag(static_cast<TableTag>(tag));
     const std::size_t length = ReadBerLength(records);
     target.stream.flags.Set(StreamRecordFlag::TableParsed);
 
     const bool hasData = length > 1 || (length == 0 && row && row->form == Form::MayBeEmpty);
     if (!row || row->travels == Travels::ToCard || !hasData) {
         records.Skip(length);
-        return;
+        return {tag, nullptr, length};
     }
+    return {tag, row, length};
+}
+
+// Stores one record's value, or skips it. An output record whose level was stored is noted with its output.
+void ParseRecord(ByteReader& records, const codec::Target& target, ParsedTable& parsed) {
+    const auto [tag, row, length] = ReadRecordHead(records, target);
+    if (!row)
+        return;
     if (row->form == Form::LengthIsShort) {
         RecordIo io(records);
         row->transfer(io, target);
@@ -206,8 +221,46 @@ Bytes BuildConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, Ta
     return WithHead(tableClass, records.View());
 }
 
-bool ParseConfigTableIntoScratch(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table) {
-    return ParseRecords(table, {project, live, slot}).has_value();
+void ParseStoredConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
+                            const TrialRecords& trial, std::vector<std::string>& leftOut) {
+    const codec::Target target{project, live, slot};
+    trial.card.cardType = target.card.cardType;
+    const codec::Target tried{trial.project,           trial.live, slot,
+                              OutputScope::Everything, trial.card, trial.stream};
+
+    ByteReader in(table);
+    in.Skip(1);
+    ByteReader records = in.Sub(in.Be24());
+    while (!records.AtEnd()) {
+        const auto [tag, row, length] = ReadRecordHead(records, target);
+        const auto name = [tag] { return "tag " + std::to_string(tag); };
+        // Only its contents tell where such a record ends, so one that can't be read ends the walk too.
+        const bool endsByContents = row && row->form == Form::LengthIsShort;
+        ByteReader value = row && !endsByContents ? records.Sub(length) : records;
+        if (!records.Ok()) {
+            leftOut.push_back(name() + ": runs past the end of the table");
+            return;
+        }
+        if (!row)
+            continue;
+        ByteReader trialValue = value;
+        RecordIo trialIo(trialValue);
+        row->transfer(trialIo, tried);
+        if (!trialValue.Ok()) {
+            if (!endsByContents) {
+                leftOut.push_back(name() + trialIo.Fault());
+                continue;
+            }
+            leftOut.push_back(name() + trialIo.Fault() + ", and the rest of the table behind it");
+            return;
+        }
+        RecordIo io(value);
+        row->transfer(io, target);
+        for (const std::string& notTaken : io.NotTaken())
+            leftOut.push_back(name() + ' ' + notTaken);
+        if (endsByContents)
+            records = value;
+    }
 }
 
 std::optional<ParsedTable> ParseConfigTable(ProjectData& project, LiveReadings& live, SlotId slot,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/exchange/tables/table_item.h"
@@ -12,6 +13,8 @@
 namespace nexo {
 
 class ProjectData;
+struct CardRecord;
+struct CardStreamRecord;
 struct LiveReadings;
 
 // The class and the 24-bit length of what follows.
@@ -41,8 +44,20 @@ struct ParsedTable {
                                                           SlotId slot, ByteView table,
                                                           OutputScope scope = OutputScope::Everything);
 
-// The same without the costly trial run, for records that are thrown away when the table is refused.
-[[nodiscard]] bool ParseConfigTableIntoScratch(ProjectData& project, LiveReadings& live, SlotId slot,
-                                               ByteView table);
+// Where the records of a stored table are tried before they are stored: a blank project, and one card and
+// stream record that stand in for the slot's. Tries leave their values there, which no try depends on.
+struct TrialRecords {
+    ProjectData& project;
+    LiveReadings& live;
+    CardRecord& card;
+    CardStreamRecord& stream;
+};
+
+// For the table that a project file keeps. Unlike a card's, a table is not refused for a record that can't
+// be taken: tried first, that record is left out whole, and the others are stored. A value that its field
+// can't hold is not taken. Each is added to `leftOut`, e.g. "tag 69: output 9" or
+// "tag 69 output 1 / frequency: 1234500".
+void ParseStoredConfigTable(ProjectData& project, LiveReadings& live, SlotId slot, ByteView table,
+                            const TrialRecords& trial, std::vector<std::string>& leftOut);
 
 }  // namespace nexo

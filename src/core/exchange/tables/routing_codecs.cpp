@@ -56,7 +56,8 @@ void Components(RecordIo& io, Service& service, auto transferComponent) {
     Flags<ComponentSelection> selection = service.selection;
     selection.SetField(ComponentSelection::Count, std::ssize(service.InUse()));
     io.Bytes8(selection);
-    io.Require(selection.Field(ComponentSelection::Count) <= std::ssize(service.component));
+    if (const int count = selection.Field(ComponentSelection::Count); count > std::ssize(service.component))
+        io.Require(false, std::to_string(count) + " components");
     if (io.Reading())
         service.selection = selection;
     for (auto& component : std::span(service.component).first(service.InUse().size()))

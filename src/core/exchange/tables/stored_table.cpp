@@ -35,9 +35,24 @@ Bytes AssembleTsCardTable(ProjectData& project, SlotId slot) {
                             ConfigurationSequence(type, stream.mode, TableUse::Save));
 }
 
-bool ParseTsCardTable(ProjectData& project, SlotId slot, ByteView table) {
-    LiveReadings unused;
-    return ParseConfigTableIntoScratch(project, unused, slot, table);
+struct StoredTableParser::Trial {
+    ProjectData project;
+    LiveReadings live;
+    CardRecord card{};
+    CardStreamRecord& stream = project.Stream({0, 0});
+    LiveReadings unused;  // what a file's table can't have, in the project it is loaded into
+};
+
+StoredTableParser::StoredTableParser() = default;
+StoredTableParser::~StoredTableParser() = default;
+
+void StoredTableParser::Parse(ProjectData& project, SlotId slot, ByteView table,
+                              std::vector<std::string>& leftOut) {
+    if (!trial_)
+        trial_ = std::make_unique<Trial>();
+    Trial& trial = *trial_;
+    ParseStoredConfigTable(project, trial.unused, slot, table,
+                           {trial.project, trial.live, trial.card, trial.stream}, leftOut);
 }
 
 }  // namespace nexo

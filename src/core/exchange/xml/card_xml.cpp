@@ -32,6 +32,32 @@ const SectionKind& KindOf(XmlSectionId id) {
     return *std::ranges::find(kSectionKinds, id.section, &SectionKind::section);
 }
 
+// The element that a section is read from.
+const XmlNode& SectionElement(const XmlNode& root, XmlSectionId id) {
+    const SectionKind& kind = KindOf(id);
+    return kind.numbered ? root.ChildWith(kind.name, "num", std::to_string(id.index + 1))
+                         : root.Child(kind.name);
+}
+
+// What of a write document no section of the type is read from: one of another number, such as a decoder 9,
+// or the second of one number. Named as the section's name and number, e.g. "decoder 9".
+void NameUnreadElements(const XmlNode& root, std::span<const XmlSectionId> ids,
+                        std::vector<std::string>& leftOut) {
+    constexpr std::size_t kLongestShown = 24;
+    std::vector<const XmlNode*> read;
+    for (const XmlSectionId id : ids)
+        read.push_back(&SectionElement(root, id));
+    for (const XmlNode& child : root.children) {
+        if (std::ranges::find(read, &child) != read.end())
+            continue;
+        const XmlAttribute* number = child.Attribute("num");
+        std::string name = child.name + (number && number->value ? ' ' + *number->value : std::string());
+        if (name.size() > kLongestShown)
+            name = name.substr(0, kLongestShown) + "...";
+        leftOut.push_back(name);
+    }
+}
+
 // Without a card, the section stays empty.
 void Section(xml::Fields& root, XmlSectionId id, const xml::Card* card) {
     const SectionKind& kind = KindOf(id);
@@ -61,12 +87,12 @@ void StoreSettings(const XmlNode& root, std::span<const XmlSectionId> ids, const
     xml::Fields fields(root, leftOut);
     for (const XmlSectionId id : ids)
         Section(fields, id, &card);
+    if (leftOut)
+        NameUnreadElements(root, ids, *leftOut);
 }
 
 void StoreReadings(const XmlNode& root, XmlSectionId id, const xml::Card& card, LiveReadings& live) {
-    const SectionKind& kind = KindOf(id);
-    const XmlNode& section = kind.numbered ? root.ChildWith(kind.name, "num", std::to_string(id.index + 1))
-                                           : root.Child(kind.name);
+    const XmlNode& section = SectionElement(root, id);
     if (!section)
         return;
     switch (id.section) {

@@ -49,7 +49,7 @@ std::string BuildCardXml(ProjectData& project, SlotId slot, std::span<const XmlS
 // All settings as one write document, which is how the project file keeps them, and the way back. Unlike the
 // card, the file keeps the service of a decoder in PID mode. A value that its field can't hold, or a text
 // that holds no number where one belongs, leaves the field as it is; where `leftOut` is given, each is added
-// to it, e.g. "decoder 1 / sid: 70000".
+// to it, e.g. "decoder 1 / sid: 70000", and so is each section that the type doesn't read ("decoder 9").
 std::string AssembleXmlCardConfiguration(ProjectData& project, SlotId slot);
 [[nodiscard]] bool ParseXmlCardConfiguration(ProjectData& project, SlotId slot, std::string_view document,
                                              std::vector<std::string>* leftOut = nullptr);

@@ -24,9 +24,11 @@ void TakeServiceId(TcDecoderOptionRecord& options, Cell::Value id) {
         options.serviceId = static_cast<std::uint16_t>(id);
 }
 
+// A PID above 8191 is not taken: cut to its 13 bits, 8192 would be the PAT and 8193 the CAT.
 void Pid(Fields& xml, std::string_view name, Le16& pid) {
     Cell cell = At(pid);
     cell.get = [&pid] { return pid & kPidMask; };
+    cell.highest = kPidMask;
     xml.Number(name, cell);
 }
 
@@ -78,6 +80,8 @@ void Program(Fields& xml, TcDecoderOptionRecord& options, TcOutputRecord& output
         const Cell isSecam{[&output] { return output.tvNorm != TcTvNorm::Pal; }, At(output.tvNorm).set};
         video.Choice("norm", isSecam, {{"pal", TcTvNorm::Pal}, {"secam", TcTvNorm::Secam}});
         Pid(video, "pid", options.videoPid);
+        // Six bytes, so five characters: enough for "mpeg2" and "h264". A seventh byte would move every
+        // field behind it from the offset that the record's layout gives it. A longer type is cut.
         video.Text("pid_type", options.videoPidType);
     });
     Audio(xml, options, output, 0);

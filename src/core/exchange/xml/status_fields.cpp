@@ -121,6 +121,8 @@ void ReadDecoderInfo(const XmlNode& section, const Card& card, int decoder) {
         card.status.statusRead[decoder] = true;
     }
     UnitStatusRecord& unit = card.unitStatus;
+    // An element without text counts as missing here too: an empty date is no time either, and the decoder
+    // options then say that the card has none rather than show a blank one.
     if (const auto date = xml.Get("date_act")) {
         unit.date.SetBytes(*date);
         xml.Text("time_act", unit.time);
