@@ -279,14 +279,19 @@ private:
         if (busy && sends_ < kSendsWhileBusy && MayBeBusy(cardType_))
             return RepeatAfter(IsSlowToRecover(cardType_) ? 3000ms : 1000ms);
 
-        // Soon after a line's first look the refusal may be that of a like frame before, whose answer was a
-        // copy later than that look: Yes sends those again too.
-        const std::vector<CopiedReplies::Contradiction::Frame> earlier =
-            link_.copiedReplies.Unconfirmed(frame_, reply, link_.clock.Now());
         if (link_.prompter.AskYesNo(kStatusQuestion,
                                     QString::asprintf("Communication error! (0x%.2X)", status)))
-            return SendAgainFirst(earlier, false);
+            return RepeatAfterRefusal(reply);
         return Reply(CommandResult::FromStatus(status));
+    }
+
+    // The user's Yes to a refusal sends the frame again. Where the refusal was like a reply taken for
+    // another frame whose copy had not come, it may have been that copy, and this frame may have been carried
+    // out already: it goes again after an unsure send.
+    std::nullopt_t RepeatAfterRefusal(ByteView reply) {
+        if (link_.copiedReplies.TakenLikeAnEarlier(frame_, reply))
+            ++link_.unsureRepeats;
+        return std::nullopt;
     }
 
     std::nullopt_t RepeatAfter(Milliseconds pause) {

@@ -59,6 +59,9 @@ public:
     // Late replies that may still come, kept across exchanges and ports, and the copies of those taken.
     OwedReplies owedReplies;
     CopiedReplies copiedReplies;
+    // What the line in use delivered behind an answer, in the same read: the next exchange judges it before
+    // its frame goes out.
+    Bytes unreadBytes;
     // How often a frame went out again after a send whose answer was missing or damaged: the device may have
     // carried it out twice. A transfer whose blocks carry no offset looks at it.
     int unsureRepeats = 0;

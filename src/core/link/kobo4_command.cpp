@@ -63,10 +63,11 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     const auto code = static_cast<Byte>(command);
     const Bytes request = data.empty() ? frame::BuildBareRequest(kControllerAddress, code)
                                        : frame::BuildRequest(kControllerAddress, code, data);
-    LineInput input(link.kobo4Socket, link.clock);
+    if (link.kobo4Socket)
+        UseLine(link, NetworkLine(link), link.kobo4Socket.get());
+    LineInput input(link.kobo4Socket, link.clock, link.unreadBytes);
     // A device's late reply would pass for the controller's, which is taken without a sum test.
     if (link.kobo4Socket) {
-        link.copiedReplies.OnLine(NetworkLine(link), link.kobo4Socket.get());
         // The controller's frames don't judge a card's contradiction: the next frame to a card does.
         std::ignore = DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
     }

@@ -91,7 +91,7 @@ bool IsCopyOfAnother(ByteView reply, const IsOwnReply& isOwn) {
 
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
     if (link.owedReplies.Arrived(reply))
-        link.copiedReplies.LateCame(now);
+        link.copiedReplies.LateCame(reply, now);
     else
         link.copiedReplies.Unasked(reply, now);
 }
@@ -146,8 +146,7 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     } else if (result.Ok()) {
         link.owedReplies.Answered(request, due);
         if (frame::HasValidSum(transferred.reply))
-            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
-                                     link.owedReplies.TimedOutLately(request, link.clock.Now()));
+            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout);
     }
     return transferred;
 }
@@ -170,8 +169,8 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
             return {CommandResult::PortError, {}, problem};
         link.serialLine = std::move(line);
     }
-    link.copiedReplies.OnLine("serial " + link.interfaceName, link.serialLine.get());
-    LineInput input(link.serialLine, link.clock);
+    UseLine(link, "serial " + link.interfaceName, link.serialLine.get());
+    LineInput input(link.serialLine, link.clock, link.unreadBytes);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
     if (!DropLateReplies(link, input, request, isOwn, ReplyTest::ByFrame, GiveUpKey::Watched))
@@ -275,7 +274,7 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
     // first of them: a peer may never stop talking.
     std::optional<Milliseconds> quietBy;
     const auto unasked = [&] {
-        quietBy = quietBy.value_or(input.Now() + CopiedReplies::kFirstLook);
+        quietBy = quietBy.value_or(input.Now() + CopiedReplies::kLongestQuietWait);
         return input.Now() < *quietBy;
     };
     while (true) {
@@ -315,12 +314,13 @@ Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply&
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine("usb", link.usbLine.get());
+    UseLine(link, "usb", link.usbLine.get());
     const std::shared_ptr<ReportLine> line = link.usbLine;
-    LineInput stale(std::make_shared<ReportStream>(line), link.clock);
-    if (!DropLateReplies(link, stale, request, isOwn))
-        return {.result = CommandResult::Success, .held = true};
-    while (line->ReadReport()) {
+    {
+        // Reports that come from now on are read as the reply is looked for, and judged there.
+        LineInput stale(std::make_shared<ReportStream>(line), link.clock, link.unreadBytes);
+        if (!DropLateReplies(link, stale, request, isOwn))
+            return {.result = CommandResult::Success, .held = true};
     }
     if (!WriteReports(*line, request))
         return {CommandResult::NoReply};
@@ -336,11 +336,11 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
-    LineInput input(link.modemLine, link.clock);
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine("modem " + link.modemPortName, link.modemLine.get());
+    UseLine(link, "modem " + link.modemPortName, link.modemLine.get());
+    LineInput input(link.modemLine, link.clock, link.unreadBytes);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
@@ -351,10 +351,10 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
-    LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine(NetworkLine(link), link.kobo4Socket.get());
+    UseLine(link, NetworkLine(link), link.kobo4Socket.get());
+    LineInput input(link.kobo4Socket, link.clock, link.unreadBytes);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
@@ -366,6 +366,11 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
         return {CommandResult::Echoed, ToBytes(request)};
     return ReadReply(link, input, request, isOwn,
                      {.stage = kNetworkTimeout, .body = kNetworkTimeout, .end = deadline}, sentAt);
+}
+
+void UseLine(DeviceLink& link, const QString& line, const void* opened) {
+    if (link.copiedReplies.OnLine(line, opened))
+        link.unreadBytes.clear();
 }
 
 QString NetworkLine(const DeviceLink& link) {

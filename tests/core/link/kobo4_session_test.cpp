@@ -235,7 +235,7 @@ TEST_F(Kobo4, WithEveryReplyDoubledARefusalOfAnyFileBlockIsReported) {
             headEnd.Inject(Fault::DoubledReply).Always();
         const Milliseconds start = clock.Now();
         ASSERT_TRUE(exportFile().Ok());
-        EXPECT_EQ(clock.Now() - start, doubled ? 0ms : CopiedReplies::kFirstLook);
+        EXPECT_EQ(clock.Now() - start, doubled ? 0ms : 5500ms);
         ASSERT_TRUE(importFile().Ok());
         EXPECT_EQ(service.files["x.dat"], sim::BytesOf(contents));
         EXPECT_EQ(ReadFile("Kobo_Import/in.dat"), std::string(3000, 'i'));
