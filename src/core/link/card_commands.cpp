@@ -171,7 +171,8 @@ Received<Bytes> SendConfigTableBlock(DeviceLink& link, SlotId slot, ByteView blo
     DeviceRequest request{DeviceCommand::ConfigTableBlock, link.project.AddressOf(slot.unit),
                           ByteWriter().U8(slot.SlotNumber()).Append(block).Take(), slot};
     if (isOwn)
-        request.isOwn = [&isOwn](ByteView data) {
+        // Kept by value: the link judges later replies by it too (CopiedReplies).
+        request.isOwn = [isOwn](ByteView data) {
             return isOwn(data.subspan(std::min(kAfterIndex, data.size())));
         };
     const Reply reply = SendDeviceCommand(link, request);

@@ -1,6 +1,6 @@
 // Collects what arrives on a line during one exchange. What a line delivers belongs to the line: bytes that
-// came behind an answer, in the same read, are handed back to the link's store of them when the exchange ends,
-// and the next exchange on that line judges them before its frame goes out.
+// came behind an answer, in the same read, are handed back to the link's store of them when the exchange
+// ends, and the next exchange on that line judges them before its frame goes out.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,8 @@ class LineInput {
 public:
     // Shares the line, so that it outlives the exchange whatever happens while the event loop runs.
     LineInput(std::shared_ptr<ByteLine> line, Clock& clock) : line_(std::move(line)), clock_(clock) {}
-    // Begins with what earlier exchanges left unjudged in `unread`, and leaves there what this one doesn't take.
+    // Begins with what earlier exchanges left unjudged in `unread`, and leaves there what this one doesn't
+    // take.
     LineInput(std::shared_ptr<ByteLine> line, Clock& clock, Bytes& unread);
     ~LineInput();
     LineInput(const LineInput&) = delete;

@@ -20,7 +20,9 @@ bool CallsForARepeat(ByteView reply) {
 
 }  // namespace
 
-void OwedReplies::TimedOut(ByteView request, Milliseconds due) { owed_.push_back({ToBytes(request), due}); }
+void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
+    owed_.push_back({ToBytes(request), due});
+}
 
 void OwedReplies::Answered(ByteView request, Milliseconds due) {
     const auto same = [&](const Owed& owed) { return std::ranges::equal(owed.request, request); };
@@ -68,7 +70,8 @@ bool CopiedReplies::OnLine(const QString& line, const void* opened) {
     return another;
 }
 
-void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue) {
+void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
+                          OwnTest isOwn) {
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
         return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
                !std::ranges::equal(recent.request, request);
@@ -90,6 +93,7 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copied = false;
     recent.spoiled = false;
     recent.likeAnEarlier = likeAnEarlier;
+    recent.isOwn = std::move(isOwn);
 }
 
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
@@ -136,10 +140,21 @@ void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
         return;
     // A late reply to a send that timed out is judged too: where the answer taken for its repeat was an old
     // reply, this one may be what the device said about the repeat.
+    // A frame could have had it for its answer as its own exchange judges replies: by address, command, slot
+    // and group code, and a successful one by the frame's own test as well (a table block's chain of CRCs).
+    // One that a frame's own test claims is that frame's, and no answer to another.
+    const bool success = reply[frame::kStatusAt] == 0;
+    const auto couldAnswer = [&](const Recent& recent) {
+        return !frame::IsStrayReply(reply, recent.request) &&
+               (!success || !recent.isOwn || recent.isOwn(frame::DataOf(reply)));
+    };
+    const bool claimed = success && std::ranges::any_of(recent_, [&](const Recent& recent) {
+                             return came <= recent.copyDue && recent.isOwn && couldAnswer(recent);
+                         });
     const auto contradicts = [&](const Recent& recent) {
         return came <= recent.copyDue && recent.reply.size() > frame::kStatusAt &&
                recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
-               !frame::IsStrayReply(reply, recent.request);
+               couldAnswer(recent) && (!claimed || recent.isOwn);
     };
     // Those whose answer may have been a copy, else the latest: the frames before it were answered before
     // that one went out.

@@ -78,8 +78,11 @@ public:
     // seen is forgotten (and so true), and where it was opened again, the copies that were due may have been
     // lost with it.
     bool OnLine(const QString& line, const void* opened);
+    // The frame's own test of replies, as the exchange applies it to successful ones: the data of a reply
+    // from the slot number on.
+    using OwnTest = std::function<bool(ByteView data)>;
     // A reply was taken as the answer to `request`; its copy may come until `copyDue`.
-    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue);
+    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue, OwnTest isOwn = {});
     // Something came that answers no request in progress, and is dropped: a reply (where it is a reply taken
     // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
     // swallowed one.
@@ -134,6 +137,7 @@ private:
         bool copied = true;          // or it is an empty place in the ring
         bool spoiled = false;        // bytes came that may have been its copy
         bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
+        OwnTest isOwn;               // what else could have answered its frame
     };
 
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that

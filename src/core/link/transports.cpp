@@ -138,7 +138,7 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
 // beyond its own, so that the scan and the programming of bus addresses keep their pace.
 Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
-                           Milliseconds timeout, ByteView request) {
+                           Milliseconds timeout, ByteView request, const IsOwnReply& isOwn) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
@@ -146,7 +146,8 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     } else if (result.Ok()) {
         link.owedReplies.Answered(request, due);
         if (frame::HasValidSum(transferred.reply))
-            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout);
+            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
+                                     isOwn);
     }
     return transferred;
 }
@@ -159,7 +160,7 @@ Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, cons
     return NotingLateness(link,
                           FirstAnswer(link, request, isOwn, input, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
-                          sentAt, limits.stage, request);
+                          sentAt, limits.stage, request, isOwn);
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
@@ -332,7 +333,7 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     return NotingLateness(link,
                           FirstAnswer(link, request, isOwn, link.clock, deadline,
                                       [&] { return ReadReports(*line, link.clock, deadline); }),
-                          sentAt, timeout, request);
+                          sentAt, timeout, request, isOwn);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {

@@ -410,9 +410,10 @@ TEST_P(Bounds, WhatComesBehindAnAnswerIsAskedAboutBeforeTheNextFrame) {
     }
 }
 
-// On a line that has shown nothing yet, copies 1.01 s, 1.1 s or 1.5 s late, the card refusing the second of two
-// like tables 400 or 600 ms after it: the line's first look lasts as long as a copy may lag, so the second
-// table waits for the copy of the first's acknowledgement and a quiet line, and the refusal is its answer.
+// On a line that has shown nothing yet, copies 1.01 s, 1.1 s or 1.5 s late, the card refusing the second of
+// two like tables 400 or 600 ms after it: the line's first look lasts as long as a copy may lag, so the
+// second table waits for the copy of the first's acknowledgement and a quiet line, and the refusal is its
+// answer.
 TEST_P(Bounds, TheFirstLookLastsAsLongAsACopyMayLag) {
     for (const int lag : {1010, 1100, 1500}) {
         for (const int refusal : {400, 600}) {
@@ -493,8 +494,8 @@ TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
         // quiet line, but where the serial port was closed after the time-out, it was lost with it.
         const Milliseconds t = Even();
         const Milliseconds repeat = t + t + 1200ms + (GetParam() == Transport::Serial ? 0ms : kQuiet);
-        EXPECT_EQ(sends,
-                  (std::vector<Send>{{kTable, 0ms}, {kTable, t}, {kTable, t}, {kTable, t}, {kTable, repeat}}));
+        EXPECT_EQ(sends, (std::vector<Send>{
+                             {kTable, 0ms}, {kTable, t}, {kTable, t}, {kTable, t}, {kTable, repeat}}));
         if (refusals == 5) {
             EXPECT_EQ(questions, std::vector{t + 4500ms});
             continue;
@@ -845,6 +846,150 @@ TEST_P(Bounds, TablesSentAgainBeyondTheBoundGoWhole) {
     // Each table's status record grows by two bytes a PID.
     EXPECT_EQ(sizes, (std::set<std::size_t>{150, 152, 154, 156}));
     EXPECT_FALSE(prompter.messages.empty());
+}
+
+// A quiet line. Table 2's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) comes again T + 1250 ms late;
+// table 3's request is lost, times out at T and goes again at T + 1200 ms; the old acknowledgement comes 50
+// ms into the repeat's wait and is taken (a copy later than T, which the model leaves open), and the card
+// refuses the repeat 400 ms after it (AA 55 04 01 04 05 F2). That refusal settles the reply owed to the lost
+// send, and is judged all the same: a card read 2 s later asks about it, and Yes sends table 3 again, which
+// the card then holds.
+TEST_P(Bounds, ARefusalThatSettlesAnOwedReplyIsJudged) {
+    Fresh();
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    clock.Advance(10s);
+    Record();
+    const Milliseconds t = Even();
+    headEnd.Inject(Fault::DoubledReply)
+        .DelayMs(static_cast<int>((t + 1250ms).count()))
+        .On({.command = kTable});
+    headEnd.Inject(Fault::Silence).On({.command = kTable}).After(1);
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(WriteShortTable(2).Ok());
+    EXPECT_TRUE(WriteShortTable(3).Ok());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOnCard(), tables + 1);
+    const Milliseconds repeat = t + 1200ms;
+    clock.Advance(2s);
+    const Milliseconds read = clock.Now() - start + kQuiet;
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(questions, std::vector{read});
+    EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
+    EXPECT_EQ(sends, (std::vector<Send>{
+                         {kTable, 0ms}, {kTable, 0ms}, {kTable, repeat}, {kTable, read}, {kIdentity, read}}));
+    EXPECT_EQ(TablesOnCard(), tables + 2);
+}
+
+// On a line that has shown nothing yet, every reply twice, 1200 or 1300 ms late, an XML card refuses block 1
+// once, at once (AA 55 04 01 05 05 F1), and answers every later block 150 ms late. Yes sends block 1 again
+// once the refusal's copy has come, and each block then waits for the copy of the one before: one question,
+// and the card holds the section once.
+TEST_P(Bounds, AnXmlCardsOwnRefusalAnsweredYesLeavesTheSectionOnce) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    for (const int lag : {1200, 1300}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        Record();
+        // The refused block is the refusal's; every one after it is answered late.
+        headEnd.Inject(Fault::Refuse).On({.command = kXml});
+        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kXml}).Always();
+        prompter.answers = {Answer::Yes};
+
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+        EXPECT_EQ(questions, std::vector{0ms});
+        const Milliseconds copy = Milliseconds(lag) + kQuiet;
+        EXPECT_EQ(
+            sends,
+            (std::vector<Send>{
+                {kXml, 0ms}, {kXml, copy}, {kXml, copy + 150ms + copy}, {kXml, copy + 2 * (150ms + copy)}}));
+        EXPECT_EQ(XmlOnCard().documents.back(), clean);
+    }
+}
+
+// The same line, copies 1200 ms late, and two XML cards: card A refuses block 1 at once, a refusal that
+// carries no slot, and No fails A's section. Card B's block 1 waits for that refusal's copy, so the copy is
+// never taken for one of B's answers: B's section is on B once, and nothing more is asked.
+TEST_P(Bounds, AnotherXmlCardsRefusalIsNoAnswer) {
+    constexpr SlotId kOtherXmlSlot{0, 3};
+    AddCard(kOtherXmlSlot, 200);
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kOtherXmlSlot, XmlDirection::Write, section).Ok());
+    sim::XmlMemory& other = headEnd.UnitAt(1).CardAt(kOtherXmlSlot.slot).xml;
+    const std::string clean = other.documents.back();
+    const std::size_t documents = other.documents.size();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1200).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kXml});
+    prompter.answers = {Answer::No};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).IsStatus(5));
+    EXPECT_TRUE(TransferCardXml(link, kOtherXmlSlot, XmlDirection::Write, section).Ok());
+    EXPECT_EQ(questions, std::vector{0ms});
+    EXPECT_EQ(sends.at(1), (Send{kXml, 1200ms + kQuiet}));
+    EXPECT_EQ(other.documents.size(), documents + 1);
+    EXPECT_EQ(other.documents.back(), clean);
+}
+
+// A fresh line, copies 1100 ms late. The card in slot 2 refuses its table at once (No); the card in slot 4
+// answers its own table 150 ms late, and that table waits for the copy of the refusal, which carries no slot:
+// its own acknowledgement is taken, and one question is all. And a two-block table to the type 248 in slot 2
+// whose block 2 is answered busy at once (AA 55 04 01 04 02 F5), only the table's replies doubled: the
+// chained acknowledgement of the repeat is its answer, and no other frame's answer is contradicted by it.
+TEST_P(Bounds, AnotherCardsRefusalOrABusyCopyFailsNoTableThatACardHolds) {
+    constexpr SlotId kSlot4{0, 3};
+    AddCard(kSlot4, 248);
+    const auto tablesOn = [&](SlotId slot) {
+        return headEnd.UnitAt(1).CardAt(slot.slot).tables.written.size();
+    };
+    const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+    live.dataRateLists[0].pids.assign(1, 0x100);
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kTable, .slot = kTableSlot.slot});
+    headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable, .slot = kSlot4.slot}).Always();
+    prompter.answers = {Answer::No, Answer::No};
+    const std::size_t before = tablesOn(kSlot4);
+
+    EXPECT_TRUE(WriteTable(link, kTableSlot, TableClass::Status, items).IsStatus(5));
+    EXPECT_TRUE(WriteTable(link, kSlot4, TableClass::Status, items).Ok());
+    EXPECT_EQ(questions, std::vector{0ms});
+    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, 1100ms + kQuiet}}));
+    EXPECT_EQ(tablesOn(kSlot4), before + 1);
+
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "fresh");
+        Fresh();
+        if (quiet) {
+            // A quiet line, and only the busy answer comes twice: its copy, at 1100 ms, is taken for the
+            // answer to the repeat (at 1000 ms), which the card acknowledges 200 ms late. That
+            // acknowledgement goes on from block 1's in the chain of CRCs: it is block 2's, and contradicts
+            // no success of block 1.
+            ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            clock.Advance(10s);
+            headEnd.Inject(Fault::DoubledReply).DelayMs(1100).On({.command = kTable}).After(1);
+        } else {
+            headEnd.Inject(Fault::DoubledReply).DelayMs(1100).On({.command = kTable}).Always();
+        }
+        Record();
+        headEnd.Inject(Fault::Busy).On({.command = kTable}).After(1);
+        if (quiet)
+            headEnd.Inject(Fault::LateReply).DelayMs(200).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+        EXPECT_TRUE(WriteShortTable(100).Ok());
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+        clock.Advance(2s);
+        EXPECT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        EXPECT_TRUE(prompter.messages.empty());
+    }
 }
 
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like

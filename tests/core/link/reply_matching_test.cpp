@@ -167,9 +167,10 @@ TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
         EXPECT_EQ(written.value.code, 0x10);
 
         const Milliseconds repeat = t + kFirstPause;
-        // Where the late reply came (9.5 s), until the line is quiet after it, and the line's first look holds
-        // it until the copy of the answer taken for the repeat can no longer come.
-        const Milliseconds held = comes ? std::max(9500ms + kQuiet, repeat + t) : repeat + OwedReplies::kOwedFor;
+        // Where the late reply came (9.5 s), until the line is quiet after it, and the line's first look
+        // holds it until the copy of the answer taken for the repeat can no longer come.
+        const Milliseconds held =
+            comes ? std::max(9500ms + kQuiet, repeat + t) : repeat + OwedReplies::kOwedFor;
         EXPECT_EQ(sends, (std::vector<Send>{{kGroup, 0ms, 0x10},
                                             {kGroup, repeat, 0x10},
                                             {kGroup, repeat, 0x11},
