@@ -1,5 +1,7 @@
 #include "core/link/device_command.h"
 
+#include <tuple>
+
 #include "core/byte_writer.h"
 #include "core/link/frame.h"
 #include "core/link/kobo4_session.h"
@@ -160,10 +162,19 @@ private:
     // starts again.
     std::optional<Reply> JudgeContradiction(const CopiedReplies::Contradiction& contradiction, bool sent) {
         const Byte status = contradiction.reply[frame::kStatusAt];
+        // Where a block of an XML document whose transfer has ended is among them, Yes sends that document
+        // again: the question says which.
+        QString documents;
+        for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
+            if (const SentXmlDocument* document = EndedDocumentOf(earlier))
+                documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
+                                 .arg(document->section);
+        }
         const bool again =
-            status == 0 ? link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")
-                        : link_.prompter.AskYesNo(kStatusQuestion,
-                                                  QString::asprintf("Communication error! (0x%.2X)", status));
+            status == 0
+                ? link_.prompter.AskYesNo("Checksum Error!\n\nRetry?" + documents, "Communication Error!")
+                : link_.prompter.AskYesNo(kStatusQuestion + documents,
+                                          QString::asprintf("Communication error! (0x%.2X)", status));
         if (!again)
             return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
         return SendAgainFirst(contradiction.frames, sent);
@@ -179,10 +190,21 @@ private:
                                         bool sent) {
         std::optional<Bytes> chain;  // the last table block that went again
         const int chainsBroken = link_.tableChainsBroken;
+        std::vector<std::tuple<Byte, Byte, Milliseconds>> documentsSent;  // card and start of each
         for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
             const Bytes& before = earlier.request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             ++link_.unsureRepeats;
+            const SentXmlDocument* document = EndedDocumentOf(earlier);
+            const auto key = document ? std::tuple(document->address, document->slotNumber, document->from)
+                                      : std::tuple<Byte, Byte, Milliseconds>{};
+            if (document && std::ranges::find(documentsSent, key) == documentsSent.end()) {
+                documentsSent.push_back(key);
+                // Sending it remembers it anew, which may move what the link remembers.
+                const std::function<CommandResult()> sendAgain = document->sendAgain;
+                if (const CommandResult resent = sendAgain(); resent.Failed())
+                    return Reply(resent);
+            }
             if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
                 continue;
             if (command == DeviceCommand::ConfigTableBlock) {
@@ -206,6 +228,20 @@ private:
             return Reply(CommandResult::Success, Bytes{});
         link_.unsureRepeats += sent;
         return std::nullopt;
+    }
+
+    // The XML document whose transfer has ended that `earlier`, a block of it, belongs to.
+    const SentXmlDocument* EndedDocumentOf(const CopiedReplies::Contradiction::Frame& earlier) const {
+        const Bytes& request = earlier.request;
+        if (request.size() <= kTableSlotAt ||
+            request[frame::kCommandAt] != static_cast<Byte>(DeviceCommand::XmlBlock))
+            return nullptr;
+        const auto found = std::ranges::find_if(link_.sentXmlDocuments, [&](const SentXmlDocument& document) {
+            return document.address == request[frame::kAddressAt] &&
+                   document.slotNumber == request[kTableSlotAt] && earlier.at >= document.from &&
+                   earlier.at <= document.to;
+        });
+        return found == link_.sentXmlDocuments.end() ? nullptr : &*found;
     }
 
     // Nothing when the local interface cannot be used.

@@ -992,6 +992,44 @@ TEST_P(Bounds, AnotherCardsRefusalOrABusyCopyFailsNoTableThatACardHolds) {
     }
 }
 
+// A quiet line that starts to double, copies 20 ms late, and an XML section of three blocks whose last the
+// card refuses 20 ms after it: block 3 goes at once and takes block 1's copy for its answer, what the model
+// leaves open, and the transfer ends in done with the card's text cut short. The refusal came behind that
+// copy, in the same read, and the next frame, a card read 4 s later, asks about it and names the section.
+// No fails the read; Yes sends the section's document again from its start, and then the read, and the card
+// holds the section whole.
+TEST_P(Bounds, ARefusalAfterAnXmlTransferHasEndedSendsItsSectionAgain) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    const int blocks = headEnd.log.Count({.command = kXml});
+    ASSERT_EQ(blocks, 3);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(10s);
+        headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kXml}).After(2);
+        prompter.answers = {answer};
+
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+        EXPECT_TRUE(prompter.messages.empty());
+        clock.Advance(4s);
+        const CommandResult read = ReadCardIdentity(link, kXmlSlot);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_TRUE(prompter.messages[0].text.contains(
+            "Retry sends the XML section \"input 1\" again from its start."));
+        EXPECT_EQ(read.Ok(), answer == Answer::Yes);
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), answer == Answer::Yes ? 2 * blocks : blocks);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+        }
+    }
+}
+
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
 // group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
 // remembered, and the same two writes go out at once.
