@@ -147,7 +147,7 @@ private:
         if (link_.traceLogEnabled && !transferred->held)
             Trace(link_, "-> " + Format(frame_), HasBody(reply) ? "<- " + Format(reply) : kNoAnswerTraceLine);
         if (const std::optional<CopiedReplies::Contradiction> contradiction =
-                link_.copiedReplies.TakeContradiction())
+                link_.line.copies.TakeContradiction())
             return JudgeContradiction(*contradiction, !transferred->held);
         return transferred->result.Ok() ? JudgeReply(reply, transferred->damaged)
                                         : JudgeFailure(*transferred);
@@ -189,12 +189,12 @@ private:
     std::optional<Reply> SendAgainFirst(const std::vector<CopiedReplies::Contradiction::Frame>& frames,
                                         bool sent) {
         std::optional<Bytes> chain;  // the last table block that went again
-        const int chainsBroken = link_.tableChainsBroken;
+        const LineMemory::Moment before = link_.line.Now();
         std::vector<std::tuple<Byte, Byte, Milliseconds>> documentsSent;  // card and start of each
         for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
             const Bytes& before = earlier.request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
-            ++link_.unsureRepeats;
+            link_.line.SentAgainUnsure();
             const SentXmlDocument* document = EndedDocumentOf(earlier);
             const auto key = document ? std::tuple(document->address, document->slotNumber, document->from)
                                       : std::tuple<Byte, Byte, Milliseconds>{};
@@ -215,7 +215,7 @@ private:
                 if (!goesOn)
                     continue;
                 if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
-                    ++link_.tableChainsBroken;
+                    link_.line.TableChainBroken();
             }
             // Without its card's slot and its own test of replies, which belonged to the run it went in.
             const DeviceRequest resend{
@@ -224,9 +224,10 @@ private:
                 return resent;
         }
         // This block can't go on from those: its table sends its first block again instead of it.
-        if (link_.tableChainsBroken != chainsBroken)
+        if (link_.line.TableChainBrokenSince(before))
             return Reply(CommandResult::Success, Bytes{});
-        link_.unsureRepeats += sent;
+        if (sent)
+            link_.line.SentAgainUnsure();
         return std::nullopt;
     }
 
@@ -236,12 +237,13 @@ private:
         if (request.size() <= kTableSlotAt ||
             request[frame::kCommandAt] != static_cast<Byte>(DeviceCommand::XmlBlock))
             return nullptr;
-        const auto found = std::ranges::find_if(link_.sentXmlDocuments, [&](const SentXmlDocument& document) {
-            return document.address == request[frame::kAddressAt] &&
-                   document.slotNumber == request[kTableSlotAt] && earlier.at >= document.from &&
-                   earlier.at <= document.to;
-        });
-        return found == link_.sentXmlDocuments.end() ? nullptr : &*found;
+        const auto found =
+            std::ranges::find_if(link_.line.xmlDocuments, [&](const SentXmlDocument& document) {
+                return document.address == request[frame::kAddressAt] &&
+                       document.slotNumber == request[kTableSlotAt] && earlier.at >= document.from &&
+                       earlier.at <= document.to;
+            });
+        return found == link_.line.xmlDocuments.end() ? nullptr : &*found;
     }
 
     // Nothing when the local interface cannot be used.
@@ -267,7 +269,7 @@ private:
             failure.result.Is(CommandResult::NoReply) || failure.result.Is(CommandResult::Fragmentary);
         const std::optional<Reply> judged = JudgeSendAgain(failure);
         if (!judged && mayHaveArrived)
-            ++link_.unsureRepeats;
+            link_.line.SentAgainUnsure();
         return judged;
     }
 
@@ -298,7 +300,7 @@ private:
     // As for a reply whose sum is wrong.
     std::optional<Reply> AskAboutDamage() {
         if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")) {
-            ++link_.unsureRepeats;
+            link_.line.SentAgainUnsure();
             return std::nullopt;
         }
         return Reply(CommandResult::Failure);
@@ -325,8 +327,8 @@ private:
     // another frame whose copy had not come, it may have been that copy, and this frame may have been carried
     // out already: it goes again after an unsure send.
     std::nullopt_t RepeatAfterRefusal(ByteView reply) {
-        if (link_.copiedReplies.TakenLikeAnEarlier(frame_, reply))
-            ++link_.unsureRepeats;
+        if (link_.line.copies.TakenLikeAnEarlier(frame_, reply))
+            link_.line.SentAgainUnsure();
         return std::nullopt;
     }
 
@@ -367,7 +369,8 @@ private:
         const QString answer = HasBody(reply) ? Format(reply) : "Keine Antwort vom Gerät!";
         const bool again =
             link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
-        link_.unsureRepeats += again;
+        if (again)
+            link_.line.SentAgainUnsure();
         return again;
     }
 

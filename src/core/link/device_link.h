@@ -7,11 +7,10 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 #include "core/link/command_result.h"
-#include "core/link/owed_replies.h"
+#include "core/link/line_memory.h"
 #include "core/project/slot_id.h"
 #include "core/prompter.h"
 #include "platform/clock.h"
@@ -22,18 +21,6 @@ namespace nexo {
 
 struct LiveReadings;
 class ProjectData;
-
-// An XML document that went to a card. Its blocks carry no offset, so where a reply that comes later
-// contradicts the answer to one of them, only the document sent again from its start mends the card's text.
-struct SentXmlDocument {
-    Byte address = 0;
-    Byte slotNumber = 0;
-    QString section;  // as the question names it
-    // From its first block's send to its last block's answer.
-    Milliseconds from{};
-    Milliseconds to{};
-    std::function<CommandResult()> sendAgain;
-};
 
 class DeviceLink : public QObject {
     Q_OBJECT
@@ -69,20 +56,8 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
-    // Late replies that may still come, kept across exchanges and ports, and the copies of those taken.
-    OwedReplies owedReplies;
-    CopiedReplies copiedReplies;
-    // What the line in use delivered behind an answer, in the same read: the next exchange judges it before
-    // its frame goes out.
-    Bytes unreadBytes;
-    // How often a frame went out again after a send whose answer was missing or damaged: the device may have
-    // carried it out twice. A transfer whose blocks carry no offset looks at it.
-    int unsureRepeats = 0;
-    // The XML documents that went to cards lately, for as long as a contradicting reply may come.
-    std::vector<SentXmlDocument> sentXmlDocuments;
-    // How often blocks of other tables went again to a card while one of its tables was between two blocks:
-    // the chain of that table is broken, and it starts again from its first block.
-    int tableChainsBroken = 0;
+    // What the link remembers of the line, kept across exchanges and ports.
+    LineMemory line;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;

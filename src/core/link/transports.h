@@ -43,10 +43,6 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // another reply unasked (see CopiedReplies).
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now);
 
-// The exchanges go over this line now (see CopiedReplies::OnLine); bytes left unread on another line are
-// forgotten with it.
-void UseLine(DeviceLink& link, const QString& line, const void* opened);
-
 // The name under which the network session's line is known to CopiedReplies::OnLine: each bus controller on
 // the network is a line of its own.
 QString NetworkLine(const DeviceLink& link);

@@ -286,7 +286,7 @@ TEST_F(Kobo4, ARefusedExportBlockIsReportedWhateverTheCopiesLag) {
                 if (forgotten) {
                     ASSERT_EQ(LogIn(), Success);
                     clock.Advance(30s);
-                    link.copiedReplies = {};
+                    link.line.copies = {};
                 }
                 headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
                 headEnd.Inject(Fault::Refuse)
@@ -321,7 +321,7 @@ TEST_F(Kobo4, WhatComesBehindAnExportBlocksAnswerIsJudged) {
         prompter.logins.push_back(login);
         ASSERT_EQ(LogIn(), Success);
         clock.Advance(30s);
-        link.copiedReplies = {};
+        link.line.copies = {};
         if (quiet) {
             // The line's first look ends without a copy.
             ASSERT_TRUE(ReadCardIdentity(link, kFailed).Ok());

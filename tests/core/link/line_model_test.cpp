@@ -48,7 +48,7 @@ protected:
         OverEveryTransport::SetUp();
         // A line that has shown nothing yet.
         clock.Advance(30s);
-        link.copiedReplies = {};
+        link.line.copies = {};
     }
 
     // The reply time-out of an even and of an odd command.
@@ -118,7 +118,7 @@ TEST_P(Lines, AfterOneStrayRepeatAnXmlWriteSendsEachBlockOnce) {
     ASSERT_GT(blocks, 2);
 
     clock.Advance(30s);
-    link.copiedReplies = {};
+    link.line.copies = {};
     Record();
     headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
     ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
@@ -137,7 +137,7 @@ TEST_P(Lines, CopiesLaterThanASecondDoNotHideARefusal) {
         SCOPED_TRACE(lag);
         clock.Advance(30s);
         headEnd.ClearFaults();
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -192,7 +192,7 @@ TEST_P(Lines, ADeviceSlowerThanACopyIsHeardOut) {
         clock.Advance(30s);
         headEnd.ClearFaults();
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -255,7 +255,7 @@ TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
         SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
         clock.Advance(30s);
         headEnd.ClearFaults();
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -321,7 +321,7 @@ protected:
         headEnd.ClearFaults();
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
         clock.Advance(30s);
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -1046,7 +1046,7 @@ TEST_F(LineChange, NothingThatALineShowedCarriesOverToAnother) {
         SCOPED_TRACE(changed);
         clock.Advance(30s);
         link.interfaceName = "COM1";
-        link.copiedReplies = {};
+        link.line.copies = {};
         headEnd.ClearFaults();
         headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());

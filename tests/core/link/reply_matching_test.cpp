@@ -282,7 +282,7 @@ TEST_P(Replies, BeforeALineHasShownACopyABlockThatACopyCouldAnswerWaitsForIt) {
         headEnd.ClearFaults();
         clock.Advance(30s);
         ASSERT_TRUE(ReadCardIdentity(link, kSlot).Ok());
-        link.copiedReplies = {};
+        link.line.copies = {};
         clock.Advance(30s);
         RecordSends();
         RecordQuestions();

@@ -45,13 +45,13 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
     std::size_t position = 0;
     while (true) {
         const ByteView block = text.subspan(position, std::min(kBlockSize, text.size() - position));
-        const int repeatsBefore = link.unsureRepeats;
+        const LineMemory::Moment before = link.line.Now();
         const BlockReply reply = ExchangeBlock(link, slot, block);
         if (reply.Failed())
             return {reply};
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
         // be in the card's text twice. The text is sent again from its start, as after a CRC error.
-        if (link.unsureRepeats != repeatsBefore && reply.value) {
+        if (link.line.SentAgainUnsureSince(before) && reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
                 return {CommandResult::Failure};
             position = 0;
@@ -82,9 +82,9 @@ CommandResult WriteDocument(DeviceLink& link, SlotId slot, const Bytes& text, co
     if (sent.Failed())
         return sent;
     const Milliseconds now = link.clock.Now();
-    std::erase_if(link.sentXmlDocuments,
+    std::erase_if(link.line.xmlDocuments,
                   [&](const SentXmlDocument& document) { return document.to + kLongestCopyLag < now; });
-    link.sentXmlDocuments.push_back({
+    link.line.xmlDocuments.push_back({
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
         .section = section,
