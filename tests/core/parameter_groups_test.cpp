@@ -243,6 +243,25 @@ TEST_F(ParameterGroups, AReplyCutShortOfItsCountStoresNothing) {
     }
 }
 
+// A reply that ends after the slot (AA 55 05 01 E7 00 03 10), or whose count is 0 and which carries no group
+// code (AA 55 06 01 E7 00 03 00 0F), holds no group at all: it is damaged, and No keeps the project's own
+// network name instead of taking it for the card's.
+TEST_F(ParameterGroups, AReplyWithoutItsCountOrCodeIsDamaged) {
+    for (const char* data : {"03", "03 00"}) {
+        SCOPED_TRACE(data);
+        Become(112);
+        project.projectData.networkName.Set("Kabel");
+        headEnd.ClearScripts();
+        headEnd.Script({.command = 0xE7, .group = 0x40}, sim::Reply::Data(Hex(data)));
+        headEnd.log.Clear();
+        prompter.messages.clear();
+
+        EXPECT_FALSE(ReadCardGroup40(link, kSlot));
+        EXPECT_EQ(prompter.Shown(), QStringList{"Checksum Error!\n\nRetry?"});
+        EXPECT_EQ(project.projectData.networkName.Text(), "Kabel");
+    }
+}
+
 TEST_F(ParameterGroups, SignalQualityGoesIntoTheReadingsAndTheStatus) {
     headEnd.ScriptGroup(0x46, Hex("02 00 01 00 02 00 03  02 04 00 00 01 00 00 00 00 09"));
     SlotStatus& status = project.Status(kSlot);

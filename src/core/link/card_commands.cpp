@@ -74,11 +74,13 @@ ReplySize WholeReplyOf(DeviceCommand command) {
     }
 }
 
-// A group reply is whole when it holds the code and data that its count byte announces: cut short, with a sum
-// to match, it would be stored with zeros for what it lacks. A count smaller than the group's full size is
-// the card's own and stays, as is a reply that holds no count at all and so announces nothing.
+// A group reply is whole when it holds its count byte, the group code, and the data that the count announces
+// (the count includes the code): cut short, with a sum to match, it would be stored with zeros for what it
+// lacks, or not at all, and the project would keep its own values as though they were the card's. A count
+// smaller than the group's full size is the card's own and stays.
 std::size_t AnnouncedGroup(ByteView data) {
-    return data.size() > kAfterIndex ? kAfterIndex + 1 + data[kAfterIndex] : data.size();
+    const std::size_t count = data.size() > kAfterIndex ? data[kAfterIndex] : 0;
+    return kAfterIndex + 1 + std::max<std::size_t>(count, 1);
 }
 
 // For the replies that go on with the card's type.
@@ -172,7 +174,8 @@ Received<Bytes> SendConfigTableBlock(DeviceLink& link, SlotId slot, ByteView blo
     DeviceRequest request{DeviceCommand::ConfigTableBlock, link.project.AddressOf(slot.unit),
                           ByteWriter().U8(slot.SlotNumber()).Append(block).Take(), slot};
     if (isOwn)
-        request.isOwn = [&isOwn](ByteView data) {
+        // Kept by value: the link judges later replies by it too (CopiedReplies).
+        request.isOwn = [isOwn](ByteView data) {
             return isOwn(data.subspan(std::min(kAfterIndex, data.size())));
         };
     const Reply reply = SendDeviceCommand(link, request);

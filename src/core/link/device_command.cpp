@@ -1,5 +1,7 @@
 #include "core/link/device_command.h"
 
+#include <tuple>
+
 #include "core/byte_writer.h"
 #include "core/link/frame.h"
 #include "core/link/kobo4_session.h"
@@ -145,7 +147,7 @@ private:
         if (link_.traceLogEnabled && !transferred->held)
             Trace(link_, "-> " + Format(frame_), HasBody(reply) ? "<- " + Format(reply) : kNoAnswerTraceLine);
         if (const std::optional<CopiedReplies::Contradiction> contradiction =
-                link_.copiedReplies.TakeContradiction())
+                link_.line.copies.TakeContradiction())
             return JudgeContradiction(*contradiction, !transferred->held);
         return transferred->result.Ok() ? JudgeReply(reply, transferred->damaged)
                                         : JudgeFailure(*transferred);
@@ -160,10 +162,19 @@ private:
     // starts again.
     std::optional<Reply> JudgeContradiction(const CopiedReplies::Contradiction& contradiction, bool sent) {
         const Byte status = contradiction.reply[frame::kStatusAt];
+        // Where a block of an XML document whose transfer has ended is among them, Yes sends that document
+        // again: the question says which.
+        QString documents;
+        for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
+            if (const SentXmlDocument* document = EndedDocumentOf(earlier))
+                documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
+                                 .arg(document->section);
+        }
         const bool again =
-            status == 0 ? link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")
-                        : link_.prompter.AskYesNo(kStatusQuestion,
-                                                  QString::asprintf("Communication error! (0x%.2X)", status));
+            status == 0
+                ? link_.prompter.AskYesNo("Checksum Error!\n\nRetry?" + documents, "Communication Error!")
+                : link_.prompter.AskYesNo(kStatusQuestion + documents,
+                                          QString::asprintf("Communication error! (0x%.2X)", status));
         if (!again)
             return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
         return SendAgainFirst(contradiction.frames, sent);
@@ -178,11 +189,22 @@ private:
     std::optional<Reply> SendAgainFirst(const std::vector<CopiedReplies::Contradiction::Frame>& frames,
                                         bool sent) {
         std::optional<Bytes> chain;  // the last table block that went again
-        const int chainsBroken = link_.tableChainsBroken;
+        const LineMemory::Moment before = link_.line.Now();
+        std::vector<std::tuple<Byte, Byte, Milliseconds>> documentsSent;  // card and start of each
         for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
             const Bytes& before = earlier.request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
-            ++link_.unsureRepeats;
+            link_.line.SentAgainUnsure();
+            const SentXmlDocument* document = EndedDocumentOf(earlier);
+            const auto key = document ? std::tuple(document->address, document->slotNumber, document->from)
+                                      : std::tuple<Byte, Byte, Milliseconds>{};
+            if (document && std::ranges::find(documentsSent, key) == documentsSent.end()) {
+                documentsSent.push_back(key);
+                // Sending it remembers it anew, which may move what the link remembers.
+                const std::function<CommandResult()> sendAgain = document->sendAgain;
+                if (const CommandResult resent = sendAgain(); resent.Failed())
+                    return Reply(resent);
+            }
             if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
                 continue;
             if (command == DeviceCommand::ConfigTableBlock) {
@@ -193,7 +215,7 @@ private:
                 if (!goesOn)
                     continue;
                 if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
-                    ++link_.tableChainsBroken;
+                    link_.line.TableChainBroken();
             }
             // Without its card's slot and its own test of replies, which belonged to the run it went in.
             const DeviceRequest resend{
@@ -202,10 +224,26 @@ private:
                 return resent;
         }
         // This block can't go on from those: its table sends its first block again instead of it.
-        if (link_.tableChainsBroken != chainsBroken)
+        if (link_.line.TableChainBrokenSince(before))
             return Reply(CommandResult::Success, Bytes{});
-        link_.unsureRepeats += sent;
+        if (sent)
+            link_.line.SentAgainUnsure();
         return std::nullopt;
+    }
+
+    // The XML document whose transfer has ended that `earlier`, a block of it, belongs to.
+    const SentXmlDocument* EndedDocumentOf(const CopiedReplies::Contradiction::Frame& earlier) const {
+        const Bytes& request = earlier.request;
+        if (request.size() <= kTableSlotAt ||
+            request[frame::kCommandAt] != static_cast<Byte>(DeviceCommand::XmlBlock))
+            return nullptr;
+        const auto found =
+            std::ranges::find_if(link_.line.xmlDocuments, [&](const SentXmlDocument& document) {
+                return document.address == request[frame::kAddressAt] &&
+                       document.slotNumber == request[kTableSlotAt] && earlier.at >= document.from &&
+                       earlier.at <= document.to;
+            });
+        return found == link_.line.xmlDocuments.end() ? nullptr : &*found;
     }
 
     // Nothing when the local interface cannot be used.
@@ -231,7 +269,7 @@ private:
             failure.result.Is(CommandResult::NoReply) || failure.result.Is(CommandResult::Fragmentary);
         const std::optional<Reply> judged = JudgeSendAgain(failure);
         if (!judged && mayHaveArrived)
-            ++link_.unsureRepeats;
+            link_.line.SentAgainUnsure();
         return judged;
     }
 
@@ -262,7 +300,7 @@ private:
     // As for a reply whose sum is wrong.
     std::optional<Reply> AskAboutDamage() {
         if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")) {
-            ++link_.unsureRepeats;
+            link_.line.SentAgainUnsure();
             return std::nullopt;
         }
         return Reply(CommandResult::Failure);
@@ -279,14 +317,19 @@ private:
         if (busy && sends_ < kSendsWhileBusy && MayBeBusy(cardType_))
             return RepeatAfter(IsSlowToRecover(cardType_) ? 3000ms : 1000ms);
 
-        // Soon after a line's first look the refusal may be that of a like frame before, whose answer was a
-        // copy later than that look: Yes sends those again too.
-        const std::vector<CopiedReplies::Contradiction::Frame> earlier =
-            link_.copiedReplies.Unconfirmed(frame_, reply, link_.clock.Now());
         if (link_.prompter.AskYesNo(kStatusQuestion,
                                     QString::asprintf("Communication error! (0x%.2X)", status)))
-            return SendAgainFirst(earlier, false);
+            return RepeatAfterRefusal(reply);
         return Reply(CommandResult::FromStatus(status));
+    }
+
+    // The user's Yes to a refusal sends the frame again. Where the refusal was like a reply taken for
+    // another frame whose copy had not come, it may have been that copy, and this frame may have been carried
+    // out already: it goes again after an unsure send.
+    std::nullopt_t RepeatAfterRefusal(ByteView reply) {
+        if (link_.line.copies.TakenLikeAnEarlier(frame_, reply))
+            link_.line.SentAgainUnsure();
+        return std::nullopt;
     }
 
     std::nullopt_t RepeatAfter(Milliseconds pause) {
@@ -326,7 +369,8 @@ private:
         const QString answer = HasBody(reply) ? Format(reply) : "Keine Antwort vom Gerät!";
         const bool again =
             link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
-        link_.unsureRepeats += again;
+        if (again)
+            link_.line.SentAgainUnsure();
         return again;
     }
 

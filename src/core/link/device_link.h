@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/link/command_result.h"
-#include "core/link/owed_replies.h"
+#include "core/link/line_memory.h"
 #include "core/project/slot_id.h"
 #include "core/prompter.h"
 #include "platform/clock.h"
@@ -56,15 +56,8 @@ public:
     QString interfaceName = "COM1";  // or kUsbInterfaceName
     int baudRate = SerialLine::kDefaultBaudRate;
     bool portVerified = false;  // clear it to have the next command check the port again
-    // Late replies that may still come, kept across exchanges and ports, and the copies of those taken.
-    OwedReplies owedReplies;
-    CopiedReplies copiedReplies;
-    // How often a frame went out again after a send whose answer was missing or damaged: the device may have
-    // carried it out twice. A transfer whose blocks carry no offset looks at it.
-    int unsureRepeats = 0;
-    // How often blocks of other tables went again to a card while one of its tables was between two blocks:
-    // the chain of that table is broken, and it starts again from its first block.
-    int tableChainsBroken = 0;
+    // What the link remembers of the line, kept across exchanges and ports.
+    LineMemory line;
     bool shortReplyWaitOnce = false;
     int serialIdleTicks = 0;
     std::shared_ptr<SerialLine> serialLine;

@@ -47,9 +47,9 @@ Bytes ReadAnswer(DeviceLink& link, LineInput& input, Kobo4Command command, ByteV
             DropUnasked(link, reply, input.Now());
         } else if (!taken.empty()) {
             const bool same = reply == taken;
-            link.copiedReplies.Unasked(same ? reply : taken, input.Now());
+            link.line.copies.Unasked(same ? reply : taken, input.Now());
             return same ? taken : reply;
-        } else if (link.copiedReplies.MayBeCopy(request, reply, input.Now())) {
+        } else if (link.line.copies.MayBeCopy(request, reply, input.Now())) {
             taken = std::move(reply);
         } else {
             return reply;
@@ -63,10 +63,11 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     const auto code = static_cast<Byte>(command);
     const Bytes request = data.empty() ? frame::BuildBareRequest(kControllerAddress, code)
                                        : frame::BuildRequest(kControllerAddress, code, data);
-    LineInput input(link.kobo4Socket, link.clock);
+    if (link.kobo4Socket)
+        link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+    LineInput input(link.kobo4Socket, link.clock, link.line.unread);
     // A device's late reply would pass for the controller's, which is taken without a sum test.
     if (link.kobo4Socket) {
-        link.copiedReplies.OnLine(NetworkLine(link), link.kobo4Socket.get());
         // The controller's frames don't judge a card's contradiction: the next frame to a card does.
         std::ignore = DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
     }
@@ -78,7 +79,7 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     const Bytes reply = sent ? ReadAnswer(link, input, command, request) : Bytes{};
     if (reply.size() <= frame::kStatusAt)
         return {CommandResult::ControllerTimeout};
-    link.copiedReplies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout);
+    link.line.copies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout);
     if (reply[frame::kStatusAt] != 0 && command != Kobo4Command::Status)
         return {command == Kobo4Command::Login ? CommandResult::LoginRefused : CommandResult::FileRefused};
     return {CommandResult::Success, ToBytes(frame::DataOf(reply))};

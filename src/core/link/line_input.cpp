@@ -1,10 +1,22 @@
 #include "core/link/line_input.h"
 
+#include <utility>
+
 namespace nexo {
 
+LineInput::LineInput(std::shared_ptr<ByteLine> line, Clock& clock, Bytes& unread)
+    : line_(std::move(line)), clock_(clock), pending_(std::exchange(unread, {})), unread_(&unread) {}
+
+LineInput::~LineInput() {
+    if (unread_)
+        *unread_ = std::move(pending_);
+}
+
 bool LineInput::Send(ByteView request) {
-    line_->DiscardInput();
-    pending_.clear();
+    if (!unread_) {
+        line_->DiscardInput();
+        pending_.clear();
+    }
     return line_->Write(request);
 }
 

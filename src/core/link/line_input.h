@@ -1,4 +1,6 @@
-// Collects what arrives on a line during one exchange.
+// Collects what arrives on a line during one exchange. What a line delivers belongs to the line: bytes that
+// came behind an answer, in the same read, are handed back to the link's store of them when the exchange
+// ends, and the next exchange on that line judges them before its frame goes out.
 #pragma once
 
 #include <memory>
@@ -12,8 +14,16 @@ class LineInput {
 public:
     // Shares the line, so that it outlives the exchange whatever happens while the event loop runs.
     LineInput(std::shared_ptr<ByteLine> line, Clock& clock) : line_(std::move(line)), clock_(clock) {}
+    // Begins with what earlier exchanges left unjudged in `unread`, and leaves there what this one doesn't
+    // take.
+    LineInput(std::shared_ptr<ByteLine> line, Clock& clock, Bytes& unread);
+    ~LineInput();
+    LineInput(const LineInput&) = delete;
+    LineInput& operator=(const LineInput&) = delete;
 
-    // Drops what is left over from earlier exchanges, then writes.
+    // Writes. Without a store of unread bytes, what is left over from earlier exchanges is dropped first;
+    // with one, it was judged before (DropLateReplies), and what comes from now on is judged as the reply is
+    // looked for.
     [[nodiscard]] bool Send(ByteView request);
 
     // Waits until at least `count` bytes are pending. False at the deadline, when the line is lost, or
@@ -35,6 +45,7 @@ private:
     std::shared_ptr<ByteLine> line_;
     Clock& clock_;
     Bytes pending_;
+    Bytes* unread_ = nullptr;
     std::size_t taken_ = 0;
 };
 

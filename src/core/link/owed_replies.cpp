@@ -22,14 +22,6 @@ bool CallsForARepeat(ByteView reply) {
 
 void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
     owed_.push_back({ToBytes(request), due});
-    std::erase_if(timedOut_, [&](const Owed& owed) { return owed.due < due - kOwedFor; });
-    timedOut_.push_back({ToBytes(request), due});
-}
-
-bool OwedReplies::TimedOutLately(ByteView request, Milliseconds now) const {
-    return std::ranges::any_of(timedOut_, [&](const Owed& owed) {
-        return now <= owed.due && std::ranges::equal(owed.request, request);
-    });
 }
 
 void OwedReplies::Answered(ByteView request, Milliseconds due) {
@@ -65,8 +57,9 @@ std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Millisecond
     return until;
 }
 
-void CopiedReplies::OnLine(const QString& line, const void* opened) {
-    if (line != lineName_)
+bool CopiedReplies::OnLine(const QString& line, const void* opened) {
+    const bool another = line != lineName_;
+    if (another)
         *this = {};
     if (opened != opened_) {
         for (Recent& recent : recent_)
@@ -74,10 +67,11 @@ void CopiedReplies::OnLine(const QString& line, const void* opened) {
     }
     lineName_ = line;
     opened_ = opened;
+    return another;
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
-                          bool afterTimeOut) {
+                          OwnTest isOwn) {
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
         return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
                !std::ranges::equal(recent.request, request);
@@ -99,9 +93,7 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copied = false;
     recent.spoiled = false;
     recent.likeAnEarlier = likeAnEarlier;
-    recent.afterTimeOut = afterTimeOut;
-    recent.unconfirmed =
-        likeAnEarlier && line_ != Line::ShowsCopies && watchedUntil_ && now <= *watchedUntil_;
+    recent.isOwn = std::move(isOwn);
 }
 
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
@@ -128,15 +120,42 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         if (!recent.copied && now <= recent.copyDue)
             recent.spoiled = true;
     }
+    Judge(reply, now);
+}
+
+void CopiedReplies::LateCame(ByteView reply, Milliseconds now) {
+    lastArrival_ = now;
+    Judge(reply, now);
+}
+
+void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
     // Read only now, it may have come any time since the line was last found empty.
     const Milliseconds came = std::min(now, emptiedAt_.value_or(now));
-    const auto contradicts = [&](const Recent& recent) {
-        return came <= recent.copyDue && !recent.afterTimeOut && recent.reply.size() > frame::kStatusAt &&
-               recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
-               !frame::IsStrayReply(reply, recent.request);
-    };
     if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply))
         return;
+    // Like a reply taken lately, it says nothing new, whichever of the two was the answer.
+    if (std::ranges::any_of(recent_, [&](const Recent& recent) {
+            return came <= recent.copyDue && std::ranges::equal(recent.reply, reply);
+        }))
+        return;
+    // A late reply to a send that timed out is judged too: where the answer taken for its repeat was an old
+    // reply, this one may be what the device said about the repeat.
+    // A frame could have had it for its answer as its own exchange judges replies: by address, command, slot
+    // and group code, and a successful one by the frame's own test as well (a table block's chain of CRCs).
+    // One that a frame's own test claims is that frame's, and no answer to another.
+    const bool success = reply[frame::kStatusAt] == 0;
+    const auto couldAnswer = [&](const Recent& recent) {
+        return !frame::IsStrayReply(reply, recent.request) &&
+               (!success || !recent.isOwn || recent.isOwn(frame::DataOf(reply)));
+    };
+    const bool claimed = success && std::ranges::any_of(recent_, [&](const Recent& recent) {
+                             return came <= recent.copyDue && recent.isOwn && couldAnswer(recent);
+                         });
+    const auto contradicts = [&](const Recent& recent) {
+        return came <= recent.copyDue && recent.reply.size() > frame::kStatusAt &&
+               recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
+               couldAnswer(recent) && (!claimed || recent.isOwn);
+    };
     // Those whose answer may have been a copy, else the latest: the frames before it were answered before
     // that one went out.
     std::vector<const Recent*> contradicted;
@@ -167,17 +186,14 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     Taken(frame.request, reply, now, now + (latest.copyDue - latest.at));
 }
 
-std::vector<CopiedReplies::Contradiction::Frame> CopiedReplies::Unconfirmed(ByteView request, ByteView reply,
-                                                                            Milliseconds now) const {
-    std::vector<Contradiction::Frame> frames;
+bool CopiedReplies::TakenLikeAnEarlier(ByteView request, ByteView reply) const {
+    const Recent* last = nullptr;
     for (const Recent& recent : recent_) {
-        if (recent.unconfirmed && now <= recent.copyDue && !std::ranges::equal(recent.request, request) &&
-            !frame::IsStrayReply(reply, recent.request) &&
-            std::ranges::find(frames, recent.request, &Contradiction::Frame::request) == frames.end())
-            frames.push_back({recent.request, recent.at});
+        if (std::ranges::equal(recent.request, request) && std::ranges::equal(recent.reply, reply) &&
+            (!last || recent.at >= last->at))
+            last = &recent;
     }
-    std::ranges::sort(frames, {}, &Contradiction::Frame::at);
-    return frames;
+    return last && last->likeAnEarlier;
 }
 
 std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {
@@ -189,10 +205,9 @@ void CopiedReplies::Quiet(Milliseconds now) {
     for (const Recent& recent : recent_) {
         if (recent.copied)
             continue;
-        if (line_ == Line::NothingShown && now - recent.at >= kFirstLook) {
+        // The first look: a reply's time for a copy has passed, and no copy came.
+        if (line_ == Line::NothingShown && now >= recent.copyDue && !recent.spoiled)
             line_ = Line::Quiet;
-            watchedUntil_ = recent.copyDue;
-        }
         // Its time for a copy has passed since the line last showed one, and nothing came that could have
         // been it.
         if (line_ == Line::ShowsCopies && now >= recent.copyDue && !recent.spoiled && lastShown_ &&
@@ -207,8 +222,7 @@ std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseco
     if (line_ == Line::Quiet)
         return until;
     for (const Recent& recent : recent_) {
-        const Milliseconds end =
-            line_ == Line::NothingShown ? std::min(recent.at + kFirstLook, recent.copyDue) : recent.copyDue;
+        const Milliseconds end = recent.copyDue;
         // Where the line shows copies, the repeat listens past a like answer instead (MayBeCopy).
         const bool repeat = line_ == Line::ShowsCopies && std::ranges::equal(recent.request, request) &&
                             CallsForARepeat(recent.reply);

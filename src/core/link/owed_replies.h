@@ -40,9 +40,6 @@ public:
     // whose request it answers; whether there was one.
     bool Arrived(ByteView reply);
 
-    // Whether a send of `request` timed out, within the time that its reply was owed for.
-    [[nodiscard]] bool TimedOutLately(ByteView request, Milliseconds now) const;
-
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
                                                         ReplyTest test = ReplyTest::ByFrame);
@@ -54,7 +51,6 @@ private:
     };
 
     std::vector<Owed> owed_;
-    std::vector<Owed> timedOut_;  // settled or not
 };
 
 // The replies taken lately, and what the line has shown of copies (docs/protocol.md, "Copies"). A line may
@@ -66,32 +62,34 @@ private:
 // answer.
 //
 // A frame that a reply taken lately could pass for the answer to waits for that reply's copy, so that the
-// copy can't come while its own answer is awaited: on a line that has shown nothing yet, for a second, once;
-// on one that has shown copies or other replies unasked, until the copy has come or can no longer come. A
-// reply that could have had its copy and came without one, while nothing else came, shows that the line has
-// gone quiet. Where a reply may all the same be a copy, its exchange listens on until its own answer could no
-// longer come: a like reply confirms it, another one is the answer. Nothing carries over to another line.
+// copy can't come while its own answer is awaited: on a line that has shown nothing yet (its first look) or
+// has shown copies or other replies unasked, until the copy has come or can no longer come. A reply that
+// could have had its copy and came without one, while nothing else came, shows that the line is quiet. Where
+// a reply may all the same be a copy, its exchange listens on until its own answer could no longer come: a
+// like reply confirms it, another one is the answer. Nothing carries over to another line.
 class CopiedReplies {
 public:
-    // The wait of a line that has shown nothing yet, and how long after a reply that came unasked the line is
-    // not yet quiet.
-    static constexpr Milliseconds kFirstLook = 1000ms;
+    // How long after a reply that came unasked the line is not yet quiet, and how long a frame waits at most
+    // for a line that goes on talking.
     static constexpr Milliseconds kQuietGap = 20ms;
+    static constexpr Milliseconds kLongestQuietWait = 1000ms;
 
     // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
-    // seen is forgotten, and where it was opened again, the copies that were due may have been lost with it.
-    void OnLine(const QString& line, const void* opened);
+    // seen is forgotten (and so true), and where it was opened again, the copies that were due may have been
+    // lost with it.
+    bool OnLine(const QString& line, const void* opened);
+    // The frame's own test of replies, as the exchange applies it to successful ones: the data of a reply
+    // from the slot number on.
+    using OwnTest = std::function<bool(ByteView data)>;
     // A reply was taken as the answer to `request`; its copy may come until `copyDue`.
-    // `afterTimeOut`: an earlier send of the same frame timed out lately, so a late reply to that one may
-    // still come, which says nothing about this answer.
-    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
-               bool afterTimeOut = false);
+    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue, OwnTest isOwn = {});
     // Something came that answers no request in progress, and is dropped: a reply (where it is a reply taken
     // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
     // swallowed one.
     void Unasked(ByteView reply, Milliseconds now);
-    // A late reply came, which settled one that was owed: the line is not yet quiet either.
-    void LateCame(Milliseconds now) { lastArrival_ = now; }
+    // A late reply came, which settled one that was owed: the line is not yet quiet either, and it is judged
+    // as anything unasked is (Contradicted).
+    void LateCame(ByteView reply, Milliseconds now);
     // Nothing more came on the line until `now`.
     void Quiet(Milliseconds now);
     // Whether `request` must wait before it goes out for a copy: until the time given. `couldAnswer` says
@@ -106,6 +104,9 @@ public:
     // shown copies: then the exchange listens on for its own answer. So it is for a repeat of the same frame
     // after a refusal or a busy answer, which may come again as the copy.
     [[nodiscard]] bool MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const;
+    // Whether `reply`, taken as the answer to `request` last, was like a reply taken before it for another
+    // frame whose copy had not come: it may be that copy, and this frame may have been carried out.
+    [[nodiscard]] bool TakenLikeAnEarlier(ByteView request, ByteView reply) const;
     // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
     // was taken as a success while its own could still come: then what was taken was a copy, and this one,
     // a refusal for instance, is what the device said about that frame. No frame goes out before it has
@@ -121,14 +122,12 @@ public:
     };
     [[nodiscard]] bool Contradicted() const { return contradiction_.has_value(); }
     [[nodiscard]] std::optional<Contradiction> TakeContradiction();
-    // The frames other than `request` that `reply`, a refusal taken as its answer, may answer instead: those
-    // whose answer was like one taken before it while the line counted as quiet on its first look alone,
-    // whose own answer could still come. Their answers may have been copies later than that look.
-    [[nodiscard]] std::vector<Contradiction::Frame> Unconfirmed(ByteView request, ByteView reply,
-                                                                Milliseconds now) const;
 
 private:
     enum class Line { NothingShown, Quiet, ShowsCopies };
+
+    // Whether `reply`, which came unasked, contradicts an answer taken lately (see Contradicted).
+    void Judge(ByteView reply, Milliseconds now);
 
     struct Recent {
         Bytes request;
@@ -138,8 +137,7 @@ private:
         bool copied = true;          // or it is an empty place in the ring
         bool spoiled = false;        // bytes came that may have been its copy
         bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
-        bool unconfirmed = false;    // and the line had been watched for a first look only
-        bool afterTimeOut = false;
+        OwnTest isOwn;               // what else could have answered its frame
     };
 
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
@@ -151,9 +149,6 @@ private:
     const void* opened_ = nullptr;
     std::optional<Milliseconds> lastArrival_;  // of anything unasked
     std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
-    // A line that counts as quiet after its first look: until the copy of the reply watched then could no
-    // longer come.
-    std::optional<Milliseconds> watchedUntil_;
     // When nothing was left on the line: what is read later may have come any time since.
     std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;

@@ -90,10 +90,10 @@ bool IsCopyOfAnother(ByteView reply, const IsOwnReply& isOwn) {
 }  // namespace
 
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
-    if (link.owedReplies.Arrived(reply))
-        link.copiedReplies.LateCame(now);
+    if (link.line.owed.Arrived(reply))
+        link.line.copies.LateCame(reply, now);
     else
-        link.copiedReplies.Unasked(reply, now);
+        link.line.copies.Unasked(reply, now);
 }
 
 namespace {
@@ -122,9 +122,9 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
             return transferred;
         } else if (taken) {
             const bool same = std::ranges::equal(reply, taken->reply);
-            link.copiedReplies.Unasked(same ? reply : taken->reply, time.Now());
+            link.line.copies.Unasked(same ? reply : taken->reply, time.Now());
             return same ? *std::move(taken) : transferred;
-        } else if (link.copiedReplies.MayBeCopy(request, reply, time.Now())) {
+        } else if (link.line.copies.MayBeCopy(request, reply, time.Now())) {
             taken = std::move(transferred);
         } else {
             return transferred;
@@ -138,16 +138,16 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
 // beyond its own, so that the scan and the programming of bus addresses keep their pace.
 Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
-                           Milliseconds timeout, ByteView request) {
+                           Milliseconds timeout, ByteView request, const IsOwnReply& isOwn) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
-        link.owedReplies.TimedOut(request, due);
+        link.line.owed.TimedOut(request, due);
     } else if (result.Ok()) {
-        link.owedReplies.Answered(request, due);
+        link.line.owed.Answered(request, due);
         if (frame::HasValidSum(transferred.reply))
-            link.copiedReplies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
-                                     link.owedReplies.TimedOutLately(request, link.clock.Now()));
+            link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
+                                   isOwn);
     }
     return transferred;
 }
@@ -160,7 +160,7 @@ Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, cons
     return NotingLateness(link,
                           FirstAnswer(link, request, isOwn, input, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
-                          sentAt, limits.stage, request);
+                          sentAt, limits.stage, request, isOwn);
 }
 
 Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
@@ -170,8 +170,8 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
             return {CommandResult::PortError, {}, problem};
         link.serialLine = std::move(line);
     }
-    link.copiedReplies.OnLine("serial " + link.interfaceName, link.serialLine.get());
-    LineInput input(link.serialLine, link.clock);
+    link.line.OnLine("serial " + link.interfaceName, link.serialLine.get());
+    LineInput input(link.serialLine, link.clock, link.line.unread);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
     if (!DropLateReplies(link, input, request, isOwn, ReplyTest::ByFrame, GiveUpKey::Watched))
@@ -264,7 +264,7 @@ private:
 
 bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
                      ReplyTest test, GiveUpKey key) {
-    OwedReplies& owed = link.owedReplies;
+    OwedReplies& owed = link.line.owed;
     // A reply that would be taken for this request's answer, were it to come again.
     const auto couldAnswer = [&](ByteView reply) {
         if (test == ReplyTest::AsItComes)
@@ -275,12 +275,12 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
     // first of them: a peer may never stop talking.
     std::optional<Milliseconds> quietBy;
     const auto unasked = [&] {
-        quietBy = quietBy.value_or(input.Now() + CopiedReplies::kFirstLook);
+        quietBy = quietBy.value_or(input.Now() + CopiedReplies::kLongestQuietWait);
         return input.Now() < *quietBy;
     };
     while (true) {
         const Milliseconds now = input.Now();
-        const CopiedReplies& copied = link.copiedReplies;
+        const CopiedReplies& copied = link.line.copies;
         const Milliseconds end =
             std::max({now, owed.HoldsBack(request, now, test).value_or(now),
                       copied.HoldsBack(request, now, couldAnswer).value_or(now),
@@ -293,14 +293,14 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
             if (unasked())
                 continue;
         } else if (input.NoiseTaken() != before) {
-            link.copiedReplies.Unasked({}, input.Now());
+            link.line.copies.Unasked({}, input.Now());
             if (unasked())
                 continue;
         }
-        link.copiedReplies.Quiet(input.Now());
+        link.line.copies.Quiet(input.Now());
         if (input.Now() >= end || !input.IsOpen() ||
             (key == GiveUpKey::Watched && link.clock.heldKeys.giveUp))
-            return !link.copiedReplies.Contradicted();
+            return !link.line.copies.Contradicted();
     }
 }
 
@@ -315,12 +315,13 @@ Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply&
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine("usb", link.usbLine.get());
+    link.line.OnLine("usb", link.usbLine.get());
     const std::shared_ptr<ReportLine> line = link.usbLine;
-    LineInput stale(std::make_shared<ReportStream>(line), link.clock);
-    if (!DropLateReplies(link, stale, request, isOwn))
-        return {.result = CommandResult::Success, .held = true};
-    while (line->ReadReport()) {
+    {
+        // Reports that come from now on are read as the reply is looked for, and judged there.
+        LineInput stale(std::make_shared<ReportStream>(line), link.clock, link.line.unread);
+        if (!DropLateReplies(link, stale, request, isOwn))
+            return {.result = CommandResult::Success, .held = true};
     }
     if (!WriteReports(*line, request))
         return {CommandResult::NoReply};
@@ -332,15 +333,15 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     return NotingLateness(link,
                           FirstAnswer(link, request, isOwn, link.clock, deadline,
                                       [&] { return ReadReports(*line, link.clock, deadline); }),
-                          sentAt, timeout, request);
+                          sentAt, timeout, request, isOwn);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
-    LineInput input(link.modemLine, link.clock);
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine("modem " + link.modemPortName, link.modemLine.get());
+    link.line.OnLine("modem " + link.modemPortName, link.modemLine.get());
+    LineInput input(link.modemLine, link.clock, link.line.unread);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))
@@ -351,10 +352,10 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 }
 
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
-    LineInput input(link.kobo4Socket, link.clock);
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    link.copiedReplies.OnLine(NetworkLine(link), link.kobo4Socket.get());
+    link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+    LineInput input(link.kobo4Socket, link.clock, link.line.unread);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
     if (!input.Send(request))

@@ -235,7 +235,7 @@ TEST_F(Kobo4, WithEveryReplyDoubledARefusalOfAnyFileBlockIsReported) {
             headEnd.Inject(Fault::DoubledReply).Always();
         const Milliseconds start = clock.Now();
         ASSERT_TRUE(exportFile().Ok());
-        EXPECT_EQ(clock.Now() - start, doubled ? 0ms : CopiedReplies::kFirstLook);
+        EXPECT_EQ(clock.Now() - start, doubled ? 0ms : 5500ms);
         ASSERT_TRUE(importFile().Ok());
         EXPECT_EQ(service.files["x.dat"], sim::BytesOf(contents));
         EXPECT_EQ(ReadFile("Kobo_Import/in.dat"), std::string(3000, 'i'));
@@ -286,7 +286,7 @@ TEST_F(Kobo4, ARefusedExportBlockIsReportedWhateverTheCopiesLag) {
                 if (forgotten) {
                     ASSERT_EQ(LogIn(), Success);
                     clock.Advance(30s);
-                    link.copiedReplies = {};
+                    link.line.copies = {};
                 }
                 headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
                 headEnd.Inject(Fault::Refuse)
@@ -298,6 +298,67 @@ TEST_F(Kobo4, ARefusedExportBlockIsReportedWhateverTheCopiesLag) {
                 EXPECT_EQ(service.files["x.dat"].size(), 1017u * (refused - 1));
             }
         }
+    }
+}
+
+// A 2500-byte export in blocks at offsets 0, 1017 and 2034, each acknowledged AA 55 04 F2 DB 00 2F, and only
+// block 1's acknowledgement comes twice; the controller refuses block 3 (AA 55 04 F2 DB 05 2A). On a line of
+// which nothing is remembered, the copy 1100 ms late: block 2 waits for it and a quiet line (1120 ms), and
+// block 3 for the copy of block 2's acknowledgement until the controller's time-out (6620 ms); its refusal,
+// 100 ms later, is its answer. On a quiet line that starts to double, the copy 20 ms late: block 3 goes at
+// once and takes the copy for its answer, what the model leaves open, but the refusal comes behind it in the
+// same read, 20 ms after the block, and the next frame to a card asks about it. Either way no run ends in
+// success with 2034 of 2500 bytes on the controller.
+TEST_F(Kobo4, WhatComesBehindAnExportBlocksAnswerIsJudged) {
+    WriteFile("x.dat", std::string(2500, 'x'));
+    std::vector<Milliseconds> blocks;
+    Milliseconds start{};
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet line" : "fresh line");
+        clock.Advance(30s);
+        headEnd.ClearFaults();
+        LogoutFromKobo4(link);
+        prompter.logins.push_back(login);
+        ASSERT_EQ(LogIn(), Success);
+        clock.Advance(30s);
+        link.line.copies = {};
+        if (quiet) {
+            // The line's first look ends without a copy.
+            ASSERT_TRUE(ReadCardIdentity(link, kFailed).Ok());
+            clock.Advance(10s);
+        }
+        prompter.messages.clear();
+        blocks.clear();
+        start = clock.Now();
+        headEnd.Inject(Fault::Silence)
+            .On({.where =
+                     [&](const sim::Request& request) {
+                         if (request.command == sim::command::kExportBlock)
+                             blocks.push_back(clock.Now() - start);
+                         return false;
+                     }})
+            .Always();
+        const int lag = quiet ? 20 : 1100;
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).On({.command = sim::command::kExportBlock});
+        headEnd.Inject(Fault::Refuse)
+            .DelayMs(quiet ? 20 : 100)
+            .On({.command = sim::command::kExportBlock})
+            .After(2);
+
+        const int result = TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"}).Number();
+        EXPECT_EQ(service.files["x.dat"].size(), 2034u);
+        if (!quiet) {
+            EXPECT_EQ(result, FileRefused);
+            EXPECT_EQ(blocks, (std::vector<Milliseconds>{0ms, 1120ms, 6620ms}));
+            EXPECT_TRUE(prompter.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(result, Success);
+        EXPECT_EQ(blocks, (std::vector<Milliseconds>{0ms, 0ms, 0ms}));
+        prompter.answers = {Answer::No};
+        EXPECT_TRUE(ReadCardIdentity(link, kFailed).IsStatus(5));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
     }
 }
 

@@ -48,7 +48,7 @@ protected:
         OverEveryTransport::SetUp();
         // A line that has shown nothing yet.
         clock.Advance(30s);
-        link.copiedReplies = {};
+        link.line.copies = {};
     }
 
     // The reply time-out of an even and of an odd command.
@@ -118,7 +118,7 @@ TEST_P(Lines, AfterOneStrayRepeatAnXmlWriteSendsEachBlockOnce) {
     ASSERT_GT(blocks, 2);
 
     clock.Advance(30s);
-    link.copiedReplies = {};
+    link.line.copies = {};
     Record();
     headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
     ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
@@ -137,7 +137,7 @@ TEST_P(Lines, CopiesLaterThanASecondDoNotHideARefusal) {
         SCOPED_TRACE(lag);
         clock.Advance(30s);
         headEnd.ClearFaults();
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -181,11 +181,10 @@ TEST_P(Lines, NoiseThatSwallowsACopyDoesNotHideARefusal) {
     EXPECT_EQ(TablesOnCard(), tables + 2);
 }
 
-// A device slower than a copy, on a line whose copies are 1.1 s late. The second table goes out after the
-// first look of a second, and the copy of the first's acknowledgement arrives while it is awaited, right
-// after that of the card read before, which showed the line to copy: the exchange listens on. The card's own
-// answer, 400 ms after the block, decides: a like acknowledgement confirms the one taken, a refusal is asked
-// about.
+// A card that answers 400 ms late, on a fresh line whose copies are 1.1 s late. The line's first look lasts
+// as long as a copy may lag: the second table waits for the copy of the first's acknowledgement (1.1 s) and a
+// quiet line, so no copy can stand in for its answer. The card's own answer decides: a like acknowledgement
+// is taken, a refusal is asked about.
 TEST_P(Lines, ADeviceSlowerThanACopyIsHeardOut) {
     for (const bool refuses : {false, true}) {
         SCOPED_TRACE(refuses);
@@ -193,7 +192,7 @@ TEST_P(Lines, ADeviceSlowerThanACopyIsHeardOut) {
         clock.Advance(30s);
         headEnd.ClearFaults();
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -208,8 +207,9 @@ TEST_P(Lines, ADeviceSlowerThanACopyIsHeardOut) {
         ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
         ASSERT_TRUE(WriteShortTable(1).Ok());
         EXPECT_EQ(WriteShortTable(2).Ok(), !refuses);
-        EXPECT_EQ(sends, (std::vector<Send>{{kIdentity, 0ms}, {kTable, 0ms}, {kTable, 1000ms}}));
-        EXPECT_EQ(questions, refuses ? std::vector{1400ms} : std::vector<Milliseconds>{});
+        const Milliseconds second = 1100ms + kQuiet;
+        EXPECT_EQ(sends, (std::vector<Send>{{kIdentity, 0ms}, {kTable, 0ms}, {kTable, second}}));
+        EXPECT_EQ(questions, refuses ? std::vector{second + 400ms} : std::vector<Milliseconds>{});
         EXPECT_EQ(TablesOnCard(), tables + (refuses ? 1 : 2));
     }
 }
@@ -255,7 +255,7 @@ TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
         SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
         clock.Advance(30s);
         headEnd.ClearFaults();
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -287,9 +287,10 @@ TEST_P(Lines, AnXmlBlockRefusedOnALineThatCopiesIsAskedAbout) {
 }
 
 // Over the network, each bus controller is a line of its own. A stray repeat of the card read over the
-// network controller at 192.168.1.10 shows that line copying; the user logs out and logs in at 192.168.1.11
-// (another head-end, another line). The second of two like group writes there waits the new line's first look
-// (1 s), not the copying line's 3.1 s: nothing carried over.
+// network controller at 192.168.1.10 shows that line copying, and a group write is answered there; the user
+// logs out and logs in at 192.168.1.11 (another head-end, another line). A like group write there goes out at
+// once, where the copying line would hold it for the first write's copy: nothing carried over. The next like
+// write waits for the new line's first look, the time-out of 3.1 s.
 TEST_P(Lines, NothingCarriesOverToAnotherNetworkController) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP();
@@ -303,10 +304,12 @@ TEST_P(Lines, NothingCarriesOverToAnotherNetworkController) {
     prompter.logins.push_back(
         {"192.168.1.11", controller.network.user.c_str(), controller.network.password.c_str()});
     ASSERT_TRUE(LoginToKobo4(link).Ok());
+    Milliseconds before = clock.Now();
     ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
-    const Milliseconds before = clock.Now();
+    EXPECT_EQ(clock.Now() - before, 0ms);
+    before = clock.Now();
     ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
-    EXPECT_EQ(clock.Now() - before, 1000ms);
+    EXPECT_EQ(clock.Now() - before, 3100ms);
 }
 
 // Where the line model's bounds lie, on a line whose every reply comes twice. Each case starts on a line that
@@ -318,7 +321,7 @@ protected:
         headEnd.ClearFaults();
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
         clock.Advance(30s);
-        link.copiedReplies = {};
+        link.line.copies = {};
         prompter.messages.clear();
         questions.clear();
         sends.clear();
@@ -364,42 +367,69 @@ TEST_P(Bounds, ACopyJustInsideTheTimeOutIsWaitedFor) {
     EXPECT_EQ(TablesOnCard(), tables + 1);
 }
 
-// On a line that has shown nothing yet, a copy later than the first second still passes for the answer to
-// the next like table (what the model leaves open), but the card's refusal of that table, 400 ms after it, is
-// not thrown away when it comes unasked: before the next frame goes out, of another command 4 s later, the
-// user is asked about it. No fails that command unsent; Yes sends the refused table again, which the card now
-// takes, and then the frame. Once told, the refusal is forgotten.
-TEST_P(Bounds, ARefusalThatComesUnaskedIsAskedAboutBeforeTheNextFrame) {
-    for (const int lag : {1010, 1100}) {
-        for (const Answer answer : {Answer::No, Answer::Yes}) {
-            SCOPED_TRACE(testing::Message() << lag << (answer == Answer::Yes ? " yes" : " no"));
+// A quiet line that starts to double, copies 20 ms late: the second of two like tables goes at once (0 ms),
+// and the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) at 20 ms passes for its
+// answer, what the model leaves open. The card's refusal of it (AA 55 04 01 04 05 F2) comes in the same read,
+// behind that copy: it belongs to the line, not to the exchange, and before the next frame goes out, of
+// another command 4 s later, the user is asked about it. No fails that command unsent; Yes sends the refused
+// table again, which the card now takes, and then the frame. Once told, the refusal is forgotten.
+TEST_P(Bounds, WhatComesBehindAnAnswerIsAskedAboutBeforeTheNextFrame) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        // The line's first look ends without a copy: it is quiet.
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(Even() + 1s);
+        headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+        prompter.answers = {answer};
+
+        ASSERT_TRUE(WriteShortTable(1).Ok());
+        ASSERT_TRUE(WriteShortTable(2).Ok());
+        ASSERT_EQ(clock.Now() - start, 20ms);
+        ASSERT_TRUE(prompter.messages.empty());
+        clock.Advance(4s);
+        const CommandResult read = ReadCardIdentity(link, kGroupSlot);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        const Milliseconds next = 4s + 20ms + kQuiet;
+        EXPECT_EQ(questions, std::vector{next});
+        std::vector<Send> expected{{kTable, 0ms}, {kTable, 0ms}};
+        if (answer == Answer::Yes) {
+            EXPECT_TRUE(read.Ok());
+            expected.insert(expected.end(), {{kTable, next}, {kIdentity, next}});
+        } else {
+            EXPECT_TRUE(read.IsStatus(5));
+        }
+        EXPECT_EQ(sends, expected);
+        EXPECT_EQ(TablesOnCard(), tables + (answer == Answer::Yes ? 2 : 1));
+        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        EXPECT_EQ(prompter.messages.size(), 1u);
+    }
+}
+
+// On a line that has shown nothing yet, copies 1.01 s, 1.1 s or 1.5 s late, the card refusing the second of
+// two like tables 100, 400 or 600 ms after it: the line's first look lasts as long as a copy may lag, so the
+// second table waits for the copy of the first's acknowledgement and a quiet line, and the refusal is its
+// answer.
+TEST_P(Bounds, TheFirstLookLastsAsLongAsACopyMayLag) {
+    for (const int lag : {1010, 1100, 1500}) {
+        for (const int refusal : {100, 400, 600}) {
+            SCOPED_TRACE(testing::Message() << lag << " " << refusal);
             Fresh();
             headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
             Record();
-            headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+            headEnd.Inject(Fault::Refuse).DelayMs(refusal).On({.command = kTable}).After(1);
             const std::size_t tables = TablesOnCard();
-            prompter.answers = {answer};
 
             ASSERT_TRUE(WriteShortTable(1).Ok());
-            ASSERT_TRUE(WriteShortTable(2).Ok());
-            ASSERT_EQ(clock.Now() - start, Milliseconds(lag));
-            clock.Advance(4s);
-            const Milliseconds next = Milliseconds(lag) + 4s + kQuiet;
-            const CommandResult read = ReadCardIdentity(link, kGroupSlot);
-            ASSERT_EQ(prompter.messages.size(), 1u);
-            EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
-            EXPECT_EQ(questions, std::vector{next});
-            std::vector<Send> expected{{kTable, 0ms}, {kTable, 1000ms}};
-            if (answer == Answer::Yes) {
-                EXPECT_TRUE(read.Ok());
-                expected.insert(expected.end(), {{kTable, next}, {kIdentity, next}});
-            } else {
-                EXPECT_TRUE(read.IsStatus(5));
-            }
-            EXPECT_EQ(sends, expected);
-            EXPECT_EQ(TablesOnCard(), tables + (answer == Answer::Yes ? 2 : 1));
-            EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-            EXPECT_EQ(prompter.messages.size(), 1u);
+            EXPECT_TRUE(WriteShortTable(2).IsStatus(5));
+            const Milliseconds second = Milliseconds(lag) + kQuiet;
+            EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, second}}));
+            EXPECT_EQ(questions, std::vector{second + Milliseconds(refusal)});
+            EXPECT_EQ(TablesOnCard(), tables + 1);
         }
     }
 }
@@ -440,9 +470,11 @@ TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
 
 // One old reply comes again 4 s after it, later than its frame's time-out, and the card answers the table
 // after it 4.5 s late: that table times out, the old reply comes during the pause before the repeat, and the
-// repeat is answered. Where the card takes the repeat, both are on the card; where it refuses that too, the
-// refusal of the first send answers the repeat and is asked about. The line has had its first look (tables 1
-// and 2).
+// repeat is answered. Where the card refuses that too, the refusal of the first send answers the repeat and
+// is asked about. Where the card takes the repeat, the late refusal of the first send settles the reply owed
+// to it, and is judged as anything unasked: it contradicts the answer taken for the repeat, which may have
+// been the old reply, so the next frame asks about it, and Yes sends the table again. The line has had its
+// first look (tables 1 and 2, a time-out apart).
 TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
     for (const int refusals : {1, 5}) {
         SCOPED_TRACE(refusals);
@@ -458,15 +490,23 @@ TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
         const CommandResult fourth = WriteShortTable(4);
         EXPECT_EQ(fourth.Ok(), refusals == 1);
         EXPECT_EQ(TablesOnCard(), tables + (refusals == 1 ? 4 : 3));
-        // Sent at 1 s, timed out, and repeated 1.2 s later; the old reply, read before the repeat, asks for a
+        // Sent at T, timed out, and repeated 1.2 s later; the old reply, read before the repeat, asks for a
         // quiet line, but where the serial port was closed after the time-out, it was lost with it.
-        const Milliseconds repeat =
-            1000ms + Even() + 1200ms + (GetParam() == Transport::Serial ? 0ms : kQuiet);
-        EXPECT_EQ(
-            sends,
-            (std::vector<Send>{
-                {kTable, 0ms}, {kTable, 1000ms}, {kTable, 1000ms}, {kTable, 1000ms}, {kTable, repeat}}));
-        EXPECT_EQ(questions, refusals == 1 ? std::vector<Milliseconds>{} : std::vector{1000ms + 4500ms});
+        const Milliseconds t = Even();
+        const Milliseconds repeat = t + t + 1200ms + (GetParam() == Transport::Serial ? 0ms : kQuiet);
+        EXPECT_EQ(sends, (std::vector<Send>{
+                             {kTable, 0ms}, {kTable, t}, {kTable, t}, {kTable, t}, {kTable, repeat}}));
+        if (refusals == 5) {
+            EXPECT_EQ(questions, std::vector{t + 4500ms});
+            continue;
+        }
+        EXPECT_TRUE(questions.empty());
+        prompter.answers = {Answer::Yes};
+        clock.Advance(1s);
+        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        EXPECT_EQ(questions, std::vector{repeat + 1000ms + kQuiet});
+        EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
+        EXPECT_EQ(TablesOnCard(), tables + 5);
     }
 }
 
@@ -498,11 +538,10 @@ TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
 }
 
 // Every reply comes twice with AA 55 30 in front of its copy, on a line of which nothing is remembered, and
-// the card refuses the second of two tables 400 ms after it. Noise within the first second swallows the
-// first table's copy: the second waits its full time-out and the refusal is asked about. Noise at 1.1 s comes
-// after the second went out and swallows its refusal: the block goes again (and is taken) or the damage is
-// asked about. At 1.5 s the refusal comes first. Whatever the line does, "done" means both tables are on the
-// card, and the second block goes twice at most.
+// the card refuses the second of two tables 400 ms after it. The noise, 20 ms to 1.5 s late, comes within the
+// first table's time-out, which the line's first look lasts: it swallows that table's copy, so the second
+// waits its full time-out, and the refusal is its answer. Whatever the line does, "done" means both tables
+// are on the card, and the second block goes twice at most.
 TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
     for (const int lag : {20, 500, 1100, 1500}) {
         SCOPED_TRACE(lag);
@@ -516,65 +555,18 @@ TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
         const CommandResult result = WriteShortTable(2);
         EXPECT_EQ(TablesOnCard(), tables + (result.Ok() ? 2 : 1));
         EXPECT_LE(sends.size(), 3u);
-        if (lag < 1000) {
-            EXPECT_TRUE(result.IsStatus(5));
-            EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}}));
-            EXPECT_EQ(questions, std::vector{Even() + 400ms});
-        }
-        if (lag == 1500) {
-            EXPECT_TRUE(result.IsStatus(5));
-            EXPECT_EQ(questions, std::vector{1400ms});
-        }
+        EXPECT_TRUE(result.IsStatus(5));
+        EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}}));
+        EXPECT_EQ(questions, std::vector{Even() + 400ms});
     }
 }
 
-// On a line that has shown nothing yet, copies 1.1 s late, later than the first look, and a card that
-// answers every table 150 ms late and refuses the second 500 ms after it. Table 2 waits the first look (to
-// 1150 ms) and takes table 1's copy (1250 ms); tables 3 and 4 take their own answers (1400, 1550 ms); table
-// 5's exchange gets table 2's refusal (1650 ms) before its own. Tables 2 to 4 were answered by replies like
-// one before them while the line had been watched for its first look alone, so the refusal may be any of
-// theirs: No fails table 5 and the run with it; Yes sends tables 2, 3 and 4 again and then table 5, and all
-// six are on the card (nine writes).
-TEST_P(Bounds, ARefusalSoonAfterTheFirstLookMayBeThatOfAnEarlierTable) {
-    for (const Answer answer : {Answer::No, Answer::Yes}) {
-        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
-        Fresh();
-        headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
-        Record();
-        headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kTable}).After(1);
-        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable}).Always();
-        prompter.answers = {answer};
-        const std::size_t tables = TablesOnCard();
-
-        for (int table = 1; table <= 4; ++table)
-            ASSERT_TRUE(WriteShortTable(table).Ok());
-        const CommandResult fifth = WriteShortTable(5);
-        EXPECT_EQ(questions, std::vector{1650ms});
-        ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
-        std::vector<Send> expected{
-            {kTable, 0ms}, {kTable, 1150ms}, {kTable, 1250ms}, {kTable, 1400ms}, {kTable, 1550ms}};
-        if (answer == Answer::No) {
-            EXPECT_TRUE(fifth.IsStatus(5));
-            EXPECT_EQ(TablesOnCard(), tables + 4);
-        } else {
-            EXPECT_TRUE(fifth.Ok());
-            ASSERT_TRUE(WriteShortTable(6).Ok());
-            EXPECT_EQ(TablesOnCard(), tables + 9);
-            // Each of them answered by the reply due before its own, all alike.
-            expected.insert(
-                expected.end(),
-                {{kTable, 1650ms}, {kTable, 1700ms}, {kTable, 1800ms}, {kTable, 1850ms}, {kTable, 1950ms}});
-        }
-        EXPECT_EQ(sends, expected);
-    }
-}
-
-// The same line and card with an XML write, the card refusing block 2 120 ms after it: its refusal comes
-// while block 3 is awaited. A block can't be sent again on its own, so Yes sends block 3 again and the
-// transfer, which now can't tell what the card holds, asks as after a CRC error and sends the document again
-// from its start: the card holds it once.
-TEST_P(Bounds, AnXmlRefusalSoonAfterTheFirstLookStartsTheDocumentAgain) {
+// On a line that has shown nothing yet, copies 1.1 s late, an XML card that answers every block 150 ms late
+// and refuses block 2 120 ms after it. Block 2 waits for block 1's copy (1250 ms) and a quiet line, so the
+// refusal (1390 ms) is its own answer. No fails; Yes sends block 2 again at once (the line shows copies, and
+// a repeat after a refusal doesn't wait for the refusal's copy), its acknowledgement is taken, and block 3
+// waits for that one's copy (2640 ms): the card holds the document once.
+TEST_P(Bounds, AnXmlRefusalOnAFreshLineIsTheBlocksOwn) {
     const XmlSectionId section{XmlSection::Input, 0};
     ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
     const std::string clean = XmlOnCard().documents.back();
@@ -589,19 +581,16 @@ TEST_P(Bounds, AnXmlRefusalSoonAfterTheFirstLookStartsTheDocumentAgain) {
 
         const CommandResult result = TransferCardXml(link, kXmlSlot, XmlDirection::Write, section);
         EXPECT_EQ(result.Ok(), answer == Answer::Yes);
-        std::vector<Send> expected{{kXml, 0ms}, {kXml, 1150ms}, {kXml, 1250ms}};
-        QStringList captions{"Communication error! (0x05)"};
+        const Milliseconds second = 150ms + 1100ms + kQuiet;
+        std::vector<Send> expected{{kXml, 0ms}, {kXml, second}};
         if (answer == Answer::Yes) {
             EXPECT_EQ(XmlOnCard().documents.back(), clean);
-            // Block 3 again, then the document from its start after block 3's own answer.
-            expected.insert(expected.end(), {{kXml, 1270ms}, {kXml, 1400ms}, {kXml, 1420ms}, {kXml, 1550ms}});
-            captions << "CRC-Error!";
+            const Milliseconds again = second + 120ms;
+            expected.insert(expected.end(), {{kXml, again}, {kXml, again + 150ms + 1100ms + kQuiet}});
         }
         EXPECT_EQ(sends, expected);
-        QStringList shown;
-        for (const Message& message : prompter.messages)
-            shown << message.caption;
-        EXPECT_EQ(shown, captions);
+        EXPECT_EQ(questions, std::vector{second + 120ms});
+        EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
     }
 }
 
@@ -683,12 +672,9 @@ TEST_P(Bounds, ARepeatAfterABusyAnswerHearsOutItsCopy) {
 // the busy card's repeat (1 s) hears out the busy answer's copy and takes the refusal, 400 ms after it. Yes
 // sends the group again after a quiet line (1420 ms), and the next group waits until the refusal's copy has
 // come (2.5 s) and the line is quiet after the copy of that acknowledgement (2540 ms): neither asks again.
-// And on a line of which nothing is known, where the second of two like groups goes at the first look's end
-// and takes the first's copy (1.1 s), the card's refusal of it (1.4 s) comes while the second block of a
-// table is awaited (its blocks answered 200 ms late), and is asked about after that exchange (1.5 s): No
-// fails the table; Yes sends the group again once the copy of the answer taken for it can no longer come
-// (its time-out after 1.1 s) and then the block; the card holds the table once. The
-// refusal's copy at 2.5 s asks nothing.
+// And on a line of which nothing is known, the second of two like groups waits for the first's copy (1.1 s)
+// and a quiet line, and the card's refusal of it (1520 ms) is its answer, asked about once: No fails it; Yes
+// sends it again at once, and neither the refusal's copy (2620 ms) nor a card read after it asks again.
 TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
     AddCard(kTableSlot, 104);
     Fresh();
@@ -712,27 +698,28 @@ TEST_P(Bounds, ARefusalIsAskedAboutOnce) {
         headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
         Record();
         headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kGroup}).After(1);
-        headEnd.Inject(Fault::LateReply).DelayMs(200).On({.command = kTable}).Always();
         prompter.answers = {answer, answer};
-        const std::size_t tables = TablesOnCard();
 
         ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
-        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
-        const CommandResult table = WriteShortTable(100);
-        EXPECT_EQ(table.Ok(), answer == Answer::Yes);
-        EXPECT_EQ(questions, std::vector{1500ms});
-        std::vector<Send> expected{{kGroup, 0ms}, {kGroup, 1000ms}, {kTable, 1100ms}, {kTable, 1300ms}};
+        const CommandResult second = SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02});
+        EXPECT_EQ(second.Ok(), answer == Answer::Yes);
+        const Milliseconds refused = 1100ms + kQuiet + 400ms;
+        EXPECT_EQ(questions, std::vector{refused});
+        std::vector<Send> expected{{kGroup, 0ms}, {kGroup, 1100ms + kQuiet}};
         if (answer == Answer::Yes)
-            expected.insert(expected.end(), {{kGroup, 1100ms + Odd()}, {kTable, 1100ms + Odd()}});
+            expected.push_back({kGroup, refused});
         EXPECT_EQ(sends, expected);
-        EXPECT_EQ(TablesOnCard(), tables + 1);
+        clock.Advance(2s);
+        EXPECT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        EXPECT_EQ(questions.size(), 1u);
     }
 }
 
 // A clean line of which nothing is known, and like frames in every pattern: two group writes, two one-block
 // tables, an XML write whose blocks are acknowledged alike, a card read; the same again 2 s later, the serial
-// port opened anew between. The line waits once in its life, the first look of a second, and asks nothing.
-// A line on which every reply comes 2.9 s after its frame, within the time-outs, waits that once as well.
+// port opened anew between. The line waits once in its life, its first look, for as long as the first
+// reply's copy may lag (the group's time-out), and asks nothing. A line on which every reply comes 2.9 s
+// after its frame, within the time-outs, waits once as well: the second table for the first's copy.
 TEST_P(Bounds, ACleanOrSlowLineWaitsOnceInItsLife) {
     const XmlSectionId section{XmlSection::Input, 0};
     Fresh();
@@ -747,7 +734,7 @@ TEST_P(Bounds, ACleanOrSlowLineWaitsOnceInItsLife) {
         clock.Advance(2s);
         link.serialLine.reset();
     }
-    EXPECT_EQ(clock.Now() - start, 4s + 1000ms);
+    EXPECT_EQ(clock.Now() - start, 4s + Odd());
     EXPECT_TRUE(prompter.messages.empty());
 
     Fresh();
@@ -759,7 +746,7 @@ TEST_P(Bounds, ACleanOrSlowLineWaitsOnceInItsLife) {
         ASSERT_TRUE(WriteShortTable(1).Ok());
         ASSERT_TRUE(WriteShortTable(2).Ok());
     }
-    EXPECT_EQ(clock.Now() - start, 9 * 2900ms + 1000ms);
+    EXPECT_EQ(clock.Now() - start, 9 * 2900ms + Even());
     EXPECT_EQ(sends.size(), 9u);
     EXPECT_EQ(TablesOnCard(), tables + 6);
     EXPECT_TRUE(prompter.messages.empty());
@@ -861,6 +848,188 @@ TEST_P(Bounds, TablesSentAgainBeyondTheBoundGoWhole) {
     EXPECT_FALSE(prompter.messages.empty());
 }
 
+// A quiet line. Table 2's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) comes again T + 1250 ms late;
+// table 3's request is lost, times out at T and goes again at T + 1200 ms; the old acknowledgement comes 50
+// ms into the repeat's wait and is taken (a copy later than T, which the model leaves open), and the card
+// refuses the repeat 400 ms after it (AA 55 04 01 04 05 F2). That refusal settles the reply owed to the lost
+// send, and is judged all the same: a card read 2 s later asks about it, and Yes sends table 3 again, which
+// the card then holds.
+TEST_P(Bounds, ARefusalThatSettlesAnOwedReplyIsJudged) {
+    Fresh();
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    clock.Advance(10s);
+    Record();
+    const Milliseconds t = Even();
+    headEnd.Inject(Fault::DoubledReply)
+        .DelayMs(static_cast<int>((t + 1250ms).count()))
+        .On({.command = kTable});
+    headEnd.Inject(Fault::Silence).On({.command = kTable}).After(1);
+    headEnd.Inject(Fault::Refuse).DelayMs(400).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOnCard();
+
+    ASSERT_TRUE(WriteShortTable(2).Ok());
+    EXPECT_TRUE(WriteShortTable(3).Ok());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOnCard(), tables + 1);
+    const Milliseconds repeat = t + 1200ms;
+    clock.Advance(2s);
+    const Milliseconds read = clock.Now() - start + kQuiet;
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(questions, std::vector{read});
+    EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
+    EXPECT_EQ(sends, (std::vector<Send>{
+                         {kTable, 0ms}, {kTable, 0ms}, {kTable, repeat}, {kTable, read}, {kIdentity, read}}));
+    EXPECT_EQ(TablesOnCard(), tables + 2);
+}
+
+// On a line that has shown nothing yet, every reply twice, 1200 or 1300 ms late, an XML card refuses block 1
+// once, at once (AA 55 04 01 05 05 F1), and answers every later block 150 ms late. Yes sends block 1 again
+// once the refusal's copy has come, and each block then waits for the copy of the one before: one question,
+// and the card holds the section once.
+TEST_P(Bounds, AnXmlCardsOwnRefusalAnsweredYesLeavesTheSectionOnce) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    for (const int lag : {1200, 1300}) {
+        SCOPED_TRACE(lag);
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
+        Record();
+        // The refused block is the refusal's; every one after it is answered late.
+        headEnd.Inject(Fault::Refuse).On({.command = kXml});
+        headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kXml}).Always();
+        prompter.answers = {Answer::Yes};
+
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+        EXPECT_EQ(questions, std::vector{0ms});
+        const Milliseconds copy = Milliseconds(lag) + kQuiet;
+        EXPECT_EQ(
+            sends,
+            (std::vector<Send>{
+                {kXml, 0ms}, {kXml, copy}, {kXml, copy + 150ms + copy}, {kXml, copy + 2 * (150ms + copy)}}));
+        EXPECT_EQ(XmlOnCard().documents.back(), clean);
+    }
+}
+
+// The same line, copies 1200 ms late, and two XML cards: card A refuses block 1 at once, a refusal that
+// carries no slot, and No fails A's section. Card B's block 1 waits for that refusal's copy, so the copy is
+// never taken for one of B's answers: B's section is on B once, and nothing more is asked.
+TEST_P(Bounds, AnotherXmlCardsRefusalIsNoAnswer) {
+    constexpr SlotId kOtherXmlSlot{0, 3};
+    AddCard(kOtherXmlSlot, 200);
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kOtherXmlSlot, XmlDirection::Write, section).Ok());
+    sim::XmlMemory& other = headEnd.UnitAt(1).CardAt(kOtherXmlSlot.slot).xml;
+    const std::string clean = other.documents.back();
+    const std::size_t documents = other.documents.size();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1200).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kXml});
+    prompter.answers = {Answer::No};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).IsStatus(5));
+    EXPECT_TRUE(TransferCardXml(link, kOtherXmlSlot, XmlDirection::Write, section).Ok());
+    EXPECT_EQ(questions, std::vector{0ms});
+    EXPECT_EQ(sends.at(1), (Send{kXml, 1200ms + kQuiet}));
+    EXPECT_EQ(other.documents.size(), documents + 1);
+    EXPECT_EQ(other.documents.back(), clean);
+}
+
+// A fresh line, copies 1100 ms late. The card in slot 2 refuses its table at once (No); the card in slot 4
+// answers its own table 150 ms late, and that table waits for the copy of the refusal, which carries no slot:
+// its own acknowledgement is taken, and one question is all. And a two-block table to the type 248 in slot 2
+// whose block 2 is answered busy at once (AA 55 04 01 04 02 F5), only the table's replies doubled: the
+// chained acknowledgement of the repeat is its answer, and no other frame's answer is contradicted by it.
+TEST_P(Bounds, AnotherCardsRefusalOrABusyCopyFailsNoTableThatACardHolds) {
+    constexpr SlotId kSlot4{0, 3};
+    AddCard(kSlot4, 248);
+    const auto tablesOn = [&](SlotId slot) {
+        return headEnd.UnitAt(1).CardAt(slot.slot).tables.written.size();
+    };
+    const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
+    live.dataRateLists[0].pids.assign(1, 0x100);
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kTable, .slot = kTableSlot.slot});
+    headEnd.Inject(Fault::LateReply).DelayMs(150).On({.command = kTable, .slot = kSlot4.slot}).Always();
+    prompter.answers = {Answer::No, Answer::No};
+    const std::size_t before = tablesOn(kSlot4);
+
+    EXPECT_TRUE(WriteTable(link, kTableSlot, TableClass::Status, items).IsStatus(5));
+    EXPECT_TRUE(WriteTable(link, kSlot4, TableClass::Status, items).Ok());
+    EXPECT_EQ(questions, std::vector{0ms});
+    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, 1100ms + kQuiet}}));
+    EXPECT_EQ(tablesOn(kSlot4), before + 1);
+
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "fresh");
+        Fresh();
+        if (quiet) {
+            // A quiet line, and only the busy answer comes twice: its copy, at 1100 ms, is taken for the
+            // answer to the repeat (at 1000 ms), which the card acknowledges 200 ms late. That
+            // acknowledgement goes on from block 1's in the chain of CRCs: it is block 2's, and contradicts
+            // no success of block 1.
+            ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            clock.Advance(10s);
+            headEnd.Inject(Fault::DoubledReply).DelayMs(1100).On({.command = kTable}).After(1);
+        } else {
+            headEnd.Inject(Fault::DoubledReply).DelayMs(1100).On({.command = kTable}).Always();
+        }
+        Record();
+        headEnd.Inject(Fault::Busy).On({.command = kTable}).After(1);
+        if (quiet)
+            headEnd.Inject(Fault::LateReply).DelayMs(200).On({.command = kTable}).After(1);
+        const std::size_t tables = TablesOnCard();
+        EXPECT_TRUE(WriteShortTable(100).Ok());
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(TablesOnCard(), tables + 1);
+        clock.Advance(2s);
+        EXPECT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// A quiet line that starts to double, copies 20 ms late, and an XML section of three blocks whose last the
+// card refuses 20 ms after it: block 3 goes at once and takes block 1's copy for its answer, what the model
+// leaves open, and the transfer ends in done with the card's text cut short. The refusal came behind that
+// copy, in the same read, and the next frame, a card read 4 s later, asks about it and names the section.
+// No fails the read; Yes sends the section's document again from its start, and then the read, and the card
+// holds the section whole.
+TEST_P(Bounds, ARefusalAfterAnXmlTransferHasEndedSendsItsSectionAgain) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOnCard().documents.back();
+    const int blocks = headEnd.log.Count({.command = kXml});
+    ASSERT_EQ(blocks, 3);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Fresh();
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(10s);
+        headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kXml}).After(2);
+        prompter.answers = {answer};
+
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+        EXPECT_TRUE(prompter.messages.empty());
+        clock.Advance(4s);
+        const CommandResult read = ReadCardIdentity(link, kXmlSlot);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_TRUE(prompter.messages[0].text.contains(
+            "Retry sends the XML section \"input 1\" again from its start."));
+        EXPECT_EQ(read.Ok(), answer == Answer::Yes);
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), answer == Answer::Yes ? 2 * blocks : blocks);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(XmlOnCard().documents.back(), clean);
+        }
+    }
+}
+
 // What a line has shown stays with it. After the stray repeat on the serial line, the second of two like
 // group writes waits there for the first's copy until the time-out (5 s), as above; over USB nothing of it is
 // remembered, and the same two writes go out at once.
@@ -877,7 +1046,7 @@ TEST_F(LineChange, NothingThatALineShowedCarriesOverToAnother) {
         SCOPED_TRACE(changed);
         clock.Advance(30s);
         link.interfaceName = "COM1";
-        link.copiedReplies = {};
+        link.line.copies = {};
         headEnd.ClearFaults();
         headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());

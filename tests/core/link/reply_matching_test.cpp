@@ -167,8 +167,10 @@ TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
         EXPECT_EQ(written.value.code, 0x10);
 
         const Milliseconds repeat = t + kFirstPause;
-        // And then until the line is quiet after the late reply.
-        const Milliseconds held = comes ? 9500ms + kQuiet : repeat + OwedReplies::kOwedFor;
+        // Where the late reply came (9.5 s), until the line is quiet after it, and the line's first look
+        // holds it until the copy of the answer taken for the repeat can no longer come.
+        const Milliseconds held =
+            comes ? std::max(9500ms + kQuiet, repeat + t) : repeat + OwedReplies::kOwedFor;
         EXPECT_EQ(sends, (std::vector<Send>{{kGroup, 0ms, 0x10},
                                             {kGroup, repeat, 0x10},
                                             {kGroup, repeat, 0x11},
@@ -256,9 +258,10 @@ TEST_P(Replies, WithEveryReplyDoubledARefusalOfAnyTableBlockIsAskedAbout) {
 // came, 20 ms after it, and take it for its answer. It waits for the copy and then for a quiet line instead,
 // and the card's refusal, 400 ms after the block, is asked about. A copy that waited on the line while
 // nothing was asked shows it as well, and the third table waits for the second's copy. On a clean line the
-// wait lasts the first second within which a copy could come, once; after it, the next table goes out at
+// wait lasts as long as a copy could lag, the block's time-out, once; after it, the next table goes out at
 // once.
 TEST_P(Replies, BeforeALineHasShownACopyABlockThatACopyCouldAnswerWaitsForIt) {
+    const Milliseconds evenTimeout = GetParam() == Transport::Tcp ? 3100ms : 3000ms;
     sim::Card& card = AddCard(kSlot2, 248);
     const TableItem items[] = {OfInput(TableTag::DataRates, 0)};
     const sim::Match blocks{.command = sim::command::kTableBlock, .slot = kSlot2.slot};
@@ -273,13 +276,13 @@ TEST_P(Replies, BeforeALineHasShownACopyABlockThatACopyCouldAnswerWaitsForIt) {
     for (const Case& each :
          {Case{"doubled", true, 0ms, 2, {0ms, 20ms + kQuiet}, {420ms + kQuiet}},
           Case{"doubled, idle", true, 5000ms, 3, {0ms, 5000ms + kQuiet, 5040ms + kQuiet}, {5440ms + kQuiet}},
-          Case{"clean", false, 0ms, 3, {0ms, 1000ms, 1000ms}, {}}}) {
+          Case{"clean", false, 0ms, 3, {0ms, evenTimeout, evenTimeout}, {}}}) {
         SCOPED_TRACE(each.line);
         // A line that has been read empty, and nothing remembered of it.
         headEnd.ClearFaults();
         clock.Advance(30s);
         ASSERT_TRUE(ReadCardIdentity(link, kSlot).Ok());
-        link.copiedReplies = {};
+        link.line.copies = {};
         clock.Advance(30s);
         RecordSends();
         RecordQuestions();

@@ -59,13 +59,14 @@ public:
         for (std::size_t sent = 0; sent < table.size(); sent += kBlockDataSize) {
             const ByteView data = table.subspan(sent, std::min(kBlockDataSize, table.size() - sent));
             const bool first = sent == 0;
-            const int chainsBroken = link_.tableChainsBroken;
+            const LineMemory::Moment before = link_.line.Now();
+            // The chain as it stands for this block: the link may ask it about later replies too.
             const auto reply = Send(
                 first ? Control::FirstBlock : Control::NextBlock, data,
-                first ? IsOwn{} : [this](ByteView block) { return GoesOnFromLast(block); });
+                first ? IsOwn{} : [crc = receiveCrc_](ByteView block) { return GoesOnFrom(block, crc); });
             if (reply.Failed())
                 return reply;
-            if (link_.tableChainsBroken != chainsBroken) {
+            if (link_.line.TableChainBrokenSince(before)) {
                 sendCrc_ = 0;
                 return Write(table);
             }
@@ -110,9 +111,9 @@ private:
     // A reply too short for a block carries no CRC, and tells nothing.
     static bool IsBlock(ByteView bytes) { return bytes.size() >= kBlockOverhead; }
 
-    bool GoesOnFromLast(ByteView bytes) const {
+    static bool GoesOnFrom(ByteView bytes, std::uint16_t previous) {
         const Block block(bytes);
-        return !IsBlock(bytes) || block.crc == BlockCrc(block.control, block.data, receiveCrc_);
+        return !IsBlock(bytes) || block.crc == BlockCrc(block.control, block.data, previous);
     }
 
     CommandResult ReadNextBlock() {

@@ -122,6 +122,12 @@ std::vector<XmlSectionId> XmlSettingsSections(CardTypeCode type) {
     return ids;
 }
 
+QString XmlSectionName(XmlSectionId id) {
+    const SectionKind& kind = KindOf(id);
+    const QString name = QString::fromLatin1(kind.name.data(), static_cast<qsizetype>(kind.name.size()));
+    return kind.numbered ? QString("%1 %2").arg(name).arg(id.index + 1) : name;
+}
+
 std::string BuildXmlReadRequest(XmlSectionId id) {
     return Document("read", {&id, 1}, nullptr);
 }

@@ -36,6 +36,9 @@ struct XmlSectionId {
 // The sections that hold a card's settings, in the order in which they travel.
 std::vector<XmlSectionId> XmlSettingsSections(CardTypeCode type);
 
+// How a question names the section: "input 2" for the second input.
+QString XmlSectionName(XmlSectionId id);
+
 // Asks the card for one section.
 std::string BuildXmlReadRequest(XmlSectionId id);
 

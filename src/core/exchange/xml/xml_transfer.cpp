@@ -1,5 +1,7 @@
 #include "core/exchange/xml/xml_transfer.h"
 
+#include <QFileInfo>
+
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/exchange/bus_speed.h"
@@ -43,13 +45,13 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
     std::size_t position = 0;
     while (true) {
         const ByteView block = text.subspan(position, std::min(kBlockSize, text.size() - position));
-        const int repeatsBefore = link.unsureRepeats;
+        const LineMemory::Moment before = link.line.Now();
         const BlockReply reply = ExchangeBlock(link, slot, block);
         if (reply.Failed())
             return {reply};
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
         // be in the card's text twice. The text is sent again from its start, as after a CRC error.
-        if (link.unsureRepeats != repeatsBefore && reply.value) {
+        if (link.line.SentAgainUnsureSince(before) && reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
                 return {CommandResult::Failure};
             position = 0;
@@ -67,6 +69,30 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
             return {{}, *reply.value};
         }
     }
+}
+
+// The controller's frames wait longest for a reply, and so for its copy.
+constexpr Milliseconds kLongestCopyLag = 5500ms;
+
+// Sends a document that the card keeps, and remembers it for as long as a reply that contradicts the answer
+// to one of its blocks may come: Yes to that sends it again from its start (SentXmlDocument).
+CommandResult WriteDocument(DeviceLink& link, SlotId slot, const Bytes& text, const QString& section) {
+    const Milliseconds from = link.clock.Now();
+    const Received<Bytes> sent = SendDocument(link, slot, text);
+    if (sent.Failed())
+        return sent;
+    const Milliseconds now = link.clock.Now();
+    std::erase_if(link.line.xmlDocuments,
+                  [&](const SentXmlDocument& document) { return document.to + kLongestCopyLag < now; });
+    link.line.xmlDocuments.push_back({
+        .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
+        .slotNumber = static_cast<Byte>(slot.SlotNumber()),
+        .section = section,
+        .from = from,
+        .to = now,
+        .sendAgain = [&link, slot, text, section] { return WriteDocument(link, slot, text, section); },
+    });
+    return sent;
 }
 
 Received<Bytes> PollPiece(DeviceLink& link, SlotId slot) {
@@ -126,7 +152,8 @@ CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection 
 CommandResult TransferCardXml(DeviceLink& link, SlotId slot, XmlDirection direction, XmlSectionId id) {
     if (direction == XmlDirection::Read)
         return ReadSection(link, slot, id);
-    return SendDocument(link, slot, AsBytes(BuildCardXml(link.project, slot, {&id, 1})));
+    return WriteDocument(link, slot, ToBytes(AsBytes(BuildCardXml(link.project, slot, {&id, 1}))),
+                         XmlSectionName(id));
 }
 
 CommandResult ReadXmlCardConfiguration(DeviceLink& link, SlotId slot, Progress& progress) {
@@ -154,7 +181,7 @@ CommandResult SendXmlTestFile(DeviceLink& link, SlotId slot) {
             "Dateifehler!");
         return CommandResult::Failure;
     }
-    return SendDocument(link, slot, *text);
+    return WriteDocument(link, slot, *text, QFileInfo(*path).fileName());
 }
 
 }  // namespace nexo

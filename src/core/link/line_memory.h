@@ -1,0 +1,70 @@
+// What the link remembers of the line that it talks over, in one place: the facts that decide how long a
+// frame waits before it goes out, how long an exchange listens after its answer, which replies that come
+// unasked are asked about, and what a transfer without offsets must start again. docs/protocol.md ("What the
+// link keeps about a line") says why each is kept. Exchanges write it; transfers ask it what happened.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/link/command_result.h"
+#include "core/link/owed_replies.h"
+
+namespace nexo {
+
+// An XML document that went to a card. Its blocks carry no offset, so where a reply that comes later
+// contradicts the answer to one of them, only the document sent again from its start mends the card's text.
+struct SentXmlDocument {
+    Byte address = 0;
+    Byte slotNumber = 0;
+    QString section;  // as the question names it
+    // From its first block's send to its last block's answer.
+    Milliseconds from{};
+    Milliseconds to{};
+    std::function<CommandResult()> sendAgain;
+};
+
+class LineMemory {
+public:
+    // The replies owed to sends that timed out, until they come or are overdue.
+    OwedReplies owed;
+    // The replies taken lately and whether their copies have come, what the line has shown of copies, and a
+    // reply that contradicts an answer taken.
+    CopiedReplies copies;
+    // What the line delivered behind an answer, in the same read: the next exchange judges it before its
+    // frame goes out.
+    Bytes unread;
+    // The XML documents that went to cards lately, for as long as a contradicting reply may come.
+    std::vector<SentXmlDocument> xmlDocuments;
+
+    // The exchanges go over this line now (see CopiedReplies::OnLine): what another line delivered is
+    // forgotten with it.
+    void OnLine(const QString& line, const void* opened) {
+        if (copies.OnLine(line, opened))
+            unread.clear();
+    }
+
+    // A point in what happened on the line, to ask later what happened since.
+    struct Moment {
+        int unsureSends = 0;
+        int brokenChains = 0;
+    };
+    [[nodiscard]] Moment Now() const { return {unsureSends_, brokenChains_}; }
+
+    // A frame went out again after a send whose answer was missing or damaged, or may have been a copy: the
+    // device may have carried it out twice. A transfer whose blocks carry no offset can't go on.
+    void SentAgainUnsure() { ++unsureSends_; }
+    [[nodiscard]] bool SentAgainUnsureSince(Moment since) const { return unsureSends_ != since.unsureSends; }
+    // Blocks of another table went again to a card while one of its tables was between two blocks: the chain
+    // of CRCs of that table is broken, and it starts again from its first block.
+    void TableChainBroken() { ++brokenChains_; }
+    [[nodiscard]] bool TableChainBrokenSince(Moment since) const {
+        return brokenChains_ != since.brokenChains;
+    }
+
+private:
+    int unsureSends_ = 0;
+    int brokenChains_ = 0;
+};
+
+}  // namespace nexo
