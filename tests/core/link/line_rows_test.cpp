@@ -1,0 +1,39 @@
+// Rows of the line model in docs/protocol.md ("Copies") with several cards on one line, over every
+// transport. Times are worked out by hand from the time-outs: 3 s for a table block, 3.1 s on TCP.
+#include "core/link/recorded_line.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+class SeveralCards : public RecordedLine {};
+
+// A line that shows copies 1.1 s late (that of a card read 5 s before). The type 248 in slot 2 answers its
+// one-block table busy at once (AA 55 04 01 04 02 F5, which carries no slot); the repeat goes after the
+// pause of a second and is acknowledged. The table to the type 248 in slot 4 could take the busy answer's
+// copy for its own answer: it waits until that copy has come (1100 ms) and the line is quiet, and its own
+// acknowledgement is taken. No question, no further repeat, a table on each card.
+TEST_P(SeveralCards, ABusyAnswersCopyCostsAnotherCardNoRepeat) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+    clock.Advance(5s);
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    Record();
+    headEnd.Inject(Fault::Busy).On({.command = kTable, .slot = kTableSlot.slot});
+    const std::size_t first = TablesOn(kTableSlot);
+    const std::size_t second = TablesOn(kOtherTableSlot);
+
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_TRUE(WriteShortTable(kOtherTableSlot, 1).Ok());
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kTable, 0ms}, {kTable, 1000ms}, {kTable, 1100ms + kQuiet}}));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOn(kTableSlot), first + 1);
+    EXPECT_EQ(TablesOn(kOtherTableSlot), second + 1);
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(SeveralCards);
+
+}  // namespace
+}  // namespace nexo
