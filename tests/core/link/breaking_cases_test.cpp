@@ -1,0 +1,108 @@
+// Sequences of line behaviour within the rows of the line model in docs/protocol.md under which the link
+// does not yet do what the model says. Each is disabled until the link does; its comment gives the
+// sequence, what the model asks for, and what the link did when it was written.
+#include "core/link/kobo4_files.h"
+#include "core/link/recorded_line.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+class Breaking : public RecordedLine {};
+
+// A1. The network controller's own frames go out before a refusal that is already on the line has been
+// asked about. A quiet line starts to double, copies 20 ms late; the second of two like one-block tables
+// goes at once, takes the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) for its
+// answer, and the card's refusal of it (AA 55 04 01 04 05 F2) comes 20 ms after the table, behind that
+// copy. Then the user exports a file of 2500 bytes to the controller (open D9, blocks DB at offsets 0, 1017,
+// 2034). The model: nothing goes out before the user has been asked about the refusal ("Communication
+// error! (0x05)"), and No fails the command that was about to go, so the export fails and the controller
+// holds no file.
+TEST_P(Breaking, DISABLED_ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFrames) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP();
+    WriteFile("x.dat", std::string(2500, 'x'));
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::No};
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(1s);
+    const CommandResult exported = TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_FALSE(exported.Ok());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kOpenFile}), 0);
+    EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
+}
+
+// A2. A frame waits for a copy after the line has shown itself quiet again. A quiet line; a card read
+// comes twice once (a stray repeat, the copy 20 ms late), read 100 ms later before a read of another card,
+// which goes 20 ms later, at 120 ms, once the line is quiet after the copy; a second later, at 1120 ms, a
+// group write (0x10), and then, at once or 2.5 s later, a like one. The second write waits for the copy of
+// the first's acknowledgement. The model ("a stray repeat"): the line is quiet again once a reply's time for
+// a copy has passed since the copy with no copy and nothing else unasked; after that nothing waits. The
+// second card read's time for a copy ends at 120 ms + T of a read (3000 ms, 3100 ms over TCP), in silence:
+// the second write goes then, at 3120 ms (3220 ms), or at once where it comes later (3620 ms). The link
+// sends it when the first write's time for a copy ends, at 1120 ms + T of a write: 6120 ms (4220 ms over
+// TCP) in both cases.
+TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
+    for (const Milliseconds gap : {0ms, 2500ms}) {
+        SCOPED_TRACE(gap.count());
+        Quiet();
+        Record();
+        headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(100ms);
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(1s);
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        clock.Advance(gap);
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+        const Milliseconds read = 100ms + kQuiet;
+        const Milliseconds second = std::max(read + Even(), read + 1s + gap);
+        EXPECT_EQ(sends, (std::vector<SentFrame>{
+                             {kIdentity, 0ms}, {kIdentity, read}, {kGroup, read + 1s}, {kGroup, second}}));
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// A3. Yes to a refusal of a table's second block sends nothing of that table again. A quiet line starts to
+// double, copies 500 ms late. Two like two-block tables (a status table of 71 PIDs, 150 bytes) go to the
+// card in slot 2, table A at 0 and table B at 100 ms; the card acknowledges each block at once and refuses
+// B's second block 420 ms after it. That block's answer is the copy of A's second block's acknowledgement
+// (500 ms), which goes on from B's first in the chain of CRCs, as B's own would: B ends in done, beyond the
+// bound of a quiet line, and its refusal (AA 55 04 01 04 05 F2, 520 ms) comes after it. The next frame, a
+// card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user answers Yes. The
+// model and the issue: a table goes again from its first block, so table B goes again (83 and 03) before
+// the read, and the card holds both tables. The link leaves B's second block, whose first is not among the
+// frames that it sends again: only the read goes, and the card holds table A alone.
+TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(420).On({.command = kTable}).After(3);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    clock.Advance(100ms);
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    const Milliseconds next = clock.Now() - start + kQuiet;
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(sends.size(), 7u);
+    EXPECT_EQ(sends.back(), (SentFrame{kIdentity, next}));
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
+
+}  // namespace
+}  // namespace nexo
