@@ -102,6 +102,34 @@ TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
 }
 
+// A4. A card's refusal is dropped for being like another card's, whose copy has already come. A quiet line
+// starts to double, copies 500 ms late. Table A goes to the card in slot 2 at 0 and is acknowledged; a
+// table to the card in slot 4 goes next and is refused at once (AA 55 04 01 04 05 F2, a refusal carries no
+// slot): asked about, No. Table B, like A, goes to slot 2 at once; the card refuses it 520 ms later with the
+// same bytes. B takes A's acknowledgement's copy (500 ms) for its answer, beyond the bound of a quiet line,
+// and the copy of slot 4's refusal comes in the same read. The next frame, a card read 4 s later, reads
+// that copy and then slot 2's refusal, which contradicts B's answer: the model says it is asked about
+// before the read goes, Yes sends B again, and the card holds both tables. The link takes it for slot 4's
+// refusal once more ("like a reply taken lately") although that one's copy has come: nothing is asked, and
+// the card holds A alone.
+TEST_P(Breaking, DISABLED_AnotherCardsLikeRefusalDoesNotHideARefusal) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kTable, .slot = kOtherTableSlot.slot});
+    headEnd.Inject(Fault::Refuse).DelayMs(520).On({.command = kTable, .slot = kTableSlot.slot}).After(1);
+    prompter.answers = {Answer::No, Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).IsStatus(5));
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 2);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
 
 }  // namespace
