@@ -78,9 +78,10 @@ TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
 // (500 ms), which goes on from B's first in the chain of CRCs, as B's own would: B ends in done, beyond the
 // bound of a quiet line, and its refusal (AA 55 04 01 04 05 F2, 520 ms) comes after it. The next frame, a
 // card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user answers Yes. The
-// model and the issue: a table goes again from its first block, so table B goes again (83 and 03) before
+// issue: "A table goes again from its first block", so table B goes again (83 and 03) before
 // the read, and the card holds both tables. The link leaves B's second block, whose first is not among the
-// frames that it sends again: only the read goes, and the card holds table A alone.
+// frames that it sends again (as the text of the model says: "a further block whose first is not among
+// them is left"): only the read goes, the user's Yes mends nothing, and the card holds table A alone.
 TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
@@ -128,6 +129,38 @@ TEST_P(Breaking, DISABLED_AnotherCardsLikeRefusalDoesNotHideARefusal) {
     EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
     EXPECT_EQ(prompter.Count("Error during data communication!"), 2);
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+// A5. Yes sends another card's table again instead of the one that was refused. A quiet line starts to
+// double, copies 500 ms late. The card in slot 4 gets two like one-block tables at 0; it acknowledges the
+// first (AA 55 08 01 04 00 04 0C 03 0C D4) and refuses the second 900 ms later (AA 55 04 01 04 05 F2). The
+// second takes the first's acknowledgement's copy (500 ms) for its answer, beyond the bound of a quiet line:
+// an answer like a reply taken before it whose copy had not come. 100 ms later a table goes to the card in
+// slot 2, which acknowledges it at once. The refusal comes after that, and the next frame, a card read 4 s
+// later, asks about it first; the user answers Yes. The model: Yes sends again each frame whose answer may
+// have been a copy (one that was like a reply taken before it whose copy had not come), so slot 4's second
+// table goes again, and each card holds what it was sent. The link counts only an answer like that of
+// another frame, not of the same frame sent anew: it sends slot 2's table, the latest that the refusal
+// could answer, again, and slot 4 is left with one table of two.
+TEST_P(Breaking, DISABLED_YesSendsAgainTheTableWhoseAnswerWasACopy) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(900).On({.command = kTable, .slot = kOtherTableSlot.slot}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t other = TablesOn(kOtherTableSlot);
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).Ok());
+    clock.Advance(100ms);
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(TablesOn(kOtherTableSlot), other + 2);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
 }
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
