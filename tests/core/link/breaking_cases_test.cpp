@@ -48,7 +48,8 @@ TEST_P(Breaking, DISABLED_ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFr
 // second card read's time for a copy ends at 120 ms + T of a read (3000 ms, 3100 ms over TCP), in silence:
 // the second write goes then, at 3120 ms (3220 ms), or at once where it comes later (3620 ms). The link
 // sends it when the first write's time for a copy ends, at 1120 ms + T of a write: 6120 ms (4220 ms over
-// TCP) in both cases.
+// TCP) in both cases. It is the safer wait (the line may double again, and the first write's copy could
+// come until then); where it is meant, the model's text is to say so, and this case goes.
 TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
     for (const Milliseconds gap : {0ms, 2500ms}) {
         SCOPED_TRACE(gap.count());
@@ -161,6 +162,25 @@ TEST_P(Breaking, DISABLED_YesSendsAgainTheTableWhoseAnswerWasACopy) {
     EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
     EXPECT_EQ(TablesOn(kOtherTableSlot), other + 2);
     EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
+}
+
+// A6. A clean line's first look waits past the moment that showed the line quiet. A line that has shown
+// nothing yet and sends each reply once: a card read at 0, a group write (0x10) a second later, and a like
+// write after it. The model ("clean"): the first reply whose time for a copy passes without one shows the
+// line quiet, and after that nothing waits. The read's time ends at T of a read, 3000 ms (3100 ms over
+// TCP), without a copy: the second write goes then, and no later. The link holds it until the first
+// write's time for a copy ends, at 1000 ms + T of a write: 6000 ms (4100 ms over TCP), 3 s (1 s) more than
+// the model's wait on every clean line so begun. The issue's words ("until T after the reply it
+// watches") may mean the link's wait: then the model's text is to say so, and this case goes.
+TEST_P(Breaking, DISABLED_AFreshLinesFirstLookEndsWithTheFirstSilentReply) {
+    Fresh();
+    Record();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(1s);
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kIdentity, 0ms}, {kGroup, 1s}, {kGroup, Even()}}));
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
