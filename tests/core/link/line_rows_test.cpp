@@ -1,5 +1,6 @@
-// Rows of the line model in docs/protocol.md ("Copies") with several cards on one line, over every
-// transport. Times are worked out by hand from the time-outs: 3 s for a table block, 3.1 s on TCP.
+// Rows of the line model in docs/protocol.md ("Copies"), over every transport: several cards on one line,
+// and a request lost on a line that has shown nothing yet. Times are worked out by hand from the time-outs: 3
+// s for a table block, 3.1 s on TCP.
 #include "core/link/recorded_line.h"
 
 namespace nexo {
@@ -7,14 +8,14 @@ namespace {
 
 using sim::Fault;
 
-class SeveralCards : public RecordedLine {};
+class LineRows : public RecordedLine {};
 
 // A line that shows copies 1.1 s late (that of a card read 5 s before). The type 248 in slot 2 answers its
 // one-block table busy at once (AA 55 04 01 04 02 F5, which carries no slot); the repeat goes after the
 // pause of a second and is acknowledged. The table to the type 248 in slot 4 could take the busy answer's
 // copy for its own answer: it waits until that copy has come (1100 ms) and the line is quiet, and its own
 // acknowledgement is taken. No question, no further repeat, a table on each card.
-TEST_P(SeveralCards, ABusyAnswersCopyCostsAnotherCardNoRepeat) {
+TEST_P(LineRows, ABusyAnswersCopyCostsAnotherCardNoRepeat) {
     Fresh();
     headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
     ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
@@ -33,7 +34,27 @@ TEST_P(SeveralCards, ABusyAnswersCopyCostsAnotherCardNoRepeat) {
     EXPECT_EQ(TablesOn(kOtherTableSlot), second + 1);
 }
 
-INSTANTIATE_OVER_EVERY_TRANSPORT(SeveralCards);
+// A line that has shown nothing yet, every reply twice and 1.1 s late. The second of two like tables to
+// the card in slot 2 waits for the first's acknowledgement's copy and a quiet line (1120 ms), so the copy
+// can't stand in for its answer; its request is lost on its way. It times out, goes again 1.2 s later and is
+// acknowledged: both tables are on the card, and nothing is asked.
+TEST_P(LineRows, ALostRequestOnAFreshLineIsSentAgain) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    Record();
+    headEnd.Inject(Fault::Silence).On({.command = kTable}).After(1);
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    const Milliseconds second = 1100ms + kQuiet;
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{{kTable, 0ms}, {kTable, second}, {kTable, second + Even() + 1200ms}}));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(LineRows);
 
 }  // namespace
 }  // namespace nexo
