@@ -183,6 +183,42 @@ TEST_P(Breaking, DISABLED_AFreshLinesFirstLookEndsWithTheFirstSilentReply) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// A7. An imported block waits for the copy of a reply that can't be its answer. Over the network, a line
+// that shows copies, every reply twice and 1 s late (that of a card read 5 s before); a file of 3000 bytes
+// is imported from the controller in blocks at offsets 0, 1017 and 2034 (DA), each answered at once with its
+// offset and data. An imported block is taken by its offset, which its reply begins with, so the reply to the
+// block before, whose copy is due, can't pass for the next block's answer. The model: only a frame that a
+// reply taken lately could pass for the answer to waits for its copy, so the three blocks go at once (and
+// even a wait for each copy would end at 1020 and 2040 ms). The link sends them at 20, 5520 and 11020 ms:
+// each block after the first waits the controller's whole time-out of 5.5 s. By the code, the copy of a
+// block's reply is a long frame (LEN from F1 on), which the read before each frame (ReadFrame, LEN at most
+// 147) doesn't know: it takes a piece of it for a frame with a wrong sum and the rest for noise, so the
+// reply's copy never counts as come, and noise keeps its reply from ending the wait.
+TEST_P(Breaking, DISABLED_AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP();
+    headEnd.BusController().network.files["in.dat"] = Bytes(3000, 'i');
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1000).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(5s);
+    std::vector<Milliseconds> blocks;
+    Milliseconds begun{};
+    headEnd.Inject(Fault::Silence)
+        .On({.where =
+                 [&](const sim::Request& request) {
+                     if (request.command == sim::command::kImportBlock)
+                         blocks.push_back(clock.Now() - begun);
+                     return false;
+                 }})
+        .Always();
+
+    begun = clock.Now();
+    ASSERT_TRUE(TransferKobo4File(link, Kobo4Import{Kobo4Import::Folder::Top, "in.dat"}).Ok());
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks, (std::vector<Milliseconds>{blocks[0], blocks[0], blocks[0]}));
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
 
 }  // namespace
