@@ -62,11 +62,11 @@ private:
 // answer.
 //
 // A frame that a reply taken lately could pass for the answer to waits for that reply's copy, so that the
-// copy can't come while its own answer is awaited: on a line that has shown nothing yet, for a second, once;
-// on one that has shown copies or other replies unasked, until the copy has come or can no longer come. A
-// reply that could have had its copy and came without one, while nothing else came, shows that the line has
-// gone quiet. Where a reply may all the same be a copy, its exchange listens on until its own answer could no
-// longer come: a like reply confirms it, another one is the answer. Nothing carries over to another line.
+// copy can't come while its own answer is awaited: on a line that has shown nothing yet (its first look) or
+// has shown copies or other replies unasked, until the copy has come or can no longer come. A reply that
+// could have had its copy and came without one, while nothing else came, shows that the line is quiet. Where
+// a reply may all the same be a copy, its exchange listens on until its own answer could no longer come: a
+// like reply confirms it, another one is the answer. Nothing carries over to another line.
 class CopiedReplies {
 public:
     // How long after a reply that came unasked the line is not yet quiet, and how long a frame waits at most

@@ -28,13 +28,13 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 // On the open session with the network bus controller; the caller logs in first where that is needed.
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn = {});
 
-// Before a request goes out: reads and drops what came since the last exchange, late replies, copies and
-// noise. A late reply settles one that is owed (see OwedReplies); while one is owed that could pass for the
-// request's answer, this goes on until it has come or is overdue, and so it does for the copy of a reply
-// taken lately that could pass for it, as long as CopiedReplies::HoldsBack says. After anything unasked it
-// goes on until the line is quiet. The held 'Q' ends it, where it ends the wait for a reply too. Whether the
-// request may go out: not while a reply that came contradicts an answer taken before
-// (CopiedReplies::TakeContradiction).
+// Before a request goes out: reads what came since the last exchange, and what an exchange left behind its
+// answer (LineMemory::unread), and judges it before it is dropped: late replies, copies and noise. A late
+// reply settles one that is owed (see OwedReplies); while one is owed that could pass for the request's
+// answer, this goes on until it has come or is overdue, and so it does for the copy of a reply taken lately
+// that could pass for it, as long as CopiedReplies::HoldsBack says. After anything unasked it goes on until
+// the line is quiet. The held 'Q' ends it, where it ends the wait for a reply too. Whether the request may go
+// out: not while a reply that came contradicts an answer taken before (CopiedReplies::TakeContradiction).
 [[nodiscard]] bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request,
                                    const IsOwnReply& isOwn = {}, ReplyTest test = ReplyTest::ByFrame,
                                    LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);

@@ -411,12 +411,12 @@ TEST_P(Bounds, WhatComesBehindAnAnswerIsAskedAboutBeforeTheNextFrame) {
 }
 
 // On a line that has shown nothing yet, copies 1.01 s, 1.1 s or 1.5 s late, the card refusing the second of
-// two like tables 400 or 600 ms after it: the line's first look lasts as long as a copy may lag, so the
+// two like tables 100, 400 or 600 ms after it: the line's first look lasts as long as a copy may lag, so the
 // second table waits for the copy of the first's acknowledgement and a quiet line, and the refusal is its
 // answer.
 TEST_P(Bounds, TheFirstLookLastsAsLongAsACopyMayLag) {
     for (const int lag : {1010, 1100, 1500}) {
-        for (const int refusal : {400, 600}) {
+        for (const int refusal : {100, 400, 600}) {
             SCOPED_TRACE(testing::Message() << lag << " " << refusal);
             Fresh();
             headEnd.Inject(Fault::DoubledReply).DelayMs(lag).Always();
