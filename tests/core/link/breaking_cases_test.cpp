@@ -78,11 +78,12 @@ TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
 // B's second block 420 ms after it. That block's answer is the copy of A's second block's acknowledgement
 // (500 ms), which goes on from B's first in the chain of CRCs, as B's own would: B ends in done, beyond the
 // bound of a quiet line, and its refusal (AA 55 04 01 04 05 F2, 520 ms) comes after it. The next frame, a
-// card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user answers Yes. The
-// issue: "A table goes again from its first block", so table B goes again (83 and 03) before
-// the read, and the card holds both tables. The link leaves B's second block, whose first is not among the
-// frames that it sends again (as the text of the model says: "a further block whose first is not among
-// them is left"): only the read goes, the user's Yes mends nothing, and the card holds table A alone.
+// card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user answers Yes. No
+// table may end in done with a block missing, and a table goes again from its first block: table B goes
+// again (83 and 03) before the read, and the card holds both tables. The link leaves B's second block, whose
+// first is not among the frames that it sends again (as the text of the model says: "a further block whose
+// first is not among them is left"): only the read goes, the user's Yes mends nothing, and the card holds
+// table A alone.
 TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
@@ -112,8 +113,9 @@ TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
 // and the copy of slot 4's refusal comes in the same read. The next frame, a card read 4 s later, reads
 // that copy and then slot 2's refusal, which contradicts B's answer: the model says it is asked about
 // before the read goes, Yes sends B again, and the card holds both tables. The link takes it for slot 4's
-// refusal once more ("like a reply taken lately") although that one's copy has come: nothing is asked, and
-// the card holds A alone.
+// refusal once more ("a reply like one taken lately says nothing new") although that one's copy has come,
+// and a reply has one copy at most: nothing is asked, and the card holds A alone. Without the card in slot
+// 4, the same refusal is asked about and Yes puts B on the card.
 TEST_P(Breaking, DISABLED_AnotherCardsLikeRefusalDoesNotHideARefusal) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
@@ -170,8 +172,9 @@ TEST_P(Breaking, DISABLED_YesSendsAgainTheTableWhoseAnswerWasACopy) {
 // line quiet, and after that nothing waits. The read's time ends at T of a read, 3000 ms (3100 ms over
 // TCP), without a copy: the second write goes then, and no later. The link holds it until the first
 // write's time for a copy ends, at 1000 ms + T of a write: 6000 ms (4100 ms over TCP), 3 s (1 s) more than
-// the model's wait on every clean line so begun. The issue's words ("until T after the reply it
-// watches") may mean the link's wait: then the model's text is to say so, and this case goes.
+// the model's wait on every clean line so begun. The same row also says that a like frame waits for the
+// copy of the reply it could take "until it has come or can no longer come", which is the link's wait:
+// where that is meant, the row is to drop its "after that nothing waits" for this case, and the case goes.
 TEST_P(Breaking, DISABLED_AFreshLinesFirstLookEndsWithTheFirstSilentReply) {
     Fresh();
     Record();
