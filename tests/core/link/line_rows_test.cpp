@@ -54,6 +54,31 @@ TEST_P(LineRows, ALostRequestOnAFreshLineIsSentAgain) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
 }
 
+// A quiet line starts to double, copies 500 ms late. Table A goes to the card in slot 2 at 0; table B, like
+// it, goes at once and takes A's acknowledgement's copy (500 ms) for its answer, what the model leaves open;
+// the card refuses B 520 ms after it (AA 55 04 01 04 05 F2). The next frame, a card read 4 s later, asks
+// about the refusal first, and Yes sends B again: the card holds both tables.
+TEST_P(LineRows, ARefusalAfterACopyThatStoodInIsAskedAboutAtTheNextFrame) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(520).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    const Milliseconds next = clock.Now() - start + kQuiet;
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(questions, std::vector{next});
+    EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{{kTable, 0ms}, {kTable, 0ms}, {kTable, next}, {kIdentity, next}}));
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(LineRows);
 
 }  // namespace
