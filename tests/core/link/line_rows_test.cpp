@@ -1,6 +1,6 @@
-// Rows of the line model in docs/protocol.md ("Copies"), over every transport: several cards on one line,
-// and a request lost on a line that has shown nothing yet. Times are worked out by hand from the time-outs: 3
-// s for a table block, 3.1 s on TCP.
+// Rows of the line model in docs/protocol.md ("Copies"), over every transport: several cards on one line, a
+// request lost on a line that has shown nothing yet, and a refusal after a copy that stood in for its answer.
+// Times are worked out by hand from the time-outs: 3 s for a table block, 3.1 s on TCP.
 #include "core/link/recorded_line.h"
 
 namespace nexo {
