@@ -222,6 +222,36 @@ TEST_P(Breaking, DISABLED_AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
     EXPECT_EQ(blocks, (std::vector<Milliseconds>{blocks[0], blocks[0], blocks[0]}));
 }
 
+// A8. One refusal of an ended XML section, answered Yes, is asked about a second time by the next
+// section. A quiet line starts to double, copies 20 ms late; section "input 1" (three blocks) goes to the
+// XML card in slot 3, which refuses block 3 20 ms after it: block 3 takes block 1's copy for its answer, the
+// transfer ends in done, and the refusal comes behind that copy. 4 s later the user writes section "input
+// 2". Before its first block goes, the refusal is asked about, naming "input 1" ("Retry sends the XML
+// section \"input 1\" again from its start."), and the user answers Yes. The model: Yes sends that section's
+// document again from its start, and then the waiting block, which had not gone: "input 2" goes on with no
+// further question. The link counts the document sent again as a frame sent again after an unsure send in
+// the middle of "input 2", whose transfer then asks "CRC-Error!" / "Retry function?" as well: two questions
+// for one refusal, and a No to the second fails a section that had not yet begun. The first question names
+// "input 1" twice, once for each of its blocks whose answer may have been a copy.
+TEST_P(Breaking, DISABLED_AnEndedSectionsRefusalIsAskedAboutOnce) {
+    const XmlSectionId first{XmlSection::Input, 0};
+    const XmlSectionId second{XmlSection::Input, 1};
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kXml}).After(2);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, first).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, second).Ok());
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(
+        prompter.messages[0].text.count("Retry sends the XML section \"input 1\" again from its start."), 1);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
 
 }  // namespace
