@@ -1,0 +1,258 @@
+// Sequences of line behaviour within the rows of the line model in docs/protocol.md under which the link
+// does not yet do what the model says. Each is disabled until the link does; its comment gives the
+// sequence, what the model asks for, and what the link did when it was written.
+#include "core/link/kobo4_files.h"
+#include "core/link/recorded_line.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+class Breaking : public RecordedLine {};
+
+// A1. The network controller's own frames go out before a refusal that is already on the line has been
+// asked about. A quiet line starts to double, copies 20 ms late; the second of two like one-block tables
+// goes at once, takes the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) for its
+// answer, and the card's refusal of it (AA 55 04 01 04 05 F2) comes 20 ms after the table, behind that
+// copy. Then the user exports a file of 2500 bytes to the controller (open D9, blocks DB at offsets 0, 1017,
+// 2034). The model: nothing goes out before the user has been asked about the refusal ("Communication
+// error! (0x05)"), and No fails the command that was about to go, so the export fails and the controller
+// holds no file.
+TEST_P(Breaking, DISABLED_ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFrames) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP();
+    WriteFile("x.dat", std::string(2500, 'x'));
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::No};
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(1s);
+    const CommandResult exported = TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_FALSE(exported.Ok());
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kOpenFile}), 0);
+    EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
+}
+
+// A2. A frame waits for a copy after the line has shown itself quiet again. A quiet line; a card read
+// comes twice once (a stray repeat, the copy 20 ms late), read 100 ms later before a read of another card,
+// which goes 20 ms later, at 120 ms, once the line is quiet after the copy; a second later, at 1120 ms, a
+// group write (0x10), and then, at once or 2.5 s later, a like one. The second write waits for the copy of
+// the first's acknowledgement. The model ("a stray repeat"): the line is quiet again once a reply's time for
+// a copy has passed since the copy with no copy and nothing else unasked; after that nothing waits. The
+// second card read's time for a copy ends at 120 ms + T of a read (3000 ms, 3100 ms over TCP), in silence:
+// the second write goes then, at 3120 ms (3220 ms), or at once where it comes later (3620 ms). The link
+// sends it when the first write's time for a copy ends, at 1120 ms + T of a write: 6120 ms (4220 ms over
+// TCP) in both cases. It is the safer wait (the line may double again, and the first write's copy could
+// come until then); where it is meant, the model's text is to say so, and this case goes.
+TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
+    for (const Milliseconds gap : {0ms, 2500ms}) {
+        SCOPED_TRACE(gap.count());
+        Quiet();
+        Record();
+        headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(100ms);
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(1s);
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+        clock.Advance(gap);
+        ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+        const Milliseconds read = 100ms + kQuiet;
+        const Milliseconds second = std::max(read + Even(), read + 1s + gap);
+        EXPECT_EQ(sends, (std::vector<SentFrame>{
+                             {kIdentity, 0ms}, {kIdentity, read}, {kGroup, read + 1s}, {kGroup, second}}));
+        EXPECT_TRUE(prompter.messages.empty());
+    }
+}
+
+// A3. Yes to a refusal of a table's second block sends nothing of that table again. A quiet line starts to
+// double, copies 500 ms late. Two like two-block tables (a status table of 71 PIDs, 150 bytes) go to the
+// card in slot 2, table A at 0 and table B at 100 ms; the card acknowledges each block at once and refuses
+// B's second block 420 ms after it. That block's answer is the copy of A's second block's acknowledgement
+// (500 ms), which goes on from B's first in the chain of CRCs, as B's own would: B ends in done, beyond the
+// bound of a quiet line, and its refusal (AA 55 04 01 04 05 F2, 520 ms) comes after it. The next frame, a
+// card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user answers Yes. No
+// table may end in done with a block missing, and a table goes again from its first block: table B goes
+// again (83 and 03) before the read, and the card holds both tables. The link leaves B's second block, whose
+// first is not among the frames that it sends again (as the text of the model says: "a further block whose
+// first is not among them is left"): only the read goes, the user's Yes mends nothing, and the card holds
+// table A alone.
+TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(420).On({.command = kTable}).After(3);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    clock.Advance(100ms);
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    const Milliseconds next = clock.Now() - start + kQuiet;
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(sends.size(), 7u);
+    EXPECT_EQ(sends.back(), (SentFrame{kIdentity, next}));
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+// A4. A card's refusal is dropped for being like another card's, whose copy has already come. A quiet line
+// starts to double, copies 500 ms late. Table A goes to the card in slot 2 at 0 and is acknowledged; a
+// table to the card in slot 4 goes next and is refused at once (AA 55 04 01 04 05 F2, a refusal carries no
+// slot): asked about, No. Table B, like A, goes to slot 2 at once; the card refuses it 520 ms later with the
+// same bytes. B takes A's acknowledgement's copy (500 ms) for its answer, beyond the bound of a quiet line,
+// and the copy of slot 4's refusal comes in the same read. The next frame, a card read 4 s later, reads
+// that copy and then slot 2's refusal, which contradicts B's answer: the model says it is asked about
+// before the read goes, Yes sends B again, and the card holds both tables. The link takes it for slot 4's
+// refusal once more ("a reply like one taken lately says nothing new") although that one's copy has come,
+// and a reply has one copy at most: nothing is asked, and the card holds A alone. Without the card in slot
+// 4, the same refusal is asked about and Yes puts B on the card.
+TEST_P(Breaking, DISABLED_AnotherCardsLikeRefusalDoesNotHideARefusal) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kTable, .slot = kOtherTableSlot.slot});
+    headEnd.Inject(Fault::Refuse).DelayMs(520).On({.command = kTable, .slot = kTableSlot.slot}).After(1);
+    prompter.answers = {Answer::No, Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).IsStatus(5));
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 2);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+// A5. Yes sends another card's table again instead of the one that was refused. A quiet line starts to
+// double, copies 500 ms late. The card in slot 4 gets two like one-block tables at 0; it acknowledges the
+// first (AA 55 08 01 04 00 04 0C 03 0C D4) and refuses the second 900 ms later (AA 55 04 01 04 05 F2). The
+// second takes the first's acknowledgement's copy (500 ms) for its answer, beyond the bound of a quiet line:
+// an answer like a reply taken before it whose copy had not come. 100 ms later a table goes to the card in
+// slot 2, which acknowledges it at once. The refusal comes after that, and the next frame, a card read 4 s
+// later, asks about it first; the user answers Yes. The model: Yes sends again each frame whose answer may
+// have been a copy (one that was like a reply taken before it whose copy had not come), so slot 4's second
+// table goes again, and each card holds what it was sent. The link counts only an answer like that of
+// another frame, not of the same frame sent anew: it sends slot 2's table, the latest that the refusal
+// could answer, again, and slot 4 is left with one table of two.
+TEST_P(Breaking, DISABLED_YesSendsAgainTheTableWhoseAnswerWasACopy) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(900).On({.command = kTable, .slot = kOtherTableSlot.slot}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t other = TablesOn(kOtherTableSlot);
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).Ok());
+    clock.Advance(100ms);
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(TablesOn(kOtherTableSlot), other + 2);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
+}
+
+// A6. A clean line's first look waits past the moment that showed the line quiet. A line that has shown
+// nothing yet and sends each reply once: a card read at 0, a group write (0x10) a second later, and a like
+// write after it. The model ("clean"): the first reply whose time for a copy passes without one shows the
+// line quiet, and after that nothing waits. The read's time ends at T of a read, 3000 ms (3100 ms over
+// TCP), without a copy: the second write goes then, and no later. The link holds it until the first
+// write's time for a copy ends, at 1000 ms + T of a write: 6000 ms (4100 ms over TCP), 3 s (1 s) more than
+// the model's wait on every clean line so begun. The same row also says that a like frame waits for the
+// copy of the reply it could take "until it has come or can no longer come", which is the link's wait:
+// where that is meant, the row is to drop its "after that nothing waits" for this case, and the case goes.
+TEST_P(Breaking, DISABLED_AFreshLinesFirstLookEndsWithTheFirstSilentReply) {
+    Fresh();
+    Record();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(1s);
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kIdentity, 0ms}, {kGroup, 1s}, {kGroup, Even()}}));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A7. An imported block waits for the copy of a reply that can't be its answer. Over the network, a line
+// that shows copies, every reply twice and 1 s late (that of a card read 5 s before); a file of 3000 bytes
+// is imported from the controller in blocks at offsets 0, 1017 and 2034 (DA), each answered at once with its
+// offset and data. An imported block is taken by its offset, which its reply begins with, so the reply to the
+// block before, whose copy is due, can't pass for the next block's answer. The model: only a frame that a
+// reply taken lately could pass for the answer to waits for its copy, so the three blocks go at once (and
+// even a wait for each copy would end at 1020 and 2040 ms). The link sends them at 20, 5520 and 11020 ms:
+// each block after the first waits the controller's whole time-out of 5.5 s. By the code, the copy of a
+// block's reply is a long frame (LEN from F1 on), which the read before each frame (ReadFrame, LEN at most
+// 147) doesn't know: it takes a piece of it for a frame with a wrong sum and the rest for noise, so the
+// reply's copy never counts as come, and noise keeps its reply from ending the wait.
+TEST_P(Breaking, DISABLED_AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP();
+    headEnd.BusController().network.files["in.dat"] = Bytes(3000, 'i');
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1000).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(5s);
+    std::vector<Milliseconds> blocks;
+    Milliseconds begun{};
+    headEnd.Inject(Fault::Silence)
+        .On({.where =
+                 [&](const sim::Request& request) {
+                     if (request.command == sim::command::kImportBlock)
+                         blocks.push_back(clock.Now() - begun);
+                     return false;
+                 }})
+        .Always();
+
+    begun = clock.Now();
+    ASSERT_TRUE(TransferKobo4File(link, Kobo4Import{Kobo4Import::Folder::Top, "in.dat"}).Ok());
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks, (std::vector<Milliseconds>{blocks[0], blocks[0], blocks[0]}));
+}
+
+// A8. One refusal of an ended XML section, answered Yes, is asked about a second time by the next
+// section. A quiet line starts to double, copies 20 ms late; section "input 1" (three blocks) goes to the
+// XML card in slot 3, which refuses block 3 20 ms after it: block 3 takes block 1's copy for its answer, the
+// transfer ends in done, and the refusal comes behind that copy. 4 s later the user writes section "input
+// 2". Before its first block goes, the refusal is asked about, naming "input 1" ("Retry sends the XML
+// section \"input 1\" again from its start."), and the user answers Yes. The model: Yes sends that section's
+// document again from its start, and then the waiting block, which had not gone: "input 2" goes on with no
+// further question. The link counts the document sent again as a frame sent again after an unsure send in
+// the middle of "input 2", whose transfer then asks "CRC-Error!" / "Retry function?" as well: two questions
+// for one refusal, and a No to the second fails a section that had not yet begun. The first question names
+// "input 1" twice, once for each of its blocks whose answer may have been a copy.
+TEST_P(Breaking, DISABLED_AnEndedSectionsRefusalIsAskedAboutOnce) {
+    const XmlSectionId first{XmlSection::Input, 0};
+    const XmlSectionId second{XmlSection::Input, 1};
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kXml}).After(2);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, first).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(4s);
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, second).Ok());
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(
+        prompter.messages[0].text.count("Retry sends the XML section \"input 1\" again from its start."), 1);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(Breaking);
+
+}  // namespace
+}  // namespace nexo
