@@ -118,6 +118,20 @@ public:
         }
     }
 
+    // Asks about a contradiction on the line before a frame that goes out outside any run: the network bus
+    // controller's own. No fails that frame's command.
+    static CommandResult Settle(DeviceLink& link) {
+        const std::optional<CopiedReplies::Contradiction> contradiction =
+            link.line.copies.TakeContradiction();
+        if (!contradiction)
+            return CommandResult::Success;
+        const DeviceRequest none{
+            .command = DeviceCommand::ReadControllerStatus, .address = kControllerAddress, .slot = {-1, -1}};
+        CommandRun run(link, none, Bytes{});
+        const std::optional<Reply> judged = run.JudgeContradiction(*contradiction, false);
+        return judged ? CommandResult(*judged) : CommandResult::Success;
+    }
+
 private:
     CommandRun(DeviceLink& link, const DeviceRequest& request, Bytes frame)
         : link_(link),
@@ -419,6 +433,10 @@ Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteV
     return SendDeviceCommand(
         link,
         {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}, replySize});
+}
+
+CommandResult SettleContradiction(DeviceLink& link) {
+    return CommandRun::Settle(link);
 }
 
 CommandResult RejectInvalidData(DeviceLink& link) {

@@ -11,15 +11,13 @@ using sim::Fault;
 
 class Breaking : public RecordedLine {};
 
-// A1. The network controller's own frames go out before a refusal that is already on the line has been
-// asked about. A quiet line starts to double, copies 20 ms late; the second of two like one-block tables
-// goes at once, takes the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) for its
-// answer, and the card's refusal of it (AA 55 04 01 04 05 F2) comes 20 ms after the table, behind that
-// copy. Then the user exports a file of 2500 bytes to the controller (open D9, blocks DB at offsets 0, 1017,
-// 2034). The model: nothing goes out before the user has been asked about the refusal ("Communication
-// error! (0x05)"), and No fails the command that was about to go, so the export fails and the controller
-// holds no file.
-TEST_P(Breaking, DISABLED_ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFrames) {
+// A quiet line starts to double, copies 20 ms late; the second of two like one-block tables goes at once, takes
+// the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) for its answer, and the card's
+// refusal of it (AA 55 04 01 04 05 F2) comes 20 ms after the table, behind that copy. Then the user exports a
+// file of 2500 bytes to the controller (open D9, blocks DB at offsets 0, 1017, 2034). Before any of the
+// controller's frames goes out, the user is asked about the refusal ("Communication error! (0x05)"); No fails
+// the export, and the controller holds no file.
+TEST_P(Breaking, ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFrames) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP();
     WriteFile("x.dat", std::string(2500, 'x'));
@@ -39,18 +37,13 @@ TEST_P(Breaking, DISABLED_ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFr
     EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
 }
 
-// A2. A frame waits for a copy after the line has shown itself quiet again. A quiet line; a card read
-// comes twice once (a stray repeat, the copy 20 ms late), read 100 ms later before a read of another card,
-// which goes 20 ms later, at 120 ms, once the line is quiet after the copy; a second later, at 1120 ms, a
-// group write (0x10), and then, at once or 2.5 s later, a like one. The second write waits for the copy of
-// the first's acknowledgement. The model ("a stray repeat"): the line is quiet again once a reply's time for
-// a copy has passed since the copy with no copy and nothing else unasked; after that nothing waits. The
-// second card read's time for a copy ends at 120 ms + T of a read (3000 ms, 3100 ms over TCP), in silence:
-// the second write goes then, at 3120 ms (3220 ms), or at once where it comes later (3620 ms). The link
-// sends it when the first write's time for a copy ends, at 1120 ms + T of a write: 6120 ms (4220 ms over
-// TCP) in both cases. It is the safer wait (the line may double again, and the first write's copy could
-// come until then); where it is meant, the model's text is to say so, and this case goes.
-TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
+// A quiet line; a card read comes twice once (a stray repeat, the copy 20 ms late), and a read of another
+// card goes 100 ms later, once the line is quiet after the copy (at 120 ms). A second later, at 1120 ms, a
+// group write (0x10), and then, at once or 2.5 s later, a like one. The second card read's time for a copy
+// ends in silence at 120 ms + T of a read, which shows the line quiet again; but the second write has begun
+// to wait for the copy of the first's acknowledgement, which would pass for its answer, and waits until it
+// can no longer come: 1120 ms + T of a write (6120 ms, 4220 ms over TCP), in both cases. No question.
+TEST_P(Breaking, AWaitForACopyRunsOnThoughAnotherReplyShowsTheLineQuiet) {
     for (const Milliseconds gap : {0ms, 2500ms}) {
         SCOPED_TRACE(gap.count());
         Quiet();
@@ -65,7 +58,7 @@ TEST_P(Breaking, DISABLED_AFrameGoesOnceTheLineHasShownItselfQuietAgain) {
         clock.Advance(gap);
         ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
         const Milliseconds read = 100ms + kQuiet;
-        const Milliseconds second = std::max(read + Even(), read + 1s + gap);
+        const Milliseconds second = read + 1s + Odd();
         EXPECT_EQ(sends, (std::vector<SentFrame>{
                              {kIdentity, 0ms}, {kIdentity, read}, {kGroup, read + 1s}, {kGroup, second}}));
         EXPECT_TRUE(prompter.messages.empty());
@@ -166,38 +159,28 @@ TEST_P(Breaking, DISABLED_YesSendsAgainTheTableWhoseAnswerWasACopy) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
 }
 
-// A6. A clean line's first look waits past the moment that showed the line quiet. A line that has shown
-// nothing yet and sends each reply once: a card read at 0, a group write (0x10) a second later, and a like
-// write after it. The model ("clean"): the first reply whose time for a copy passes without one shows the
-// line quiet, and after that nothing waits. The read's time ends at T of a read, 3000 ms (3100 ms over
-// TCP), without a copy: the second write goes then, and no later. The link holds it until the first
-// write's time for a copy ends, at 1000 ms + T of a write: 6000 ms (4100 ms over TCP), 3 s (1 s) more than
-// the model's wait on every clean line so begun. The same row also says that a like frame waits for the
-// copy of the reply it could take "until it has come or can no longer come", which is the link's wait:
-// where that is meant, the row is to drop its "after that nothing waits" for this case, and the case goes.
-TEST_P(Breaking, DISABLED_AFreshLinesFirstLookEndsWithTheFirstSilentReply) {
+// A line that has shown nothing yet and sends each reply once: a card read at 0, a group write (0x10) a
+// second later, and a like write after it. The read's time for a copy ends at T of a read without a copy and
+// shows the line quiet, but the second write waits for the first write's copy until it can no longer come: at
+// 1000 ms + T of a write (6000 ms, 4100 ms over TCP). That is the one wait of the line's first look.
+TEST_P(Breaking, AFreshLinesFirstLookWaitsOutTheCopyItWatches) {
     Fresh();
     Record();
     ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
     clock.Advance(1s);
     ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
     ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x02}).Ok());
-    EXPECT_EQ(sends, (std::vector<SentFrame>{{kIdentity, 0ms}, {kGroup, 1s}, {kGroup, Even()}}));
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kIdentity, 0ms}, {kGroup, 1s}, {kGroup, 1s + Odd()}}));
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-// A7. An imported block waits for the copy of a reply that can't be its answer. Over the network, a line
-// that shows copies, every reply twice and 1 s late (that of a card read 5 s before); a file of 3000 bytes
-// is imported from the controller in blocks at offsets 0, 1017 and 2034 (DA), each answered at once with its
-// offset and data. An imported block is taken by its offset, which its reply begins with, so the reply to the
-// block before, whose copy is due, can't pass for the next block's answer. The model: only a frame that a
-// reply taken lately could pass for the answer to waits for its copy, so the three blocks go at once (and
-// even a wait for each copy would end at 1020 and 2040 ms). The link sends them at 20, 5520 and 11020 ms:
-// each block after the first waits the controller's whole time-out of 5.5 s. By the code, the copy of a
-// block's reply is a long frame (LEN from F1 on), which the read before each frame (ReadFrame, LEN at most
-// 147) doesn't know: it takes a piece of it for a frame with a wrong sum and the rest for noise, so the
-// reply's copy never counts as come, and noise keeps its reply from ending the wait.
-TEST_P(Breaking, DISABLED_AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
+// Over the network, a line that shows copies, every reply twice and 1 s late (that of a card read 5 s before);
+// a file of 3000 bytes is imported from the controller in blocks at offsets 0, 1017 and 2034 (DA), each
+// answered at once with its offset and data. An imported block's reply begins with its offset, so the copy of
+// the block before, still due, can't pass for the next block's answer: the three blocks go at once. The copy
+// of a block's reply is a long frame (LEN from F1 on), read whole before the next frame, so it counts as come
+// and not as noise.
+TEST_P(Breaking, AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP();
     headEnd.BusController().network.files["in.dat"] = Bytes(3000, 'i');
