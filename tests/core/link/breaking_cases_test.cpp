@@ -11,12 +11,12 @@ using sim::Fault;
 
 class Breaking : public RecordedLine {};
 
-// A quiet line starts to double, copies 20 ms late; the second of two like one-block tables goes at once, takes
-// the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) for its answer, and the card's
-// refusal of it (AA 55 04 01 04 05 F2) comes 20 ms after the table, behind that copy. Then the user exports a
-// file of 2500 bytes to the controller (open D9, blocks DB at offsets 0, 1017, 2034). Before any of the
-// controller's frames goes out, the user is asked about the refusal ("Communication error! (0x05)"); No fails
-// the export, and the controller holds no file.
+// A quiet line starts to double, copies 20 ms late; the second of two like one-block tables goes at once,
+// takes the copy of the first's acknowledgement (AA 55 08 01 04 00 02 0C 03 0C D6) for its answer, and the
+// card's refusal of it (AA 55 04 01 04 05 F2) comes 20 ms after the table, behind that copy. Then the user
+// exports a file of 2500 bytes to the controller (open D9, blocks DB at offsets 0, 1017, 2034). Before any of
+// the controller's frames goes out, the user is asked about the refusal ("Communication error! (0x05)"); No
+// fails the export, and the controller holds no file.
 TEST_P(Breaking, ARefusalOnTheLineIsAskedAboutBeforeTheControllersOwnFrames) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP();
@@ -65,19 +65,15 @@ TEST_P(Breaking, AWaitForACopyRunsOnThoughAnotherReplyShowsTheLineQuiet) {
     }
 }
 
-// A3. Yes to a refusal of a table's second block sends nothing of that table again. A quiet line starts to
-// double, copies 500 ms late. Two like two-block tables (a status table of 71 PIDs, 150 bytes) go to the
-// card in slot 2, table A at 0 and table B at 100 ms; the card acknowledges each block at once and refuses
-// B's second block 420 ms after it. That block's answer is the copy of A's second block's acknowledgement
-// (500 ms), which goes on from B's first in the chain of CRCs, as B's own would: B ends in done, beyond the
-// bound of a quiet line, and its refusal (AA 55 04 01 04 05 F2, 520 ms) comes after it. The next frame, a
-// card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user answers Yes. No
-// table may end in done with a block missing, and a table goes again from its first block: table B goes
-// again (83 and 03) before the read, and the card holds both tables. The link leaves B's second block, whose
-// first is not among the frames that it sends again (as the text of the model says: "a further block whose
-// first is not among them is left"): only the read goes, the user's Yes mends nothing, and the card holds
-// table A alone.
-TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
+// A quiet line starts to double, copies 500 ms late. Two like two-block tables (a status table of 71 PIDs,
+// 150 bytes) go to the card in slot 2, table A at 0 and table B at 100 ms; the card acknowledges each block
+// at once and refuses B's second block 420 ms after it. That block's answer is the copy of A's second block's
+// acknowledgement (500 ms), which goes on from B's first in the chain of CRCs, as B's own would: B ends in
+// done, beyond the bound of a quiet line, and its refusal (AA 55 04 01 04 05 F2, 520 ms) comes after it. The
+// next frame, a card read 4 s later, asks about it first ("Communication error! (0x05)"), and the user
+// answers Yes: table B, whose transfer has ended, goes again from its first block (83 and 03) before the
+// read, and the card holds both tables.
+TEST_P(Breaking, YesToARefusedSecondBlockSendsItsTableAgain) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
     Record();
@@ -98,18 +94,15 @@ TEST_P(Breaking, DISABLED_YesToARefusedSecondBlockSendsItsTableAgain) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
 }
 
-// A4. A card's refusal is dropped for being like another card's, whose copy has already come. A quiet line
-// starts to double, copies 500 ms late. Table A goes to the card in slot 2 at 0 and is acknowledged; a
-// table to the card in slot 4 goes next and is refused at once (AA 55 04 01 04 05 F2, a refusal carries no
-// slot): asked about, No. Table B, like A, goes to slot 2 at once; the card refuses it 520 ms later with the
-// same bytes. B takes A's acknowledgement's copy (500 ms) for its answer, beyond the bound of a quiet line,
-// and the copy of slot 4's refusal comes in the same read. The next frame, a card read 4 s later, reads
-// that copy and then slot 2's refusal, which contradicts B's answer: the model says it is asked about
-// before the read goes, Yes sends B again, and the card holds both tables. The link takes it for slot 4's
-// refusal once more ("a reply like one taken lately says nothing new") although that one's copy has come,
-// and a reply has one copy at most: nothing is asked, and the card holds A alone. Without the card in slot
-// 4, the same refusal is asked about and Yes puts B on the card.
-TEST_P(Breaking, DISABLED_AnotherCardsLikeRefusalDoesNotHideARefusal) {
+// A quiet line starts to double, copies 500 ms late. Table A goes to the card in slot 2 at 0 and is
+// acknowledged; a table to the card in slot 4 goes next and is refused at once (AA 55 04 01 04 05 F2, a
+// refusal carries no slot): asked about, No. Table B, like A, goes to slot 2 at once; the card refuses it 520
+// ms later with the same bytes. B takes A's acknowledgement's copy (500 ms) for its answer, beyond the bound
+// of a quiet line, and the copy of slot 4's refusal comes in the same read. The next frame, a card read 4 s
+// later, reads that copy and then slot 2's refusal: like slot 4's, whose one copy has come, it is the
+// device's again and contradicts B's answer. It is asked about before the read goes, Yes sends B again, and
+// the card holds both tables.
+TEST_P(Breaking, AnotherCardsLikeRefusalDoesNotHideARefusal) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
     Record();
@@ -127,18 +120,15 @@ TEST_P(Breaking, DISABLED_AnotherCardsLikeRefusalDoesNotHideARefusal) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
 }
 
-// A5. Yes sends another card's table again instead of the one that was refused. A quiet line starts to
-// double, copies 500 ms late. The card in slot 4 gets two like one-block tables at 0; it acknowledges the
-// first (AA 55 08 01 04 00 04 0C 03 0C D4) and refuses the second 900 ms later (AA 55 04 01 04 05 F2). The
-// second takes the first's acknowledgement's copy (500 ms) for its answer, beyond the bound of a quiet line:
-// an answer like a reply taken before it whose copy had not come. 100 ms later a table goes to the card in
-// slot 2, which acknowledges it at once. The refusal comes after that, and the next frame, a card read 4 s
-// later, asks about it first; the user answers Yes. The model: Yes sends again each frame whose answer may
-// have been a copy (one that was like a reply taken before it whose copy had not come), so slot 4's second
-// table goes again, and each card holds what it was sent. The link counts only an answer like that of
-// another frame, not of the same frame sent anew: it sends slot 2's table, the latest that the refusal
-// could answer, again, and slot 4 is left with one table of two.
-TEST_P(Breaking, DISABLED_YesSendsAgainTheTableWhoseAnswerWasACopy) {
+// A quiet line starts to double, copies 500 ms late. The card in slot 4 gets two like one-block tables at 0;
+// it acknowledges the first (AA 55 08 01 04 00 04 0C 03 0C D4) and refuses the second 900 ms later (AA 55 04
+// 01 04 05 F2). The second takes the first's acknowledgement's copy (500 ms) for its answer, beyond the bound
+// of a quiet line: an answer like a reply taken before it, for the same frame sent anew, whose copy had not
+// come. 100 ms later a table goes to the card in slot 2, which acknowledges it at once. The refusal comes
+// after that, and the next frame, a card read 4 s later, asks about it first; the user answers Yes. Yes sends
+// again the frame whose answer may have been a copy, slot 4's second table, and not slot 2's, the latest that
+// the refusal could answer: each card holds what it was sent.
+TEST_P(Breaking, YesSendsAgainTheTableWhoseAnswerWasACopy) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
     Record();
@@ -174,12 +164,12 @@ TEST_P(Breaking, AFreshLinesFirstLookWaitsOutTheCopyItWatches) {
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-// Over the network, a line that shows copies, every reply twice and 1 s late (that of a card read 5 s before);
-// a file of 3000 bytes is imported from the controller in blocks at offsets 0, 1017 and 2034 (DA), each
-// answered at once with its offset and data. An imported block's reply begins with its offset, so the copy of
-// the block before, still due, can't pass for the next block's answer: the three blocks go at once. The copy
-// of a block's reply is a long frame (LEN from F1 on), read whole before the next frame, so it counts as come
-// and not as noise.
+// Over the network, a line that shows copies, every reply twice and 1 s late (that of a card read 5 s
+// before); a file of 3000 bytes is imported from the controller in blocks at offsets 0, 1017 and 2034 (DA),
+// each answered at once with its offset and data. An imported block's reply begins with its offset, so the
+// copy of the block before, still due, can't pass for the next block's answer: the three blocks go at once.
+// The copy of a block's reply is a long frame (LEN from F1 on), read whole before the next frame, so it
+// counts as come and not as noise.
 TEST_P(Breaking, AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP();
