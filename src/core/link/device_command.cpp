@@ -210,10 +210,16 @@ private:
         std::optional<Bytes> chain;  // the last table block that went again
         const LineMemory::Moment before = link_.line.Now();
         std::vector<std::tuple<Byte, Byte, Milliseconds>> transfersSent;  // card and start of each
+        // Found before anything goes: sending a transfer again remembers it anew, and may forget others.
+        std::vector<std::optional<SentTransfer>> owners;
         for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
-            const Bytes& before = earlier.request;
+            const SentTransfer* transfer = EndedTransferOf(earlier);
+            owners.push_back(transfer ? std::optional(*transfer) : std::nullopt);
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Bytes& before = frames[i].request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
-            if (const SentTransfer* transfer = EndedTransferOf(earlier)) {
+            if (const std::optional<SentTransfer>& transfer = owners[i]) {
                 const auto key = std::tuple(transfer->address, transfer->slotNumber, transfer->from);
                 if (std::ranges::find(transfersSent, key) != transfersSent.end())
                     continue;
@@ -225,9 +231,7 @@ private:
                     else if (IsTableBlock(frame_, kNextTableBlock))
                         link_.line.TableChainBroken();
                 }
-                // Sending it remembers it anew, which may move what the link remembers.
-                const std::function<CommandResult()> sendAgain = transfer->sendAgain;
-                if (const CommandResult resent = sendAgain(); resent.Failed())
+                if (const CommandResult resent = transfer->sendAgain(); resent.Failed())
                     return Reply(resent);
                 continue;
             }

@@ -195,18 +195,13 @@ TEST_P(Breaking, AnImportedBlockWaitsForNoCopyOfAnotherOffset) {
     EXPECT_EQ(blocks, (std::vector<Milliseconds>{blocks[0], blocks[0], blocks[0]}));
 }
 
-// A8. One refusal of an ended XML section, answered Yes, is asked about a second time by the next
-// section. A quiet line starts to double, copies 20 ms late; section "input 1" (three blocks) goes to the
-// XML card in slot 3, which refuses block 3 20 ms after it: block 3 takes block 1's copy for its answer, the
-// transfer ends in done, and the refusal comes behind that copy. 4 s later the user writes section "input
-// 2". Before its first block goes, the refusal is asked about, naming "input 1" ("Retry sends the XML
-// section \"input 1\" again from its start."), and the user answers Yes. The model: Yes sends that section's
-// document again from its start, and then the waiting block, which had not gone: "input 2" goes on with no
-// further question. The link counts the document sent again as a frame sent again after an unsure send in
-// the middle of "input 2", whose transfer then asks "CRC-Error!" / "Retry function?" as well: two questions
-// for one refusal, and a No to the second fails a section that had not yet begun. The first question names
-// "input 1" twice, once for each of its blocks whose answer may have been a copy.
-TEST_P(Breaking, DISABLED_AnEndedSectionsRefusalIsAskedAboutOnce) {
+// A quiet line starts to double, copies 20 ms late; section "input 1" (three blocks) goes to the XML card in
+// slot 3, which refuses block 3 20 ms after it: block 3 takes block 1's copy for its answer, the transfer
+// ends in done, and the refusal comes behind that copy. 4 s later the user writes section "input 2". Before
+// its first block goes, the refusal is asked about once, naming "input 1" once ("Retry sends the XML section
+// \"input 1\" again from its start."), and the user answers Yes: that section's document goes again from its
+// start, and then "input 2", which had not begun, with no further question.
+TEST_P(Breaking, AnEndedSectionsRefusalIsAskedAboutOnce) {
     const XmlSectionId first{XmlSection::Input, 0};
     const XmlSectionId second{XmlSection::Input, 1};
     Quiet();
