@@ -118,6 +118,20 @@ public:
         }
     }
 
+    // Asks about a contradiction on the line before a frame that goes out outside any run: the network bus
+    // controller's own. No fails that frame's command.
+    static CommandResult Settle(DeviceLink& link) {
+        const std::optional<CopiedReplies::Contradiction> contradiction =
+            link.line.copies.TakeContradiction();
+        if (!contradiction)
+            return CommandResult::Success;
+        const DeviceRequest none{
+            .command = DeviceCommand::ReadControllerStatus, .address = kControllerAddress, .slot = {-1, -1}};
+        CommandRun run(link, none, Bytes{});
+        const std::optional<Reply> judged = run.JudgeContradiction(*contradiction, false);
+        return judged ? CommandResult(*judged) : CommandResult::Success;
+    }
+
 private:
     CommandRun(DeviceLink& link, const DeviceRequest& request, Bytes frame)
         : link_(link),
@@ -163,12 +177,16 @@ private:
     std::optional<Reply> JudgeContradiction(const CopiedReplies::Contradiction& contradiction, bool sent) {
         const Byte status = contradiction.reply[frame::kStatusAt];
         // Where a block of an XML document whose transfer has ended is among them, Yes sends that document
-        // again: the question says which.
+        // again: the question says which, once for each.
         QString documents;
+        std::vector<const SentTransfer*> named;
         for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
-            if (const SentXmlDocument* document = EndedDocumentOf(earlier))
-                documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
-                                 .arg(document->section);
+            const SentTransfer* document = EndedTransferOf(earlier);
+            if (!document || document->section.isEmpty() || std::ranges::find(named, document) != named.end())
+                continue;
+            named.push_back(document);
+            documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
+                             .arg(document->section);
         }
         const bool again =
             status == 0
@@ -181,30 +199,43 @@ private:
     }
 
     // Sends the frames whose answer may have been a copy again, judged as any, in the order they went, before
-    // this one goes again; the device may have carried out some of them already, so each counts as sent again
-    // after an unsure send. A block of an XML document would land at the end of the card's text: only its
-    // transfer can send the document again. A table goes again from its first block on; a further block
-    // whose first is not among them is left, and a table of the same card that this frame is in the middle
-    // of starts again. `sent`: this frame went already.
+    // this one goes again. A block of a table or an XML document whose transfer has ended goes again with its
+    // whole transfer, from its start, once: a table block's CRC goes on from the block before, and an XML
+    // block would land at the end of the card's text. Where this frame is in the middle of a table or a
+    // document to the same card, that starts again too. Any other frame goes again on its own; the device may
+    // have carried it out already, so it counts as sent again after an unsure send, and a transfer without
+    // offsets that it belongs to starts again. `sent`: this frame went already.
     std::optional<Reply> SendAgainFirst(const std::vector<CopiedReplies::Contradiction::Frame>& frames,
                                         bool sent) {
         std::optional<Bytes> chain;  // the last table block that went again
         const LineMemory::Moment before = link_.line.Now();
-        std::vector<std::tuple<Byte, Byte, Milliseconds>> documentsSent;  // card and start of each
+        std::vector<std::tuple<Byte, Byte, Milliseconds>> transfersSent;  // card and start of each
+        // Found before anything goes: sending a transfer again remembers it anew, and may forget others.
+        std::vector<std::optional<SentTransfer>> owners;
         for (const CopiedReplies::Contradiction::Frame& earlier : frames) {
-            const Bytes& before = earlier.request;
+            const SentTransfer* transfer = EndedTransferOf(earlier);
+            owners.push_back(transfer ? std::optional(*transfer) : std::nullopt);
+        }
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Bytes& before = frames[i].request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
-            link_.line.SentAgainUnsure();
-            const SentXmlDocument* document = EndedDocumentOf(earlier);
-            const auto key = document ? std::tuple(document->address, document->slotNumber, document->from)
-                                      : std::tuple<Byte, Byte, Milliseconds>{};
-            if (document && std::ranges::find(documentsSent, key) == documentsSent.end()) {
-                documentsSent.push_back(key);
-                // Sending it remembers it anew, which may move what the link remembers.
-                const std::function<CommandResult()> sendAgain = document->sendAgain;
-                if (const CommandResult resent = sendAgain(); resent.Failed())
+            if (const std::optional<SentTransfer>& transfer = owners[i]) {
+                const auto key = std::tuple(transfer->address, transfer->slotNumber, transfer->from);
+                if (std::ranges::find(transfersSent, key) != transfersSent.end())
+                    continue;
+                transfersSent.push_back(key);
+                if (frame_.size() > kTableSlotAt && frame_[frame::kCommandAt] == transfer->command &&
+                    SameCard(frame_, before)) {
+                    if (command == DeviceCommand::XmlBlock)
+                        link_.line.XmlDocumentBroken();
+                    else if (IsTableBlock(frame_, kNextTableBlock))
+                        link_.line.TableChainBroken();
+                }
+                if (const CommandResult resent = transfer->sendAgain(); resent.Failed())
                     return Reply(resent);
+                continue;
             }
+            link_.line.SentAgainUnsure();
             if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
                 continue;
             if (command == DeviceCommand::ConfigTableBlock) {
@@ -231,19 +262,18 @@ private:
         return std::nullopt;
     }
 
-    // The XML document whose transfer has ended that `earlier`, a block of it, belongs to.
-    const SentXmlDocument* EndedDocumentOf(const CopiedReplies::Contradiction::Frame& earlier) const {
+    // The table or XML document whose transfer has ended that `earlier`, a block of it, belongs to.
+    const SentTransfer* EndedTransferOf(const CopiedReplies::Contradiction::Frame& earlier) const {
         const Bytes& request = earlier.request;
-        if (request.size() <= kTableSlotAt ||
-            request[frame::kCommandAt] != static_cast<Byte>(DeviceCommand::XmlBlock))
+        if (request.size() <= kTableSlotAt)
             return nullptr;
-        const auto found =
-            std::ranges::find_if(link_.line.xmlDocuments, [&](const SentXmlDocument& document) {
-                return document.address == request[frame::kAddressAt] &&
-                       document.slotNumber == request[kTableSlotAt] && earlier.at >= document.from &&
-                       earlier.at <= document.to;
-            });
-        return found == link_.line.xmlDocuments.end() ? nullptr : &*found;
+        const auto found = std::ranges::find_if(link_.line.transfers, [&](const SentTransfer& transfer) {
+            return transfer.command == request[frame::kCommandAt] &&
+                   transfer.address == request[frame::kAddressAt] &&
+                   transfer.slotNumber == request[kTableSlotAt] && earlier.at >= transfer.from &&
+                   earlier.at <= transfer.to;
+        });
+        return found == link_.line.transfers.end() ? nullptr : &*found;
     }
 
     // Nothing when the local interface cannot be used.
@@ -419,6 +449,10 @@ Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteV
     return SendDeviceCommand(
         link,
         {command, kControllerAddress, ByteWriter().U8(index).Append(data).Take(), {0, index}, replySize});
+}
+
+CommandResult SettleContradiction(DeviceLink& link) {
+    return CommandRun::Settle(link);
 }
 
 CommandResult RejectInvalidData(DeviceLink& link) {

@@ -17,6 +17,11 @@ Reply SendToController(DeviceLink& link, DeviceCommand command, ByteView data = 
 Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteView data = {},
                        ReplySize replySize = nullptr);
 
+// Where a reply that came unasked contradicts an answer taken for a frame, asks the user about it as the next
+// frame to a device would, before a frame that goes out on its own (the network bus controller's): Yes sends
+// the frames that it may answer again, No fails with what the device said.
+CommandResult SettleContradiction(DeviceLink& link);
+
 // For a reply, or an index derived from one, that lies outside the project's tables: tells the user.
 CommandResult RejectInvalidData(DeviceLink& link);
 

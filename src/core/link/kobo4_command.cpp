@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/link/device_command.h"
 #include "core/link/frame.h"
 #include "core/link/line_input.h"
 #include "core/link/trace.h"
@@ -63,14 +64,27 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     const auto code = static_cast<Byte>(command);
     const Bytes request = data.empty() ? frame::BuildBareRequest(kControllerAddress, code)
                                        : frame::BuildRequest(kControllerAddress, code, data);
-    if (link.kobo4Socket)
-        link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
-    LineInput input(link.kobo4Socket, link.clock, link.line.unread);
-    // A device's late reply would pass for the controller's, which is taken without a sum test.
-    if (link.kobo4Socket) {
-        // The controller's frames don't judge a card's contradiction: the next frame to a card does.
-        std::ignore = DropLateReplies(link, input, request, {}, ReplyTest::AsItComes);
+    // An imported block's reply begins with its offset: the copy of another block's can't pass for it.
+    IsOwnReply isOwn;
+    if (command == Kobo4Command::RequestImportBlock) {
+        isOwn = [offset = ToBytes(frame::DataOf(request).first(kOffsetSize))](ByteView reply) {
+            return reply.size() >= kOffsetSize && std::ranges::equal(reply.first(kOffsetSize), offset);
+        };
     }
+    // A device's late reply would pass for the controller's, which is taken without a sum test. A reply that
+    // contradicts an answer taken is asked about before this frame goes out, as before any other.
+    while (link.kobo4Socket) {
+        link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+        {
+            LineInput stale(link.kobo4Socket, link.clock, link.line.unread);
+            std::ignore = DropLateReplies(link, stale, request, isOwn, ReplyTest::AsItComes);
+        }
+        if (!link.line.copies.Contradicted())
+            break;
+        if (const CommandResult settled = SettleContradiction(link); settled.Failed())
+            return settled;
+    }
+    LineInput input(link.kobo4Socket, link.clock, link.line.unread);
     const bool sent = link.kobo4Socket && input.Send(request);
     // Never the bytes themselves: the login frame holds the password.
     Trace(link, QString("Send = %1").arg(sent ? std::ssize(request) : -1),
@@ -79,7 +93,7 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     const Bytes reply = sent ? ReadAnswer(link, input, command, request) : Bytes{};
     if (reply.size() <= frame::kStatusAt)
         return {CommandResult::ControllerTimeout};
-    link.line.copies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout);
+    link.line.copies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout, isOwn);
     if (reply[frame::kStatusAt] != 0 && command != Kobo4Command::Status)
         return {command == Kobo4Command::Login ? CommandResult::LoginRefused : CommandResult::FileRefused};
     return {CommandResult::Success, ToBytes(frame::DataOf(reply))};

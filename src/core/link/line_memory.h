@@ -12,12 +12,15 @@
 
 namespace nexo {
 
-// An XML document that went to a card. Its blocks carry no offset, so where a reply that comes later
-// contradicts the answer to one of them, only the document sent again from its start mends the card's text.
-struct SentXmlDocument {
+// A table or an XML document that went to a card whole. The blocks of neither carry an offset: where a reply
+// that comes later contradicts the answer to one of them, only the transfer sent again from its start mends
+// what the card holds (a table's CRCs go on from block to block; an XML block lands at the end of the card's
+// text).
+struct SentTransfer {
+    Byte command = 0;  // of its blocks
     Byte address = 0;
     Byte slotNumber = 0;
-    QString section;  // as the question names it
+    QString section;  // of an XML document, as the question names it; empty for a table
     // From its first block's send to its last block's answer.
     Milliseconds from{};
     Milliseconds to{};
@@ -34,8 +37,16 @@ public:
     // What the line delivered behind an answer, in the same read: the next exchange judges it before its
     // frame goes out.
     Bytes unread;
-    // The XML documents that went to cards lately, for as long as a contradicting reply may come.
-    std::vector<SentXmlDocument> xmlDocuments;
+    // The tables and XML documents that went to cards lately, for as long as a contradicting reply may come.
+    std::vector<SentTransfer> transfers;
+
+    // Remembers a transfer that has ended at `transfer.to`, and forgets those whose blocks no reply can
+    // contradict any more.
+    void Ended(SentTransfer transfer) {
+        std::erase_if(transfers,
+                      [&](const SentTransfer& sent) { return sent.to + kLongestCopyLag < transfer.to; });
+        transfers.push_back(std::move(transfer));
+    }
 
     // The exchanges go over this line now (see CopiedReplies::OnLine): what another line delivered is
     // forgotten with it.
@@ -48,8 +59,9 @@ public:
     struct Moment {
         int unsureSends = 0;
         int brokenChains = 0;
+        int brokenDocuments = 0;
     };
-    [[nodiscard]] Moment Now() const { return {unsureSends_, brokenChains_}; }
+    [[nodiscard]] Moment Now() const { return {unsureSends_, brokenChains_, brokenDocuments_}; }
 
     // A frame went out again after a send whose answer was missing or damaged, or may have been a copy: the
     // device may have carried it out twice. A transfer whose blocks carry no offset can't go on.
@@ -62,9 +74,20 @@ public:
         return brokenChains_ != since.brokenChains;
     }
 
+    // A whole XML document went again to a card while another was on its way to it: that one's blocks so far
+    // are in the card's text before it, and it starts again from its start.
+    void XmlDocumentBroken() { ++brokenDocuments_; }
+    [[nodiscard]] bool XmlDocumentBrokenSince(Moment since) const {
+        return brokenDocuments_ != since.brokenDocuments;
+    }
+
 private:
+    // The controller's frames wait longest for a reply, and so for its copy.
+    static constexpr Milliseconds kLongestCopyLag = 5500ms;
+
     int unsureSends_ = 0;
     int brokenChains_ = 0;
+    int brokenDocuments_ = 0;
 };
 
 }  // namespace nexo

@@ -72,9 +72,11 @@ bool CopiedReplies::OnLine(const QString& line, const void* opened) {
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
                           OwnTest isOwn) {
+    // Of another frame, or of the same frame sent anew after a success: a repeat after a refusal or a busy
+    // answer is told by MayBeCopy instead.
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
         return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
-               !std::ranges::equal(recent.request, request);
+               (!std::ranges::equal(recent.request, request) || !CallsForARepeat(recent.reply));
     });
     // The place of a reply whose copy has come, else of the oldest whose copy can no longer come.
     auto place = std::ranges::find_if(recent_, &Recent::copied);
@@ -133,9 +135,10 @@ void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
     const Milliseconds came = std::min(now, emptiedAt_.value_or(now));
     if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply))
         return;
-    // Like a reply taken lately, it says nothing new, whichever of the two was the answer.
+    // Like a reply taken lately whose copy has not come, it says nothing new, whichever of the two was the
+    // answer. A reply has one copy at most: once that has come, a like one is the device's again.
     if (std::ranges::any_of(recent_, [&](const Recent& recent) {
-            return came <= recent.copyDue && std::ranges::equal(recent.reply, reply);
+            return !recent.copied && came <= recent.copyDue && std::ranges::equal(recent.reply, reply);
         }))
         return;
     // A late reply to a send that timed out is judged too: where the answer taken for its repeat was an old

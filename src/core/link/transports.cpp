@@ -33,6 +33,7 @@ struct ReplyLimits {
     GiveUpKey key = GiveUpKey::Ignored;
     Milliseconds end = Milliseconds::max();      // of all stages together
     Milliseconds syncEnd = Milliseconds::max();  // of the hunt for the two sync bytes
+    bool longFrames = false;                     // the network bus controller's, from LEN F1 on
 };
 
 Milliseconds DeadlineAfter(const LineInput& input, Milliseconds duration, const ReplyLimits& limits) {
@@ -61,7 +62,7 @@ bool AwaitSync(LineInput& input, const ReplyLimits& limits, Milliseconds deadlin
 
 // A frame that ends before its status byte would otherwise pass as a successful one.
 Transferred Completed(Bytes reply) {
-    const bool whole = reply.size() == frame::kHeadSize + reply[frame::kLengthAt];
+    const bool whole = reply.size() == frame::kHeadSize + frame::BodySize(reply[frame::kLengthAt]);
     const bool hasStatus = reply.size() > frame::kStatusAt;
     return {whole && hasStatus ? CommandResult::Success : CommandResult::Fragmentary, std::move(reply)};
 }
@@ -73,10 +74,13 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
         !input.Await(1, DeadlineAfter(input, limits.stage, limits)))
         return {CommandResult::NoReply};
 
-    const Byte length = std::min(input.Take(1).front(), frame::kLongestReply);
+    const Byte announced = input.Take(1).front();
+    const bool isLong = limits.longFrames && announced >= frame::kFirstLongLength;
+    const Byte length = isLong ? announced : std::min(announced, frame::kLongestReply);
+    const std::size_t body = frame::BodySize(length);
     Bytes reply{frame::kReplySync1, frame::kReplySync2, length};
-    std::ignore = input.Await(length, DeadlineAfter(input, limits.body, limits));
-    std::ranges::copy(input.Take(length), std::back_inserter(reply));
+    std::ignore = input.Await(body, DeadlineAfter(input, limits.body, limits));
+    std::ranges::copy(input.Take(body), std::back_inserter(reply));
     return Completed(std::move(reply));
 }
 
@@ -265,10 +269,13 @@ private:
 bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const IsOwnReply& isOwn,
                      ReplyTest test, GiveUpKey key) {
     OwedReplies& owed = link.line.owed;
+    // The network bus controller's own replies may be long frames, which its line delivers to any exchange.
+    const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
     // A reply that would be taken for this request's answer, were it to come again.
     const auto couldAnswer = [&](ByteView reply) {
         if (test == ReplyTest::AsItComes)
-            return reply.size() > frame::kCommandAt && reply[frame::kCommandAt] == request[frame::kCommandAt];
+            return reply.size() > frame::kCommandAt &&
+                   reply[frame::kCommandAt] == request[frame::kCommandAt] && !IsCopyOfAnother(reply, isOwn);
         return !frame::IsStrayReply(reply, request) && !IsCopyOfAnother(reply, isOwn);
     };
     // Replies that come unasked keep the line from being quiet, though not for longer than a second after the
@@ -286,8 +293,9 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
                       copied.HoldsBack(request, now, couldAnswer).value_or(now),
                       std::min(quietBy.value_or(Milliseconds::max()), copied.QuietAt(now).value_or(now))});
         const std::size_t before = input.NoiseTaken();
-        const Transferred arrived =
-            ReadFrame(input, {.stage = end - now, .body = end - now, .key = key, .end = end}, end);
+        const Transferred arrived = ReadFrame(
+            input, {.stage = end - now, .body = end - now, .key = key, .end = end, .longFrames = network},
+            end);
         if (arrived.result.Ok()) {
             DropUnasked(link, arrived.reply, input.Now());
             if (unasked())

@@ -7,6 +7,7 @@
 #include "core/exchange/tables/config_table.h"
 #include "core/exchange/tables/table_sequences.h"
 #include "core/link/card_commands.h"
+#include "core/link/device_request.h"
 
 namespace nexo {
 namespace {
@@ -164,6 +165,24 @@ StoredTable ReadAndStore(DeviceLink& link, SlotId slot, TableClass tableClass, T
     return {table, std::move(parsed->outputLevels)};
 }
 
+// Sends a table, and remembers it for as long as a reply that contradicts the answer to one of its blocks may
+// come: Yes to that sends it again from its first block (SentTransfer).
+CommandResult WriteWhole(DeviceLink& link, SlotId slot, const Bytes& table) {
+    const Milliseconds from = link.clock.Now();
+    const CommandResult written = Transfer(link, slot).Write(table);
+    if (written.Failed())
+        return written;
+    link.line.Ended({
+        .command = static_cast<Byte>(DeviceCommand::ConfigTableBlock),
+        .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
+        .slotNumber = static_cast<Byte>(slot.SlotNumber()),
+        .from = from,
+        .to = link.clock.Now(),
+        .sendAgain = [&link, slot, table] { return WriteWhole(link, slot, table); },
+    });
+    return written;
+}
+
 }  // namespace
 
 std::uint16_t Crc16(ByteView bytes, std::uint16_t previous) {
@@ -207,7 +226,7 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
                            "Warning!");
         return CommandResult::Failure;
     }
-    return Transfer(link, slot).Write(table);
+    return WriteWhole(link, slot, table);
 }
 
 CommandResult TableExchange::Read(TableClass tableClass, TableItem item, OutputScope scope) {

@@ -7,6 +7,7 @@
 #include "core/exchange/bus_speed.h"
 #include "core/exchange/tables/table_transfer.h"
 #include "core/link/card_commands.h"
+#include "core/link/device_request.h"
 #include "platform/crc32.h"
 #include "platform/safe_file.h"
 
@@ -57,6 +58,12 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
             position = 0;
             continue;
         }
+        // Another document went again whole to the card meanwhile, behind the blocks that this one has sent:
+        // it starts again, its first block beginning a document of its own.
+        if (position > 0 && link.line.XmlDocumentBrokenSince(before)) {
+            position = 0;
+            continue;
+        }
         // After a reply that failed its CRC, the user's new try sends the same text from its start. Built
         // anew, a test file would have to be chosen again, and what the card gets could differ from the
         // blocks that it has taken already.
@@ -71,25 +78,20 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
     }
 }
 
-// The controller's frames wait longest for a reply, and so for its copy.
-constexpr Milliseconds kLongestCopyLag = 5500ms;
-
 // Sends a document that the card keeps, and remembers it for as long as a reply that contradicts the answer
-// to one of its blocks may come: Yes to that sends it again from its start (SentXmlDocument).
+// to one of its blocks may come: Yes to that sends it again from its start (SentTransfer).
 CommandResult WriteDocument(DeviceLink& link, SlotId slot, const Bytes& text, const QString& section) {
     const Milliseconds from = link.clock.Now();
     const Received<Bytes> sent = SendDocument(link, slot, text);
     if (sent.Failed())
         return sent;
-    const Milliseconds now = link.clock.Now();
-    std::erase_if(link.line.xmlDocuments,
-                  [&](const SentXmlDocument& document) { return document.to + kLongestCopyLag < now; });
-    link.line.xmlDocuments.push_back({
+    link.line.Ended({
+        .command = static_cast<Byte>(DeviceCommand::XmlBlock),
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
         .section = section,
         .from = from,
-        .to = now,
+        .to = link.clock.Now(),
         .sendAgain = [&link, slot, text, section] { return WriteDocument(link, slot, text, section); },
     });
     return sent;
