@@ -31,6 +31,7 @@ void OwedReplies::Answered(ByteView request, Milliseconds due) {
     if (soonest == owed_.end() || !same(*soonest))
         return;
     soonest->due = due;
+    soonest->answered = true;
 }
 
 bool OwedReplies::Arrived(ByteView reply) {
@@ -51,7 +52,8 @@ std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Millisecond
     std::optional<Milliseconds> until;
     for (const Owed& owed : owed_) {
         const bool mistaken = test == ReplyTest::AsItComes || frame::MayTakeRepliesOf(request, owed.request);
-        if (mistaken && !std::ranges::equal(owed.request, request))
+        // Only a repeat of the frame that it is owed to takes it as its own answer.
+        if (mistaken && (owed.answered || !std::ranges::equal(owed.request, request)))
             until = std::max(until.value_or(owed.due), owed.due);
     }
     return until;

@@ -33,7 +33,8 @@ public:
     void TimedOut(ByteView request, Milliseconds due);
 
     // A send of `request` was answered. Where a reply was owed to the same frame, the answer may have been
-    // that one, so one stays owed: the send's own, until `due`.
+    // that one, so one stays owed: the send's own, until `due`. The exchange has ended then: a frame of the
+    // same bytes that goes later is a new one, and waits for that reply as any like frame does.
     void Answered(ByteView request, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
@@ -48,6 +49,7 @@ private:
     struct Owed {
         Bytes request;
         Milliseconds due;
+        bool answered = false;  // owed to a send after whose answer the exchange ended
     };
 
     std::vector<Owed> owed_;

@@ -291,6 +291,31 @@ TEST_P(LineRows, AnEndedSectionsRefusalIsAskedAboutOnce) {
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
+// A quiet line. Table A goes to the card in slot 2 at 0; its acknowledgement (AA 55 08 01 04 00 02 0C 03 0C
+// D6) comes 1250 ms after its time-out, so A goes again 1.2 s after the time-out and that repeat is
+// acknowledged at once: a reply is still owed to A then, and the repeat's answer may have been it. Table B,
+// of the same bytes as A, is a new frame, not a repeat: it waits until the owed reply has come and the line
+// is quiet, and the card's refusal of B 300 ms later (AA 55 04 01 04 05 F2) is B's own answer, asked about
+// at once; Yes sends B again. The card holds A twice and B.
+TEST_P(LineRows, ATableOfTheSameBytesAfterARepeatWaitsForTheReplyOwedToTheFirstSend) {
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>(Even().count()) + 1250).On({.command = kTable});
+    headEnd.Inject(Fault::Refuse).DelayMs(300).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    const Milliseconds owed = Even() + 1250ms;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kTable, 0ms},
+                                             {kTable, Even() + 1200ms},
+                                             {kTable, owed + kQuiet},
+                                             {kTable, owed + kQuiet + 300ms}}));
+    EXPECT_EQ(questions, std::vector{owed + kQuiet + 300ms});
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 3);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(LineRows);
 
 }  // namespace
