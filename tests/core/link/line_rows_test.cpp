@@ -370,6 +370,27 @@ TEST_P(LineRows, ARefusedTableBetweenTwoSectionsSendsAgainOnlyTheTable) {
     EXPECT_EQ(XmlOn(kXmlSlot).documents.size(), documents + 1);
 }
 
+// A quiet line starts to double, copies 500 ms late. Table B goes at once after a like table A and could take
+// A's acknowledgement's copy (500 ms) for its answer; the card answers B busy 520 ms after it (AA 55 04 01 04
+// 02 F5). B's answer was like A's, whose copy had not come, so its exchange listens on and the busy answer is
+// B's own: B goes again within its transfer, nothing is asked, and the card holds both tables.
+TEST_P(LineRows, ABusyAnswerBehindACopyThatStoodInSendsTheTableAgain) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Busy).DelayMs(520).On({.command = kTable}).After(1);
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_EQ(headEnd.log.Count({.command = kTable}), 3);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(LineRows);
 
 }  // namespace
