@@ -291,6 +291,106 @@ TEST_P(LineRows, AnEndedSectionsRefusalIsAskedAboutOnce) {
     EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
+// A quiet line starts to double, copies 500 ms late; section "input 1" (three blocks) goes to the XML card in
+// slot 3, which refuses block 2 520 ms after it (AA 55 04 01 05 05 F1). Block 2 takes block 1's copy (500 ms)
+// for its answer, block 3 goes and is acknowledged, and the transfer ends in done with a hole in the card's
+// text; the refusal comes after it. The next frame, a card read 4 s or 10 minutes later, asks about it
+// first, and Yes sends the section's document again from its start: the card holds it whole.
+TEST_P(LineRows, YesToAnEndedSectionsRefusedMiddleBlockMendsTheHole) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOn(kXmlSlot).documents.back();
+    for (const Milliseconds later : {Milliseconds{4s}, Milliseconds{600s}}) {
+        SCOPED_TRACE(later.count());
+        Quiet();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(520).On({.command = kXml}).After(1);
+        prompter.answers = {Answer::Yes, Answer::Yes};
+
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+        ASSERT_TRUE(prompter.messages.empty());
+        ASSERT_NE(XmlOn(kXmlSlot).documents.back(), clean);
+        clock.Advance(later);
+        EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+        EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+        EXPECT_EQ(sends.back().command, kIdentity);
+    }
+}
+
+// A quiet line starts to double, copies 500 ms late. Table B takes table A's acknowledgement's copy (500 ms)
+// for its answer and the card refuses it 900 ms after it; 100 ms after B ends, a read of the card in slot 1
+// goes (600 ms), whose request is lost, so the refusal comes while the read is awaited. The read times out
+// and goes again; the refusal is asked about once before a frame goes after it, and Yes sends B again: the
+// card holds both tables.
+TEST_P(LineRows, ARefusalThatComesWhileAnotherFrameTimesOutIsAskedAbout) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(900).On({.command = kTable}).After(1);
+    headEnd.Inject(Fault::Silence).On({.command = kIdentity});
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(100ms);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+// A quiet line starts to double, copies 500 ms late. Section "input 1" goes to the XML card and ends clean;
+// at once a table A and then a like table B go to the card in slot 2, B taking A's acknowledgement's copy for
+// its answer and refused 520 ms after it. The next frame, section "input 2" 4 s later, asks about the
+// refusal before its first block, Yes sends B again, and the XML card's section is not sent again.
+TEST_P(LineRows, ARefusedTableBetweenTwoSectionsSendsAgainOnlyTheTable) {
+    const XmlSectionId first{XmlSection::Input, 0};
+    const XmlSectionId second{XmlSection::Input, 1};
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(520).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, first).Ok());
+    const std::size_t documents = XmlOn(kXmlSlot).documents.size();
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(4s);
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, second).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.size(), documents + 1);
+}
+
+// A quiet line starts to double, copies 500 ms late. Table B goes at once after a like table A and could take
+// A's acknowledgement's copy (500 ms) for its answer; the card answers B busy 520 ms after it (AA 55 04 01 04
+// 02 F5). B's answer was like A's, whose copy had not come, so its exchange listens on and the busy answer is
+// B's own: B goes again within its transfer, nothing is asked, and the card holds both tables.
+TEST_P(LineRows, ABusyAnswerBehindACopyThatStoodInSendsTheTableAgain) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Busy).DelayMs(520).On({.command = kTable}).After(1);
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_EQ(headEnd.log.Count({.command = kTable}), 3);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+    clock.Advance(4s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
 // A quiet line. Table A goes to the card in slot 2 at 0; its acknowledgement (AA 55 08 01 04 00 02 0C 03 0C
 // D6) comes 1250 ms after its time-out, so A goes again 1.2 s after the time-out and that repeat is
 // acknowledged at once: a reply is still owed to A then, and the repeat's answer may have been it. Table B,
