@@ -156,9 +156,9 @@ Bytes FileWithNit() {
     return file;
 }
 
-// Output A's NIT is the card's: unless an output has a static (bit 3) or dynamic (bit 4) NIT in force, a
-// file loaded into B, C or D takes A's NIT switches, source and PID. Taking them over clears the high byte
-// of the switch word.
+// Output A's NIT is the card's: unless an output has a static (8) or dynamic (16) NIT in force, a file
+// loaded into B, C or D takes A's NIT switches, source and PID. A source word with more bits set is neither.
+// Taking them over clears the high byte of the switch word.
 TEST_F(TsrFile, TheNitInForceStaysAndTheOtherOutputsFollowOutputA) {
     struct Case {
         int output;
@@ -169,10 +169,11 @@ TEST_F(TsrFile, TheNitInForceStaysAndTheOtherOutputsFollowOutputA) {
         {3, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},  // B, C and D take A's
         {2, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},
         {1, 0x0000, 0x0000, 0x0077, 0x0001, 0x0010},
-        {3, 0x0155, 0x0008, 0x0077, 0x0008, 0x0020},  // in force: static, dynamic, or both with an input
-        {3, 0x0155, 0x0010, 0x0077, 0x0010, 0x0020},
-        {1, 0x0155, 0x0009, 0x0077, 0x0009, 0x0020},
-        {3, 0x0155, 0x0018, 0x0077, 0x0018, 0x0020},
+        {3, 0x0155, 0x0008, 0x0077, 0x0008, 0x0020},  // in force: static or dynamic
+        {1, 0x0155, 0x0010, 0x0077, 0x0010, 0x0020},
+        {1, 0x0155, 0x0009, 0x0077, 0x0001, 0x0010},  // static with input A, or both: not in force
+        {3, 0x0155, 0x0018, 0x0077, 0x0001, 0x0010},
+        {2, 0x0155, 0x0011, 0x0077, 0x0001, 0x0010},
         {3, 0x0155, 0x0001, 0x0077, 0x0001, 0x0010},  // a NIT from an input is not in force
         {3, 0x0040, 0x0008, 0x0077, 0x0001, 0x0010},  // nor one without NIT processing
     };

@@ -130,8 +130,11 @@ void KeepWhatIsInForce(const SiConfigRecord& before, CardStreamRecord& stream, i
         if (before.eitOtherSchedule.source.Has(TableSource::Global))
             si.eitOtherSchedule.source = before.eitOtherSchedule.source;
     }
-    const bool cableNit =
-        before.nit.source.Has(TableSource::StaticNit) || before.nit.source.Has(TableSource::DynamicNit);
+    // Only a source word that is exactly static or dynamic names a cable NIT: a word with an input in its
+    // low bits too, or both bits, is no source that the TSR pages offer.
+    const std::uint16_t nitSource = before.nit.source.Raw();
+    const bool cableNit = nitSource == static_cast<std::uint16_t>(TableSource::StaticNit) ||
+                          nitSource == static_cast<std::uint16_t>(TableSource::DynamicNit);
     if (IsOn(before.switches, SiSwitch::NitBuffering, SiSwitch::NitProcessing) && cableNit) {
         CopyNitSettings(before, si);
         return;
