@@ -301,6 +301,17 @@ TEST_F(QuadR, TheIdentifiersAreEnteredInTheBaseThatTheSwitchShows) {
     EXPECT_EQ(card.tsIdA, 255);
 }
 
+TEST_F(QuadR, AnIdentifierTextOfAnyLengthIsReadWhole) {
+    project.hexDisplay = true;
+    QWidget& page = Open();
+    Type(page, "tsIdA1", "0x1234");
+    Type(page, "onIdB2", "0x00ABCD");
+    EXPECT_EQ(TextOf(page, "tsIdA1"), "0x1234");
+    Close();
+    EXPECT_EQ(card.tsIdA, 0x1234);
+    EXPECT_EQ(stream.tuning[3].onId, 0xABCD);
+}
+
 TEST_F(QuadR, AnIdentifierIsReadFromTheDigitsItStartsWith) {
     card.onIdA = 77;
     QWidget& page = Open();

@@ -89,6 +89,29 @@ TEST_F(ServiceFilterPages, ABaseSwitchStoresTheTypedIdentifiers) {
     EXPECT_EQ(stream.tuning[1].onId, 0x0011);
 }
 
+// The identifier edits take a text of any length, as "%hx" and "%hd" read it: a prefix or leading zeros
+// cut to five characters would be another number.
+TEST_F(ServiceFilterPages, AnIdentifierTextOfAnyLengthIsReadWhole) {
+    struct Case {
+        bool hex;
+        const char* typed;
+        std::uint16_t stored;
+    };
+    const Case cases[] = {{true, "0x1234", 0x1234}, {false, "001234", 1234}, {true, "0001234", 0x1234}};
+    stream.inputFlags[0].Set(InputFlag::Active);
+    Open(250, Karte_ServFilter_Sheet::kHardwarePage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        project.hexDisplay = c.hex;
+        On(kInput);
+        Type(*window, "tsIdA", c.typed);
+        EXPECT_EQ(TextOf(*window, "tsIdA"), c.typed);
+        Leave();
+        EXPECT_EQ(card.tsIdA, c.stored);
+        EXPECT_EQ(stream.tuning[0].tsId, c.stored);
+    }
+}
+
 TEST_F(ServiceFilterPages, ATsSplitterFeedsInputBFromInputA) {
     stream.mode.options.SetRaw(0x90);
     stream.inputFlags[1].SetRaw(0x0003);

@@ -177,8 +177,8 @@ QWidget* Karte_Quad_TC_Input_4::MakeChannel(int channel) {
                 inputFlags = stored;
             return true;
         });
-    const IdEdits::Pair ids = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "tsId" + suffix + "Base", 5,
-                                           fields.tsId, fields.onId);
+    const IdEdits::Pair ids = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "tsId" + suffix + "Base",
+                                           IdEdits::kAnyLength, fields.tsId, fields.onId);
     shown.tsId = ids.first;
     shown.onId = ids.second;
     shown.idBase = ids.base;

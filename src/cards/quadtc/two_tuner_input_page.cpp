@@ -76,8 +76,8 @@ QGroupBox* Karte_Quad_TC_Input::MakeFrontend(int input) {
         });
 
     // Shown only: the card finds them in the stream.
-    const IdEdits::Pair ids = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "tsId" + suffix + "Base", 5,
-                                           fields.tsId, fields.onId);
+    const IdEdits::Pair ids = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "tsId" + suffix + "Base",
+                                           IdEdits::kAnyLength, fields.tsId, fields.onId);
     for (QWidget* shownOnly : {static_cast<QWidget*>(ids.first), static_cast<QWidget*>(ids.second),
                                static_cast<QWidget*>(ids.base)})
         shownOnly->setEnabled(false);

@@ -98,8 +98,8 @@ QGroupBox* Karte_ServFilter_Input::MakeInputGroup(int input) {
                        });
     AddTunerRow(input, "Viterbi rate:", viterbi);
 
-    const auto [tsId, onId, idBase] =
-        ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "decHex" + suffix, 5, fields.tsId, fields.onId);
+    const auto [tsId, onId, idBase] = ids_.AddPair({"tsId" + suffix, "onId" + suffix}, "decHex" + suffix,
+                                                   IdEdits::kAnyLength, fields.tsId, fields.onId);
     const int firstId = static_cast<int>(rows.size());
     rows.push_back({"TS-ID:", tsId, {}});
     rows.push_back({"ON-ID:", onId, {}});
