@@ -230,13 +230,23 @@ TEST_F(QuadSf, AnOutputFrequencyOutsideTheBandKeepsTheWindowOpenAndSendsNothing)
     OutputPage();
     Type(*window, "outputFrequencyA1", "46,9");
     headEnd.log.Clear();
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                    Find<QProgressBar>(*window, "progress").value());
+    };
     Click(*window, "program");
     Click(*window, "close");
+    prompter.onShow = nullptr;
 
     EXPECT_THAT(prompter.Shown(),
                 ElementsAre("The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz",
                             "The entered output frequency is invalid!\n\nValid inputs: 47,0 to 870,0 MHz"));
     EXPECT_EQ(prompter.messages.front().caption, "Ouput A");
+    // Programming says so before it stores the pages; the refusal of Close comes over an empty status.
+    EXPECT_THAT(shownAtMessage, ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5),
+                                            std::pair<QString, int>("", 0)));
+    EXPECT_EQ(TextOf(*window, "outputFrequencyA1"), "46,9");
     EXPECT_EQ(headEnd.log.Count(), 0);
     EXPECT_TRUE(window->isVisible());
 }

@@ -231,12 +231,23 @@ TEST_F(Router, EveryUsedOutputAOrBMustPassOneInputWhole) {
     }
 }
 
+// Programming says so before it stores the pages, so the refusal comes under that text and goes with it.
 TEST_F(Router, AnOutputWithoutDropFilterIsNotProgrammed) {
     Zero(stream.serviceFilter);
     Open();
     headEnd.log.Clear();
+    std::vector<std::pair<QString, int>> shownAtMessage;
+    prompter.onShow = [&](const Message&) {
+        shownAtMessage.emplace_back(TextOf(*window, "status"),
+                                    Find<QProgressBar>(*window, "progress").value());
+    };
     Click(*window, "program");
+    prompter.onShow = nullptr;
     EXPECT_EQ(prompter.Count("At least one Drop-Filter must be shown to every exit!"), 1);
+    EXPECT_THAT(shownAtMessage,
+                ElementsAre(std::pair<QString, int>("Programming the card parameters...", 5)));
+    EXPECT_EQ(TextOf(*window, "status"), "");
+    EXPECT_EQ(Find<QProgressBar>(*window, "progress").value(), 0);
     EXPECT_EQ(headEnd.log.Count({.slot = kSlot.slot}), 0);
 }
 

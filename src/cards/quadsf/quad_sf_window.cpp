@@ -40,7 +40,7 @@ constexpr PagePlan kPages{
 }  // namespace
 
 Karte_Quad_SF_Sheet::Karte_Quad_SF_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages}, parent) {
+    : CardWindow(context, slot, {.pages = kPages, .programShownFrom = 5}, parent) {
     // What the card last received belongs to the last look at it, not to this one.
     for (ReceivedIdsRecord& ids : context.project.Stream(slot).receivedIds) {
         ids.tsId = 0;
@@ -132,12 +132,12 @@ bool Karte_Quad_SF_Sheet::Read(CardRun& run) {
 // The online page gives the restarted card time to settle only after a programming whose status check ran.
 bool Karte_Quad_SF_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
-    const bool programmed =
-        run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
-        run.At(20) && run.RequirePlannedType() && run.SayProgramming() && run.StepUpTo(84, 2) &&
-        WriteTsCardTables(link, slot_, run.progress).Ok() && run.At(85) && run.SayStored() &&
-        run.WriteParameters() && run.Wait(4s) && run.At(90) && run.SayRestarted() && run.At(100) &&
-        ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
+    const bool programmed = run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.ReadIdentity() &&
+                            run.At(20) && run.RequirePlannedType() && run.SayProgramming() &&
+                            run.StepUpTo(84, 2) && WriteTsCardTables(link, slot_, run.progress).Ok() &&
+                            run.At(85) && run.SayStored() && run.WriteParameters() && run.Wait(4s) &&
+                            run.At(90) && run.SayRestarted() && run.At(100) &&
+                            ReadCardState(link, slot_).Ok() && AwaitInputSignals(run);
     if (programmed && onlinePage_)
         onlinePage_->GrantRestartAllowance();
     return programmed;

@@ -42,7 +42,7 @@ bool SetAccessState(CardRun& run) {
 }  // namespace
 
 Karte_Router_Sheet::Karte_Router_Sheet(Context& context, SlotId slot, QWidget* parent)
-    : CardWindow(context, slot, {.pages = kPages, .passwordGate = true}, parent) {
+    : CardWindow(context, slot, {.pages = kPages, .passwordGate = true, .programShownFrom = 5}, parent) {
     // The per-output tabs of the TSR and routing pages open on output A.
     context.project.activeOutputTab = 0;
     hardwarePage_ = AddPage(new Karte_Router_Hardware_Page(context, slot), "Hardware configuration");
@@ -120,7 +120,7 @@ void Karte_Router_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
 }
 
 bool Karte_Router_Sheet::Program(CardRun& run) {
-    const bool programmed = run.At(5) && run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
+    const bool programmed = run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
                             run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&
                             run.At(30) && SetAccessState(run) && run.At(50) && run.StepUpTo(85, 1) &&
                             WriteTablesAndRestart(run, context_.project, kRules);
