@@ -80,9 +80,50 @@ TEST_F(AvEncoder, ARefusedAsiRateComesLastAndKeepsTheOtherEdits) {
     EXPECT_EQ(stream.idOverride[0].tsId, 77);
     const CardRecord& card = project.Card(kSlot);
     EXPECT_EQ(card.programNameA.Text(), "Neu");
-    EXPECT_EQ(card.tsIdA, 77);
+    EXPECT_EQ(card.tsIdA, 17);  // the copy is renewed when the identifiers are shown, not when stored
     // Flags: the spectrum (bit 5) and the bit that the window always sets (bit 6).
     EXPECT_EQ(card.flagsA.Raw(), 0x60);
+}
+
+// Bytes 244 to 247 of the card record copy the TS-ID and ON-ID as they were last shown: at opening, and at a
+// switch of the base, which stores what was typed first.
+TEST_F(AvEncoder, TheCardRecordsCopyOfTheIdentifiersIsRenewedWhenTheyAreShown) {
+    AddCard(kSlot, 110);
+    const CardRecord& card = project.Card(kSlot);
+    const CardStreamRecord& stream = project.Stream(kSlot);
+    {
+        Karte_AV_QAM_Dlg window(context, kSlot);
+        EXPECT_EQ(card.tsIdA, 17);
+        EXPECT_EQ(card.onIdA, 16);
+        Type(window, "tsId", "77");
+        Click(window, "close");
+        EXPECT_EQ(stream.idOverride[0].tsId, 77);
+        EXPECT_EQ(card.tsIdA, 17);
+    }
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    EXPECT_EQ(card.tsIdA, 77);
+    Type(window, "onId", "33");
+    Click(window, "onIdBase");
+    EXPECT_EQ(TextOf(window, "onId"), "0021");
+    EXPECT_EQ(card.onIdA, 33);
+}
+
+// After "Program card" the window shows the card's status and nothing else anew: the texts stay as typed.
+TEST_F(AvEncoder, ProgrammingShowsOnlyTheCardsStatusAgain) {
+    AddCard(kSlot, 110);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    Karte_AV_QAM_Dlg window(context, kSlot);
+    EXPECT_EQ(TextOf(window, "message"), "");
+    Type(window, "outputSymbolRate", "6,9");
+    Type(window, "asiDataRate", "auto");
+    Click(window, "program");
+
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(window, "outputSymbolRate"), "6,9");
+    EXPECT_EQ(TextOf(window, "asiDataRate"), "auto");
+    EXPECT_EQ(project.Card(kSlot).outputSymbolRateA.ToInt(), 6900);
+    EXPECT_EQ(stream.output[0].dataRate, 10000);
+    EXPECT_NE(TextOf(window, "message"), "");
 }
 
 TEST_F(AvEncoder, ChoosingAnInputStoresThePageAtOnce) {
@@ -165,17 +206,30 @@ TEST_F(AvEncoder, AStatusTableThatFailsAfterProgrammingIsNoFailure) {
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kTableBlock, .where = statusRead}), 1);
 }
 
-// The tables step the bar by 5 up to 75; the restart passes 90 and 100.
+// The tables step the bar by 5: after the output service list, whether or not it is sent, after the level
+// read of a card never read, and between the tables of tags 70 and 80. The restart passes 90 and 100.
 TEST_F(AvEncoder, ProgrammingMarksItsStepsOnTheBar) {
+    struct Case {
+        const char* why;
+        Byte parametersRead;
+        std::vector<int> bar;
+    };
+    const Case cases[] = {
+        {"levels never read", 0, {10, 20, 30, 35, 40, 45, 80, 90, 100, 0}},
+        {"levels known", 1, {10, 20, 30, 35, 40, 80, 90, 100, 0}},
+    };
     AddCard(kSlot, 110);
-    Karte_AV_QAM_Dlg window(context, kSlot);
-    std::vector<int> bar;
-    QObject::connect(&Find<QProgressBar>(window, "progress"), &QProgressBar::valueChanged,
-                     [&bar](int value) { bar.push_back(value); });
-    Click(window, "program");
-    ASSERT_GE(bar.size(), 7u);
-    EXPECT_THAT(std::vector(bar.begin(), bar.begin() + 3), testing::ElementsAre(10, 20, 30));
-    EXPECT_THAT(std::vector(bar.end() - 4, bar.end()), testing::ElementsAre(80, 90, 100, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        project.Card(kSlot).parametersRead = c.parametersRead;
+        Karte_AV_QAM_Dlg window(context, kSlot);
+        std::vector<int> bar;
+        QObject::connect(&Find<QProgressBar>(window, "progress"), &QProgressBar::valueChanged,
+                         [&bar](int value) { bar.push_back(value); });
+        Click(window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        EXPECT_EQ(bar, c.bar);
+    }
 }
 
 }  // namespace

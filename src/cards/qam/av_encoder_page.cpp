@@ -145,7 +145,6 @@ QGroupBox* AvEncoderPage::MakeServiceGroup() {
                                        {"Audio-PID:", ids_.Add("audioPid", kPidDigits, encoder_.audioPid)},
                                        {"PCR-PID:", ids_.Add("pcrPid", kPidDigits, encoder_.pcrPid)},
                                    }));
-    AddStoreRule([this] { CopyIds(); });
     return group;
 }
 
@@ -234,7 +233,8 @@ void AvEncoderPage::ApplyDefaults() {
     card_.modulationA.SetCode(ModulationCode::Qam64);
 }
 
-// The card record keeps a copy of the output's identifiers.
+// The card record keeps a copy of the output's identifiers, renewed whenever they are shown: a store leaves
+// it as it was.
 void AvEncoderPage::CopyIds() {
     card_.tsIdA = stream_.idOverride[0].tsId;
     card_.onIdA = stream_.idOverride[0].onId;

@@ -62,6 +62,10 @@ bool Karte_AV_QAM_Dlg::Program(CardRun& run) {
     return programmed;
 }
 
+// After programming the page keeps what it shows, as typed ("auto" for the ASI rate, "6,9" for the symbol
+// rate); only the card's status, which the run has shown, is new.
+void Karte_AV_QAM_Dlg::ShowPagesAfterProgramming(bool /*programmed*/) {}
+
 bool Karte_AV_QAM_Dlg::ReadStatus() {
     return ReadCardState(context_.link, slot_).Ok() && ReadStatusTable(context_.link, slot_).Ok();
 }

@@ -15,6 +15,7 @@ public:
 protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
+    void ShowPagesAfterProgramming(bool programmed) override;
 
 private:
     bool ReadStatus();

@@ -49,6 +49,18 @@ CommandResult WriteRecordByRecord(DeviceLink& link, SlotId slot, Progress& progr
     return {};
 }
 
+// The bar steps once more before the encoder's own record, the last one, and not after each table.
+CommandResult WriteEncoderRecords(DeviceLink& link, SlotId slot, Progress& progress) {
+    TableExchange tables(link, slot);
+    for (const TableItem item : SequenceOf(link.project, slot, TableUse::Write)) {
+        if (item.tag == TableTag::Encoder)
+            progress.StepProgressBelow();
+        if (const CommandResult result = tables.Write(TableClass::Configuration, item); result.Failed())
+            return result;
+    }
+    return {};
+}
+
 CommandResult WriteAsOneTable(DeviceLink& link, SlotId slot) {
     const std::vector<TableItem> items = SequenceOf(link.project, slot, TableUse::Write);
     const bool sendsFilters = std::ranges::count(items, TableTag::ProjectServiceFilters, &TableItem::tag) > 0;
@@ -87,8 +99,13 @@ CommandResult WriteTsCardTables(DeviceLink& link, SlotId slot, Progress& progres
     ApplyFixedStreamSettings(project.Stream(slot), type);
     if (HasBasicTables(type) && UsesStaticNit(project.projectData) && !WriteOutputServiceList(link, slot))
         return CommandResult::Failure;
+    const bool encoder = IsAvEncoderCard(type);
+    if (encoder)
+        progress.StepProgressBelow();  // the service list is done with, sent or not
     if (const CommandResult result = ReadUnknownLevels(link, slot, progress); result.Failed())
         return result;
+    if (encoder)
+        return WriteEncoderRecords(link, slot, progress);
     return HasBasicTables(type) ? WriteRecordByRecord(link, slot, progress) : WriteAsOneTable(link, slot);
 }
 
