@@ -114,5 +114,32 @@ TEST_F(SingleQam, AnOutputFrequencyIsCutToItsTenths) {
     }
 }
 
+// In service mode the output frequency shows a second decimal, which reads back to the same digits: a window
+// left unedited programs 474,0 MHz as it was.
+TEST_F(SingleQam, InServiceModeTheOutputFrequencyShowsASecondDecimal) {
+    struct Case {
+        bool serviceMode;
+        int digits;
+        const char* shown;
+        Byte low, high;  // bytes 36 and 37
+    };
+    const Case cases[] = {{true, 4740, "474,00", 0x40, 0x47},
+                          {true, 505, "050,50", 0x05, 0x05},
+                          {false, 4740, "474,0", 0x40, 0x47}};
+    sim::Card& installed = Plan(97);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        settings.serviceMode = c.serviceMode;
+        project.Card(kSlot).outputFrequencyA = Bcd4::FromInt(c.digits);
+        Karte_D_Dlg window(context, kSlot);
+        EXPECT_EQ(TextOf(window, "outputFrequency"), c.shown);
+        Click(window, "program");
+        EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+        EXPECT_EQ(installed.Parameter(17), c.low);
+        EXPECT_EQ(installed.Parameter(18), c.high);
+        EXPECT_EQ(TextOf(window, "outputFrequency"), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace nexo

@@ -32,7 +32,7 @@ SingleQamPage::SingleQamPage(Context& context, SlotId slot) : CardPage(context, 
     });
     QFormLayout* output = Form({
         {"Output channel:", controls.OutputChannel()},
-        {"Frequency:", controls.OutputFrequency(), "MHz"},
+        {"Frequency:", controls.OutputFrequency(ChannelControls::ServiceDecimal::Shown), "MHz"},
         {"RF-Output:", controls.Active("active")},
         {"Spectrum:", controls.Spectrum()},
         // Shown as it stands, leading zeros and all.

@@ -52,9 +52,17 @@ QLabel* ChannelControls::OutputChannel() const {
                               [*this] { return fields_.channelName.Text(); });
 }
 
-QLineEdit* ChannelControls::OutputFrequency() const {
-    QLineEdit* edit = bindings_.Bind(MakeEdit("outputFrequency", 6), fields_.outputFrequency, FrequencyText(),
-                                     context_.prompter);
+QLineEdit* ChannelControls::OutputFrequency(ServiceDecimal serviceDecimal) const {
+    TextKind<Bcd4> kind = FrequencyText();
+    if (serviceDecimal == ServiceDecimal::Shown) {
+        // The text reads back to the same four digits, as only five characters of it are read.
+        kind.show = [&settings = context_.settings](const Bcd4& field) {
+            const QString text = FormatBcdFrequency(field, FrequencyForm::Tv);
+            return settings.serviceMode ? text + '0' : text;
+        };
+    }
+    QLineEdit* edit =
+        bindings_.Bind(MakeEdit("outputFrequency", 6), fields_.outputFrequency, kind, context_.prompter);
     edit->setEnabled(context_.settings.serviceMode);
     bindings_.Add(
         [edit, *this] {

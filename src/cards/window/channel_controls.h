@@ -30,7 +30,9 @@ public:
 
     QLabel* OutputChannel() const;
     // Editable for a free channel, and in service mode. Storing renames the channel after its frequency.
-    QLineEdit* OutputFrequency() const;
+    // Some windows show a second decimal while in service mode: "474,00".
+    enum class ServiceDecimal { None, Shown };
+    QLineEdit* OutputFrequency(ServiceDecimal serviceDecimal = ServiceDecimal::None) const;
     QCheckBox* Active(const QString& text) const;
     // The radio buttons "spectrumNormal" and "spectrumInverted".
     QWidget* Spectrum() const;
