@@ -231,6 +231,22 @@ TEST_F(Runs, ProgrammingAUnitMarksItsStepsOnTheBar) {
     EXPECT_EQ(prompter.Count("not addressable"), 2);
 }
 
+// Each card's steps stay below its mark (20 and 40 on a five-slot unit); the bar reaches the mark as the
+// parameter block goes to the card.
+TEST_F(Runs, ProgrammingAUnitReachesEachCardsMarkAsItsParametersAreSent) {
+    AddUnit(BaseUnitType::Pikko);
+    Plan({0, 0}, 112);
+    Plan({0, 1}, 110);
+    std::vector<int> atParameters;
+    headEnd.Script({.command = kWriteParameters}, [&](const sim::Request&) {
+        atParameters.push_back(progress.Position());
+        return std::optional<sim::Reply>();
+    });
+    ProgramBaseUnit(run, 0);
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_THAT(atParameters, ElementsAre(20, 40));
+}
+
 // The web interface took a card out of service: the read passes it over and steps the bar.
 TEST_F(Runs, ReadingStepsOverAFailedCard) {
     Plan({0, 0}, 112);

@@ -83,11 +83,12 @@ void ProgramBaseUnit(UnitRun run, int unit) {
 
     run.progress.SetText("Programming all plug-in cards...");
     run.progress.SetPosition(2);
+    // Each card's steps share its part of the bar; the bar reaches the card's mark as its parameter block,
+    // the last of its settings, is sent.
     for (const SlotId slot : *selected) {
         run.BeginSlot(slot);
-        if (!ProgramWholeCard(run.link, slot, run.progress, run.settings))
+        if (!ProgramWholeCard(run.link, slot, run.progress, run.settings, run.MarkOf(slot)))
             return;
-        run.EndSlot(slot);
     }
     run.project.MarkModified();
 

@@ -26,9 +26,10 @@ public:
     int SlotStep() const { return model_.progressStepFactor; }
     // Those that both the device and the project have.
     std::vector<SlotId> Slots() const;
-    // Lets the bar step up to the end of the slot's share, or moves it there.
+    // Lets the bar step up to the end of the slot's share, or moves it there, to the slot's mark.
     void BeginSlot(SlotId slot) const;
     void EndSlot(SlotId slot) const;
+    int MarkOf(SlotId slot) const { return slot.SlotNumber() * model_.progressStepFactor * 10; }
 
     // Asks for the password where a card needs it, and insists on output channels. Sends nothing.
     [[nodiscard]] bool CheckPlan(std::span<const SlotId> planned) const;
@@ -51,7 +52,6 @@ public:
     Progress& progress;
 
 private:
-    int MarkOf(SlotId slot) const { return slot.SlotNumber() * model_.progressStepFactor * 10; }
     bool AwaitInputSignals(SlotId slot);
 
     int unit_ = 0;

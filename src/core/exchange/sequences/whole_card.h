@@ -2,6 +2,8 @@
 // the bar up to its limit, and the user has been told of any failure.
 #pragma once
 
+#include <optional>
+
 #include "core/exchange/sequences/card_sequence.h"
 
 namespace nexo {
@@ -25,7 +27,8 @@ inline constexpr CardTypeSet HasProgramLookup =
                                            const Settings& settings);
 
 // Sends all settings, the parameter block last. The caller has made sure that the card is of the slot's type.
+// With `parametersAt` the bar goes there just before the parameter block is sent.
 [[nodiscard]] bool ProgramWholeCard(DeviceLink& link, SlotId slot, Progress& progress,
-                                    const Settings& settings);
+                                    const Settings& settings, std::optional<int> parametersAt = {});
 
 }  // namespace nexo

@@ -25,14 +25,23 @@ constexpr CardStep kProgramSteps[] = {
     {IsConfiguredByTables, ProgramTables},
     {IsQuadTcCard, ProgramXml},
     {kEveryCard, Do<WriteCardGroupA5>},
+};
+
+constexpr CardStep kParameterSteps[] = {
     {kEveryCard, Do<WriteCardParameters>},
     {HasAccessMode, EndAccess},
 };
 
 }  // namespace
 
-bool ProgramWholeCard(DeviceLink& link, SlotId slot, Progress& progress, const Settings& settings) {
-    return RunCardSteps(kProgramSteps, {link, slot, progress, settings});
+bool ProgramWholeCard(DeviceLink& link, SlotId slot, Progress& progress, const Settings& settings,
+                      std::optional<int> parametersAt) {
+    const StepTarget target{link, slot, progress, settings};
+    if (!RunCardSteps(kProgramSteps, target))
+        return false;
+    if (parametersAt)
+        progress.SetPosition(*parametersAt);
+    return RunCardSteps(kParameterSteps, target);
 }
 
 }  // namespace nexo
