@@ -174,6 +174,23 @@ TEST_F(ProgramTuning, SynchronizationReadsTheLeadingNumberOfTheRateInEverySlot) 
     EXPECT_EQ(ToBytes(BytesOf(beyond).subspan(40, 2)), Hex("27 00"));
 }
 
+// The question before the synchronisation looks at the slots that the synchronisation goes through: a card
+// named in slot index 6 of a five-slot unit is asked about; without it nothing is asked.
+TEST_F(ProgramTuning, TheQuestionBeforeTheSynchronizationLooksAtEverySlot) {
+    project.baseUnits[0].unitType = BaseUnitType::Pikko;
+    prompter.answers = {Answer::No};
+    AskVerifyCardsWithSatDatabase(prompter, folder, project);
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+
+    project.Card({0, 6}).cardType = 112;
+    project.Card({0, 6}).programNameA.Set("Packet1");
+    AskVerifyCardsWithSatDatabase(prompter, folder, project);
+    EXPECT_THAT(prompter.Shown(),
+                ElementsAre("Should the actual program parameters of the cards\n\n"
+                            "be verified with the program data of the satellite database?"));
+    EXPECT_EQ(prompter.messages.at(0).caption, "Updating of program parameters!");
+}
+
 TEST_F(ProgramTuning, LookUpFindsTheNameByInputAndFrequency) {
     const auto nameAt = [&](CardTypeCode type, int input, int megahertz) {
         card.cardType = type;

@@ -143,23 +143,31 @@ QString ResultText(int updated) {
            (updated == 1 ? " channel was updated!" : " channels were updated!");
 }
 
+// All eight slots, whatever the unit's type: a card recorded in a slot that the type lacks keeps its copy
+// of the database as any other.
+std::vector<SlotId> EverySlot(const ProjectData& project) {
+    std::vector<SlotId> every;
+    for (int unit = 0; unit < project.UnitCount(); ++unit) {
+        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
+            every.push_back({unit, slot});
+    }
+    return every;
+}
+
 }  // namespace
 
 void SynchronizeProgramData(Prompter& prompter, const DataFolder& folder, ProjectData& project) {
     LoadAllSatellitePrograms(prompter, folder, project);
-    // All eight slots, whatever the unit's type: a card recorded in a slot that the type lacks keeps its copy
-    // of the database as any other.
     int updated = 0;
-    for (int unit = 0; unit < project.UnitCount(); ++unit) {
-        for (int slot = 0; slot < kSlotsPerUnit; ++slot)
-            updated += SlotSynchronizer(prompter, project, {unit, slot}).Run();
-    }
+    for (const SlotId slot : EverySlot(project))
+        updated += SlotSynchronizer(prompter, project, slot).Run();
     prompter.Inform(ResultText(updated), "Information!");
 }
 
+// The question looks at the slots that the synchronisation goes through.
 void AskVerifyCardsWithSatDatabase(Prompter& prompter, const DataFolder& folder, ProjectData& project) {
     const auto hasProgram = [&](SlotId slot) { return !project.Card(slot).programNameA.IsEmpty(); };
-    if (std::ranges::any_of(project.AllSlots(), hasProgram) &&
+    if (std::ranges::any_of(EverySlot(project), hasProgram) &&
         prompter.AskYesNo("Should the actual program parameters of the cards\n\n"
                           "be verified with the program data of the satellite database?",
                           "Updating of program parameters!"))
