@@ -321,6 +321,32 @@ TEST_F(LcnEditor, AnLcnIsTheNumberThatTheTextStartsWith) {
                                                "0010;1;1;3;1;C\r\n"));
 }
 
+// A planned row selected and then scrolled out of view counts as none: the program taken over goes to the
+// end, as LCN 41 behind 1 to 40, which keep their programs.
+TEST_F(LcnEditor, AProgramTakenOverWhileTheSelectedRowIsOutOfViewIsAppended) {
+    std::string table = "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n";
+    for (int lcn = 1; lcn <= 40; ++lcn)
+        table += QString::asprintf("%04d;1;1;%d;1;P%d\r\n", lcn, lcn, lcn).toStdString();
+    WriteFile("head.lcn", table);
+    WriteFile(kDatabase, "[ID-Format]\r\ndec\r\n[LCN-Tab]\r\n0001;1;1;99;1;New\r\n");
+    LCN_Dlg editor(context);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto& planned = Find<QTreeWidget>(editor, "planned");
+    SelectRow(&planned, 0);
+    planned.scrollToBottom();
+    ASSERT_FALSE(RowInView(&planned, 0));
+    SelectRow(&Find<QTreeWidget>(editor, "selection"), 0);
+    Click(editor, "assume");
+    EXPECT_EQ(SelectedRow(&planned), 1);
+    Click(editor, "close");
+
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_THAT(ReadFile("head.lcn"),
+                testing::HasSubstr("[LCN-Tab]\r\n0001;1;1;1;1;P1\r\n0002;1;1;2;1;P2\r\n"));
+    EXPECT_THAT(ReadFile("head.lcn"), EndsWith("0040;1;1;40;1;P40\r\n0041;1;1;99;1;New\r\n"));
+}
+
 TEST_F(LcnEditor, DamagedFilesAreReportedAndKept) {
     WriteFile("head.lcn", kTable + "0008;4?1;1;6dcb;1;Program B\r\n");
     WriteFile(kDatabase, "no table");

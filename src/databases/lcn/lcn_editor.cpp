@@ -194,11 +194,14 @@ void LCN_Dlg::AssumeProgram() {
     const std::optional<int> source = RequireRow(selectionGrid_, selection_.size());
     if (planDamaged_ || !source || !HasRoomInPlan() || !ConfirmDuplicates(selection_[*source]))
         return;
+    // A planned row that the user has scrolled out of view is no place to insert at: the program goes to the
+    // end. The row after the one selected is selected afterwards, wherever the program went.
     const int selected = SelectedRow(plannedGrid_);
-    const int row = selected >= 0 ? selected : static_cast<int>(plan_.size());
+    const int row =
+        selected >= 0 && RowInView(plannedGrid_, selected) ? selected : static_cast<int>(plan_.size());
     InsertProgram(plan_, row, selection_[*source]);
     ShowTables();
-    SelectRow(plannedGrid_, row + 1);
+    SelectRow(plannedGrid_, (selected >= 0 ? selected : row) + 1);
 }
 
 void LCN_Dlg::EditPlannedLcn() {

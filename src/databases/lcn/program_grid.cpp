@@ -133,6 +133,11 @@ int SelectedRow(const QTreeWidget* grid) {
     return grid->indexOfTopLevelItem(grid->selectedItems().value(0));
 }
 
+bool RowInView(const QTreeWidget* grid, int row) {
+    const QTreeWidgetItem* item = grid->topLevelItem(row);
+    return item && grid->visualItemRect(item).intersects(grid->viewport()->rect());
+}
+
 void SelectRow(QTreeWidget* grid, int row) {
     grid->setCurrentItem(grid->topLevelItem(std::min(row, grid->topLevelItemCount() - 1)));
 }

@@ -17,6 +17,8 @@ void ShowRows(QTreeWidget* grid, const QStringList& headings, const std::vector<
 void ShowPrograms(QTreeWidget* grid, const std::vector<LcnProgram>& programs, bool hexIds);
 // -1 without a selection.
 int SelectedRow(const QTreeWidget* grid);
+// Whether any of the row is within the grid's view, as the user has scrolled it.
+bool RowInView(const QTreeWidget* grid, int row);
 void SelectRow(QTreeWidget* grid, int row);
 
 // Nothing when the user cancels.
