@@ -488,6 +488,56 @@ TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
 }
 
+// The head-end run's read-back passes over a card whose exchange fails, but not over the user's No to a reply
+// that contradicted an answer taken in it. One unit, a type 98 in slot 1: the read-back probes it (00),
+// identifies it (E6) and reads its state (E8). The probe or the identification is answered T + 1.3 s late
+// (T = 3 s), after its repeat has gone at T + 1.2 s; that old answer is taken for the repeat's, and the
+// card's refusal of the repeat comes behind it, 100 ms after the repeat. The next frame asks about it first
+// ("Communication error! (0x05)"): No fails the run, and that frame never goes; Yes sends the refused frame
+// again, then that frame, and the run goes on to its end.
+TEST_F(Runs, NoToARefusalOfAnAnswerTakenInTheReadBackFailsTheHeadEndRun) {
+    constexpr int kIdentify = 0xE6;
+    constexpr int kReadState = 0xE8;
+    const auto readingBack = [this](const sim::Request&) {
+        return progress.Text().startsWith("Reading the status information");
+    };
+    const struct {
+        int refused;
+        Answer answer;
+        std::vector<int> sent;  // to the card in the read-back
+    } cases[] = {
+        {kProbe, Answer::No, {kProbe, kProbe}},
+        {kIdentify, Answer::No, {kProbe, kIdentify, kIdentify}},
+        {kIdentify, Answer::Yes, {kProbe, kIdentify, kIdentify, kIdentify, kReadState}},
+    };
+    Plan({0, 0}, 98);
+    for (const auto& [refused, answer, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << refused << (answer == Answer::Yes ? " yes" : " no"));
+        clock.Advance(30s);
+        prompter.messages.clear();
+        headEnd.ClearFaults();
+        std::vector<int> sent;
+        headEnd.Inject(sim::Fault::Silence)
+            .On({.slot = 0,
+                 .where =
+                     [&](const sim::Request& request) {
+                         if (readingBack(request))
+                             sent.push_back(request.command);
+                         return false;
+                     }})
+            .Always();
+        const sim::Match match{.command = refused, .slot = 0, .where = readingBack};
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(3000 + 1300).On(match);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(match);
+        prompter.answers = {answer};
+
+        EXPECT_EQ(ProgramEverything(), answer == Answer::Yes);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(sent, expected);
+    }
+}
+
 TEST_F(Runs, ACardThatIsGoneWhenItIsPreparedForTheNitFailsTheRunAndIsNotProgrammed) {
     project.projectData.nitFlags.Set(NitFlag::CableNit);
     sim::FillWithSamples(Plan({0, 0}, 112));
