@@ -538,6 +538,39 @@ TEST_F(Runs, NoToARefusalOfAnAnswerTakenInTheReadBackFailsTheHeadEndRun) {
     }
 }
 
+// The same in the reading of the network information, which passes over a card whose poll fails. A type 112
+// in slot 1 reports no input signal on channel A (group 0x42: 00 00 00 00 02, 00 00 00 00 00), so it is
+// polled again 2 s later. The first poll is answered T + 1.3 s late (T = 5 s), after its repeat; the refusal
+// of the repeat comes behind that old answer, and the second poll asks about it. No fails the run: no further
+// poll, and no card is programmed.
+TEST_F(Runs, NoToARefusalOfAPollFailsTheHeadEndRun) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    sim::FillWithSamples(Plan({0, 0}, 112));
+    headEnd.ScriptGroup(0x42, Hex("00 00 00 00 02 00 00 00 00 00"));
+    const auto readingNit = [this](const sim::Request&) {
+        return progress.Text().startsWith("Reading the network information");
+    };
+    int polls = 0;
+    headEnd.Inject(sim::Fault::Silence)
+        .On({.group = 0x42,
+             .where =
+                 [&](const sim::Request& request) {
+                     polls += readingNit(request);
+                     return false;
+                 }})
+        .Always();
+    const sim::Match poll{.group = 0x42, .where = readingNit};
+    headEnd.Inject(sim::Fault::LateReply).DelayMs(5000 + 1300).On(poll);
+    headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(poll);
+    prompter.answers = {Answer::No};
+
+    EXPECT_FALSE(ProgramEverything());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(progress.texts.contains("Programming all plug-in cards of the 1. Base-unit..."));
+}
+
 TEST_F(Runs, ACardThatIsGoneWhenItIsPreparedForTheNitFailsTheRunAndIsNotProgrammed) {
     project.projectData.nitFlags.Set(NitFlag::CableNit);
     sim::FillWithSamples(Plan({0, 0}, 112));
