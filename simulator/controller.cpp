@@ -18,13 +18,14 @@ struct BlockCommands {
     int write;
     Blocks Controller::*blocks;
     std::size_t size;
+    bool overwritesStart = false;  // what the write leaves beyond its bytes stays as it was
 };
 
 constexpr BlockCommands kBlockCommands[] = {
     {kReadPattern, kWritePattern, &Controller::patterns, 24},
     {kReadSmsNumber, kWriteSmsNumber, &Controller::smsNumbers, kNumberSize},
     {kReadInfoTextPart, kWriteInfoTextPart, &Controller::infoTexts, kInfoTextSize},
-    {kReadEmailAddress, kWriteEmailAddress, &Controller::emailAddresses, 33},
+    {kReadEmailAddress, kWriteEmailAddress, &Controller::emailAddresses, 33, true},
     {kReadStaticNit, kWriteStaticNit, &Controller::staticNit, 16},
     {kReadLcn, kWriteLcn, &Controller::lcn, 80},
     {kReadNetworkName, kWriteNetworkName, &Controller::networkName, 16},
@@ -34,6 +35,13 @@ constexpr BlockCommands kBlockCommands[] = {
 
 Bytes BlockAt(const Blocks& blocks, int index, std::size_t size) {
     return blocks.contains(index) ? Slice(blocks.at(index), 0, size) : Bytes(size);
+}
+
+// A text field that the controller writes from its start: a shorter text leaves the end of a longer one.
+void OverwriteStart(Bytes& field, const Bytes& data) {
+    if (field.size() < data.size())
+        field.resize(data.size());
+    std::ranges::copy(data, field.begin());
 }
 
 }  // namespace
@@ -67,7 +75,7 @@ Reply Controller::AnswerOwnCommand(const Request& request) {
     case kIdentifyCaller:
         return Reply::Status(TextOf(data) == IdentCode() ? status::kOk : status::kWrongIdentCode);
     case kWriteParameters: setup = Slice(data, 0, kSetupSize); break;
-    case kWriteInfoText: infoTexts[0] = data; break;
+    case kWriteInfoText: OverwriteStart(infoTexts[0], data); break;
     case kWriteEmailService: emailService = data; break;
     case kWriteNitHeader: nitHeader = data; break;
     case kWriteUnitAddresses: unitAddresses = data; break;
@@ -80,11 +88,15 @@ Reply Controller::AnswerOwnCommand(const Request& request) {
 
 std::optional<Reply> Controller::AnswerFromBlocks(const Request& request) {
     const int index = At(request.data, 0);
-    for (const auto& [read, write, blocks, size] : kBlockCommands) {
+    for (const auto& [read, write, blocks, size, overwritesStart] : kBlockCommands) {
         if (request.command == read)
             return Reply::Data(Packer().Byte(index).Add(BlockAt(this->*blocks, index, size)).Done());
         if (request.command == write) {
-            (this->*blocks)[index] = From(request.data, 1);
+            Bytes& block = (this->*blocks)[index];
+            if (overwritesStart)
+                OverwriteStart(block, From(request.data, 1));
+            else
+                block = From(request.data, 1);
             return Reply{};
         }
     }

@@ -362,6 +362,37 @@ TEST_F(EightProgramFm, ReadingATwoProgramCardAsksOnlyForItsPrograms) {
     EXPECT_EQ(Card().parametersRead, 1);
 }
 
+// A read ends in a read of the card's state, whose failure fails no read. The frame before it, the group
+// 0x22 read of program 2, is answered T + 1.3 s late (T = 5 s), after its repeat; the card's refusal of the
+// repeat comes behind that old answer, and the state read asks about it ("Communication error! (0x05)").
+// No fails the read, which leaves the project unmarked and reads no state; Yes sends the group again, reads
+// the state, and the read is done.
+TEST_F(EightProgramFm, NoToARefusalOfAnAnswerTakenInTheReadFailsTheRead) {
+    constexpr int kReadState = 0xE8;
+    Insert(130);
+    const auto window = Open();
+    Click(*window, "read");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        project.MarkSaved();
+        prompter.messages.clear();
+        clock.Advance(30s);
+        headEnd.log.Clear();
+        const sim::Match program2{.slot = kSlot.slot, .group = 0x22};
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(5000 + 1300).On(program2).After(1);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(program2).After(1);
+        prompter.answers = {answer};
+
+        Click(*window, "read");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(Sent(0x22).size(), answer == Answer::Yes ? 4u : 3u);
+        EXPECT_EQ(headEnd.log.Count({.command = kReadState}), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(project.IsModified(), answer == Answer::Yes);
+        headEnd.ClearFaults();
+    }
+}
+
 TEST_F(EightProgramFm, LevelsThatNeverCameFromTheCardAreReadBeforeProgramming) {
     Insert(128);
     headEnd.Inject(sim::Fault::Silence).On({.group = 0xA4}).Always();

@@ -391,6 +391,55 @@ TEST_F(Twin, AStatusWithoutAMeaningKeepsTheTextsShown) {
     EXPECT_EQ(TextOf(*window, "advice"), "Please check the parameters and the Inputs!");
 }
 
+// A read ends in a read of the card's state, and so does programming, after the restart's waits of 3 s and
+// 4 s; a failed state read fails neither. The frame before it (the group 0xA4 read, or the parameters,
+// command 03) is answered T + 1.3 s late (T = 5 s), after its repeat has gone at T + 1.2 s: that old answer
+// is taken for the repeat's, and the card's refusal of the repeat comes behind it, 100 ms after the repeat
+// (AA 55 04 01 E7 05 0F, AA 55 04 01 03 05 F3). Before the state read goes, 20 ms after the line fell quiet,
+// the user is asked about the refusal ("Communication error! (0x05)"). No fails the run, which leaves the
+// project unmarked and reads no state; Yes sends the refused frame again, then reads the state, and the run
+// is done.
+TEST_F(Twin, NoToARefusalOfAnAnswerTakenInTheRunFailsTheRunThatEndsInAStateRead) {
+    constexpr int kReadState = 0xE8;
+    const struct {
+        const char* button;
+        sim::Match refused;
+        Milliseconds stateRead;  // when the state read is about to go, the line quiet for 20 ms
+    } runs[] = {
+        {"read", {.group = 0xA4}, 6300ms + 20ms},
+        {"program", {.command = 0x03}, 6300ms + 3s + 4s + 20ms},
+    };
+    for (const auto& [button, refused, stateRead] : runs) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(testing::Message() << button << (answer == Answer::Yes ? " yes" : " no"));
+            Plan(98);
+            Open();
+            Click(*window, "read");
+            Click(*window, "program");
+            project.MarkSaved();
+            prompter.messages.clear();
+            clock.Advance(30s);
+            headEnd.log.Clear();
+            headEnd.Inject(sim::Fault::LateReply).DelayMs(6300).On(refused);
+            headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(refused);
+            prompter.answers = {answer};
+
+            const Milliseconds begun = clock.Now();
+            std::vector<Milliseconds> asked;
+            prompter.onShow = [&](const Message&) { asked.push_back(clock.Now() - begun); };
+            Click(*window, button);
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+            EXPECT_EQ(asked, std::vector{stateRead});
+            EXPECT_EQ(headEnd.log.Count(refused), answer == Answer::Yes ? 3 : 2);
+            EXPECT_EQ(headEnd.log.Count({.command = kReadState}), answer == Answer::Yes ? 1 : 0);
+            EXPECT_EQ(project.IsModified(), answer == Answer::Yes);
+            headEnd.ClearFaults();
+            prompter.onShow = {};
+        }
+    }
+}
+
 TEST_F(Twin, SignalQualityIsThatOfTheChannelInFront) {
     Plan(120);
     Open();

@@ -504,6 +504,89 @@ TEST_F(Runs, ACardThatIsGoneAfterProgrammingFailsTheRunAndStaysInTheProject) {
     EXPECT_EQ(project.Card({0, 0}).programNameA.Text(), "Packet");
 }
 
+// The head-end run's read-back passes over a card whose exchange fails, but not over the user's No to a reply
+// that contradicted an answer taken in it. One unit, a type 98 in slot 1: the read-back probes it (00),
+// identifies it (E6) and reads its state (E8). The probe or the identification is answered T + 1.3 s late
+// (T = 3 s), after its repeat has gone at T + 1.2 s; that old answer is taken for the repeat's, and the
+// card's refusal of the repeat comes behind it, 100 ms after the repeat. The next frame asks about it first
+// ("Communication error! (0x05)"): No fails the run, and that frame never goes; Yes sends the refused frame
+// again, then that frame, and the run goes on to its end.
+TEST_F(Runs, NoToARefusalOfAnAnswerTakenInTheReadBackFailsTheHeadEndRun) {
+    constexpr int kIdentify = 0xE6;
+    constexpr int kReadState = 0xE8;
+    const auto readingBack = [this](const sim::Request&) {
+        return progress.Text().startsWith("Reading the status information");
+    };
+    const struct {
+        int refused;
+        Answer answer;
+        std::vector<int> sent;  // to the card in the read-back
+    } cases[] = {
+        {kProbe, Answer::No, {kProbe, kProbe}},
+        {kIdentify, Answer::No, {kProbe, kIdentify, kIdentify}},
+        {kIdentify, Answer::Yes, {kProbe, kIdentify, kIdentify, kIdentify, kReadState}},
+    };
+    Plan({0, 0}, 98);
+    for (const auto& [refused, answer, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << refused << (answer == Answer::Yes ? " yes" : " no"));
+        clock.Advance(30s);
+        prompter.messages.clear();
+        headEnd.ClearFaults();
+        std::vector<int> sent;
+        headEnd.Inject(sim::Fault::Silence)
+            .On({.slot = 0,
+                 .where =
+                     [&](const sim::Request& request) {
+                         if (readingBack(request))
+                             sent.push_back(request.command);
+                         return false;
+                     }})
+            .Always();
+        const sim::Match match{.command = refused, .slot = 0, .where = readingBack};
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(3000 + 1300).On(match);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(match);
+        prompter.answers = {answer};
+
+        EXPECT_EQ(ProgramEverything(), answer == Answer::Yes);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(sent, expected);
+    }
+}
+
+// The same in the reading of the network information, which passes over a card whose poll fails. A type 112
+// in slot 1 reports no input signal on channel A (group 0x42: 00 00 00 00 02, 00 00 00 00 00), so it is
+// polled again 2 s later. The first poll is answered T + 1.3 s late (T = 5 s), after its repeat; the refusal
+// of the repeat comes behind that old answer, and the second poll asks about it. No fails the run: no further
+// poll, and no card is programmed.
+TEST_F(Runs, NoToARefusalOfAPollFailsTheHeadEndRun) {
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    sim::FillWithSamples(Plan({0, 0}, 112));
+    headEnd.ScriptGroup(0x42, Hex("00 00 00 00 02 00 00 00 00 00"));
+    const auto readingNit = [this](const sim::Request&) {
+        return progress.Text().startsWith("Reading the network information");
+    };
+    int polls = 0;
+    headEnd.Inject(sim::Fault::Silence)
+        .On({.group = 0x42,
+             .where =
+                 [&](const sim::Request& request) {
+                     polls += readingNit(request);
+                     return false;
+                 }})
+        .Always();
+    const sim::Match poll{.group = 0x42, .where = readingNit};
+    headEnd.Inject(sim::Fault::LateReply).DelayMs(5000 + 1300).On(poll);
+    headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(poll);
+    prompter.answers = {Answer::No};
+
+    EXPECT_FALSE(ProgramEverything());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(progress.texts.contains("Programming all plug-in cards of the 1. Base-unit..."));
+}
+
 TEST_F(Runs, ACardThatIsGoneWhenItIsPreparedForTheNitFailsTheRunAndIsNotProgrammed) {
     project.projectData.nitFlags.Set(NitFlag::CableNit);
     sim::FillWithSamples(Plan({0, 0}, 112));

@@ -99,8 +99,11 @@ bool Karte_Quarnel_Sheet::Read(CardRun& run) {
           run.At(70) && ReadFmCardGroup00(link, slot_) && run.At(75) && ReadCardGroupA4(link, slot_) &&
           run.At(80) && ReadProgramGroup22(link, slot_, run.progress) && run.At(100)))
         return false;
+    // A failed state read fails no read, but the user's No to a reply that contradicted an answer taken
+    // earlier in it does: that answer was a copy.
+    const ContradictionWatch watch(link);
     std::ignore = ReadCardState(link, slot_);
-    return true;
+    return !watch.Declined();
 }
 
 // The pages are stored before this runs, and a page that refuses a text (a frequency that is no number)

@@ -9,6 +9,17 @@
 #include "measurement/signal_quality_dialogs.h"
 
 namespace nexo {
+namespace {
+
+// A failed read of the card's state fails no run, but the user's No to a reply that contradicted an answer
+// taken earlier in the run does: that answer was a copy, and what the run did on from it stands on nothing.
+bool ReadStateAtTheEnd(DeviceLink& link, SlotId slot, FirmwareAdvice advice) {
+    const ContradictionWatch watch(link);
+    std::ignore = ReadCardState(link, slot, advice);
+    return !watch.Declined();
+}
+
+}  // namespace
 
 TwinWindowBase::TwinWindowBase(Context& context, SlotId slot, const CardWindowTraits& traits, QWidget* parent)
     : CardWindow(context, slot, traits, parent), features_(twin::FeaturesOf(card_.cardType)) {
@@ -60,8 +71,7 @@ bool TwinWindowBase::FinishReading(CardRun& run, FirmwareAdvice advice) {
     if (!ReadCardGroupA4(run.link, slot_))
         return false;
     run.At(100);
-    std::ignore = ReadCardState(run.link, slot_, advice);
-    return true;
+    return ReadStateAtTheEnd(run.link, slot_, advice);
 }
 
 bool TwinWindowBase::IdentifyForProgramming(CardRun& run) {
@@ -91,8 +101,7 @@ bool TwinWindowBase::AwaitRestart(CardRun& run, FirmwareAdvice advice) {
     run.SayRestarted();
     run.At(100);
     run.Wait(4s);
-    std::ignore = ReadCardState(run.link, slot_, advice);
-    return true;
+    return ReadStateAtTheEnd(run.link, slot_, advice);
 }
 
 }  // namespace nexo

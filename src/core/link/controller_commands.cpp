@@ -38,6 +38,15 @@ CommandResult StoreText(const Reply& reply, std::size_t first, FixedText<N>& tex
     return reply;
 }
 
+// A text goes with its NUL, all of its field where it has none: the controller writes what it gets over the
+// start of its field, so a shorter text would leave the end of a longer one behind it.
+template <std::size_t N>
+ByteView TextOnBus(const FixedText<N>& text) {
+    const ByteView field = BytesOf(text);
+    const auto end = std::ranges::find(field, Byte{0});
+    return field.first(end == field.end() ? field.size() : std::distance(field.begin(), end) + 1);
+}
+
 auto& InfoTextPart(auto& controller, int part) {
     return part == 0 ? controller.infoText1 : controller.infoText2;
 }
@@ -125,7 +134,7 @@ CommandResult ReadEmailAddress(DeviceLink& link, int index, BusControllerRecord&
 
 CommandResult WriteEmailAddress(DeviceLink& link, int index, const BusControllerRecord& controller) {
     return SendToController(link, DeviceCommand::WriteEmailAddress, index,
-                            AsBytes(controller.emailAddress[index].View()));
+                            TextOnBus(controller.emailAddress[index]));
 }
 
 CommandResult ReadInfoText(DeviceLink& link, BusControllerRecord& controller) {
@@ -133,7 +142,7 @@ CommandResult ReadInfoText(DeviceLink& link, BusControllerRecord& controller) {
 }
 
 CommandResult WriteInfoText(DeviceLink& link, const BusControllerRecord& controller) {
-    return SendToController(link, DeviceCommand::WriteInfoText, AsBytes(controller.infoText1.View()));
+    return SendToController(link, DeviceCommand::WriteInfoText, TextOnBus(controller.infoText1));
 }
 
 CommandResult ReadInfoTextPart(DeviceLink& link, int part, BusControllerRecord& controller) {

@@ -193,8 +193,10 @@ private:
                 ? link_.prompter.AskYesNo("Checksum Error!\n\nRetry?" + documents, "Communication Error!")
                 : link_.prompter.AskYesNo(kStatusQuestion + documents,
                                           QString::asprintf("Communication error! (0x%.2X)", status));
-        if (!again)
+        if (!again) {
+            ++link_.contradictionsDeclined;
             return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
+        }
         return SendAgainFirst(contradiction.frames, sent);
     }
 

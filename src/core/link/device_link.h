@@ -68,6 +68,8 @@ public:
     bool noStatusPrompt = false;  // a refusing or busy status is returned at once
     // The last refusing status that was returned without a question. Whoever tells the user clears it.
     std::optional<Byte> unreportedStatus;
+    // How often the user has said No to a reply that contradicted an answer taken (see ContradictionWatch).
+    int contradictionsDeclined = 0;
 
     // The last mode asked of an MTP or router card, and the card if it arrived. See WriteMtpGroup79.
     bool cardAccessState = false;
@@ -103,6 +105,21 @@ signals:
     void TraceFileRefused(const QString& message);
     // A login or logout has applied or undone replacements, so card records have changed.
     void ReplacementsChanged();
+};
+
+// Whether the user has said No to a reply that contradicts an answer taken, since this was made. That No
+// fails the command that was about to go, so that the run it belongs to fails. A run that passes over the
+// failure of some of its commands asks this about them: the frame whose answer was contradicted went earlier
+// in the run, and the run must not end in success.
+class ContradictionWatch {
+public:
+    explicit ContradictionWatch(const DeviceLink& link) : link_(link), before_(link.contradictionsDeclined) {}
+
+    [[nodiscard]] bool Declined() const { return link_.contradictionsDeclined != before_; }
+
+private:
+    const DeviceLink& link_;
+    int before_;
 };
 
 }  // namespace nexo

@@ -60,6 +60,17 @@ Received<Bytes> FetchBlocks(DeviceLink& link, std::size_t size) {
     return {CommandResult::Success, contents.Take()};
 }
 
+// A file transfer ends in its own results and the login's. Before a frame to the controller goes out, a
+// reply that contradicts an earlier answer of a device is asked about, and what the device said, or the
+// result of a frame sent again on the user's Yes, would end the transfer: the user has been told, and to the
+// transfer that is a failure.
+CommandResult AsTransferResult(CommandResult result) {
+    const int number = result.Number();
+    const bool own = number <= CommandResult::Failure || number == CommandResult::NoConnection ||
+                     (number >= CommandResult::LoginCancelled && number <= CommandResult::ControllerBusy);
+    return own ? result : CommandResult::Failure;
+}
+
 CommandResult ReportEmpty(Prompter& prompter, const Kobo4Import& file) {
     if (file.ifEmpty != Kobo4Import::IfEmpty::FailQuietly)
         prompter.Warn(
@@ -86,7 +97,9 @@ QString ImportPath(const DataFolder& folder, const Kobo4Import& import) {
     return folder.Path((steps << import.name).join('/'));
 }
 
-CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
+namespace {
+
+CommandResult Export(DeviceLink& link, const Kobo4Export& file) {
     if (!CheckKobo4FileName(link.prompter, file.name))
         return CommandResult::Failure;
     const QString path = ExportPath(link, file);
@@ -107,7 +120,7 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
     return result;
 }
 
-CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {
+CommandResult Import(DeviceLink& link, const Kobo4Import& file) {
     if (!CheckKobo4FileName(link.prompter, file.name))
         return CommandResult::Failure;
     const Reply opened = OpenTransfer(link, Direction::Import, file.name);
@@ -126,6 +139,16 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {
         return CommandResult::Success;
     link.prompter.Warn(written.Explain(QString("File to be imported cannot be saved!\n\n (%1)").arg(path)));
     return CommandResult::Failure;
+}
+
+}  // namespace
+
+CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
+    return AsTransferResult(Export(link, file));
+}
+
+CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {
+    return AsTransferResult(Import(link, file));
 }
 
 }  // namespace nexo

@@ -71,7 +71,7 @@ QString CardLabel(SlotId slot) {
 class HeadEndRun {
 public:
     explicit HeadEndRun(const UnitRun& run)
-        : run_(run), project_(run.project), prompter_(run.link.prompter) {}
+        : run_(run), project_(run.project), prompter_(run.link.prompter), contradictions_(run.link) {}
 
     bool Run(const std::function<std::optional<ProgramScope>()>& chooseScope) {
         const std::vector<SlotId> planned = PlannedSlots();
@@ -204,7 +204,7 @@ private:
                    Say("Reading the network information of the %1. Base-unit...", unit);
                    const NetworkReadResult result = ReadNetworkInformation(run_.link, slot, run_.progress);
                    specialModeReported_ |= result.specialMode;
-                   return result.goOn;
+                   return result.goOn && !contradictions_.Declined();
                });
     }
 
@@ -242,7 +242,7 @@ private:
                    if (result.Ok() && run_.ReadBackState(slot, HasStateCommand))
                        EndAccess(Target(slot));
                    TidySlotRecords(project_, slot);
-                   return true;
+                   return !contradictions_.Declined();
                });
     }
 
@@ -259,6 +259,9 @@ private:
     UnitRun run_;
     ProjectData& project_;
     Prompter& prompter_;
+    // The reading of the network information and the read-back pass over a card whose exchange failed, but
+    // not over the user's No to a reply that contradicted an answer taken in the run: that fails the run.
+    const ContradictionWatch contradictions_;
     ProgramScope scope_ = ProgramScope::Everything;
     std::set<SlotId> selected_;
     bool specialFirmwareSeen_ = false;

@@ -24,11 +24,11 @@ TEST_F(ControllerCommands, FramesHaveTheLengthsThatTheControllerExpects) {
     EXPECT_EQ(lengthOf(ReadInfoText(link, read)), 3);
     EXPECT_EQ(lengthOf(ReadEmailServiceNumber(link, read)), 4);
     EXPECT_EQ(lengthOf(ReadControllerStatus(link)), 4);
-    EXPECT_EQ(lengthOf(WriteInfoText(link, planned)), 4);
+    EXPECT_EQ(lengthOf(WriteInfoText(link, planned)), 4 + 1);
     EXPECT_EQ(lengthOf(WriteInfoTextPart(link, 1, planned)), 35);
     EXPECT_EQ(lengthOf(WriteSmsNumber(link, 0, planned)), 5 + 20);
     EXPECT_EQ(lengthOf(WriteSmsNumber(link, 1, planned)), 5 + 4);
-    EXPECT_EQ(lengthOf(WriteEmailAddress(link, 2, planned)), 5 + 6);
+    EXPECT_EQ(lengthOf(WriteEmailAddress(link, 2, planned)), 5 + 7);
     EXPECT_EQ(lengthOf(WriteExternalQamList(link, 0)), 95);
     EXPECT_EQ(lengthOf(WriteNetworkName(link, 1, Hex("40 01 20"))), 21);
     EXPECT_EQ(lengthOf(WriteControllerSettings(link, {})), 24);
@@ -55,6 +55,58 @@ TEST_F(ControllerCommands, TextsAndPatternsComeBackWholeAndReplaceLongerOnes) {
                 ReadSmsNumber(link, 2, read).Ok() && ReadInfoText(link, read).Ok() &&
                 ReadInfoTextPart(link, 1, read).Ok() && ReadSwitchingPattern(link, 9, read).Ok());
     EXPECT_TRUE(SameBytes(read, planned));
+}
+
+// The SMS info text and an e-mail address go up to and with their NUL, the whole field where there is none,
+// so that a shorter text ends the longer one that the controller held: 55 AA LEN F2 CMD HCHK data CHK.
+TEST_F(ControllerCommands, TextsGoWithTheirNul) {
+    const auto frame = [&](CommandResult result) {
+        return result.Ok() ? headEnd.log.Hex().back() : std::string("failed");
+    };
+    // " 69 69 ...": one byte, so many times.
+    const auto repeated = [](const char* byte, int count) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += std::string(" ") + byte;
+        return bytes;
+    };
+    const struct {
+        const char* info;
+        std::string frame;
+    } infoTexts[] = {
+        {"Hotel", "55 AA 0A F2 E5 1F 48 6F 74 65 6C 00 04"},
+        {"", "55 AA 05 F2 E5 24 00 00"},
+        {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "55 AA 23 F2 E5 06" + repeated("69", 30) + " 00 B2"},
+    };
+    for (const auto& [info, expected] : infoTexts) {
+        planned.infoText1.Set(info);
+        EXPECT_EQ(frame(WriteInfoText(link, planned)), expected) << info;
+    }
+    // A field of 31 bytes without a NUL, as an old file may hold it, goes whole and no further.
+    std::ranges::fill(WritableBytesOf(planned.infoText1), Byte{'x'});
+    EXPECT_EQ(frame(WriteInfoText(link, planned)), "55 AA 23 F2 E5 06" + repeated("78", 31) + " 78");
+
+    planned.emailAddress[1].Set("a@b.c");
+    EXPECT_EQ(frame(WriteEmailAddress(link, 1, planned)), "55 AA 0B F2 EF 14 01 61 40 62 2E 63 00 6B");
+    EXPECT_EQ(frame(WriteEmailAddress(link, 0, planned)), "55 AA 06 F2 EF 19 00 00 00");
+    planned.emailAddress[2].Set(QString(32, 'e'));
+    EXPECT_EQ(frame(WriteEmailAddress(link, 2, planned)),
+              "55 AA 26 F2 EF F9 02" + repeated("65", 32) + " 00 5E");
+}
+
+// The controller writes a text over the start of its field: what comes back is the shorter text alone.
+TEST_F(ControllerCommands, AShorterTextReplacesALongerOneOnTheController) {
+    planned.infoText1.Set("A much longer text");
+    planned.emailAddress[1].Set("someone.else@example.org");
+    ASSERT_TRUE(WriteInfoText(link, planned).Ok() && WriteEmailAddress(link, 1, planned).Ok());
+    planned.infoText1.Set("Hotel");
+    planned.emailAddress[1].Set("a@b.c");
+    ASSERT_TRUE(WriteInfoText(link, planned).Ok() && WriteEmailAddress(link, 1, planned).Ok());
+
+    BusControllerRecord read{};
+    ASSERT_TRUE(ReadInfoText(link, read).Ok() && ReadEmailAddress(link, 1, read).Ok());
+    EXPECT_EQ(read.infoText1, "Hotel");
+    EXPECT_EQ(read.emailAddress[1], "a@b.c");
 }
 
 // A call number goes where the reply says, as a switching pattern does.
