@@ -557,7 +557,15 @@ WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess ac
     const Descriptor folder = OpenFolder(target.absolutePath());
     if (!folder.IsOpen())
         return FailedWith(errno);
-    return ReplaceEntry(folder.Get(), Encoded(target.fileName()), contents, access);
+    const std::string name = Encoded(target.fileName());
+    // The rename would replace a file that the user made read-only, as the folder allows it: such a file is
+    // refused as the system refuses a write into it.
+    if (struct stat entry{}; ::fstatat(folder.Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (const FileIdentity standing = IdentityOf(entry);
+            standing.IsPlainFile() && !UserMayWrite(standing))
+            return FailedWith(EACCES);
+    }
+    return ReplaceEntry(folder.Get(), name, contents, access);
 }
 
 QString FinalTargetPath(const QString& path) {

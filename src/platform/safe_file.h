@@ -73,7 +73,8 @@ private:
 };
 
 // Writes beside the target and renames. A link at `path` is followed: the file that it names is replaced.
-// What earlier writes of the same target left beside it when they were killed is removed first.
+// What earlier writes of the same target left beside it when they were killed is removed first. A file whose
+// permissions don't let the user write it (see UserMayWrite) is not replaced: "Permission denied".
 WriteResult WriteWholeFile(const QString& path, ByteView contents, FileAccess access = FileAccess::Usual);
 
 // The file that WriteWholeFile would replace now, as a clean absolute path: the one at the end of the links

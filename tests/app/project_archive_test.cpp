@@ -144,7 +144,9 @@ TEST_F(Archive, IsUnpackedForItsOwnerOnlyAndNeverThroughALink) {
     ASSERT_TRUE(QFile::link(target, folder.Path("Kobo_Import/q.ksx")));
     ASSERT_TRUE(QFile::link(target, folder.Path("Kobo_Import/Satelliten/Astra.sat")));
 
+    prompter.answers = {Answer::Yes};  // a file that no import of this program wrote stands at the name
     Import({{"x/q.ksx", ProjectFile()}, {"x/Satelliten/Astra.sat", {1}}});
+    EXPECT_EQ(prompter.Count("File already exist!"), 1);
 
     EXPECT_EQ(ReadWholeFile(target), ToBytes(AsBytes("mine")));
     EXPECT_EQ(project.projectPath, folder.Path("Kobo_Import/q.ksx"));
@@ -153,6 +155,61 @@ TEST_F(Archive, IsUnpackedForItsOwnerOnlyAndNeverThroughALink) {
         EXPECT_FALSE(QFileInfo(imported).isSymLink());
         EXPECT_FALSE(QFile::permissions(imported) & (QFile::ReadGroup | QFile::ReadOther));
     }
+}
+
+// A project imported before, edited and saved in the import folder: a second import asks before it replaces
+// that file, as a save asks about a file changed elsewhere. No unpacks nothing and opens nothing; Yes
+// imports. A file that still holds what the last import wrote, or the archive's copy already, is replaced
+// unasked; one that no import of this run wrote is asked about as a save asks about a file never read.
+TEST_F(Archive, ASecondImportAsksBeforeReplacingAProjectEditedInTheImportFolder) {
+    const QString site = folder.Path("Kobo_Import/site.ksx");
+    const std::vector<ZipEntry> archived = {{"x/site.ksx", ProjectFile()}, {"x/Satelliten/Astra.sat", {'A'}}};
+    const QString changed = site +
+                            "\n\nThe project file was changed since it was loaded or saved here, perhaps by "
+                            "another program!\n\nOverwriting?";
+    Import(archived);
+    ASSERT_EQ(project.projectPath, site);
+    project.projectData.city.Set("my edits");
+    Run(CommandId::Save);
+    ASSERT_EQ(CityInFile(site), "my edits");
+    WriteFile("Kobo_Import/Satelliten/Astra.sat", "mine");
+
+    prompter.messages.clear();
+    Import(archived);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(changed));
+    EXPECT_EQ(CityInFile(site), "my edits");
+    EXPECT_EQ(ReadFile("Kobo_Import/Satelliten/Astra.sat"), "mine");
+    EXPECT_EQ(project.projectPath, site);
+    EXPECT_EQ(project.projectData.city.Text(), "my edits");
+
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes};
+    Import(archived);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(changed));
+    EXPECT_EQ(CityInFile(site), "Ulm");
+    EXPECT_EQ(ReadFile("Kobo_Import/Satelliten/Astra.sat"), "A");
+    EXPECT_EQ(project.projectData.city.Text(), "Ulm");
+
+    // Unedited, and another archive: nothing is lost.
+    prompter.messages.clear();
+    project.projectData.city.Set("other");
+    StoreProject("o.ksx");
+    const std::vector<ZipEntry> other = {{"x/site.ksx", ToBytes(AsBytes(ReadFile("o.ksx")))}};
+    Import(other);
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(CityInFile(site), "other");
+
+    // Written by another program after a restart, which forgot the import: asked; the archive's copy is not.
+    settings.importedProjectFile = {};
+    WriteFile("Kobo_Import/site.ksx", ReadFile("o.ksx") + "their change");
+    prompter.messages.clear();
+    Import(archived);
+    EXPECT_THAT(prompter.Shown(), ElementsAre(site + "\n\nFile already exist!\n\nOverwriting?"));
+    WriteFile("Kobo_Import/site.ksx", ReadFile("p.ksx"));
+    prompter.messages.clear();
+    Import(archived);
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+    EXPECT_EQ(CityInFile(site), "Ulm");
 }
 
 TEST_F(Archive, OpensNothingWhenItIsDamagedHasNoProjectOrCannotBeUnpacked) {

@@ -424,6 +424,87 @@ TEST_F(Lifecycle, SaveAsksBeforeWritingOverAFileNeverLoadedHereAndSaveAsAsksNoMo
     EXPECT_EQ(CityInFile(a), "edited");
 }
 
+// Save as may replace what the save dialog asked about, and nothing else. Another program renames its file
+// over the chosen name while the save runs: that is asked about as Save asks, whether a file stood at the
+// name when the dialog asked or none did. No leaves their file, and the project modified under its old name.
+TEST_F(Lifecycle, SaveAsAsksAboutAFileRenamedOverTheChosenNameDuringTheSave) {
+    const QString c = folder.Path("c.ksx");
+    const QString changed =
+        "\n\nThe project file was changed since it was loaded or saved here, perhaps by "
+        "another program!\n\nOverwriting?";
+    const QString unknown = "\n\nFile already exist!\n\nOverwriting?";
+    const struct {
+        QString chosen;
+        QString question;
+    } cases[] = {{b, b + changed}, {c, c + unknown}};
+    int renamed = 0;
+    for (const auto& [chosen, question] : cases) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(chosen.toStdString() + (answer == Answer::Yes ? ", yes" : ", no"));
+            if (chosen == c)
+                QFile::remove(c);
+            const QString before = project.projectPath;
+            const std::string theirs = "their project " + std::to_string(++renamed);
+            clock.onLocalTime = [&] {
+                WriteFile("theirs.ksx", theirs);
+                ASSERT_EQ(::rename(QFile::encodeName(folder.Path("theirs.ksx")), QFile::encodeName(chosen)),
+                          0);
+                clock.onLocalTime = nullptr;
+            };
+            project.projectData.city.Set("saved as");
+            prompter.messages.clear();
+            prompter.files = {chosen};
+            prompter.answers = {answer};
+            Run(SaveAs);
+            EXPECT_THAT(prompter.Shown(), ElementsAre(question));
+            if (answer == Answer::No) {
+                EXPECT_TRUE(ReadFile(QFileInfo(chosen).fileName()) == theirs)
+                    << "their file was written over";
+                EXPECT_EQ(project.projectPath, before);
+                EXPECT_TRUE(project.IsModified());
+            } else {
+                EXPECT_EQ(CityInFile(chosen), "saved as");
+                EXPECT_EQ(project.projectPath, chosen);
+                EXPECT_FALSE(project.IsModified());
+            }
+        }
+    }
+}
+
+// Settings files that nobody may write stay as they are, as root too: opening a project rewrites neither the
+// recent projects nor the project folder, and says nothing; Save as leaves a write-protected LCN table at the
+// new name alone, and says so.
+TEST_F(Lifecycle, SettingsFilesThatNobodyMayWriteAreLeftAsTheyAre) {
+    const auto protect = [](const QString& path) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    };
+    for (const char* name : {"nexo_pc.cfg", "Karten.cfg"}) {
+        WriteFile(name, std::string("kept ") + name);
+        protect(folder.Path(name));
+    }
+    prompter.answers = {Answer::No};
+    prompter.files = {b};
+    Run(Open);
+    EXPECT_EQ(City(), "B");
+    EXPECT_THAT(prompter.Shown(), ElementsAre("Save current data?"));
+    EXPECT_THAT(settings.recentProjects, ElementsAre(b, a));
+    EXPECT_EQ(ReadFile("nexo_pc.cfg"), "kept nexo_pc.cfg");
+    EXPECT_EQ(ReadFile("Karten.cfg"), "kept Karten.cfg");
+
+    project.projectData.nitFlags.Set(NitFlag::CableNit);
+    project.projectData.nitFlags.Set(NitFlag::Lcn);
+    WriteFile("b.lcn", "table");
+    WriteFile("c.lcn", "theirs");
+    protect(folder.Path("c.lcn"));
+    prompter.messages.clear();
+    prompter.files = {folder.Path("c.ksx")};
+    Run(SaveAs);
+    EXPECT_THAT(prompter.Shown(), ElementsAre("The LCN table could not be copied!\n\n" +
+                                              folder.Path("c.lcn") + "\nPermission denied"));
+    EXPECT_EQ(ReadFile("c.lcn"), "theirs");
+    EXPECT_EQ(CityInFile(folder.Path("c.ksx")), "B");
+}
+
 TEST_F(Lifecycle, NewEndsTheModemConnectionOnlyWhenTheUserAgrees) {
     link.modemRemoteActive = true;
     Run(New);

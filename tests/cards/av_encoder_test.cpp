@@ -126,6 +126,42 @@ TEST_F(AvEncoder, ProgrammingShowsOnlyTheCardsStatusAgain) {
     EXPECT_NE(TextOf(window, "message"), "");
 }
 
+// On units whose cards choose their SAT input in flags bits 0 and 1, an AV encoder's flags byte holds only
+// its off switch (bit 4), the spectrum of type 110 (bit 5), the bit that the window always sets (bit 6) and
+// the unit's LNC power (bit 3): input bits left by a card that held the slot before are neither sent (command
+// 3 carries the byte as its 5th data byte) nor kept.
+TEST_F(AvEncoder, ProgrammingSendsNoSatInputBits) {
+    struct Case {
+        CardTypeCode type;
+        Byte flags;
+        bool lncPower;
+        Byte expected;
+    };
+    const Case cases[] = {
+        {110, 0x0B, false, 0x40},
+        {110, 0x2B, true, 0x68},
+        {111, 0x0B, true, 0x48},
+        {111, 0x33, false, 0x50},
+    };
+    AddUnit(BaseUnitType::Pikko);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " " << int(c.flags));
+        AddCard(kSlot, c.type);
+        project.baseUnits[kSlot.unit].SetLncPower(c.lncPower);
+        CardRecord& card = project.Card(kSlot);
+        card.flagsA.SetRaw(c.flags);
+        headEnd.log.Clear();
+        Karte_AV_QAM_Dlg window(context, kSlot);
+        Click(window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        const std::vector<sim::Request> writes =
+            headEnd.log.Find({.command = sim::command::kWriteParameters, .slot = kSlot.slot});
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].data.at(4), c.expected);
+        EXPECT_EQ(card.flagsA.Raw(), c.expected);
+    }
+}
+
 TEST_F(AvEncoder, ChoosingAnInputStoresThePageAtOnce) {
     AddCard(kSlot, 110);
     Karte_AV_QAM_Dlg window(context, kSlot);

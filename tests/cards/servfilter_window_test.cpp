@@ -367,6 +367,42 @@ TEST_F(ServiceFilterWindow, ManualIdentifiersSwitchingToHexChangeNoInputIdentifi
     EXPECT_EQ(Bytes(input->begin(), input->begin() + 3), Hex("01 1234"));
 }
 
+// The ASI service filter inserts typed identifiers as the other service filters do: the switch that its SI
+// page stores reaches the card's ASI output record (flags word bit 3) and the saved table, and stays ticked.
+TEST_F(ServiceFilterWindow, AsiManualIdentifiersReachTheCardAndTheFile) {
+    sim::Card& installed = Install(196);
+    CardStreamRecord& stream = project.Stream(kSlot);
+    stream.siConfig[0].switches.Set(SiSwitch::SiProcessing);
+    stream.output[0].flags.SetRaw(0x4007);
+    stream.output[0].dataRate = 38500;
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    Click(*window, "manualIdsA");
+    Type(*window, "tsIdA", "1234");
+    Type(*window, "onIdA", "0001");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+
+    // Output 1, TS-ID 1234, ON-ID 0001, flags 400F (on, burst, 204 bytes, ids inserted, stream B), 38500
+    // kbit/s.
+    const Bytes asiOutputA = Hex("01 1234 0001 40 0F 00009664");
+    EXPECT_EQ(installed.tables.Record(sim::table_tag::kAsiOutput, {0x01}), asiOutputA);
+    EXPECT_EQ(stream.idOverride[0].on, 1);
+
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("asi.ksx"), false));
+    EXPECT_EQ(stream.idOverride[0].on, 1);
+    const std::string file = ReadFile("asi.ksx");
+    Bytes record = Hex("46 0B");
+    std::ranges::copy(asiOutputA, std::back_inserter(record));
+    EXPECT_NE(file.find(std::string(record.begin(), record.end())), std::string::npos);
+
+    window.reset();
+    OpenWindow<Karte_ServFilter_Sheet>();
+    On(Karte_ServFilter_Sheet::kSiConfigPage);
+    EXPECT_TRUE(Find<QCheckBox>(*window, "manualIdsA").isChecked());
+    EXPECT_EQ(TextOf(*window, "tsIdA"), "1234");
+}
+
 TEST(ServiceFilterStatus, CodesOfTheInputAndOutputLines) {
     struct Case {
         Byte state;

@@ -474,6 +474,53 @@ TEST_F(ProjectFile, ADecoderPidOrSectionThatTheCardLacksIsLeftOutAndReported) {
                             folder.Path("other.ksx") + ": The rest of the project was loaded."));
 }
 
+// A carrier level is kept in tenths of a dB in a 32-bit field: one of -300000000.0 dB, 3 000 000 000 tenths,
+// is none that the field holds, and is left out and named like any other such value.
+TEST_F(ProjectFile, ACarrierLevelBeyondItsFieldIsLeftOutAndReported) {
+    constexpr SlotId kSlot{0, 0};
+    project.projectData.unitCount = 1;
+    FillTranscoder(project, kSlot, 200);
+    const std::string saved = Saved();
+    const std::string heading = "[1. Einheit / 1. Karte-XML_Tab]\r\n";
+    const std::size_t lengthAt = saved.find(heading) + heading.size();
+    const std::string element = "<audio1_carrier_level>-13.2</audio1_carrier_level>";
+    // Modulator 2's first carrier level in place of the saved one, with the document's length to match.
+    const auto withLevel = [&](const std::string& level) {
+        std::string file = saved;
+        const std::string to =
+            level.empty() ? "" : "<audio1_carrier_level>" + level + "</audio1_carrier_level>";
+        file.replace(file.find(element, file.find("<modulator num=\"2\">", lengthAt)), element.size(), to);
+        std::uint32_t length = 0;
+        for (int i = 4; i-- > 0;)
+            length = length << 8 | Byte(file[lengthAt + i]);
+        length += to.size() - element.size();
+        for (int i = 0; i < 4; ++i)
+            file[lengthAt + i] = char(length >> 8 * i);
+        return file;
+    };
+    const auto level = [&] {
+        return std::as_const(project).Stream(kSlot).transcoder.outputs[1].soundCarrierLevels[0];
+    };
+    ASSERT_TRUE(Load(withLevel("")));
+    const int without = level();
+    ASSERT_TRUE(prompter.messages.empty());
+
+    const struct {
+        const char* level;
+        std::optional<int> taken;
+    } cases[] = {{"-300000000.0", {}}, {"300000000.0", {}}, {"-1e300", {}}, {"-20.1", -201}, {"12.5", 125}};
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(text);
+        prompter.messages.clear();
+        ASSERT_TRUE(Load(withLevel(text)));
+        EXPECT_EQ(level(), taken.value_or(without));
+        EXPECT_EQ(prompter.Count("These parts of the project file are invalid and were left out:\n\n"
+                                 "[1. Einheit / 1. Karte-XML_Tab] modulator 2 / audio1_carrier_level: " +
+                                 QString(text) + "\n\n"),
+                  taken ? 0 : 1);
+    }
+}
+
 // Cut to its field, a frequency of 1234.5 MHz would become the real channel at 234.5 MHz; an output that the
 // card lacks, or more entries than a list has room for, would refuse the whole file.
 TEST_F(ProjectFile, WhatATablesFieldsCantHoldIsLeftOutAndTheRestLoads) {

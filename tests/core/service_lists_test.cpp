@@ -135,7 +135,8 @@ TEST_F(ServiceLists, ResetKeepsOnlyWhatTheTypeEdits) {
     for (const auto& [type, modeAndInputs, overrides] : {std::tuple{152, "000000000000 FFFFFFFF00000000", 0},
                                                          {154, "FFFF00000000 FFFFFFFF00000000", 0},
                                                          {192, "000000000000 FFFFFFFFFFFFFFFF", 4},
-                                                         {250, "FFFFD0000000 FFFFFFFF00000000", 2}}) {
+                                                         {250, "FFFFD0000000 FFFFFFFF00000000", 2},
+                                                         {196, "FFFFD0000000 FFFFFFFF00000000", 2}}) {
         std::ranges::fill(WritableBytesOf(stream), 0xFF);
         ResetCardStreamRecord(stream, type);
         EXPECT_EQ(ToBytes(BytesOf(stream).subspan(0x48, 14)), Hex(modeAndInputs)) << type;

@@ -502,6 +502,29 @@ TEST(SafeFile, AFileIsWritableAsItsPermissionsSay) {
     }
 }
 
+// A whole-file write goes by the same permissions: a file that nobody may write stays, reached directly or
+// through a link, and so does the link; the refusal says why, and nothing is left beside the file.
+TEST(SafeFile, AWholeFileWriteLeavesAFileThatNobodyMayWrite) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("nexo_pc.cfg");
+    const QString link = folder.filePath("link.cfg");
+    ASSERT_TRUE(WriteWholeFile(path, AsBytes("kept")));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const QString& name : {path, link}) {
+        const WriteResult written = WriteWholeFile(name, AsBytes("new"));
+        EXPECT_FALSE(written) << name.toStdString();
+        EXPECT_EQ(written.Reason(), "Permission denied");
+    }
+    EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes("kept")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+
+    ASSERT_TRUE(QFile::setPermissions(path, kOwnerOnly));
+    EXPECT_TRUE(WriteWholeFile(link, AsBytes("new")));
+    EXPECT_EQ(ReadWholeFile(path), ToBytes(AsBytes("new")));
+}
+
 // A full project is read in several pieces for the comparison: a byte that differs counts wherever it lies,
 // and so does a file that is longer or shorter by one byte. A pipe is not waited for.
 TEST(KnownFile, ComparesAFileOfManyPiecesToItsLastByte) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "app/project/project_lifecycle.h"
 #include "core/files/companion_files.h"
 #include "core/files/pc_settings.h"
 #include "platform/safe_file.h"
@@ -99,6 +100,17 @@ bool Unpack(const DataFolder& folder, const std::vector<ZipEntry>& entries, Prom
     return true;
 }
 
+// A project imported before may have been edited and saved in the import folder since, or another program may
+// have put a file there: what no longer holds what the last import wrote there is replaced only when the user
+// agrees, as a save asks. A file that holds the archive's copy already loses nothing.
+bool MayReplaceImportedProject(Context& context, const QString& target, const ZipEntry& entry) {
+    const KnownFile::OnDisk onDisk = context.settings.importedProjectFile.Compare(target);
+    if (onDisk != KnownFile::OnDisk::Missing && onDisk != KnownFile::OnDisk::AsKnown &&
+        KnownFile(target, entry.contents).Compare(target) == KnownFile::OnDisk::AsKnown)
+        return true;
+    return MayReplaceProjectFile(context.prompter, target, onDisk);
+}
+
 }  // namespace
 
 void ExportProjectArchive(Context& context, ProjectCommands& commands) {
@@ -147,8 +159,14 @@ void ImportProjectArchive(Context& context, ProjectCommands& commands) {
     const auto projectFile = std::find_if(entries->rbegin(), entries->rend(), IsProjectFile);
     if (projectFile == entries->rend())
         return context.prompter.Warn("The archive does not contain a project file!", "Attention!");
-    if (Unpack(context.folder, *entries, context.prompter))
-        commands.LoadProject(TargetOf(context.folder, *projectFile), ProjectOrigin::Imported);
+    // Asked before anything is unpacked: No leaves the project file, and the databases, as they are.
+    const QString target = TargetOf(context.folder, *projectFile);
+    if (!MayReplaceImportedProject(context, target, *projectFile))
+        return;
+    if (!Unpack(context.folder, *entries, context.prompter))
+        return;
+    context.settings.importedProjectFile = KnownFile(target, projectFile->contents);
+    commands.LoadProject(target, ProjectOrigin::Imported);
 }
 
 }  // namespace nexo

@@ -116,9 +116,20 @@ bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
 }
 
 bool ProjectLifecycle::SaveProject() {
-    return context_.project.IsUntitled() ? OnFileSaveAs()
-                                         : WriteTo(context_.project.projectPath, Overwrite::AskIfChanged);
+    return context_.project.IsUntitled() ? OnFileSaveAs() : WriteTo(context_.project.projectPath);
 }
+
+namespace {
+
+// The file at `path` as the save dialog asked about it, when it let the user choose that name: the one file
+// that Save as may replace without a question of its own. Nothing known where nothing stood there, or where
+// what stood there can't be read.
+KnownFile AskedInTheDialog(const QString& path) {
+    std::optional<Bytes> contents = ReadWholeFile(path);
+    return contents ? KnownFile(path, std::move(*contents)) : KnownFile();
+}
+
+}  // namespace
 
 bool ProjectLifecycle::OnFileSaveAs() {
     const QString before = context_.project.projectPath;
@@ -129,8 +140,9 @@ bool ProjectLifecycle::OnFileSaveAs() {
                                       .suffix = "ksx"});
     if (!path)
         return false;
+    const KnownFile asked = AskedInTheDialog(*path);
     RememberFolderOf(*path);
-    if (!WriteTo(*path, Overwrite::Confirmed))
+    if (!WriteTo(*path, &asked))
         return false;
 
     const Flags<NitFlag> nit = context_.project.projectData.nitFlags;
@@ -140,15 +152,15 @@ bool ProjectLifecycle::OnFileSaveAs() {
     return true;
 }
 
-bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
+bool ProjectLifecycle::WriteTo(const QString& path, const KnownFile* asked) {
     ProjectData& project = context_.project;
     const bool stillToTransmit = context_.link.Kobo4SessionOpen() && project.IsModified();
-    MayReplace mayReplace;
-    if (overwrite == Overwrite::AskIfChanged)
-        mayReplace = [this, &path](KnownFile::OnDisk onDisk) { return MayWriteOver(path, onDisk); };
+    const MayReplace mayReplace = [this, &path](KnownFile::OnDisk onDisk) {
+        return MayWriteOver(path, onDisk);
+    };
     if (!WriteProjectFile(context_.link, path,
                           context_.settings.cardSetupFlags.Has(CardSetupFlag::OutputSegments),
-                          KnownFileUse::Kept, mayReplace))
+                          KnownFileUse::Kept, mayReplace, asked))
         return false;
 
     project.projectPath = path;
@@ -163,6 +175,13 @@ bool ProjectLifecycle::WriteTo(const QString& path, Overwrite overwrite) {
 // here, renamed another file over it, or put a link to another file at its name. No keeps both: the file
 // stays theirs, and this project stays modified, to be saved under another name.
 bool ProjectLifecycle::MayWriteOver(const QString& path, KnownFile::OnDisk onDisk) {
+    if (MayReplaceProjectFile(context_.prompter, path, onDisk))
+        return true;
+    context_.project.MarkModified();
+    return false;
+}
+
+bool MayReplaceProjectFile(Prompter& prompter, const QString& path, KnownFile::OnDisk onDisk) {
     QString reason;
     switch (onDisk) {
     case KnownFile::OnDisk::Missing:
@@ -174,12 +193,9 @@ bool ProjectLifecycle::MayWriteOver(const QString& path, KnownFile::OnDisk onDis
     case KnownFile::OnDisk::Unknown: reason = "File already exist!"; break;
     }
     const Answer answer =
-        context_.prompter.Show({path + "\n\n" + reason + "\n\nOverwriting?", "Possible loss of data!",
-                                Icon::Question, Buttons::YesNo, Answer::No});
-    if (answer == Answer::Yes)
-        return true;
-    context_.project.MarkModified();
-    return false;
+        prompter.Show({path + "\n\n" + reason + "\n\nOverwriting?", "Possible loss of data!", Icon::Question,
+                       Buttons::YesNo, Answer::No});
+    return answer == Answer::Yes;
 }
 
 void ProjectLifecycle::CopyLcnTable(const QString& fromProject, const QString& toProject) {

@@ -38,9 +38,9 @@ signals:
 private:
     bool EndOnlineConnection();
     bool OfferToSave();
-    // A file chosen in the save dialog has had the dialog's own question where it exists.
-    enum class Overwrite { AskIfChanged, Confirmed };
-    bool WriteTo(const QString& path, Overwrite overwrite);
+    // A file that stands at `path` is compared with the project's known file, or with `asked`, what stood
+    // there when the save dialog asked about it; where it no longer holds that, the user is asked.
+    bool WriteTo(const QString& path, const KnownFile* asked = nullptr);
     // `file` is where the links at `path` led when the save looked.
     bool MayWriteOver(const QString& path, KnownFile::OnDisk onDisk);
     void CopyLcnTable(const QString& fromProject, const QString& toProject);
@@ -51,5 +51,10 @@ private:
     Context& context_;
     Workspace& windows_;
 };
+
+// Whether a project file may be written over, given what a comparison with the file as this program last read
+// or wrote it found: a file that another program changed, or one never read here, only after the user says
+// so.
+bool MayReplaceProjectFile(Prompter& prompter, const QString& path, KnownFile::OnDisk onDisk);
 
 }  // namespace nexo

@@ -2,6 +2,7 @@
 
 #include "cards/window/channel_lists.h"
 #include "cards/window/value_fields.h"
+#include "core/project/card_families.h"
 #include "core/project/channel_names.h"
 #include "ui/card_combos.h"
 
@@ -123,8 +124,12 @@ void ChannelControls::ClearFlagsExcept(std::initializer_list<ChannelFlag> kept) 
     mask.Set(ChannelFlag::SwitchedOff);
     bindings_.Add([] {},
                   [mask, *this]() mutable {
+                      // An AV encoder takes its signal from its own video input, never from a SAT input: the
+                      // bits that choose one on these units are cleared with the rest, so that a card that
+                      // stood in the slot before leaves no input choice behind on the wire.
                       mask.Set(ChannelFlag::SatInput,
-                               HasFourSatInputs(context_.project.baseUnits[slot_.unit].unitType));
+                               HasFourSatInputs(context_.project.baseUnits[slot_.unit].unitType) &&
+                                   !IsAvEncoderCard(context_.project.TypeOf(slot_)));
                       fields_.flags.SetRaw(fields_.flags.Raw() & mask.Raw());
                       return true;
                   });

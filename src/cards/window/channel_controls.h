@@ -40,7 +40,7 @@ public:
     QComboBox* Modulation() const;
 
     // On storing, clears the flags that mean nothing to this card. The LNC power, the off switch and, where
-    // it lives in the flags, the input always stay.
+    // it lives in the flags, the SAT input of a card that takes one always stay.
     void ClearFlagsExcept(std::initializer_list<ChannelFlag> kept) const;
 
 private:

@@ -9,7 +9,12 @@ constexpr CardTypeSet KeepsInputModes = IsServiceFilterCard | CardTypeSet{154, 1
 constexpr CardTypeSet KeepsExtensionInputs{{149, 151}, 192, 195};
 constexpr CardTypeSet KeepsExtensionOutputs = KeepsExtensionInputs | CardTypeSet{196};
 constexpr CardTypeSet KeepsExtensionIdOverrides{192, 195};
-constexpr CardTypeSet KeepsIdOverrides = KeepsExtensionIdOverrides | CardTypeSet{{249, 252}};
+// Every service filter keeps the switches of overrides 0 and 1, the ASI one (196) too: its SI configuration
+// page offers "manual insertion" of TS-ID and ON-ID for both outputs, as those of 249 to 252 do, and stores
+// its switch there. Clearing it before each table, as the general rule for stream records would for a 196,
+// would send the typed identifiers switched off and show the box unticked next time. The page's rule is
+// followed.
+constexpr CardTypeSet KeepsIdOverrides = KeepsExtensionIdOverrides | IsServiceFilterCard;
 
 void ResetModeBlock(ModeBlock& mode, CardTypeCode type) {
     const ModeBlock before = std::exchange(mode, {});

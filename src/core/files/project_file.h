@@ -46,9 +46,11 @@ using MayReplace = std::function<bool(KnownFile::OnDisk)>;
 // looked at, compared and replaced there. A file whose permissions don't let the user write it is not
 // replaced. Where `mayReplace` is given, a file that no longer holds what the project's known file holds is
 // replaced only when it says so. The file is replaced only if it still stands as it was compared or asked
-// about; otherwise it is looked at, and asked about, again.
+// about; otherwise it is looked at, and asked about, again. Where `agreed` is given, the file is compared
+// with it in place of the project's known file: what stood at `path` when the user agreed elsewhere to
+// replace it, or nothing known where nothing stood there.
 [[nodiscard]] bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments,
                                     KnownFileUse known = KnownFileUse::Kept,
-                                    const MayReplace& mayReplace = {});
+                                    const MayReplace& mayReplace = {}, const KnownFile* agreed = nullptr);
 
 }  // namespace nexo

@@ -81,7 +81,7 @@ struct Allowance {
 // never read here, is read before it is asked about, so that the last look can tell whether it is still the
 // file that the user allowed.
 std::optional<Allowance> MayReplaceNow(DeviceLink& link, const QString& path, const FileInFolder& file,
-                                       const MayReplace& mayReplace) {
+                                       const KnownFile& compared, const MayReplace& mayReplace) {
     Allowance allowance{.identity = file.Look()};
     if (allowance.identity.IsPlainFile() && !UserMayWrite(allowance.identity)) {
         WarnNotSaved(link, path,
@@ -90,7 +90,7 @@ std::optional<Allowance> MayReplaceNow(DeviceLink& link, const QString& path, co
     }
     if (!mayReplace)
         return allowance;
-    const KnownFile::OnDisk onDisk = link.project.projectFile.Compare(path, file, allowance.identity);
+    const KnownFile::OnDisk onDisk = compared.Compare(path, file, allowance.identity);
     allowance.known = onDisk == KnownFile::OnDisk::AsKnown;
     if (onDisk == KnownFile::OnDisk::Missing || allowance.known)
         return allowance;
@@ -100,7 +100,7 @@ std::optional<Allowance> MayReplaceNow(DeviceLink& link, const QString& path, co
     return allowance;
 }
 
-bool Save(DeviceLink& link, const QString& path, const FileInFolder& target,
+bool Save(DeviceLink& link, const QString& path, const FileInFolder& target, const KnownFile& compared,
           std::optional<Allowance>& allowed, bool withOutputSegments, KnownFileUse known,
           const MayReplace& mayReplace) {
     ProjectData& project = link.project;
@@ -127,14 +127,14 @@ bool Save(DeviceLink& link, const QString& path, const FileInFolder& target,
     // holds, it is for its owner only, so that no later edit can leave a secret readable by others.
     for (int look = 1;; ++look) {
         const WriteResult written =
-            target.Replace(file.View(), FileAccess::OwnerOnly, allowed->For(project.projectFile));
+            target.Replace(file.View(), FileAccess::OwnerOnly, allowed->For(compared));
         if (written)
             break;
         if (!written.NameChanged() || look == kLooks) {
             WarnNotSaved(link, path, written);
             return false;
         }
-        allowed = MayReplaceNow(link, path, target, mayReplace);
+        allowed = MayReplaceNow(link, path, target, compared, mayReplace);
         if (!allowed)
             return false;
     }
@@ -147,20 +147,21 @@ bool Save(DeviceLink& link, const QString& path, const FileInFolder& target,
 }  // namespace
 
 bool WriteProjectFile(DeviceLink& link, const QString& path, bool withOutputSegments, KnownFileUse known,
-                      const MayReplace& mayReplace) {
+                      const MayReplace& mayReplace, const KnownFile* agreed) {
     QString why;
     const std::optional<FileInFolder> target = FileInFolder::Open(FinalTargetPath(path), why);
     if (!target) {
         WarnNotSaved(link, path, WriteResult::Failed(why));
         return false;
     }
-    std::optional<Allowance> allowed = MayReplaceNow(link, path, *target, mayReplace);
+    const KnownFile& compared = agreed ? *agreed : link.project.projectFile;
+    std::optional<Allowance> allowed = MayReplaceNow(link, path, *target, compared, mayReplace);
     if (!allowed)
         return false;
     const bool replacementsActive = link.project.replacementsActive;
     if (replacementsActive)
         ApplyPendingCardChanges(link.project);
-    const bool saved = Save(link, path, *target, allowed, withOutputSegments, known, mayReplace);
+    const bool saved = Save(link, path, *target, compared, allowed, withOutputSegments, known, mayReplace);
     if (replacementsActive)
         ReadReplaceStatus(link.project, link.folder);
     return saved;

@@ -8,6 +8,7 @@
 #include "core/project/card_types.h"
 #include "core/project/fields.h"
 #include "platform/data_folder.h"
+#include "platform/known_file.h"
 
 namespace nexo {
 
@@ -43,6 +44,9 @@ struct Settings {
     bool fmSpacingWarnings = true;
     bool rdsHexPiInput = false;     // the RDS window takes the PI code as four hexadecimal digits
     bool rfLevelPairNotice = true;  // the transcoders' notice that a pair's levels were brought together
+    // The project file as the last archive import wrote it into the import folder, so that the next import
+    // can tell whether it was edited there since.
+    KnownFile importedProjectFile;
 };
 
 // A missing or foreign file gives the defaults.

@@ -108,9 +108,7 @@ void Fields::Steps(std::string_view name, const Cell& cell, int stepsPerUnit) {
     if (Writing())
         Put(name, FixedPointText(cell.get() == 0 ? 0.0 : static_cast<double>(cell.get()) / stepsPerUnit, 1));
     else if (Get(name))
-        Take(name, cell,
-             GetReal(name) ? std::optional<Cell::Value>(WholeSteps(*GetReal(name), stepsPerUnit))
-                           : std::nullopt);
+        Take(name, cell, GetReal(name) ? WholeSteps(*GetReal(name), stepsPerUnit) : std::nullopt);
 }
 
 void Fields::Choice(std::string_view name, const Cell& cell, Words words, IfMissing ifMissing) {

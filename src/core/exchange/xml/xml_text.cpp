@@ -83,11 +83,14 @@ std::optional<double> LeadingReal(std::string_view text) {
     return value;
 }
 
-int WholeSteps(double value, int stepsPerUnit) {
-    constexpr double kLimit = 1e9;
+std::optional<long long> WholeSteps(double value, int stepsPerUnit) {
+    // Far beyond any field, and still exact in a long long: a value beyond it is none that a field holds.
+    constexpr double kLimit = 1e15;
     constexpr double kRoundingError = 1e-6;
-    const double steps = std::clamp(value * stepsPerUnit, -kLimit, kLimit);
-    return static_cast<int>(steps + std::copysign(kRoundingError, steps));
+    const double steps = value * stepsPerUnit;
+    if (!(std::abs(steps) <= kLimit))
+        return std::nullopt;
+    return static_cast<long long>(steps + std::copysign(kRoundingError, steps));
 }
 
 std::string FixedPointText(double value, int decimals) {

@@ -34,8 +34,10 @@ std::optional<long long> LeadingInteger(std::string_view text, int base = 10);
 // 474.29998, and cut to tenths it would program 474,2 MHz.
 std::optional<double> LeadingReal(std::string_view text);
 
-// The value in whole steps of 1 / stepsPerUnit, the rest cut off: 13.2 is 132 tenths, never 131.
-int WholeSteps(double value, int stepsPerUnit);
+// The value in whole steps of 1 / stepsPerUnit, the rest cut off: 13.2 is 132 tenths, never 131. Nothing for
+// a value far beyond what any field holds, so that the field's own range check refuses it rather than a
+// value cut to some limit of its own.
+std::optional<long long> WholeSteps(double value, int stepsPerUnit);
 
 // Like "%.*f", whatever the locale.
 std::string FixedPointText(double value, int decimals);
