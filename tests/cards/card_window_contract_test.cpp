@@ -489,12 +489,18 @@ std::vector<int> TypesWithAWindow() {
     return types;
 }
 
-// The state of every control that can hold a setting. Cards don't keep the name of their program.
-QStringList SettingsShown(const QWidget& window) {
-    const auto& pages = Find<QTabWidget>(window, "pages");
+// The state of every control that can hold a setting, on each page as it shows when the user brings it to the
+// front: a page behind that a read shows again only while in front still shows what it showed when it was
+// last left. Cards don't keep the name of their program.
+QStringList SettingsShown(QWidget& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    const int inFront = pages.currentIndex();
     QWidgetList controls;
-    for (int page = 0; page < pages.count(); ++page)
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
         controls << pages.widget(page)->findChildren<QWidget*>();
+    }
+    pages.setCurrentIndex(inFront);
 
     QStringList shown;
     for (const QWidget* control : controls) {
