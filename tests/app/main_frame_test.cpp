@@ -4,6 +4,7 @@
 #include "core/link/trace.h"
 #include "core/link/unit_commands.h"
 #include "planning/channels/channel_overview.h"
+#include "planning/overview/base_unit_overview.h"
 
 namespace nexo {
 namespace {
@@ -27,6 +28,15 @@ protected:
         clock.Advance(time);
         frame->OnTimer();
     }
+
+    template <class Window>
+    static bool Shown() {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
+            return qobject_cast<const Window*>(window) && window->isVisible();
+        });
+    }
+    static bool ChannelOverviewShown() { return Shown<ChannelOverviewDlg>(); }
+    static bool UnitOverviewShown() { return Shown<BaseUnitOverviewDlg>(); }
 };
 
 TEST_F(MainFrame, OffersOnlyTheProjectsUnitsAndMarksTheOneShown) {
@@ -63,30 +73,75 @@ TEST_F(MainFrame, TheFirstUnitOfAnEmptyProjectLeadsToTheProjectData) {
     EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
 }
 
-// Until the user closes the base-unit overview, the channel overview opens by itself only once; a project
-// without units doesn't change that.
-TEST_F(MainFrame, TheChannelOverviewOpensByItselfOnceAlsoAcrossAProjectWithoutUnits) {
-    const auto channelOverviewShown = [] {
-        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
-            return qobject_cast<const ChannelOverviewDlg*>(window) && window->isVisible();
-        });
-    };
+// Until the user closes the base-unit overview, the channel overview opens by itself only once. File > New
+// leaves an open one open, also for a project without units.
+TEST_F(MainFrame, TheChannelOverviewOpensByItselfOnceAndStaysOpenForANewProject) {
     AddUnit();
     Start();
     Run(DisplayUnitCommand(0));
-    ASSERT_TRUE(channelOverviewShown());
+    ASSERT_TRUE(ChannelOverviewShown());
     prompter.answers = {Answer::No};  // to saving
     {
         const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
         Run(CommandId::New);
     }
     ASSERT_EQ(project.UnitCount(), 0);
-    EXPECT_FALSE(channelOverviewShown());
+    EXPECT_TRUE(ChannelOverviewShown());
+    EXPECT_FALSE(UnitOverviewShown()) << "it would show a unit that the project doesn't count";
 
+    Run(CommandId::ChannelOverview);
     AddUnit();
     Run(DisplayUnitCommand(0));
     EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
-    EXPECT_FALSE(channelOverviewShown());
+    EXPECT_FALSE(ChannelOverviewShown());
+}
+
+// Only opening it by itself takes the channel overview's turn: a unit shown while the user has it open leaves
+// the turn to the next unit shown.
+TEST_F(MainFrame, TheChannelOverviewOpenedByTheUserLeavesItsTurnToOpenByItself) {
+    AddUnit();
+    AddUnit();
+    Start();
+    Run(CommandId::ChannelOverview);
+    Run(DisplayUnitCommand(0));
+    Run(CommandId::ChannelOverview);
+    ASSERT_FALSE(ChannelOverviewShown());
+    Run(DisplayUnitCommand(1));
+    EXPECT_TRUE(ChannelOverviewShown());
+}
+
+// Opening a project takes the turn also when the project has no units, whose lack closes the overview.
+TEST_F(MainFrame, AProjectWithoutUnitsTakesTheChannelOverviewsTurn) {
+    Start({StoreProject("empty.ksx")});
+    ASSERT_EQ(project.UnitCount(), 0);
+    EXPECT_FALSE(ChannelOverviewShown());
+    AddUnit();
+    Run(DisplayUnitCommand(0));
+    EXPECT_TRUE(UnitOverviewShown());
+    EXPECT_FALSE(ChannelOverviewShown());
+}
+
+// Reading the card types, reading and programming a unit open the base-unit overview on the first unit, and
+// the channel overview keeps its turn.
+TEST_F(MainFrame, TheUnitCommandsOpenOnlyTheBaseUnitOverview) {
+    AddUnit();
+    AddUnit();
+    Start();
+    for (const CommandId command : {ReadCardTypes, ReadBaseUnit, ProgramBaseUnit}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        Run(command);
+        EXPECT_TRUE(UnitOverviewShown());
+        EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
+        EXPECT_FALSE(ChannelOverviewShown());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<BaseUnitOverviewDlg*>(window))
+                window->close();
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(UnitOverviewShown());
+    }
+    Run(DisplayUnitCommand(1));
+    EXPECT_TRUE(ChannelOverviewShown());
 }
 
 TEST_F(MainFrame, ANewProjectStartsTheNextChannelListExportInTheProgramFolder) {

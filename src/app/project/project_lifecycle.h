@@ -36,6 +36,8 @@ signals:
     void Reset();
 
 private:
+    enum class ProjectDataFirst { No, Yes };
+    bool StartNewProject(ProjectDataFirst projectData);
     bool EndOnlineConnection();
     bool OfferToSave();
     // A file chosen in the save dialog has had the dialog's own question where it exists.
