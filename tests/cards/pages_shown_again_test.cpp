@@ -87,6 +87,16 @@ protected:
     CardStreamRecord& stream = project.Stream(kSlot);
 };
 
+// Leaving the online page stops the check for new service information, and showing it again arms it.
+TEST_P(PagesShownAgain, OnlyTheOnlinePageInFrontChecksForNewServiceInformation) {
+    OnlineSheet& online = ReadStreamsAndStandOn(GetParam().outputPage);
+    int frames = -1;
+    EXPECT_FALSE(NewsNoticed(online, frames));
+    EXPECT_EQ(frames, 0);
+    On(GetParam().onlinePage);
+    EXPECT_TRUE(NewsNoticed(online, frames));
+}
+
 TEST_P(PagesShownAgain, AnOnlinePageBehindIsNotArmedByReadOrProgram) {
     for (const char* button : {"read", "program"}) {
         SCOPED_TRACE(button);
@@ -119,6 +129,7 @@ TEST_P(PagesShownAgain, ProgrammingLeavesTheTextsAsTyped) {
     Click(*window, "program");
     ASSERT_THAT(prompter.Shown(), IsEmpty());
     EXPECT_EQ(TextOf(*window, GetParam().symbolRateA), "6,9");
+    Snapshot(*window, QString("programmed_%1").arg(GetParam().name));
     EXPECT_EQ(project.Card(kSlot).outputSymbolRateA.Word(), 0x6900);
 }
 
