@@ -387,10 +387,18 @@ void EditTranscoder(CardWindow& window) {
 
 // A cable tuner keeps no symbol rate or code rate. The stream record mirrors the switch and the filter of
 // outputs A1 and A2, and the output page keeps no other bits of theirs. The four-channel cards name the
-// SAT inputs of In1 and In2 in the card record.
+// SAT inputs of In1 and In2 in the card record. An output's decoder for which the card named no service
+// shows, and so stores, any language for its audio.
 void CompleteTranscoder(CardRecord& card, CardStreamRecord& stream) {
     if (IsFourInputTcCard(card.cardType))
         NameCardInputsOneAndTwo(card, stream);
+    const int outputs = IsTwoOutputTcCard(card.cardType) ? 2 : kTcOutputs;
+    for (TcDecoderOptionRecord& decoder : std::span(stream.transcoder.decoders).first(outputs)) {
+        if (decoder.serviceId != 0)
+            continue;
+        for (TcAudioChoice& audio : decoder.audios)
+            audio.language.SetBytes(kAnyAudioLanguage);
+    }
     for (const Channel channel : kBothChannels) {
         Flags<ChannelFlag>& flags = card[channel].flags;
         flags.SetRaw(flags.Raw() & (0x10 | (HasTcRfFilter(card.cardType) ? 0x40 : 0)));
