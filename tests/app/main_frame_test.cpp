@@ -344,6 +344,31 @@ TEST_F(MainFrame, OffersToReadAProjectThatLacksTheCardsLevelsOnTheSecondTick) {
     EXPECT_TRUE(project.IsModified());
 }
 
+// The synchronisation reads each unit in the base-unit overview alone: the channel overview, due to open by
+// itself, opens with the unit shown at the end.
+TEST_F(MainFrame, TheSynchronisationOpensTheChannelOverviewOnlyAfterReadingTheUnits) {
+    AddCard({1, 0}, 98);
+    Start({StoreProject("old.ksx")});
+    Run(CommandId::ChannelOverview);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<BaseUnitOverviewDlg*>(window))
+            window->close();  // so that the channel overview is due to open by itself again
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(ChannelOverviewShown());
+
+    headEnd.Inject(sim::Fault::Refuse).On({.address = project.AddressOf(0)}).Always();
+    std::vector<bool> shownAtMessages;
+    prompter.onShow = [&](const Message&) { shownAtMessages.push_back(ChannelOverviewShown()); };
+    prompter.answers = {Answer::Yes};
+    TickAfter(1s);
+    TickAfter(1s);
+    ASSERT_EQ(prompter.Count("Do synchronisation now?"), 1);
+    ASSERT_GE(shownAtMessages.size(), 2u) << "the refusals of unit 1 are told";
+    EXPECT_THAT(std::vector(shownAtMessages.begin() + 1, shownAtMessages.end()), testing::Each(false));
+    EXPECT_TRUE(ChannelOverviewShown());
+}
+
 TEST_F(MainFrame, ARunningOperationKeepsProgramProjectAndSessionOpen) {
     LogIn();
     const BusyGuard operation(busy);
