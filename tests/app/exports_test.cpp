@@ -30,6 +30,7 @@ TEST_F(ExportTest, BesListHasTwoLinesASlot) {
     Plug({0, 1}, 96, "", 450).inputSelectA = 200;
     Plug({0, 2}, 118, "K 21", 4740).flagsB.Set(ChannelFlag::SwitchedOff);
     Plug({0, 3}, 209, "K 22", 4792).As<DvbPalView>().serviceNameA.Set("News");
+    Plug({0, 4}, 64, "free", 4740);
     Plug({1, 2}, 129, "K 23", 4872);
     project.baseUnits[0].satInput[0].satelliteName.Set("Astra");
     project.baseUnits[0].satInput[0].bandCode = BandCode::HorizontalLow;
@@ -42,6 +43,7 @@ TEST_F(ExportTest, BesListHasTwoLinesASlot) {
                     "1; 2;201; ; ;045,0 MHz;Kö;", "1;82; ; ; ; ; ;", "1; 3;1;Astra;horiz./ low;K 21;Kö;",
                     "1;83;1;Astra;horiz./ low; ;Kö;", "1; 4;1;Astra;horiz./ low;K 22;News;",
                     "1;84;1;Astra;horiz./ low;K 22; ;"));
+    EXPECT_EQ(lines[8], "1; 5;1;Astra;horiz./ low;474,0 MHz;Kö;") << "a card on a free frequency";
     EXPECT_TRUE(lines[21].startsWith("2;83;1;") && lines[21].endsWith(";ASI;Kö;"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/link/trace.h"
 #include "core/link/unit_commands.h"
 #include "planning/channels/channel_overview.h"
+#include "planning/overview/base_unit_overview.h"
 
 namespace nexo {
 namespace {
@@ -27,6 +28,15 @@ protected:
         clock.Advance(time);
         frame->OnTimer();
     }
+
+    template <class Window>
+    static bool Shown() {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
+            return qobject_cast<const Window*>(window) && window->isVisible();
+        });
+    }
+    static bool ChannelOverviewShown() { return Shown<ChannelOverviewDlg>(); }
+    static bool UnitOverviewShown() { return Shown<BaseUnitOverviewDlg>(); }
 };
 
 TEST_F(MainFrame, OffersOnlyTheProjectsUnitsAndMarksTheOneShown) {
@@ -63,30 +73,75 @@ TEST_F(MainFrame, TheFirstUnitOfAnEmptyProjectLeadsToTheProjectData) {
     EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
 }
 
-// Until the user closes the base-unit overview, the channel overview opens by itself only once; a project
-// without units doesn't change that.
-TEST_F(MainFrame, TheChannelOverviewOpensByItselfOnceAlsoAcrossAProjectWithoutUnits) {
-    const auto channelOverviewShown = [] {
-        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
-            return qobject_cast<const ChannelOverviewDlg*>(window) && window->isVisible();
-        });
-    };
+// Until the user closes the base-unit overview, the channel overview opens by itself only once. File > New
+// leaves an open one open, also for a project without units.
+TEST_F(MainFrame, TheChannelOverviewOpensByItselfOnceAndStaysOpenForANewProject) {
     AddUnit();
     Start();
     Run(DisplayUnitCommand(0));
-    ASSERT_TRUE(channelOverviewShown());
+    ASSERT_TRUE(ChannelOverviewShown());
     prompter.answers = {Answer::No};  // to saving
     {
         const NextDialog cancelled([](QDialog& dialog) { PressEscape(dialog); });
         Run(CommandId::New);
     }
     ASSERT_EQ(project.UnitCount(), 0);
-    EXPECT_FALSE(channelOverviewShown());
+    EXPECT_TRUE(ChannelOverviewShown());
+    EXPECT_FALSE(UnitOverviewShown()) << "it would show a unit that the project doesn't count";
 
+    Run(CommandId::ChannelOverview);
     AddUnit();
     Run(DisplayUnitCommand(0));
     EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
-    EXPECT_FALSE(channelOverviewShown());
+    EXPECT_FALSE(ChannelOverviewShown());
+}
+
+// Only opening it by itself takes the channel overview's turn: a unit shown while the user has it open leaves
+// the turn to the next unit shown.
+TEST_F(MainFrame, TheChannelOverviewOpenedByTheUserLeavesItsTurnToOpenByItself) {
+    AddUnit();
+    AddUnit();
+    Start();
+    Run(CommandId::ChannelOverview);
+    Run(DisplayUnitCommand(0));
+    Run(CommandId::ChannelOverview);
+    ASSERT_FALSE(ChannelOverviewShown());
+    Run(DisplayUnitCommand(1));
+    EXPECT_TRUE(ChannelOverviewShown());
+}
+
+// Opening a project takes the turn also when the project has no units, whose lack closes the overview.
+TEST_F(MainFrame, AProjectWithoutUnitsTakesTheChannelOverviewsTurn) {
+    Start({StoreProject("empty.ksx")});
+    ASSERT_EQ(project.UnitCount(), 0);
+    EXPECT_FALSE(ChannelOverviewShown());
+    AddUnit();
+    Run(DisplayUnitCommand(0));
+    EXPECT_TRUE(UnitOverviewShown());
+    EXPECT_FALSE(ChannelOverviewShown());
+}
+
+// Reading the card types, reading and programming a unit open the base-unit overview on the first unit, and
+// the channel overview keeps its turn.
+TEST_F(MainFrame, TheUnitCommandsOpenOnlyTheBaseUnitOverview) {
+    AddUnit();
+    AddUnit();
+    Start();
+    for (const CommandId command : {ReadCardTypes, ReadBaseUnit, ProgramBaseUnit}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        Run(command);
+        EXPECT_TRUE(UnitOverviewShown());
+        EXPECT_TRUE(ActionOf(DisplayUnitCommand(0)).isChecked());
+        EXPECT_FALSE(ChannelOverviewShown());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<BaseUnitOverviewDlg*>(window))
+                window->close();
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(UnitOverviewShown());
+    }
+    Run(DisplayUnitCommand(1));
+    EXPECT_TRUE(ChannelOverviewShown());
 }
 
 TEST_F(MainFrame, ANewProjectStartsTheNextChannelListExportInTheProgramFolder) {
@@ -287,6 +342,31 @@ TEST_F(MainFrame, OffersToReadAProjectThatLacksTheCardsLevelsOnTheSecondTick) {
     EXPECT_EQ(prompter.Count("Do synchronisation now?"), 1);
     EXPECT_EQ(project.currentBaseUnit, 0);
     EXPECT_TRUE(project.IsModified());
+}
+
+// The synchronisation reads each unit in the base-unit overview alone: the channel overview, due to open by
+// itself, opens with the unit shown at the end.
+TEST_F(MainFrame, TheSynchronisationOpensTheChannelOverviewOnlyAfterReadingTheUnits) {
+    AddCard({1, 0}, 98);
+    Start({StoreProject("old.ksx")});
+    Run(CommandId::ChannelOverview);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<BaseUnitOverviewDlg*>(window))
+            window->close();  // so that the channel overview is due to open by itself again
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(ChannelOverviewShown());
+
+    headEnd.Inject(sim::Fault::Refuse).On({.address = project.AddressOf(0)}).Always();
+    std::vector<bool> shownAtMessages;
+    prompter.onShow = [&](const Message&) { shownAtMessages.push_back(ChannelOverviewShown()); };
+    prompter.answers = {Answer::Yes};
+    TickAfter(1s);
+    TickAfter(1s);
+    ASSERT_EQ(prompter.Count("Do synchronisation now?"), 1);
+    ASSERT_GE(shownAtMessages.size(), 2u) << "the refusals of unit 1 are told";
+    EXPECT_THAT(std::vector(shownAtMessages.begin() + 1, shownAtMessages.end()), testing::Each(false));
+    EXPECT_TRUE(ChannelOverviewShown());
 }
 
 TEST_F(MainFrame, ARunningOperationKeepsProgramProjectAndSessionOpen) {

@@ -387,10 +387,18 @@ void EditTranscoder(CardWindow& window) {
 
 // A cable tuner keeps no symbol rate or code rate. The stream record mirrors the switch and the filter of
 // outputs A1 and A2, and the output page keeps no other bits of theirs. The four-channel cards name the
-// SAT inputs of In1 and In2 in the card record.
+// SAT inputs of In1 and In2 in the card record. An output's decoder for which the card named no service
+// shows, and so stores, any language for its audio.
 void CompleteTranscoder(CardRecord& card, CardStreamRecord& stream) {
     if (IsFourInputTcCard(card.cardType))
         NameCardInputsOneAndTwo(card, stream);
+    const int outputs = IsTwoOutputTcCard(card.cardType) ? 2 : kTcOutputs;
+    for (TcDecoderOptionRecord& decoder : std::span(stream.transcoder.decoders).first(outputs)) {
+        if (decoder.serviceId != 0)
+            continue;
+        for (TcAudioChoice& audio : decoder.audios)
+            audio.language.SetBytes(kAnyAudioLanguage);
+    }
     for (const Channel channel : kBothChannels) {
         Flags<ChannelFlag>& flags = card[channel].flags;
         flags.SetRaw(flags.Raw() & (0x10 | (HasTcRfFilter(card.cardType) ? 0x40 : 0)));
@@ -489,12 +497,18 @@ std::vector<int> TypesWithAWindow() {
     return types;
 }
 
-// The state of every control that can hold a setting. Cards don't keep the name of their program.
-QStringList SettingsShown(const QWidget& window) {
-    const auto& pages = Find<QTabWidget>(window, "pages");
+// The state of every control that can hold a setting, on each page as it shows when the user brings it to the
+// front: a page behind that a read shows again only while in front still shows what it showed when it was
+// last left. Cards don't keep the name of their program.
+QStringList SettingsShown(QWidget& window) {
+    auto& pages = Find<QTabWidget>(window, "pages");
+    const int inFront = pages.currentIndex();
     QWidgetList controls;
-    for (int page = 0; page < pages.count(); ++page)
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
         controls << pages.widget(page)->findChildren<QWidget*>();
+    }
+    pages.setCurrentIndex(inFront);
 
     QStringList shown;
     for (const QWidget* control : controls) {

@@ -424,6 +424,19 @@ TEST_F(QuadTc, AFreeOutputsFrequencyCanBeTyped) {
     EXPECT_EQ(groups, (QStringList{"Output A1", "Output A2", "Output B1", "Output B2:"}));
 }
 
+// After programming the pages keep what the user typed, as the program selection does unless in front; the
+// card has the value.
+TEST_F(QuadTc, ProgrammingLeavesTheTextsAsTyped) {
+    Plan(198);
+    Open(kOutput);
+    Choose(*window, "outputChannel0", "free ");
+    Type(*window, "outputFrequency0", "474");
+    Click(*window, "program");
+    ASSERT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(TextOf(*window, "outputFrequency0"), "474");
+    EXPECT_EQ(card.outputFrequencyA.ToInt(), 4740);
+}
+
 TEST_F(QuadTc, TheSecondOutputOfAPairFollowsTheFirstChannelUp) {
     const std::array<std::array<const char*, 3>, 2> kPairs{
         {{"K 5", "182,2", "K 6"}, {"S 20", "303,2", "S 21"}}};

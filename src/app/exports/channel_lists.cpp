@@ -27,8 +27,10 @@ struct BesFields {
 QString BesFrequency(const CardRecord& card, Channel channel) {
     if (HasAsiOutput(card.cardType))
         return "ASI";
+    // Loading renames every "frei" to "free", and the planning stores "free": tested for "frei" alone, a card
+    // on a free frequency would be listed with the word in place of its frequency.
     const ChannelName& name = card[channel].channelName;
-    if (!name.IsEmpty() && name != "frei" && name != kFmChannel)
+    if (!name.IsEmpty() && name != "frei" && name != kFreeChannel && name != kFmChannel)
         return name.Text();
     const FrequencyForm form = HasFmOutput(card.cardType) ? FrequencyForm::Fm : FrequencyForm::Tv;
     return FormatBcdFrequency(card[channel].outputFrequency, form) + " MHz";

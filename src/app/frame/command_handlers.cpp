@@ -13,10 +13,13 @@
 namespace nexo {
 namespace {
 
+// The overview opens on the first unit where it is closed; the channel overview doesn't open with it.
 void RunInOverview(Shell& shell, void (BaseUnitOverviewDlg::*operation)()) {
     auto& overview = shell.windows.baseUnitOverview;
+    if (shell.project.UnitCount() == 0)
+        shell.windows.SetUpProject();
     if (!overview.IsOpen())
-        DisplayBaseUnit(shell, 0);
+        shell.windows.ShowInBaseUnitOverview(0);
     if (overview.IsOpen())
         std::invoke(operation, overview.operator->());
 }

@@ -52,7 +52,7 @@ void FrameTimer::OfferSynchronisation() {
 
     const int shown = shell_.project.currentBaseUnit;
     for (int unit = 0; unit < shell_.project.UnitCount(); ++unit) {
-        shell_.windows.ShowBaseUnit(unit);
+        shell_.windows.ShowInBaseUnitOverview(unit);
         shell_.frame.Run(CommandId::ReadBaseUnit);
         shell_.project.MarkModified();
     }

@@ -54,28 +54,66 @@ std::optional<int> Workspace::DisplayedUnit() const {
 }
 
 void Workspace::ShowBaseUnit(int unit) {
-    ProjectData& project = context_.project;
-    if (project.UnitCount() == 0) {
-        baseUnitOverview.Destroy();
-        project.currentBaseUnit = 0;
+    if (context_.project.UnitCount() == 0) {
+        CloseUnitOverview();
         return channelOverview.Destroy();
     }
+    const bool unitOverviewWasOpen = baseUnitOverview.IsOpen();
+    const bool channelOverviewOpened = OpenChannelOverviewByItself();
+    ShowUnitOverview(unit, channelOverviewOpened && !unitOverviewWasOpen);
+}
 
-    const bool autoOpen = std::exchange(channelOverviewAutoOpen_, false);
-    const bool together = autoOpen && !channelOverview.IsOpen() && !baseUnitOverview.IsOpen();
-    if (autoOpen)
-        channelOverview.Open();
+void Workspace::ShowInBaseUnitOverview(int unit) {
+    if (context_.project.UnitCount() > 0)
+        ShowUnitOverview(unit, false);
+}
+
+// Mend: a project without units shows no base-unit overview. Its slots would be a unit that the project
+// doesn't count, so that no save would keep what the user planned in them.
+void Workspace::ShowNewProject() {
+    const bool channelOverviewOpened = OpenChannelOverviewByItself();
+    if (context_.project.UnitCount() == 0) {
+        CloseUnitOverview();
+        emit ProjectChanged();
+        return;
+    }
+    ShowUnitOverview(0, channelOverviewOpened && !baseUnitOverview.IsOpen());
+}
+
+void Workspace::ShowOpenedProject(int unit) {
+    if (context_.project.UnitCount() == 0 && !channelOverview.IsOpen())
+        channelOverviewAutoOpen_ = false;
+    ShowBaseUnit(unit);
+}
+
+// Once, until the user closes the base-unit overview; an overview that is open already leaves the turn for
+// the next showing.
+bool Workspace::OpenChannelOverviewByItself() {
+    if (!channelOverviewAutoOpen_ || channelOverview.IsOpen())
+        return false;
+    channelOverview.Open();
+    channelOverviewAutoOpen_ = false;
+    return true;
+}
+
+void Workspace::ShowUnitOverview(int unit, bool besideNewChannelOverview) {
+    const ProjectData& project = context_.project;
     // Filled before it shows: what filling it may have to say comes before a window without title or rows.
     baseUnitOverview.Create();
     baseUnitOverview->ShowUnit(std::min(unit, project.UnitCount() - 1));
     baseUnitOverview->show();
     // The two open together, and not one over the other, as they might where the screen is too small for
     // both at their places.
-    if (together && channelOverview.IsOpen() &&
+    if (besideNewChannelOverview && channelOverview.IsOpen() &&
         FrameOf(*channelOverview).intersects(FrameOf(*baseUnitOverview)))
         PlaceWindows();
     baseUnitOverview->activateWindow();
     emit ProjectChanged();
+}
+
+void Workspace::CloseUnitOverview() {
+    baseUnitOverview.Destroy();
+    context_.project.currentBaseUnit = 0;
 }
 
 void Workspace::RefreshOverviews() {
@@ -96,9 +134,16 @@ bool Workspace::ShowProjectDataDialog() {
         LoadTvNormAndRaster(context_.folder, project);
     emit ProjectDataEdited();
 
-    // Units are deleted at once, however the dialog ends.
-    if (project.currentBaseUnit >= project.UnitCount())
+    // Units are deleted at once, however the dialog ends: an overview of a unit that is gone shows the first.
+    // Without units the overviews close after OK; after Cancel the channel overview stays, and the base-unit
+    // overview closes all the same, as its unit is gone.
+    if (project.UnitCount() == 0) {
+        CloseUnitOverview();
+        if (accepted)
+            channelOverview.Destroy();
+    } else if (project.currentBaseUnit >= project.UnitCount()) {
         ShowBaseUnit(0);
+    }
     RefreshOverviews();
     RefreshProjectOverview();
     return accepted;

@@ -17,8 +17,18 @@ public:
     Workspace(Context& context, QWidget& frame);
 
     std::optional<int> DisplayedUnit() const;
-    // In a project without units this closes the overviews.
+    // In a project without units this closes the overviews. Else the channel overview opens by itself where
+    // it is due to.
     void ShowBaseUnit(int unit);
+    // The base-unit overview on the unit, without the channel overview, for the commands that work on a
+    // unit. Nothing in a project without units.
+    void ShowInBaseUnitOverview(int unit);
+    // A project just created: the channel overview opens by itself where it is due to, also without units,
+    // and the base-unit overview shows the first unit.
+    void ShowNewProject();
+    // A project just opened: it takes the channel overview's opening by itself also when it has no units,
+    // whose lack then closes the overview again.
+    void ShowOpenedProject(int unit);
     // After the project has been changed from outside the overviews.
     void RefreshOverviews();
     void RefreshProjectOverview();
@@ -52,6 +62,11 @@ signals:
     void ProjectChosen(const QString& path);
 
 private:
+    // True when it opened now.
+    bool OpenChannelOverviewByItself();
+    void ShowUnitOverview(int unit, bool besideNewChannelOverview);
+    void CloseUnitOverview();
+
     BaseUnitOverviewDlg* CreateBaseUnitOverview();
     ChannelOverviewDlg* CreateChannelOverview();
     Projektuebersicht* CreateProjectOverview();

@@ -55,22 +55,26 @@ bool ProjectLifecycle::OfferToSave() {
 }
 
 bool ProjectLifecycle::NewProject() {
+    return StartNewProject(ProjectDataFirst::No);
+}
+
+void ProjectLifecycle::OnFileNew() {
+    StartNewProject(ProjectDataFirst::Yes);
+}
+
+// The windows that are open stay open and show the new project.
+bool ProjectLifecycle::StartNewProject(ProjectDataFirst projectData) {
     if (!CloseProject())
         return false;
     context_.project.ResetProjectData();
     context_.settings.debugInfoMode = false;
     emit Reset();
-    windows_.ShowBaseUnit(0);
+    if (projectData == ProjectDataFirst::Yes)
+        windows_.SetUpProject();
+    windows_.ShowNewProject();
     emit Replaced(false);
     emit Changed();
     return true;
-}
-
-void ProjectLifecycle::OnFileNew() {
-    if (!NewProject())
-        return;
-    windows_.SetUpProject();
-    windows_.ShowBaseUnit(0);
 }
 
 void ProjectLifecycle::OnFileOpen() {
@@ -109,7 +113,7 @@ bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
     project.hexDisplay |= loaded->hasStreamCards;
 
     windows_.baseUnitOverview.Destroy();  // It opens again where this project had it.
-    windows_.ShowBaseUnit(loaded->unitToShow);
+    windows_.ShowOpenedProject(loaded->unitToShow);
     emit Replaced(loaded->needsSynchronisation);
     RememberProject();
     return true;

@@ -36,6 +36,8 @@ signals:
     void Reset();
 
 private:
+    enum class ProjectDataFirst { No, Yes };
+    bool StartNewProject(ProjectDataFirst projectData);
     bool EndOnlineConnection();
     bool OfferToSave();
     // A file that stands at `path` is compared with the project's known file, or with `asked`, what stood

@@ -55,6 +55,17 @@ bool Karte_Quad_R_Sheet::Read(CardRun& run) {
     return run.At(100);
 }
 
+// The routing pages show the records again only while in front: the online page's show arms the check for
+// new service information, which would then poll the card behind the page in front.
+void Karte_Quad_R_Sheet::ShowPagesAfterReading() {
+    ShowAgainAllBut({kOnlineRouting, kOfflineRouting});
+}
+
+// The routing pages show the records again when in front; the others keep what the user typed.
+void Karte_Quad_R_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
+    ShowAgainInFront({kOnlineRouting, kOfflineRouting});
+}
+
 bool Karte_Quad_R_Sheet::Program(CardRun& run) {
     const bool programmed = run.IdentifyUnit() && run.At(10) && run.SupplyUnit() && run.At(20) &&
                             run.ReadIdentity() && run.RequirePlannedType() && run.SayProgramming() &&

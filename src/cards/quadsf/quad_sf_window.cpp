@@ -109,6 +109,12 @@ void Karte_Quad_SF_Sheet::OpenCardLogbook() {
     RunTool(logbook);
 }
 
+// The online page shows the records again only while in front: its show arms the check for new service
+// information, which would then poll the card behind the page in front.
+void Karte_Quad_SF_Sheet::ShowPagesAfterReading() {
+    ShowAgainAllBut({kOnlinePage});
+}
+
 // The SI/PSI and online pages show the records again when in front; the others keep what the user typed.
 void Karte_Quad_SF_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
     ShowAgainInFront({kSiPsiPage, kOnlinePage});

@@ -119,6 +119,17 @@ bool Karte_Quad_TC_Sheet::ShowHardware() {
     return true;
 }
 
+// The program selection shows the records again only while in front, as the routing pages of the other
+// transport-stream windows do.
+void Karte_Quad_TC_Sheet::ShowPagesAfterReading() {
+    ShowAgainAllBut({Pages().indexOf(programPage_)});
+}
+
+// The program selection shows the records again when in front; the others keep what the user typed.
+void Karte_Quad_TC_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
+    ShowAgainInFront({Pages().indexOf(programPage_)});
+}
+
 bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
     DeviceLink& link = run.link;
     programPage_->CheckBeforeProgramming();

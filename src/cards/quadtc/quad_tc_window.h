@@ -23,6 +23,8 @@ public:
 protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
+    void ShowPagesAfterReading() override;
+    void ShowPagesAfterProgramming(bool programmed) override;
     void ShowStatus() override;
 
 private:

@@ -114,6 +114,12 @@ bool Karte_Router_Sheet::Read(CardRun& run) {
     return run.At(100);
 }
 
+// The routing pages show the records again only while in front: the online page's show arms the check for
+// new service information, which would then poll the card behind the page in front.
+void Karte_Router_Sheet::ShowPagesAfterReading() {
+    ShowAgainAllBut({kOnlineRouting, kOfflineRouting});
+}
+
 // The routing pages show the records again when in front; the others keep what the user typed.
 void Karte_Router_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
     ShowAgainInFront({kOnlineRouting, kOfflineRouting});

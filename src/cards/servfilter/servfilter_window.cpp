@@ -129,6 +129,18 @@ bool Karte_ServFilter_Sheet::Program(CardRun& run) {
     return programmed;
 }
 
+// The online page shows the records again only while in front: its show arms the check for new service
+// information, which would then poll the card behind the page in front.
+void Karte_ServFilter_Sheet::ShowPagesAfterReading() {
+    ShowAgainAllBut({kOnlinePage});
+}
+
+// The pages that store only while in front show the records again when in front; the others keep what the
+// user typed.
+void Karte_ServFilter_Sheet::ShowPagesAfterProgramming(bool /*programmed*/) {
+    ShowAgainInFront({kSiConfigPage, kOnlinePage, kCamPage});
+}
+
 // The card restarts on its own command, and is neither identified first nor read afterwards. The bar and the
 // status text are cleared before the closing message.
 void Karte_ServFilter_Sheet::RestartServiceFilterCard() {

@@ -33,6 +33,8 @@ signals:
 protected:
     bool Read(CardRun& run) override;
     bool Program(CardRun& run) override;
+    void ShowPagesAfterReading() override;
+    void ShowPagesAfterProgramming(bool programmed) override;
     bool UpdateCardFromPages() override;
     void ShowStatus() override;
 

@@ -50,7 +50,7 @@ void CardWindow::ReadCardFromDevice() {
     if (tookOver)
         EndWith(CardWindowOutcome::ReopenAndRead());
     else if (!outcome_.next && !halted_)
-        pages_->LoadAll();
+        ShowPagesAfterReading();
 }
 
 void CardWindow::ProgramCardToDevice() {
@@ -79,6 +79,10 @@ void CardWindow::ProgramFromPagesInSequence(int shownFrom) {
         ShowPagesAfterProgramming(programmed);
 }
 
+void CardWindow::ShowPagesAfterReading() {
+    pages_->LoadAll();
+}
+
 void CardWindow::ShowPagesAfterProgramming(bool /*programmed*/) {
     pages_->LoadAll();
 }
@@ -86,6 +90,13 @@ void CardWindow::ShowPagesAfterProgramming(bool /*programmed*/) {
 void CardWindow::ShowAgainInFront(std::initializer_list<int> pages) {
     if (std::ranges::find(pages, pages_->currentIndex()) != pages.end())
         pages_->CurrentPage()->Load();
+}
+
+void CardWindow::ShowAgainAllBut(std::initializer_list<int> onlyInFront) {
+    for (int i = 0; i < pages_->count(); ++i) {
+        if (i == pages_->currentIndex() || std::ranges::find(onlyInFront, i) == onlyInFront.end())
+            pages_->PageAt(i)->Load();
+    }
 }
 
 void CardWindow::ShowStatus() {

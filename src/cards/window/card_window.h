@@ -37,12 +37,15 @@ protected:
     virtual bool Read(CardRun& run) = 0;
     virtual bool Program(CardRun& run) = 0;
 
-    // What the pages show after "Program card" ran to its end or stopped at a failure: by default every page
-    // shows the records again.
+    // What the pages show after "Read card" ran to its end or stopped at a failure, and after "Program card":
+    // by default every page shows the records again.
+    virtual void ShowPagesAfterReading();
     virtual void ShowPagesAfterProgramming(bool programmed);
     // For a family whose pages, but those listed, keep what they show after programming: the page in
     // front shows the records again when it is one of them.
     void ShowAgainInFront(std::initializer_list<int> pages);
+    // For a family whose pages all show the records again, but those listed, which do so only while in front.
+    void ShowAgainAllBut(std::initializer_list<int> onlyInFront);
 
     // A family extends these with its own rules, closing questions and status lines.
     virtual bool UpdateCardFromPages() { return pages_->StoreAll(); }
