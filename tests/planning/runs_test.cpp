@@ -119,6 +119,14 @@ private:
     int nextAddress_ = 1;
 };
 
+TEST_F(Runs, TheWholeRunComesToFiveBeforeItLooksForAUnit) {
+    Plan({0, 0}, 112);
+    headEnd.Inject(sim::Fault::Silence).Always();
+    EXPECT_FALSE(ProgramEverything());
+    ASSERT_GE(progress.positions.size(), 2u);
+    EXPECT_EQ(std::vector(progress.positions.begin(), progress.positions.begin() + 2), std::vector({2, 5}));
+}
+
 TEST_F(Runs, AMixedUnitIsClonedIntoABlankOne) {
     ExpectToCloneAUnitOf({112, 131, 118, 192, 202});
 }
