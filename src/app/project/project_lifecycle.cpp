@@ -94,8 +94,11 @@ void ProjectLifecycle::OpenProject(const QString& path) {
 bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
     ProjectData& project = context_.project;
     const std::optional<LoadedProject> loaded = ReadProjectFile(project, path, context_.prompter);
-    if (!loaded)
+    if (!loaded) {
+        if (const QFileInfo file(path); !file.isFile() || !file.isReadable())
+            emit NotOpened();
         return false;
+    }
 
     project.satPrograms = {};
     if (origin == ProjectOrigin::Imported)
