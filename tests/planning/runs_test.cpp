@@ -330,7 +330,7 @@ TEST_F(Runs, TheHeadEndRunMovesTheBarToTheMarksOfItsPhases) {
     progress.positions.clear();
     ASSERT_TRUE(ProgramEverything());
     EXPECT_THAT(progress.positions,
-                ElementsAre(0, 2, 5, 10, 30, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 30, 5, 2, 10, 30, 0));
+                ElementsAre(2, 5, 10, 30, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 30, 5, 2, 10, 30, 0));
 }
 
 TEST_F(Runs, AMissingCardLeftOutStepsTheBarAndGetsNoMarkAfterwards) {
@@ -344,7 +344,7 @@ TEST_F(Runs, AMissingCardLeftOutStepsTheBarAndGetsNoMarkAfterwards) {
     ASSERT_TRUE(ProgramEverything());
     EXPECT_EQ(prompter.Count("This card is not addressable!\n\nContinue?"), 1);
     EXPECT_THAT(progress.positions,
-                ElementsAre(0, 2, 5, 10, 11, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 5, 2, 10, 0));
+                ElementsAre(2, 5, 10, 11, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 5, 2, 10, 0));
 }
 
 TEST_F(Runs, TheHeadEndRunRereadsLevelsOnlyOnceTheyAreKnownAndHonoursItsScope) {

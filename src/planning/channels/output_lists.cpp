@@ -98,7 +98,9 @@ ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) 
     if (output.port == OutputPort::SecondA || output.port == OutputPort::SecondB) {
         const ChannelTableEntry* entry =
             project.channelPlan.FindByFrequency(output.frequency, ChannelColumn::VisionCarrier);
-        line.channelName = entry ? entry->name.Text() : FromCp1252(kFreeChannel);
+        // A frequency of no plan entry takes the name of the plan's end record, as the switching patterns
+        // name the end of the plan.
+        line.channelName = entry ? entry->name.Text() : QString("frei");
     }
     if (HasPalOutput(type))
         line.programStream = output.serviceName;
