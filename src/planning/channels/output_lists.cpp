@@ -86,6 +86,9 @@ QString SourceName(const ProjectData& project, const SlotOutput& output) {
     return IsQuadTcCard(type) ? TranscoderSource(project, output) : output.programName;
 }
 
+// An FM output, such as the SAT-FM card's (type 102, which the channel view lists), is read in 10 kHz as the
+// frequency view reads it, and shows as 98,5 MHz: its digits taken for 0.1 MHz would list it at 985,0 MHz,
+// between the UHF channels and sorted among them.
 ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) {
     const CardTypeCode type = project.TypeOf(output.slot);
     ChannelLine line{
