@@ -117,6 +117,8 @@ void AsiInput(RecordIo& io, const Target& target) {
 void RfOutput(RecordIo& io, const Target& target) {
     const int output = io.Output(kStreamOutputCount);
     DigitalOutput(io, target, output, 13, [&](StreamOutputFields fields, OutputIdOverrideRecord& ids) {
+        // Type 156 sends its tilt too, as its level and tilt window and the family's table layout have it;
+        // the general table list stops at 155, which would send 0 and undo the tilt set in that window.
         if (HasOutputTilt(target.card.cardType))
             io.Bytes8(OutputTilt(target.card, output));
         else

@@ -151,7 +151,9 @@ CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection 
                 return result;
             // The bar steps after every section, the last one included, not only between sections: from 20
             // in steps of 5, a transcoder's read ends at 70 with two inputs, 80 with four and 60 on the
-            // two-output cards.
+            // two-output cards. This follows the account of the routine itself, where its steps are laid
+            // down; the transcoder window's ("all but the last") only tells what the window sees of it, and
+            // would end the bar one step lower.
             progress.StepProgressBelow();
         }
         return {};
