@@ -113,6 +113,8 @@ std::optional<ChannelPlan> ReadChannelRaster(ByteView contents, const ChannelSpa
     // that a card is programmed with.
     ChannelPlan plan{.channelSpacing = spacing};
     bool ended = false;
+    // Each line is read whole: cut at a buffer's length, the rest of a long line would be read as a record of
+    // its own.
     while (const std::optional<std::string> line = ReadTextLine(file)) {
         if (line->empty())
             continue;
