@@ -28,6 +28,14 @@ bool IsPortOption(QStringView argument) {
            std::ranges::all_of(argument.sliced(1), IsAsciiDigit);
 }
 
+// A slash with one character or none behind it is an option this program does not know: it is ignored, as
+// the known ones are not files either.
+bool IsUnknownOption(QStringView argument) {
+    if (argument.endsWith(u'\n'))
+        argument.chop(1);
+    return argument.startsWith(u'/') && argument.size() <= 2;
+}
+
 // A path names its file whatever it is called; a bare name must be a project's, of the data folder or the
 // working one. Anything else is not a file to open.
 bool IsProjectName(const QString& argument) {
@@ -44,6 +52,8 @@ void TakeArgument(CommandLine& line, const QString& argument) {
         line.interfaceName = "USB";
     else if (IsPortOption(argument))
         line.interfaceName = "COM" + argument.mid(1);
+    else if (IsUnknownOption(argument))
+        return;
     else if (IsTransmitFile(argument))
         line.transmitFile = argument;
     else if (IsProjectName(argument))

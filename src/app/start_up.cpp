@@ -15,6 +15,9 @@ namespace {
 constexpr qint64 kLargestTransmitFile = 4096;
 constexpr int kMaxLoginLength = decltype(ProjectDataRecord::loginUser)::kMaxLength;
 
+// A file is taken, and then deleted, only when its three lines are an address, a user name and a password
+// that fit the login: any download whose name merely holds "remote" and ".kobo4" would otherwise be deleted
+// unread, and a name or password cut to fit would log in as somebody else or fail without saying why.
 std::optional<LoginData> ReadTransmitFile(const QString& path, QString& why) {
     why = "The file does not hold an address, a user name and a password.";
     const Bytes bytes = ReadWholeFile(path, kLargestTransmitFile, &why).value_or(Bytes());

@@ -69,13 +69,21 @@ TEST_F(ExportTest, WritesTheCodePageWithoutALastLineEndAndReportsAFailure) {
     Plug({0, 0}, 64, "K 21", 4712);
     prompter.files = {folder.Path("list.bes"), folder.Path("missing/list.fms")};
     ExportChannelListBes(context, lastPath);
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("*.bes"));
     EXPECT_THAT(ReadFile("list.bes"), testing::HasSubstr(";K\xF6;\r\n1;81;"));
     EXPECT_THAT(ReadFile("list.bes"), testing::EndsWith("1;88; ; ; ; ; ;"));
     EXPECT_TRUE(prompter.messages.empty());
 
     ExportChannelListFms(context, lastPath);
-    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("list.fms"));
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("list.bes"))
+        << "the last export, as it was named";
     EXPECT_EQ(prompter.Count("can not be saved"), 1);
+
+    lastPath.clear();
+    prompter.files = {};
+    ExportChannelListFms(context, lastPath);
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("*.fms"));
+    EXPECT_EQ(lastPath, folder.Path("*.fms"));
 }
 
 TEST_F(ExportTest, HandsTheListToTheNewestAddOnProgram) {

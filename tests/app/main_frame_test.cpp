@@ -53,6 +53,9 @@ TEST_F(MainFrame, OffersOnlyTheProjectsUnitsAndMarksTheOneShown) {
         EXPECT_EQ(ActionOf(DisplayUnitCommand(unit)).isChecked(), unit == 2) << unit;
     }
     EXPECT_EQ(ActionOf(RecentProjectCommand(0)).text(), "&1: /.../R&&D.ksx");
+    EXPECT_EQ(ActionOf(DisplayUnitCommand(0)).text(), "Displays &1. Base-unit");
+    EXPECT_EQ(ActionOf(DisplayUnitCommand(1)).text(), "Displays &2. Base-unit ");
+    EXPECT_EQ(ActionOf(DisplayUnitCommand(9)).text(), "Displays 10. Base-unit");
     EXPECT_FALSE(ActionOf(RecentProjectCommand(1)).isVisible());
     frame->resize(1200, 400);
     Snapshot(*frame, "main_frame");
@@ -151,7 +154,7 @@ TEST_F(MainFrame, ANewProjectStartsTheNextChannelListExportInTheProgramFolder) {
     QDir(folder.Root()).mkdir("lists");
     Run(CommandId::ExportBesList);
     Run(CommandId::ExportFmsList);
-    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("lists/plan.fms"));
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("lists/plan.bes"));
 
     prompter.answers = {Answer::No};  // to saving
     {
@@ -159,7 +162,7 @@ TEST_F(MainFrame, ANewProjectStartsTheNextChannelListExportInTheProgramFolder) {
         Run(CommandId::New);
     }
     Run(CommandId::ExportFmsList);
-    EXPECT_EQ(prompter.fileRequests.back().start, folder.Root());
+    EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("*.fms"));
 }
 
 TEST_F(MainFrame, BusControllerCommandsFollowTheKindOfController) {
@@ -234,16 +237,24 @@ TEST_F(MainFrame, ShowsTheTraceNewestFirstAndSilenceInRed) {
     const auto shown = [&] {
         QStringList lines;
         for (const CChildView::Line& line : view.ShownLines())
-            lines << (line.color == Qt::red ? "red " : "") + line.text;
-        return lines.filter(QRegularExpression("."));
+            lines << QString("%1,%2 ").arg(line.at.x()).arg(line.at.y()) +
+                         (line.color == Qt::red ? "red " : "") + line.text;
+        return lines;
     };
 
     Run(TraceOn);
+    EXPECT_THAT(shown(), ElementsAre("10,75 Trace ON / Ausschalten mit F6"));
     AddToTraceLists(link, "first", kNoAnswerTraceLine);
     AddToTraceLists(link, "second", "answer");
-    EXPECT_THAT(shown(), ElementsAre("second", "answer", "Trace ON / Ausschalten mit F6", "-1. first",
-                                     "red -1. <- No answer from device!"));
+    AddToTraceLists(link, "third", "answer");
+    EXPECT_THAT(shown(), ElementsAre("10,75 Trace ON / Ausschalten mit F6", "10,40 third", "10,55 answer",
+                                     "10,100 -1. second", "10,115 -1. answer", "10,140 -2. first",
+                                     "10,155 red -2. <- No answer from device!"));
     Snapshot(*frame, "trace");
+    settings.enduranceTestMode = true;
+    frame->OnTimer();
+    EXPECT_EQ(shown().first(), "250,75 red !!! Dauertestfunktion aktiv !!!");
+    settings.enduranceTestMode = false;
 
     Run(TraceOff);
     EXPECT_THAT(shown(), IsEmpty());

@@ -381,6 +381,28 @@ TEST_F(PrintoutTest, NinetyOneServicesTakeTwoPagesAndEmptyListsAreReported) {
                 ElementsAre("No analog programs were assigned!", "No radio programs were assigned!"));
 }
 
+// A first unit after the last still goes to the print dialog, and to a job without pages, which prints no
+// sheet; only nothing chosen at all ends before the dialog.
+TEST_F(PrintoutTest, AUnitRangeThatIsEmptyStillGoesToThePrintDialog) {
+    AddUnit();
+    AddUnit();
+    const auto print = [&](const QString& file, const QString& first) {
+        prompter.PrintTo(folder.Path(file));
+        const NextDialog user([&](QDialog& dialog) {
+            for (const char* box : {"analog", "digital", "radio"})
+                Click(dialog, box);
+            Choose(dialog, "firstUnit", first);
+            Choose(dialog, "lastUnit", "1. Base-unit");
+            Click(dialog, "ok");
+        });
+        PrintCommand(context, nullptr);
+        return prompter.printer->Printer().docName() == "Druck";
+    };
+    EXPECT_FALSE(print("nothing.pdf", "No Printing"));
+    EXPECT_TRUE(print("empty.pdf", "2. Base-unit"));
+    EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
+}
+
 TEST_F(PrintoutTest, PrintsEveryCardTypeAndTheListsGoOnOverPages) {
     for (int index = 0; const CardTypeEntry& entry : CardTypes())
         Plug(entry.code, kEverySlot[index++]).typeSubCode = entry.subCode;

@@ -91,9 +91,11 @@ TEST_F(Lifecycle, ARecentProjectThatCannotBeOpenedIsNamedWithTheReason) {
     ASSERT_THAT(settings.recentProjects, ElementsAre(b, a));
     ASSERT_TRUE(QFile::remove(a));
 
+    link.portVerified = true;
     Run(RecentProjectCommand(1));
     EXPECT_EQ(prompter.Shown().last(), "Cannot open project file!\n" + a + ": No such file or directory");
     EXPECT_EQ(City(), "B");
+    EXPECT_FALSE(link.portVerified) << "the interface pane is shown anew, and the port is checked again";
 
     ASSERT_TRUE(QDir().mkdir(a));
     Run(RecentProjectCommand(1));

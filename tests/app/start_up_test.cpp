@@ -20,10 +20,9 @@ TEST(CommandLineArguments, EachStandsAlone) {
     EXPECT_THAT(line.commands, ElementsAre(1, 2));
     for (const char* port : {"/1", "/99", "/7\n"})
         EXPECT_EQ(ParseCommandLine({port}).interfaceName, "COM" + QString(port).mid(1)) << port;
-    for (const char* file :
-         {"/100", "/0", "/05", "/", "/1a", "/7\n\n", "./Alt.rdx", "Anlage1.ksx", "a.ksx.bak"})
+    for (const char* file : {"/100", "/05", "/1a", "/7\n\n", "./Alt.rdx", "Anlage1.ksx", "a.ksx.bak"})
         EXPECT_EQ(ParseCommandLine({file}).projectFile, file) << file;
-    for (const char* other : {"1", "Alt.rdx", ".ksx", "Anlage1.KSX", "notes.txt"})
+    for (const char* other : {"1", "Alt.rdx", ".ksx", "Anlage1.KSX", "notes.txt", "/0", "/", "/x", "/0\n"})
         EXPECT_EQ(ParseCommandLine({other}).projectFile, "") << other;
     EXPECT_EQ(ParseCommandLine({"/tmp/remote(1).kobo4"}).transmitFile, "/tmp/remote(1).kobo4");
     EXPECT_EQ(ParseCommandLine({"./remote.kobo4"}).transmitFile, "./remote.kobo4");

@@ -1,3 +1,4 @@
+#include "cards/quadtc/output_page.h"
 #include "cards/quadtc/quad_tc_window.h"
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
@@ -391,6 +392,16 @@ TEST_F(QuadTc, AStoredNameThatTheListLacksIsRenamedAfterItsFrequency) {
         EXPECT_EQ(TextOf(*window, "outputChannel0"), c.shown);
         EXPECT_EQ(Find<QWidget>(*window, "outputFrequency0").isEnabled(), c.open);
     }
+}
+
+// A name as a card or an older file may write it, in other letters than the plan's, still shows its channel.
+TEST_F(QuadTc, TheOutputPageFindsTheStoredChannelIgnoringCase) {
+    AddCard(kSlot, 202);
+    card.channelNameA.Set("k 5");
+    card.outputFrequencyA = Bcd4::FromInt(1752);
+    Karte_Quad_TC_Output page(context, kSlot);
+    page.Load();
+    EXPECT_EQ(TextOf(page, "outputChannel0"), "K 5");
 }
 
 // Only an output stored as "free" opens with its frequency to type; once open, only choosing a channel

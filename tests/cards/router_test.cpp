@@ -48,6 +48,16 @@ protected:
     CardStreamRecord& stream = project.Stream(kSlot);
 };
 
+TEST_F(Router, TheTabsAreNamedAsTheOtherCardWindowsNameThem) {
+    Open();
+    const QTabWidget& pages = Find<QTabWidget>(*window, "pages");
+    QStringList titles;
+    for (int tab = 0; tab < pages.count(); ++tab)
+        titles << pages.tabText(tab);
+    EXPECT_EQ(titles, QStringList({"Hardware configuration", "Input parameter", "Output parameter",
+                                   "TSR-Configuration", "Online-Routing", "Offline-Routing"}));
+}
+
 TEST_F(Router, ChoosingAsiForInputARebuildsTheWindowOnTheHardwarePage) {
     window = std::make_unique<Karte_Router_Sheet>(context, kSlot);
     QTimer::singleShot(0, [this] { Choose(On(kHardware), "tunerTypeA", "ASI"); });

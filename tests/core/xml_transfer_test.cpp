@@ -122,6 +122,23 @@ TEST_F(XmlTransfer, ADamagedPieceOfTheAnswerIsAskedForAgain) {
     EXPECT_EQ(sent.at(3).data, sent.at(1).data);
 }
 
+// The poll carries no offset: sent again after its reply was lost, it makes the card skip a piece, so the
+// answer lacks one. A lost middle piece would leave a text that still ends right; a lost last one leaves
+// only the card's acknowledgement that nothing is left.
+TEST_F(XmlTransfer, AReadWhosePollReplyWasLostFailsAndSaysSo) {
+    for (const int lostPoll : {1, 2}) {
+        SCOPED_TRACE(lostPoll);
+        prompter.messages.clear();
+        card.xml.sections[{"input", 1}] = std::string(200, ' ') + "<freq>1500</freq>";
+        project.Card(kSlot).inputFrequencyA = Bcd4::FromInt(700);
+        headEnd.Inject(sim::Fault::LostReply).On(kXmlBlocks).After(lostPoll).Times(1);
+        EXPECT_TRUE(TransferCardXml(link, kSlot, Read, kFirstInput).Is(CommandResult::Failure));
+        EXPECT_THAT(prompter.Shown(), ElementsAre("A reply of the card was lost on the line: the received "
+                                                  "configuration table is incomplete!"));
+        EXPECT_EQ(project.Card(kSlot).inputFrequencyA.ToInt(), 700);
+    }
+}
+
 TEST_F(XmlTransfer, UselessAnswersFailAndStoreNothing) {
     const std::pair<const char*, Bytes> cases[] = {
         {"only an acknowledgement", ReplyData(std::string(1, '\0'))},

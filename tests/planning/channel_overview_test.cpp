@@ -161,6 +161,33 @@ TEST_F(ChannelOverview, WarnsOfCloseFmChannelsFromTheFirstLineShownOn) {
     EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
+// Two FM outputs at 87,50 and 87,70 MHz switch the window to the frequency view, which is shown anew from the
+// records also when it is in front already, so both stand red.
+TEST_F(ChannelOverview, CloseFmChannelsBringTheFrequencyViewShownAnew) {
+    Plan({0, 0}, 81, "One", "FM", 8750);
+    Plan({0, 2}, 112, "TV", "K 21", 4740);
+    ChannelOverviewDlg window(context);
+    const auto colours = [&] {
+        QStringList shown;
+        const QTreeWidget& list = Find<QTreeWidget>(window, "outputs");
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            shown << list.topLevelItem(row)->text(1) + " " +
+                         list.topLevelItem(row)->foreground(0).color().name();
+        return shown;
+    };
+    Plan({0, 1}, 81, "Two", "FM", 8770);
+    settings.fmSpacingWarnings = false;
+    window.OnTimer();
+    EXPECT_EQ(window.windowTitle(), "Frequency Overview");
+    EXPECT_THAT(colours(), ElementsAre("One #ff0000", "Two #ff0000", "TV #000080"));
+
+    window.InvalidateChannelOverview();
+    project.Card({0, 2}).programNameA.Set("News");
+    window.OnTimer();
+    EXPECT_THAT(colours(), ElementsAre("One #ff0000", "Two #ff0000", "News #000080"));
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+}
+
 // The frequency view lists 400 outputs, the channel view reads slots while it lists fewer than 119 and has
 // room for 120; the rest, in the order of units and slots, are left out.
 TEST_F(ChannelOverview, TheViewsListAsManyOutputsAsTheyHaveRoomFor) {
@@ -181,6 +208,50 @@ TEST_F(ChannelOverview, TheViewsListAsManyOutputsAsTheyHaveRoomFor) {
         }
         EXPECT_EQ(BuildChannelList(project).size(), twin ? 120u : 119u);
     }
+}
+
+TEST_F(ChannelOverview, ASecondOutputOfAQuadAvCardIsNamedAfterThePlanEntryOfItsFrequency) {
+    CardRecord& card = Plan({0, 0}, 88, "News", "K 21", 4712);
+    card.streamNamesA[0].Set("Sport");
+    QuadAvView& quad = card.As<QuadAvView>();
+    quad.secondB.flags.Set(ChannelFlag::SwitchedOff);
+    const auto names = [&] {
+        QStringList shown;
+        for (const ChannelLine& line : BuildChannelList(project))
+            shown << line.channelName + " " + line.programName;
+        return shown;
+    };
+    quad.secondA.outputFrequency = Bcd4::FromInt(4792);
+    EXPECT_THAT(names(), ElementsAre("K 21 News", "K 22 Sport"));
+    quad.secondA.outputFrequency = Bcd4::FromInt(4800);  // no channel of the plan
+    EXPECT_THAT(names(), ElementsAre("K 21 News", "frei Sport"));
+}
+
+// A project without a place for the window opens it at 10, 100 with 240 x 550, wider only where its texts
+// need it. Each view keeps the number of the first entry it shows, whatever rows an entry takes.
+TEST_F(ChannelOverview, OpensAtItsPlaceAndStoresTheFirstEntryShown) {
+    for (int i = 0; i < 80; ++i)
+        Plan({i / 8, i % 8}, 209, "TV", "free", 4000 + 10 * i);
+    ChannelOverviewDlg window(context);
+    EXPECT_EQ(window.pos(), QPoint(10, 100));
+    EXPECT_EQ(window.height(), 550);
+    EXPECT_EQ(window.width(), std::max(240, window.sizeHint().width()));
+    EXPECT_LE(window.sizeHint().width(), 290) << "the texts of this project need little more than 240";
+
+    QScrollBar& scroll = *Find<QTreeWidget>(window, "outputs").verticalScrollBar();
+    scroll.setValue(5);  // the second row of the third entry
+    window.OnTimer();
+    const WindowStates& stored = project.projectData.windows;
+    EXPECT_EQ(stored.channelOverviewFlags.Field(WindowFlag::ScrollPosition), 2);
+    EXPECT_FALSE(stored.channelOverviewFlags.Has(WindowFlag::FrequencyView));
+
+    Click(window, "hint");
+    EXPECT_EQ(scroll.value(), 0);
+    scroll.setValue(7);
+    window.OnTimer();
+    EXPECT_EQ(stored.channelOverviewFlags.Field(WindowFlag::ScrollPosition), 7);
+    Click(window, "hint");
+    EXPECT_EQ(scroll.value(), 4) << "the first row of the third entry";
 }
 
 TEST_F(ChannelOverview, FmChannelsInSeparateSegmentsDoNotConflict) {

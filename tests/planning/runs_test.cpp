@@ -119,6 +119,14 @@ private:
     int nextAddress_ = 1;
 };
 
+TEST_F(Runs, TheWholeRunComesToFiveBeforeItLooksForAUnit) {
+    Plan({0, 0}, 112);
+    headEnd.Inject(sim::Fault::Silence).Always();
+    EXPECT_FALSE(ProgramEverything());
+    ASSERT_GE(progress.positions.size(), 2u);
+    EXPECT_EQ(std::vector(progress.positions.begin(), progress.positions.begin() + 2), std::vector({2, 5}));
+}
+
 TEST_F(Runs, AMixedUnitIsClonedIntoABlankOne) {
     ExpectToCloneAUnitOf({112, 131, 118, 192, 202});
 }
@@ -338,7 +346,7 @@ TEST_F(Runs, TheHeadEndRunMovesTheBarToTheMarksOfItsPhases) {
     progress.positions.clear();
     ASSERT_TRUE(ProgramEverything());
     EXPECT_THAT(progress.positions,
-                ElementsAre(0, 2, 5, 10, 30, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 30, 5, 2, 10, 30, 0));
+                ElementsAre(2, 5, 10, 30, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 30, 5, 2, 10, 30, 0));
 }
 
 TEST_F(Runs, AMissingCardLeftOutStepsTheBarAndGetsNoMarkAfterwards) {
@@ -352,7 +360,7 @@ TEST_F(Runs, AMissingCardLeftOutStepsTheBarAndGetsNoMarkAfterwards) {
     ASSERT_TRUE(ProgramEverything());
     EXPECT_EQ(prompter.Count("This card is not addressable!\n\nContinue?"), 1);
     EXPECT_THAT(progress.positions,
-                ElementsAre(0, 2, 5, 10, 11, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 5, 2, 10, 0));
+                ElementsAre(2, 5, 10, 11, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 5, 2, 10, 0));
 }
 
 TEST_F(Runs, TheHeadEndRunRereadsLevelsOnlyOnceTheyAreKnownAndHonoursItsScope) {

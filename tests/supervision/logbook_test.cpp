@@ -72,7 +72,7 @@ TEST_F(LogbookTest, AReadWithoutEntriesLeavesTheListButEmptiesTheStore) {
     EXPECT_EQ(Saved(), "");
 }
 
-TEST_F(LogbookTest, SavesTheLastEntryFirstAndSurvivesAFailedRead) {
+TEST_F(LogbookTest, SavesTheLastEntryFirstAndAFailedReadLeavesNothingToSave) {
     sim::Card& card = AddLoggingCard(150, 0);
     card.logbook = {{kAfterRestart, 1}, {kJune2009 + 1, 25, {48}}};
     Click(dialog, "read");
@@ -86,8 +86,11 @@ TEST_F(LogbookTest, SavesTheLastEntryFirstAndSurvivesAFailedRead) {
     headEnd.Inject(sim::Fault::Silence).From(2);
     Click(dialog, "read");
     EXPECT_EQ(RowsOf(dialog, "entries").size(), 2);
-    EXPECT_EQ(Saved(), expected);
+    EXPECT_EQ(Saved(), "");
     EXPECT_EQ(prompter.fileRequests.back().start, folder.Path("card.log"));
+    prompter.PrintTo(folder.Path("logbook.pdf"));
+    Click(dialog, "print");
+    EXPECT_EQ(prompter.Shown().last(), "No items in logbook!");
 
     prompter.files = {folder.Path("missing/card.log")};
     Click(dialog, "save");
@@ -104,6 +107,7 @@ TEST_F(LogbookTest, TakesOnlyWholeEntriesAndGivesUpOnACardThatIsNotReady) {
     Click(dialog, "read");
     EXPECT_EQ(prompter.Shown(), QStringList{"Read Error!"});
     EXPECT_EQ(RowsOf(dialog, "entries").size(), 3);
+    EXPECT_EQ(Saved(), "");
 
     headEnd.ScriptGroup(0x70, Hex("0000 0000FFFF 85010203 D6E40000 0100"));
     Click(dialog, "read");

@@ -24,10 +24,14 @@ bool Save(Prompter& prompter, const QString& path, const std::string& text) {
     return false;
 }
 
+// The dialog starts from the last export of either kind, as it was named; before the first, from the
+// program folder with the kind's pattern, which is remembered like a chosen name.
 void Export(const Context& context, QString& lastPath, const QString& suffix, const QStringList& lines) {
+    if (lastPath.isEmpty())
+        lastPath = context.folder.Path("*." + suffix);
     const std::optional<QString> path = context.prompter.ChooseFile({
         .purpose = FileRequest::Purpose::Save,
-        .start = lastPath.isEmpty() ? context.folder.Root() : WithSuffix(lastPath, suffix),
+        .start = lastPath,
         .filter = QString("Exported channel list (*.%1)").arg(suffix),
         .suffix = suffix,
     });

@@ -1,6 +1,7 @@
 // The main window's client area. It is empty but for notices and the trace of the last device exchanges.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 #include "ui/context.h"
@@ -12,6 +13,7 @@ public:
     struct Line {
         QString text;
         QColor color;  // invalid: the palette's
+        QPoint at;     // the top left corner of the text
 
         bool operator==(const Line&) const = default;
     };

@@ -64,6 +64,10 @@ void ShowBusAddressDialog(Shell& shell, BusDeviceKind kind) {
     shell.windows.RefreshOverviews();
 }
 
+// Cancel leaves the pane as it was: emptied to "   Interface: " before the answer is known, it would name no
+// interface until another is chosen. On a project that the bus controller's LAN connects, the pane keeps
+// "Interface: LAN" after OK too: that is how the device is reached, and the port chosen here is only kept
+// for later.
 void SelectInterface(Shell& shell) {
     Seri_Portdlg dialog(shell.link.interfaceName, shell.folder, &shell.frame);
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -143,12 +143,16 @@ Commands DesignCommands() {
     };
 }
 
-// The first unit can always be asked for: in an empty project that leads to the project data.
+// The first unit can always be asked for: in an empty project that leads to the project data. The second's
+// menu text has always ended in a blank.
 Command DisplayUnit(int unit) {
     static constexpr std::array kKeys = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Ctrl+6"};
     const int number = unit + 1;
+    const char* text = number == 2   ? "Displays &%1. Base-unit "
+                       : number < 10 ? "Displays &%1. Base-unit"
+                                     : "Displays %1. Base-unit";
     return {.id = DisplayUnitCommand(unit),
-            .text = QString(number < 10 ? "Displays &%1. Base-unit" : "Displays %1. Base-unit").arg(number),
+            .text = QString(text).arg(number),
             .run = [unit](Shell& s) { DisplayBaseUnit(s, unit); },
             .enabled = [unit](const Shell& s) { return unit == 0 || unit < s.project.UnitCount(); },
             .checked = [unit](const Shell& s) { return s.windows.DisplayedUnit() == unit; },

@@ -61,6 +61,8 @@ void CMainFrame::ConnectParts() {
         tick_.RequestSynchronisation(needsSynchronisation);
         panes_->UpdateInterfacePane();
     });
+    // A file that could not be opened leaves the project, yet the pane shows the interface anew all the same.
+    connect(&lifecycle_, &ProjectLifecycle::NotOpened, panes_, &StatusPanes::UpdateInterfacePane);
 
     connect(&windows_, &Workspace::WindowClosed, this, &CMainFrame::UpdateState);
     connect(&windows_, &Workspace::ProjectDataEdited, panes_, &StatusPanes::UpdateInterfacePane);

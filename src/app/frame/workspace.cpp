@@ -192,9 +192,7 @@ void Workspace::TerminateOnlineConnection() {
 void Workspace::PlaceWindows() {
     const QSize unitSize = baseUnitOverview.IsOpen() ? FrameOf(*baseUnitOverview).size() : QSize(0, 0);
     const QSize channelSize = channelOverview.IsOpen()
-                                  ? channelOverview->sizeHint()
-                                        .boundedTo(ChannelOverviewDlg::kDefaultPlace.size())
-                                        .grownBy(WindowFrame(*channelOverview))
+                                  ? channelOverview->DefaultSize().grownBy(WindowFrame(*channelOverview))
                                   : QSize();
     const OverviewPlaces places = SideBySide(AvailableArea(frame_), channelSize, unitSize);
     if (baseUnitOverview.IsOpen()) {

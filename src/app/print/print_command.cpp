@@ -37,6 +37,13 @@ public:
         AddOkCancel("&Start printing", "&Close");
     }
 
+    // A first unit after the last one counts as chosen, though it prints no page.
+    bool AnythingChosen() const {
+        return std::ranges::any_of(std::array{digital_, analog_, radio_, lcn_, cam_},
+                                   [](const QCheckBox* box) { return box->isChecked(); }) ||
+               SelectedValue(firstUnit_).value_or(kNoUnit) != kNoUnit;
+    }
+
     // In the order of printing.
     std::vector<PageProducer> Selection() const {
         const std::pair<QCheckBox*, PageProducer> lists[] = {{analog_, PrintAnalogProgramList},
@@ -77,9 +84,9 @@ void PrintCommand(const Context& context, QWidget* parent) {
     DruckausgabeDlg dialog(context.project, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const std::vector<PageProducer> producers = dialog.Selection();
-    if (producers.empty())
+    if (!dialog.AnythingChosen())
         return;
+    const std::vector<PageProducer> producers = dialog.Selection();
     PrintDocument(context.prompter, [&](PrintCanvas& canvas) {
         for (const PageProducer& produce : producers)
             produce(canvas, context);

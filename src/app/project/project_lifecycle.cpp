@@ -40,6 +40,8 @@ bool ProjectLifecycle::OfferToSave() {
         return true;
     if (const Answer save = ask("Save current data?", "Possible loss of data!"); save != Answer::Yes)
         return save == Answer::No;
+    // A save that failed or was cancelled ends here, before the bus controller is offered a project that was
+    // never written: its transmission would send the file as it was before, and the close stops anyway.
     if (!SaveProject())
         return false;
 
@@ -98,10 +100,15 @@ void ProjectLifecycle::OpenProject(const QString& path) {
 bool ProjectLifecycle::LoadProject(const QString& path, ProjectOrigin origin) {
     ProjectData& project = context_.project;
     const std::optional<LoadedProject> loaded = ReadProjectFile(project, path, context_.prompter);
-    if (!loaded)
+    if (!loaded) {
+        if (const QFileInfo file(path); !file.isFile() || !file.isReadable())
+            emit NotOpened();
         return false;
+    }
 
     project.satPrograms = {};
+    // Set only once the file is read, and before its raster is: set before the read and cleared after a
+    // failed one, the flags would leave a project that stays open, itself imported, on the local databases.
     if (origin == ProjectOrigin::Imported)
         project.importedProjectActive = project.useImportedSatDatabase = true;
     if (!loaded->tvNormName.isEmpty()) {

@@ -34,6 +34,8 @@ signals:
     void Replaced(bool needsSynchronisation);
     // By a new one, which forgets what the program remembered of the one before.
     void Reset();
+    // A project file could not be opened at all; the project stays as it was.
+    void NotOpened();
 
 private:
     enum class ProjectDataFirst { No, Yes };

@@ -28,6 +28,9 @@ QString DescribeClockSynchronisation(bool synchronised, const CardClock& clock) 
     const QString time = digits.left(2) + ":" + digits.mid(2);
     if (clock.dayNumber == 0)
         return "Last Time synchronization: ??.??.?? - " + time;
+    // The day number is converted by the calendar, which agrees with the broadcast standard's formula
+    // wherever that formula holds (1 March 1900 on); before then the formula gives dates that do not exist,
+    // such as a 29 February 1900, or a day 0.
     const QDate date = QDate::fromJulianDay(clock.dayNumber + kJulianDayOfMjd0);
     return QString::asprintf("Last Time synchronization: %02d.%02d.%04d - ", date.day(), date.month(),
                              date.year()) +

@@ -99,7 +99,9 @@ QGroupBox* AvEncoderPage::MakeEncoderGroup() {
     });
     audioHub_ = MakeCombo("audioHub", AudioHubs());
     // A rate between the steps shows the step below it; an input, rate or hub beyond the lists shows no
-    // item and is kept.
+    // item and is kept. Stored from a list without a selection, item -1 would give the system bit rate
+    // (-1 + 2) x 500 = 500, which the next show takes for a card never set and writes every default over.
+    // The input and the hub would become -1 and -17 the same way.
     FieldAccess<int> systemBitRate{
         [this] { return encoder_.systemBitRate / kSystemBitRateStep * kSystemBitRateStep; },
         [this](const int& rate) { encoder_.systemBitRate = rate; }};

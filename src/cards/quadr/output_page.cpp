@@ -134,6 +134,9 @@ QGroupBox* Karte_Quad_R_Output::MakeOutput(Channel channel) {
     return Group("Output " + Letter(channel), Column({form, Row({kStretch, level})}));
 }
 
+// The spacing class that the store writes into channel A's modulation byte is worked out here, from the
+// frequencies stored when the page shows them, with no list to keep it in: also for a page that is stored
+// without having been in front, whose hidden list would hold no selection and give the card a class of 15.
 void Karte_Quad_R_Output::Load() {
     spacingClass_ = ClassifyChannelSpacing(context_.project, context_.settings, slot_);
     CardPage::Load();

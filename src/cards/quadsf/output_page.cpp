@@ -63,6 +63,10 @@ QGroupBox* Karte_Quad_SF_Output::MakeOutput(int index) {
     output.channel->setEnabled(false);
     output.frequency = MakeEdit(NameOf("outputFrequency", index), 9);
     output.frequency->setEnabled(false);
+    // The second of a pair follows the first as the user types it, not when the page shows the stored
+    // frequency: derived then, the A2 and B2 frequencies that the card reported or a file brought would be
+    // written over by the grid on every showing, and the page would store and program other values than the
+    // card holds, though nobody changed them.
     if (IsFirstOfPair(index))
         connect(output.frequency, &QLineEdit::textEdited, this,
                 [this, index] { FollowFirst(PairOf(index)); });

@@ -96,7 +96,8 @@ QGroupBox* Karte_Quad_TC_Output::MakeOutput(int output) {
     bindings_.Bind(shown.frequency, frequency, OutputFrequencyText(output, active), context_.prompter);
     bindings_.Add(
         [this, &shown, &channelName] {
-            const int item = shown.channel->findText(channelName.Text());
+            // Found ignoring case, as the other output pages find it.
+            const int item = shown.channel->findText(channelName.Text(), Qt::MatchFixedString);
             shown.channel->setCurrentIndex(item >= 0 ? item : shown.channel->count() - 1);
         },
         [this, output] {

@@ -441,6 +441,10 @@ void Karte_Quad_TC_ProgSelect::CheckBeforeProgramming() {
     if (!IsTwoOutputTcCard(type_))
         return;
     for (int output = 0; output < 2; ++output) {
+        // Outputs A1 and A2 are on or off by their card record, where the output page keeps the switch and
+        // the card window reads it: the stream record's control word of these two is only a copy that the
+        // page writes when it stores, and would let an output switched off since be checked, or one switched
+        // on be passed over.
         const bool active = card_[output == 0 ? Channel::A : Channel::B].IsOn();
         if (!active)
             continue;

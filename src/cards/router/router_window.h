@@ -25,7 +25,7 @@ public:
     template <std::derived_from<CardPage> P>
     requires std::derived_from<P, RouterOnlineControl> P* AddOnlinePage(P* page) {
         online_ = page;
-        return AddPage(page, "Online routing", Stored::OnlyInFront);
+        return AddPage(page, "Online-Routing", Stored::OnlyInFront);
     }
 
     void reject() override;

@@ -54,7 +54,8 @@ bool ReadPcSettings(const DataFolder& folder, Settings& settings) {
     QStringList recent(Settings::kMaxRecentProjects);
     for (int i = 0; i < Settings::kMaxRecentProjects; ++i) {
         // The whole line end goes, CR included: a path that kept the CR of a file edited with CR LF line
-        // ends would name no file, and the recent entry would open nothing.
+        // ends would name no file, and the recent entry would open nothing. The line is read whole, with no
+        // buffer's length: a longer path would be cut to a name of no file.
         if (SeekFileSection(file, ProjectHeading(i)))
             recent[i] = QString::fromStdString(ReadTextLine(file).value_or(""));
     }

@@ -58,7 +58,8 @@ void ReadCardsConfig(const DataFolder& folder, Settings& settings) {
         file.ReadInto(settings.cardSetupFlags);
     if (ByteReader file = start; SeekFileSection(file, kFolderHeading))
         // In the system's encoding, as a file name is on Linux: the code page of the rest of the file would
-        // turn a folder with other characters into one that does not exist.
+        // turn a folder with other characters into one that does not exist. Read whole, with no buffer's
+        // length, which would cut a long folder's path to one that does not exist either.
         settings.projectDir = QString::fromStdString(ReadTextLine(file).value_or(""));
 }
 

@@ -113,6 +113,8 @@ std::optional<ChannelPlan> ReadChannelRaster(ByteView contents, const ChannelSpa
     // that a card is programmed with.
     ChannelPlan plan{.channelSpacing = spacing};
     bool ended = false;
+    // Each line is read whole: cut at a buffer's length, the rest of a long line would be read as a record of
+    // its own.
     while (const std::optional<std::string> line = ReadTextLine(file)) {
         if (line->empty())
             continue;
@@ -131,6 +133,9 @@ std::optional<ChannelPlan> ReadChannelRaster(ByteView contents, const ChannelSpa
     return plan;
 }
 
+// An imported project reads its raster from the import folder, where it was fetched together with the
+// project: read from the program folder, it would be planned on this PC's raster, whose channels may lie at
+// other frequencies than those of the head-end it came from.
 QString RasterPath(const DataFolder& folder, const ProjectData& project) {
     if (!IsPlainFileName(project.tvNormName))
         return {};
@@ -141,7 +146,8 @@ QString RasterPath(const DataFolder& folder, const ProjectData& project) {
 
 // A norm without a raster file, or with one without channels, gets the built-in plan again. Keeping the table
 // of the raster read before under the built-in count of 101 would list that raster's channels, and channels
-// behind its end, with frequencies of neither plan.
+// behind its end, with frequencies of neither plan. The built-in plan brings its own spacing, 70/3000/80 with
+// its B/G table: a spacing goes with the table it serves, and the last raster's would space these channels.
 void LoadTvNormAndRaster(const DataFolder& folder, ProjectData& project) {
     const Bytes bytes = ReadWholeFile(RasterPath(folder, project)).value_or(Bytes());
     // A raster without its spacing keeps the spacing in use, unless the norm has a spacing of its own.

@@ -80,6 +80,9 @@ static_assert(sizeof(MultiswitchBlock) == 12 && sizeof(MultiswitchRecord) == 56)
 enum class UnitOption : Byte {
     SupplyLncInputs = 0x10,
     SupplyRfOutput = 0x20,
+    // Set means the fan runs at constant speed, as the unit's configuration window and its exchange with the
+    // unit read it; the record's own description calls the bit "temperature-controlled" and would turn every
+    // stored choice around.
     ConstantFanSpeed = 0x40,
 };
 

@@ -148,6 +148,9 @@ struct TcDecoderOptionRecord {
     std::array<Le16, 2> audioPids;
     Le16 pcrPid;
     Le16 teletextPid;
+    // Six bytes, as the decoder record's layout has them, which the project file keeps byte for byte: a
+    // seven-byte field, as the XML builder declares it, would move the audio types from 42 to 43 and every
+    // field behind them. Six hold "mpeg2" and its end, the longest type offered.
     FixedText<6> videoPidType;                  // at most "mpeg2": the audio types stay at 42
     std::array<FixedText<4>, 2> audioPidTypes;  // in PID mode these stand in for the types of `audios`
     FixedText<21> serviceName;

@@ -169,6 +169,8 @@ void AssignProgram(ProjectData& project, SlotId slot, Channel channel, const Sat
 void TuneToProgram(CardRecord& card, Channel channel, const SatProgramEntryRecord& entry) {
     const CardTypeCode type = card.cardType;
     const ChannelFields fields = card[channel];
+    // Packed from the number, not from its text: the text of an IF below 10 MHz has one digit, which packed
+    // as the first of four would tune the card to thousands of MHz (5 MHz as 5000).
     fields.inputFrequency = Bcd4::FromInt(entry.ifFrequency);
     if (!entry.IsDigital()) {
         TuneSound(fields.sound, entry.sound, HasAdrAudioModes(type));

@@ -113,6 +113,7 @@ private:
         ExtendedInputRecord& input = project_.Stream(slot_).extensionInput[channel];
         InputTuningRecord& tuning = project_.Stream(slot_).tuning[channel];
         auto stored = std::tie(input.frequency, input.symbolRate, tuning.tsId, tuning.onId);
+        // The IF is packed from its number, as the tuning packs it, so that one below 10 MHz compares right.
         const std::tuple wanted(Bcd4::FromInt(entry.ifFrequency), SynchronizedSymbolRate(entry.symbolRate),
                                 entry.tsId, entry.onId);
         if (stored == wanted || !Confirm(channel, entry))

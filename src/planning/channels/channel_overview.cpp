@@ -59,6 +59,9 @@ void ChannelOverviewDlg::InvalidateChannelOverview() {
     list_->verticalScrollBar()->setValue(position);
 }
 
+// The FM check waits while a modal window is open and comes on the first tick after: its warning and
+// question would otherwise come up over a window in which the user is in the middle of something, to be
+// answered before it. The check stays due, so no conflict goes unreported.
 void ChannelOverviewDlg::OnTimer() {
     StoreState();
     if (!QApplication::activeModalWidget() && std::exchange(fmCheckPending_, false))
@@ -89,6 +92,10 @@ QSize ChannelOverviewDlg::sizeHint() const {
             kDefaultPlace.height()};
 }
 
+QSize ChannelOverviewDlg::DefaultSize() const {
+    return {std::max(kDefaultPlace.width(), sizeHint().width()), kDefaultPlace.height()};
+}
+
 void ChannelOverviewDlg::RestoreState() {
     const WindowStates& stored = context_.project.projectData.windows;
     frequencyView_ = stored.channelOverviewFlags.Has(WindowFlag::FrequencyView);
@@ -99,26 +106,37 @@ void ChannelOverviewDlg::RestoreState() {
     QRect place(left, top, width, height);
     if (!stored.channelOverviewFlags.Has(WindowFlag::PositionValid) ||
         !QGuiApplication::screenAt(place.topLeft()))
-        place = {kDefaultPlace.topLeft(), sizeHint().boundedTo(kDefaultPlace.size())};
+        place = {kDefaultPlace.topLeft(), DefaultSize()};
     move(place.topLeft());
     resize(place.size());
     FitOnScreen(*this);
-    list_->verticalScrollBar()->setValue(scrollOfOtherView_);
+    ShowFromEntry(scrollOfOtherView_);
 }
 
 void ChannelOverviewDlg::StoreState() {
     WindowStates& stored = context_.project.projectData.windows;
     stored.channelOverviewFlags.Set(WindowFlag::PositionValid);
     stored.channelOverviewFlags.Set(WindowFlag::FrequencyView, frequencyView_);
-    stored.channelOverviewFlags.SetField(WindowFlag::ScrollPosition, list_->verticalScrollBar()->value());
+    stored.channelOverviewFlags.SetField(WindowFlag::ScrollPosition, FirstEntryShown() % 64);
     stored.channelOverviewRect = {x(), y(), width(), height()};
 }
 
 void ChannelOverviewDlg::ToggleView() {
-    const int position = std::exchange(scrollOfOtherView_, list_->verticalScrollBar()->value());
+    const int entry = std::exchange(scrollOfOtherView_, FirstEntryShown());
     frequencyView_ = !frequencyView_;
     ShowList();
-    list_->verticalScrollBar()->setValue(position);
+    ShowFromEntry(entry);
+}
+
+int ChannelOverviewDlg::FirstEntryShown() const {
+    const int row = list_->verticalScrollBar()->value();
+    const auto after = std::ranges::upper_bound(entryRows_, row);
+    return static_cast<int>(std::max<std::ptrdiff_t>(after - entryRows_.begin() - 1, 0));
+}
+
+void ChannelOverviewDlg::ShowFromEntry(int entry) {
+    const int last = static_cast<int>(entryRows_.size()) - 1;
+    list_->verticalScrollBar()->setValue(last < 0 ? 0 : entryRows_[std::clamp(entry, 0, last)]);
 }
 
 void ChannelOverviewDlg::ShowList() {
@@ -126,6 +144,7 @@ void ChannelOverviewDlg::ShowList() {
     hint_->setText(frequencyView_ ? ">> Double click for channel overview <<"
                                   : ">> Double click for frequency overview <<");
     list_->clear();
+    entryRows_.clear();
     if (frequencyView_)
         AddFrequencyRows();
     else
@@ -136,6 +155,7 @@ void ChannelOverviewDlg::ShowList() {
 void ChannelOverviewDlg::AddFrequencyRows() {
     for (const OutputLine& line : BuildOutputList(context_.project, context_.settings)) {
         const QColor color = line.conflict ? kFmConflict : line.fm ? kFm : line.digital ? kDigital : kAnalog;
+        entryRows_.push_back(list_->topLevelItemCount());
         AddRow({line.frequencyText + " MHz ", line.name}, color)->setTextAlignment(0, Qt::AlignRight);
     }
 }
@@ -143,6 +163,7 @@ void ChannelOverviewDlg::AddFrequencyRows() {
 void ChannelOverviewDlg::AddChannelRows() {
     for (const ChannelLine& line : BuildChannelList(context_.project)) {
         const QString channel = line.channelName == FromCp1252(kFreeChannel) ? "---" : line.channelName;
+        entryRows_.push_back(list_->topLevelItemCount());
         AddRow({channel, line.programName, QString("(%1 MHz)").arg(FormatDecimal(line.frequency, 1))},
                line.digital ? kDigital : kAnalog);
         if (line.programStream) {
@@ -166,15 +187,22 @@ QTreeWidgetItem* ChannelOverviewDlg::AddRow(const QStringList& cells, const QCol
 void ChannelOverviewDlg::CheckFmSpacing() {
     // From the first line that the frequency view shows on.
     const std::vector<OutputLine> lines = BuildOutputList(context_.project, context_.settings);
-    const int firstShown = frequencyView_ ? list_->verticalScrollBar()->value() : scrollOfOtherView_;
+    const int firstShown = frequencyView_ ? FirstEntryShown() : scrollOfOtherView_;
     const auto from = lines.begin() + std::clamp<std::ptrdiff_t>(firstShown, 0, std::ssize(lines));
     const auto conflict =
         std::find_if(from, lines.end(), [](const OutputLine& line) { return line.conflictWithLater; });
     if (conflict == lines.end())
         return;
 
-    if (!frequencyView_)
+    // The view is shown anew whichever was in front, so that the pair stands red. Brought into view, too: the
+    // check reads from the first line shown on, and a pair lower down would be warned of out of sight.
+    if (frequencyView_) {
+        const int entry = FirstEntryShown();
+        ShowList();
+        ShowFromEntry(entry);
+    } else {
         ToggleView();
+    }
     list_->scrollToItem(list_->topLevelItem(static_cast<int>(conflict - lines.begin())));
 
     bool& warnings = context_.settings.fmSpacingWarnings;

@@ -14,8 +14,10 @@ class ChannelOverviewDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // Where it opens when the project has no place for it: no wider than its texts and this.
-    static constexpr QRect kDefaultPlace{10, 100, 290, 550};
+    // Where it opens when the project has no place for it.
+    static constexpr QRect kDefaultPlace{10, 100, 240, 550};
+    // The default place's size, wider only where the texts of the view shown would be cut.
+    QSize DefaultSize() const;
 
     // It comes up as the project last had it.
     explicit ChannelOverviewDlg(Context& context, QWidget* parent = nullptr);
@@ -39,13 +41,17 @@ private:
     void AddChannelRows();
     QTreeWidgetItem* AddRow(const QStringList& cells, const QColor& color);
     void CheckFmSpacing();
+    // The scroll position counts entries of the view, where a channel may take several rows.
+    int FirstEntryShown() const;
+    void ShowFromEntry(int entry);
 
     Context& context_;
     QPushButton* hint_;
     QTreeWidget* list_;
     std::map<QRgb, QBrush> brushes_;  // one of each colour, which all cells in it share
     bool frequencyView_ = false;
-    int scrollOfOtherView_ = 0;
+    std::vector<int> entryRows_;  // the first row of each entry of the view shown
+    int scrollOfOtherView_ = 0;   // an entry
     bool fmCheckPending_ = true;
     IdleTimer timer_;
 };

@@ -86,6 +86,9 @@ QString SourceName(const ProjectData& project, const SlotOutput& output) {
     return IsQuadTcCard(type) ? TranscoderSource(project, output) : output.programName;
 }
 
+// An FM output, such as the SAT-FM card's (type 102, which the channel view lists), is read in 10 kHz as the
+// frequency view reads it, and shows as 98,5 MHz: its digits taken for 0.1 MHz would list it at 985,0 MHz,
+// between the UHF channels and sorted among them.
 ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) {
     const CardTypeCode type = project.TypeOf(output.slot);
     ChannelLine line{
@@ -98,7 +101,9 @@ ChannelLine ChannelLineOf(const ProjectData& project, const SlotOutput& output) 
     if (output.port == OutputPort::SecondA || output.port == OutputPort::SecondB) {
         const ChannelTableEntry* entry =
             project.channelPlan.FindByFrequency(output.frequency, ChannelColumn::VisionCarrier);
-        line.channelName = entry ? entry->name.Text() : FromCp1252(kFreeChannel);
+        // A frequency of no plan entry takes the name of the plan's end record, as the switching patterns
+        // name the end of the plan.
+        line.channelName = entry ? entry->name.Text() : QString("frei");
     }
     if (HasPalOutput(type))
         line.programStream = output.serviceName;

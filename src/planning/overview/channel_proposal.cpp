@@ -37,7 +37,10 @@ const ChannelChoice* FirstFreeChoice(const ProjectData& project, SlotId slot, co
     return found == list.choices.end() ? nullptr : &*found;
 }
 
-// The channel that the lists show for this output, which the user has not confirmed.
+// The channel that the lists show for this output, which the user has not confirmed. The second list of a
+// card with extension outputs (149, 150, 192, 195, 198 to 201, 206) shows their channel, read from the
+// extension block, so that name is the one cleared: clearing channel B's bytes instead would drop a name
+// that this list never showed and leave the proposal's channel stored as if it had been confirmed.
 void ClearStoredChannel(ProjectData& project, SlotId slot, Channel channel) {
     CardRecord& card = project.Card(slot);
     if (channel == Channel::A)

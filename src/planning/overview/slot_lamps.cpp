@@ -75,6 +75,10 @@ bool HasAsiInputFault(const ProjectData& project, SlotId slot, int input) {
            (HasInputError(status, input) || (status.tsInputState[input] & kInputStateNoSignal) != 0);
 }
 
+// Only read: a lamp takes whether output 1 or 2 is on from the card's own record, as the outputs list it,
+// and writes no flag word. The refresh runs unasked, whenever the overview is shown anew, and setting bit 0
+// of those words from the channel flags there would overwrite what a page or the card had set, behind the
+// user's back; the pages that own the words write them when they store.
 SlotLamps StreamLamps(const ProjectData& project, SlotId slot) {
     const SlotStatus& status = project.Status(slot);
     SlotLamps lamps;

@@ -141,8 +141,12 @@ private:
     }
 
     bool IdentifyCards(int unit) {
+        // Unlike the other runs, this one comes to 5 before it looks for the unit, not after.
+        run_.progress.SetPosition(2);
+        run_.progress.SetStepSize(1);
         Say("Checking the installed plug-in cards of the %1. Unit...", unit);
-        if (!run_.Detect(unit, Detection::Silent) ||
+        run_.progress.SetPosition(5);
+        if (!run_.Identify(unit, Detection::Silent) ||
             !ProgramRemoteSupply(run_.link, unit, SupplyTransfer::Write))
             return false;
         return std::ranges::all_of(run_.Slots(), [this](SlotId slot) { return IdentifyCard(slot); });

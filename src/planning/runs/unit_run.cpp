@@ -114,6 +114,9 @@ Verdict UnitRun::CheckInstalledCard(SlotId slot, const QString& label) const {
         return LeaveOutIf(link.prompter.AskYesNo(text + "\n\nContinue with the other cards?", caption));
     };
     const CardRecord& card = project.Card(slot);
+    // The type codes are compared as well as the table rows: every code that the table lacks finds row 0, so
+    // by the rows alone a card of an unknown type would pass for another unknown one and be programmed with
+    // the planned card's bytes.
     if (installed.value.cardType != card.cardType ||
         FindCardTypeIndex(card.cardType, installed.value.subCode) !=
             FindCardTypeIndex(card.cardType, card.typeSubCode))
@@ -149,7 +152,10 @@ bool UnitRun::ReadBackState(SlotId slot, const CardTypeSet& reportsState, AfterF
         if (LocksSlowly(type) && !AwaitInputSignals(slot) && afterFailedPoll == AfterFailedPoll::Stop)
             return false;
     }
-    // The AV encoders report no state, but have a status table as the other table cards do.
+    // The AV encoders (110, 111) report no state, but have a status table as the other table cards do, and
+    // the read-back's list of table cards names them: it is read for them too, though the state read that it
+    // follows is not made. Skipped with it, their status lamps would show what the card had before it was
+    // programmed.
     return !steps::IsConfiguredByTables(type) || ReadStatusTable(link, slot).Ok();
 }
 

@@ -201,6 +201,9 @@ bool ReadController(DeviceLink& link, Progress& progress) {
     // What the controller holds now is the project's, and it leaves the project modified like any edit:
     // closing without saving would otherwise lose the read without a question.
     link.project.busController = *controller;
+    // The version is kept only with a whole read: kept as soon as it is read, a read that then fails would
+    // leave the project with one controller's version beside another's, or its own, configuration, and the
+    // window would offer what that version has for a configuration that it never read.
     link.project.baseUnitInfo[0].controllerVersion = model.version;
     // The copy of the project that a Kobo 4 holds shows its own progress.
     if (model.type != Kobo4)

@@ -39,6 +39,9 @@ LogbuchDlg::LogbuchDlg(Context& context, SlotId slot, QWidget* parent)
 void LogbuchDlg::Read() {
     const BusyGuard guard(context_.busy);
     ProgressText progress(*status_);
+    // Every read starts from an empty store, so that a read that fails or gives up never leaves the
+    // previous read behind for printing and saving; the list keeps its rows until new ones come.
+    logbook_.clear();
     std::optional<CardLogbook> logbook = ReadCardLogbook(context_.link, slot_, progress);
     if (!logbook)
         return;

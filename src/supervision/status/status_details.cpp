@@ -26,6 +26,9 @@ QFormLayout* UnitLines(const ProjectData& project, int unit) {
     return PowerSupplies(first, second);
 }
 
+// Each slot's lines are told its slot, so that the error texts take that card's type without the window
+// making it the current one: moved there, the unit and slot that the overview and the other windows stand
+// on would be another's once the window closes, and their next action would go to that card.
 QGridLayout* SlotLines(const ProjectData& project, int unit) {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Channel  A"), 0, 1, Qt::AlignCenter);

@@ -58,6 +58,8 @@ void RfSwitchByte(RecordIo& io, const Target& target, int output, Modulator modu
     Flags<OutputFlag> switches = RfSwitches(target, output);
     if (modulator != Modulator::Qam && !IsExtensionChannel(output))
         switches.Clear(OutputFlag::SpectrumInverted);
+    // Bit 3 is the identifier switch alone, set or cleared: ORed into the flags as they stand, an override
+    // that a card had reported as on would keep bit 3 in the flags word and could never be switched off.
     if (ids)
         switches.Set(OutputFlag::IdOverride, ids->on != 0);
     io.Bytes8(switches);
@@ -117,6 +119,8 @@ void AsiInput(RecordIo& io, const Target& target) {
 void RfOutput(RecordIo& io, const Target& target) {
     const int output = io.Output(kStreamOutputCount);
     DigitalOutput(io, target, output, 13, [&](StreamOutputFields fields, OutputIdOverrideRecord& ids) {
+        // Type 156 sends its tilt too, as its level and tilt window and the family's table layout have it;
+        // the general table list stops at 155, which would send 0 and undo the tilt set in that window.
         if (HasOutputTilt(target.card.cardType))
             io.Bytes8(OutputTilt(target.card, output));
         else
@@ -157,7 +161,7 @@ void AsiOutput(RecordIo& io, const Target& target) {
     OutputIdOverrideRecord& ids = target.stream.idOverride[output];
     OutputControlRecord& control = target.stream.output[output];
     Flags<OutputFlag> flags = control.flags;
-    flags.Set(OutputFlag::IdOverride, ids.on != 0);
+    flags.Set(OutputFlag::IdOverride, ids.on != 0);  // the switch alone, as for the RF outputs
     io.Words(ids.tsId, ids.onId, flags);
     io.Long(control.dataRate);
     if (io.Reading()) {

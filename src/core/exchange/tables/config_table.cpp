@@ -53,6 +53,9 @@ constexpr TagRow kTags[] = {
     {TableTag::ExtensionNames, codec::ExtensionNames, Request::Impossible, Travels::BothWays,
      Form::LengthIsShort},
     {TableTag::TranscoderOutput, codec::TranscoderOutput, Request::Part},
+    // Tag 80 carries the part number, as the table readers and the encoder's own sequence take it: the
+    // encoder has one output, part 1, and the write requests' "value" would put the caller's extra value,
+    // 0, where the card looks for the output.
     {TableTag::Encoder, codec::Encoder, Request::Part},
     {TableTag::ExtendedSignalQuality, codec::ExtendedSignalQuality, Request::Value, Travels::FromCard},
     {TableTag::ServiceFilter, codec::ServiceFilter, Request::PartAndValue, Travels::BothWays,

@@ -10,7 +10,9 @@ namespace nexo {
 namespace {
 
 // For readers of the file that don't parse its XML: the last output's names list the service of each decoder,
-// and after them the decoders' inputs as four digits.
+// and after them the decoders' inputs as four digits. The four XML inputs that this block names are read as
+// the four decoders: each of them holds a name of 21 characters and an input selection, which the block's
+// layout asks for, while the card's tuner inputs keep no name.
 void ListDecoderServices(CardStreamRecord& stream) {
     StreamNames& names = stream.extensionNames.back().streamNames;
     std::string inputs;

@@ -71,6 +71,9 @@ CommandResult WriteAsOneTable(DeviceLink& link, SlotId slot) {
 
 }  // namespace
 
+// The bar steps before each read after the first, five times, as the routine that reads the tables has it;
+// the AV encoder window's own account ("after each table", six times) would differ only in its last step,
+// which the window's next position covers at once, and every card window that reads tables shares this.
 CommandResult ReadTsCardTables(DeviceLink& link, SlotId slot, Progress& progress) {
     if (!IsStreamCard(link.project.TypeOf(slot)))
         return {};

@@ -114,7 +114,16 @@ CommandResult ReadSection(DeviceLink& link, SlotId slot, XmlSectionId id) {
     std::string answer;
     int emptyPolls = 0;
     Received<Bytes> piece = SendDocument(link, slot, AsBytes(BuildXmlReadRequest(id)));
-    for (; piece.Ok(); piece = PollPiece(link, slot)) {
+    for (LineMemory::Moment before = link.line.Now(); piece.Ok();
+         before = link.line.Now(), piece = PollPiece(link, slot)) {
+        // A poll carries no offset: one that went again after its reply was lost made the card move on twice,
+        // and a piece is missing from the answer, whatever the rest looks like.
+        if (link.line.SentAgainUnsureSince(before)) {
+            link.prompter.Inform(
+                "A reply of the card was lost on the line: the received configuration table is incomplete!",
+                "Communication error!");
+            return CommandResult::Failure;
+        }
         const std::string_view text = AsChars(piece.value);
         emptyPolls = text.empty() ? emptyPolls + 1 : 0;
         answer += text;
@@ -142,7 +151,9 @@ CommandResult TransferConfiguration(DeviceLink& link, SlotId slot, XmlDirection 
                 return result;
             // The bar steps after every section, the last one included, not only between sections: from 20
             // in steps of 5, a transcoder's read ends at 70 with two inputs, 80 with four and 60 on the
-            // two-output cards.
+            // two-output cards. This follows the account of the routine itself, where its steps are laid
+            // down; the transcoder window's ("all but the last") only tells what the window sees of it, and
+            // would end the bar one step lower.
             progress.StepProgressBelow();
         }
         return {};
