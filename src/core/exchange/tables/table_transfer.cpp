@@ -231,8 +231,8 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 
 CommandResult TableExchange::Read(TableClass tableClass, TableItem item, OutputScope scope) {
     const StoredTable stored = ReadAndStore(link_, slot_, tableClass, item, scope);
-    if (stored.result.Ok())
-        Exchanged(stored.outputLevels);
+    if (stored.result.Ok() && Exchanged(stored.outputLevels))
+        link_.project.ForgetChosenLevels(slot_);
     return stored.result;
 }
 
@@ -243,7 +243,7 @@ CommandResult TableExchange::Write(TableClass tableClass, std::span<const TableI
     return result;
 }
 
-void TableExchange::Exchanged(std::span<const TableItem> items) {
+bool TableExchange::Exchanged(std::span<const TableItem> items) {
     CardRecord& card = link_.project.Card(slot_);
     const int outputs = LevelOutputCount(card.cardType);
     for (const TableItem item : items) {
@@ -251,8 +251,10 @@ void TableExchange::Exchanged(std::span<const TableItem> items) {
         if (output >= 0 && output < outputs && item == OutputLevelRecord(card.cardType, output))
             outputs_.set(output);
     }
-    if (outputs > 0 && std::cmp_equal(outputs_.count(), outputs))
+    const bool everyOutput = outputs > 0 && std::cmp_equal(outputs_.count(), outputs);
+    if (everyOutput)
         card.parametersRead = 1;
+    return everyOutput;
 }
 
 }  // namespace nexo
