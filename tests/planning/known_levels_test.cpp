@@ -1,3 +1,4 @@
+#include "core/files/project_file.h"
 #include "core/project/card_status_text.h"
 #include "core/project/card_types.h"
 #include "core/project/stream_channels.h"
@@ -46,11 +47,11 @@ protected:
         Click(Overview(), QString("details%1").arg(slot.SlotNumber()));
     }
 
-    // A read of this table refuses, as long as the test goes on.
-    void RefuseRead(SlotId slot, const char* table) {
+    // A read of this table refuses, as long as the test goes on or `times` times.
+    void RefuseRead(SlotId slot, const char* table, int times = INT_MAX) {
         headEnd.Inject(sim::Fault::Refuse)
             .On({.command = kTableBlock, .slot = slot.slot, .where = IsRead(table)})
-            .Always();
+            .Times(times);
     }
 
     // How often a table was asked for.
@@ -226,8 +227,8 @@ TEST_F(KnownLevels, ACardFoundToBeOfAnotherTypeHasItsOwnLevels) {
 // A Quad-SF whose levels were read: 0x2A to 0x2D. In its level window the user picks -1.0 dB for output 1
 // and presses "&Close", which stores 0x0A and sends nothing. "Program System" writes that level, each time,
 // and keeps what the card has on the outputs the user left (output 2 trimmed to 0x30 on the device
-// meanwhile). Once the window's own Read has put the card's level back, "Program System" keeps the card's
-// again (output 1 trimmed to 0x32).
+// meanwhile). Once the window's own Read has put the card's level back, even a Read that breaks off at output
+// 2, "Program System" keeps the card's again (output 1 trimmed to 0x32).
 TEST_F(KnownLevels, ALevelChosenInTheLevelWindowIsWhatProgramSystemWrites) {
     constexpr SlotId kSlot{0, 0};
     sim::Card& installed = Install(kSlot, 149, 149, "K 21");
@@ -264,6 +265,15 @@ TEST_F(KnownLevels, ALevelChosenInTheLevelWindowIsWhatProgramSystemWrites) {
     });
     EXPECT_EQ(installed.tables.written.size(), written);
     EXPECT_EQ(LevelsInProject(kSlot, 4), Hex("0A 2B 2C 2D"));
+    // The file keeps its card record as it always has: byte 395 says 1, the levels of outputs 1 and 2 follow.
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("Chosen.ksx"), false));
+    const std::string file = ReadFile("Chosen.ksx");
+    const std::string heading = "[1. Einheit / 1. Karte]\r\n";
+    const std::size_t record = file.find(heading);
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_EQ(
+        ToBytes(ByteView(reinterpret_cast<const Byte*>(file.data()) + record + heading.size() + 395, 3)),
+        Hex("01 0A 2B"));
 
     trim(2, 0x30);
     programSystem();
@@ -274,17 +284,21 @@ TEST_F(KnownLevels, ALevelChosenInTheLevelWindowIsWhatProgramSystemWrites) {
     EXPECT_EQ(LevelsOnCard(installed, 69, 4), Hex("0A 30 2C 2D"));
     EXPECT_EQ(project.Card(kSlot).parametersRead, 1);
 
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+
     trim(1, 0x31);
+    headEnd.log.Clear();
+    RefuseRead(kSlot, "03 000003 45 01 02", 1);
     inLevelWindow([](QDialog& dialog) {
         Click(dialog, "read");
-        EXPECT_EQ(TextOf(dialog, "level1"), "-4.9 dB");
         Click(dialog, "close");
     });
+    ASSERT_EQ(TablesRead(kSlot, "03 000003 45 01 02"), 1);
     trim(1, 0x32);
     programSystem();
     EXPECT_EQ(LevelsOnCard(installed, 69, 4), Hex("32 30 2C 2D"));
     EXPECT_EQ(LevelsInProject(kSlot, 4), Hex("32 30 2C 2D"));
-    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(prompter.Count("Not all plug-in cards"), 0);
 }
 
 // Two digital twins that the project never read, their level blocks `07 00 ..` and `07 05 00 ..` on the

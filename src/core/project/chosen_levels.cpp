@@ -1,6 +1,7 @@
 #include "core/project/chosen_levels.h"
 
 #include "core/project/card_stream_record.h"
+#include "core/project/stream_channels.h"
 
 namespace nexo {
 namespace {
@@ -10,6 +11,21 @@ Byte& ExtensionLevel(ProjectData& project, SlotId slot, std::size_t output) {
 }
 
 }  // namespace
+
+void ForgetChosenLevelOfOutput(ProjectData& project, SlotId slot, int output) {
+    const LevelChoice* chosen = project.ChosenLevels(slot);
+    if (!chosen || output < 0 || output >= kStreamOutputCount)
+        return;
+    LevelChoice choice = *chosen;
+    CardRecord& card = project.Card(slot);
+    const Byte* level = &StreamOutput(card, project.Stream(slot), output).level;
+    if (IsExtensionChannel(output))
+        choice.extensionOutputs.reset(static_cast<std::size_t>(output - kFirstExtensionChannel));
+    else
+        choice.block.reset(static_cast<std::size_t>(level - card.levels.data()));
+    project.ForgetChosenLevels(slot);
+    project.ChooseLevels(slot, choice);
+}
 
 ChosenLevelsKept::ChosenLevelsKept(ProjectData& project, SlotId slot) : project_(project), slot_(slot) {
     const LevelChoice* choice = project.ChosenLevels(slot);

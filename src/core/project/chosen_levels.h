@@ -26,4 +26,7 @@ private:
     std::array<Byte, 2> extensionLevels_{};
 };
 
+// The card has given the level of one of its outputs, counted from 0, which so ends the user's choice of it.
+void ForgetChosenLevelOfOutput(ProjectData& project, SlotId slot, int output);
+
 }  // namespace nexo

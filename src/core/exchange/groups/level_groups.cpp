@@ -75,9 +75,10 @@ bool ReadCardGroupA4(DeviceLink& link, SlotId slot) {
     return true;
 }
 
-// Mend: a card with its levels in its output records exchanges none here, so marking them would be a claim
-// that no exchange made. Before a spare card's tables, it told them to write the project's levels, zeros
-// where the failed card was never read, over the spare's own; its tables mark them once they have gone.
+// Mend: a card that keeps its levels in its output records exchanges none here, and a mark set here would say
+// that the project has levels which no exchange brought. In a spare switch it made the spare's tables write
+// the project's levels, zeros where the failed card was never read, over the spare's own. The tables set the
+// mark once every output record has come or gone.
 bool WriteCardGroupA5(DeviceLink& link, SlotId slot) {
     CardRecord& card = link.project.Card(slot);
     if (HasLevelGroup(card.cardType) && !(PassesLevelCheck(link, slot) && WriteLevels(link, slot)))

@@ -38,8 +38,8 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 // levels: it is set once every output that keeps its level in a record (LevelOutputCount) has given or taken
 // its own record (OutputLevelRecord) in this operation, and left as it was until then. A read or write that
 // breaks off on the way leaves the outputs that it never reached with the project's levels, which programming
-// would otherwise write back over those set on the card. A read of every output also replaces the levels that
-// the user chose in a level window.
+// would otherwise write back over those set on the card. A level read from an output's record ends the user's
+// choice of it in a level window, and a read of every output all the choices.
 class TableExchange {
 public:
     TableExchange(DeviceLink& link, SlotId slot) : link_(link), slot_(slot) {}
