@@ -356,6 +356,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  4, true, 0, true, Hex("2A 2B 2C 2D")}),
     [](const testing::TestParamInfo<TrimmedCards>& info) { return info.param.name; });
 
+// A digital twin whose levels the project never had, its level block `31 00 ..` on the failed card and
+// `2A 00 05 ..` on the spare: switched in from the project's data, the spare keeps its own levels rather than
+// take the project's zeros.
+TEST_F(Spare, AGroupLevelSpareFromTheProjectsDataKeepsItsOwnLevels) {
+    AddCard(kFailed, 98).groups.Put(0xA5, Hex("31 00 00 00 00 00 00 00 00 00"));
+    AddCard(kSpare, 98).groups.Put(0xA5, Hex("2A 00 05 00 00 00 00 00 00 00"));
+    ASSERT_EQ(project.Card(kFailed).parametersRead, 0);
+
+    ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, true}));
+    EXPECT_EQ(prompter.Count(kSuccess), 1);
+    EXPECT_EQ(headEnd.log.Last({.address = 2, .group = 0xA5}).GroupData(),
+              Hex("2A 00 05 00 00 00 00 00 00 00"));
+    EXPECT_EQ(ToBytes(project.Card(kSpare).levels), Hex("2A 00 05 00 00 00 00 00 00 00"));
+}
+
 TEST_F(Spare, TheWindowListsTheCardsAndShowsTheirMove) {
     Install(112);
     Ersatzkartenschaltung window(context);
