@@ -33,8 +33,8 @@ protected:
     static QGroupBox* LevelGroup(const QString& title, const std::vector<FormRow>& rows, int rowsPerColumn);
 
     void ShowLevels() { bindings_.Load(); }
-    // A level that the user chose and that this stores other than it was is the user's choice, which every
-    // programming then writes.
+    // A level that the user chose here, and that the store changes, is from then on the user's choice, which
+    // every programming writes.
     bool Store() override;
     void showEvent(QShowEvent* event) override;
 

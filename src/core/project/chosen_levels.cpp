@@ -17,12 +17,14 @@ void ForgetChosenLevelOfOutput(ProjectData& project, SlotId slot, int output) {
     if (!chosen || output < 0 || output >= kStreamOutputCount)
         return;
     LevelChoice choice = *chosen;
-    CardRecord& card = project.Card(slot);
-    const Byte* level = &StreamOutput(card, project.Stream(slot), output).level;
-    if (IsExtensionChannel(output))
+    if (IsExtensionChannel(output)) {
         choice.extensionOutputs.reset(static_cast<std::size_t>(output - kFirstExtensionChannel));
-    else
-        choice.block.reset(static_cast<std::size_t>(level - card.levels.data()));
+    } else {
+        // The level of an output of the card record is a byte of its level block.
+        CardRecord& card = project.Card(slot);
+        const Byte& level = StreamOutput(card, project.Stream(slot), output).level;
+        choice.block.reset(static_cast<std::size_t>(&level - card.levels.data()));
+    }
     project.ForgetChosenLevels(slot);
     project.ChooseLevels(slot, choice);
 }

@@ -104,17 +104,18 @@ public:
     SlotInfoEntry& SlotInfo(SlotId id) { return baseUnitInfo[id.unit].slotInfo[id.slot]; }
     const SlotInfoEntry& SlotInfo(SlotId id) const { return baseUnitInfo[id.unit].slotInfo[id.slot]; }
     SlotStatus& Status(SlotId id) { return unitStatus[id.unit].slot[id.slot]; }
+    const SlotStatus& Status(SlotId id) const { return unitStatus[id.unit].slot[id.slot]; }
 
     // Levels that the user chose in a level window are the ones that every programming writes: no reading
     // again before a programming, nor of levels the project never had, puts the card's own back over them
     // (ChosenLevelsKept). A read of the card's levels replaces them, and so does another card type in the
     // slot. The levels that the user left as they were are read as before.
-    // Those chosen for the card that the slot now holds, or none.
+    //
+    // The levels chosen for the card that the slot now holds, or none.
     const LevelChoice* ChosenLevels(SlotId id) const;
-    // Adds the levels of `choice`; its type is the slot's.
+    // Adds the levels of `choice`, for the slot's card type.
     void ChooseLevels(SlotId id, LevelChoice choice);
     void ForgetChosenLevels(SlotId id) { chosenLevels.erase(id); }
-    const SlotStatus& Status(SlotId id) const { return unitStatus[id.unit].slot[id.slot]; }
 
     // These outlive a project.
     QString tvNormName = kDefaultTvNorm;
