@@ -1,6 +1,8 @@
 #include "measurement/level_dialog.h"
 
 #include "core/link/base_unit.h"
+#include "core/project/card_stream_record.h"
+#include "core/project/stream_channels.h"
 
 namespace nexo {
 namespace {
@@ -66,11 +68,53 @@ QGroupBox* LevelDialog::LevelGroup(const QString& title, const std::vector<FormR
     return Group(title, columns);
 }
 
+// Only what the user chose: after a read that broke off, the lists still show what the project had, and
+// storing that over the levels just read is no choice of the user's.
+bool LevelDialog::Store() {
+    const Bytes before = LevelBytes();
+    const bool stored = bindings_.Store();
+    if (!edited_)
+        return stored;
+    const Bytes after = LevelBytes();
+    LevelChoice choice;
+    for (std::size_t i = 0; i < choice.block.size(); ++i)
+        choice.block.set(i, after[i] != before[i]);
+    for (std::size_t i = 0; i < choice.extensionOutputs.size(); ++i) {
+        const std::size_t at = choice.block.size() + i;
+        choice.extensionOutputs.set(i, after.size() > at && after[at] != before[at]);
+    }
+    context_.project.ChooseLevels(slot_, choice);
+    return stored;
+}
+
+void LevelDialog::showEvent(QShowEvent* event) {
+    if (!watchingEdits_) {
+        watchingEdits_ = true;
+        for (QComboBox* list : findChildren<QComboBox*>())
+            connect(list, &QComboBox::activated, this, [this] { edited_ = true; });
+        for (QLineEdit* edit : findChildren<QLineEdit*>())
+            connect(edit, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    }
+    Dialog::showEvent(event);
+}
+
+// All that the window's lists and fields may store: the level block of the card record, and the levels of the
+// outputs that a four-output card keeps in its stream record.
+Bytes LevelDialog::LevelBytes() const {
+    Bytes bytes(Card().levels.begin(), Card().levels.end());
+    if (HasExtensionOutputs(type_)) {
+        for (int output = kFirstExtensionChannel; output < kStreamOutputCount; ++output)
+            bytes.push_back(StreamOutput(Card(), context_.project.Stream(slot_), output).level);
+    }
+    return bytes;
+}
+
 void LevelDialog::ReadLevelsFromCard() {
     const BusyGuard guard(context_.busy);
     if (!IdentifyBaseUnit(context_.link, slot_) || !ReadLevels())
         return;
     writeLocked_ = false;
+    edited_ = false;
     ShowLevels();
 }
 

@@ -33,7 +33,10 @@ protected:
     static QGroupBox* LevelGroup(const QString& title, const std::vector<FormRow>& rows, int rowsPerColumn);
 
     void ShowLevels() { bindings_.Load(); }
-    bool Store() override { return bindings_.Store(); }
+    // A level that the user chose here, and that the store changes, is from then on the user's choice, which
+    // every programming writes.
+    bool Store() override;
+    void showEvent(QShowEvent* event) override;
 
     CardRecord& Card() const { return context_.project.Card(slot_); }
 
@@ -46,10 +49,13 @@ private:
     void ReadLevelsFromCard();
     void WriteLevelsToCard();
     void Send();
+    Bytes LevelBytes() const;
 
     WriteLock lock_;
     bool writeLocked_ = false;
     bool writeRepeat_ = false;
+    bool watchingEdits_ = false;
+    bool edited_ = false;  // the user chose a level or typed since the window last showed the card's
     Milliseconds lockEnd_{};
     IdleTimer timer_;
 };

@@ -1,6 +1,8 @@
+#include "core/files/project_file.h"
 #include "core/project/card_status_text.h"
 #include "core/project/card_types.h"
 #include "core/project/stream_channels.h"
+#include "measurement/level_adjustment.h"
 #include "planning/overview/base_unit_overview.h"
 #include "planning/runs/unit_programming.h"
 #include "planning_samples.h"
@@ -45,11 +47,11 @@ protected:
         Click(Overview(), QString("details%1").arg(slot.SlotNumber()));
     }
 
-    // A read of this table refuses, as long as the test goes on.
-    void RefuseRead(SlotId slot, const char* table) {
+    // A read of this table refuses, as long as the test goes on or `times` times.
+    void RefuseRead(SlotId slot, const char* table, int times = INT_MAX) {
         headEnd.Inject(sim::Fault::Refuse)
             .On({.command = kTableBlock, .slot = slot.slot, .where = IsRead(table)})
-            .Always();
+            .Times(times);
     }
 
     // How often a table was asked for.
@@ -221,6 +223,115 @@ TEST_F(KnownLevels, ACardFoundToBeOfAnotherTypeHasItsOwnLevels) {
         EXPECT_EQ(LevelsInProject(kSlot, 2), trimmed);
     }
 }
+
+// A Quad-SF whose levels were read: 0x2A to 0x2D. In its level window the user picks -1.0 dB for output 1
+// and presses "&Close", which stores 0x0A and sends nothing. "Program System" writes that level, each time,
+// and keeps what the card has on the outputs the user left (output 2 trimmed to 0x30 on the device
+// meanwhile). Once the window's own Read has put the card's level back, even a Read that breaks off at output
+// 2, "Program System" keeps the card's again (output 1 trimmed to 0x32).
+TEST_F(KnownLevels, ALevelChosenInTheLevelWindowIsWhatProgramSystemWrites) {
+    constexpr SlotId kSlot{0, 0};
+    sim::Card& installed = Install(kSlot, 149, 149, "K 21");
+    // Output, TS-ID 0x0437, ON-ID 1, a byte 0, on and unfiltered, 466.0 MHz in kHz, symbol rate, modulation
+    // code, and the level.
+    const auto trim = [&](Byte output, Byte level) {
+        Bytes record = Hex("00 0437 0001 00 01 00071C50 1AF4 03 00");
+        record.front() = output;
+        record.back() = level;
+        installed.tables.Put(69, record);
+    };
+    for (Byte output = 1; output <= 4; ++output)
+        trim(output, 0x29 + output);
+    const auto inLevelWindow = [&](std::function<void(QDialog&)> drive) {
+        const NextDialog levels(std::move(drive));
+        OpenLevelAdjustment(context, kSlot, nullptr);
+    };
+    const auto programSystem = [&] {
+        const NextDialog chooser([](QDialog& dialog) { Click(dialog, "everything"); });
+        Click(Overview(), "programSystem");
+    };
+
+    inLevelWindow([](QDialog& dialog) {
+        Click(dialog, "read");
+        Click(dialog, "close");
+    });
+    ASSERT_EQ(LevelsInProject(kSlot, 4), Hex("2A 2B 2C 2D"));
+    ASSERT_EQ(project.Card(kSlot).parametersRead, 1);
+
+    const std::size_t written = installed.tables.written.size();
+    inLevelWindow([](QDialog& dialog) {
+        Choose(dialog, "level1", "-1.0 dB");
+        Click(dialog, "close");
+    });
+    EXPECT_EQ(installed.tables.written.size(), written);
+    EXPECT_EQ(LevelsInProject(kSlot, 4), Hex("0A 2B 2C 2D"));
+    // The file keeps its card record as it always has: byte 395 says 1, the levels of outputs 1 and 2 follow.
+    ASSERT_TRUE(WriteProjectFile(link, folder.Path("Chosen.ksx"), false));
+    const std::string file = ReadFile("Chosen.ksx");
+    const std::string heading = "[1. Einheit / 1. Karte]\r\n";
+    const std::size_t record = file.find(heading);
+    ASSERT_NE(record, std::string::npos);
+    EXPECT_EQ(
+        ToBytes(ByteView(reinterpret_cast<const Byte*>(file.data()) + record + heading.size() + 395, 3)),
+        Hex("01 0A 2B"));
+
+    trim(2, 0x30);
+    programSystem();
+    EXPECT_EQ(LevelsOnCard(installed, 69, 4), Hex("0A 30 2C 2D"));
+    EXPECT_EQ(LevelsInProject(kSlot, 4), Hex("0A 30 2C 2D"));
+    trim(1, 0x2A);
+    programSystem();
+    EXPECT_EQ(LevelsOnCard(installed, 69, 4), Hex("0A 30 2C 2D"));
+    EXPECT_EQ(project.Card(kSlot).parametersRead, 1);
+
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+
+    trim(1, 0x31);
+    headEnd.log.Clear();
+    RefuseRead(kSlot, "03 000003 45 01 02", 1);
+    inLevelWindow([](QDialog& dialog) {
+        Click(dialog, "read");
+        Click(dialog, "close");
+    });
+    ASSERT_EQ(TablesRead(kSlot, "03 000003 45 01 02"), 1);
+    trim(1, 0x32);
+    programSystem();
+    EXPECT_EQ(LevelsOnCard(installed, 69, 4), Hex("32 30 2C 2D"));
+    EXPECT_EQ(LevelsInProject(kSlot, 4), Hex("32 30 2C 2D"));
+    EXPECT_EQ(prompter.Count("Not all plug-in cards"), 0);
+}
+
+// Two digital twins that the project never read, their level blocks `07 00 ..` and `07 05 00 ..` on the
+// cards. For the second the user picks -1.0 dB in its level window (0x02) and presses "&Close". Either way of
+// programming reads the blocks first, so that the first card keeps its own and the second gets the chosen
+// level beside the byte it has.
+class GroupLevelsNeverRead : public KnownLevels, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GroupLevelsNeverRead, StayTheCardsButTheLevelChosen) {
+    constexpr SlotId kUntouched{0, 0};
+    constexpr SlotId kChosen{0, 1};
+    Install(kUntouched, 98, 98, "K 21").groups.Put(0xA5, Hex("07 00 00 00 00 00 00 00 00 00"));
+    Install(kChosen, 98, 98, "K 23").groups.Put(0xA5, Hex("07 05 00 00 00 00 00 00 00 00"));
+    {
+        const NextDialog levels([](QDialog& dialog) {
+            Choose(dialog, "level1", "-1.0 dB");
+            Click(dialog, "close");
+        });
+        OpenLevelAdjustment(context, kChosen, nullptr);
+    }
+    ASSERT_EQ(project.Card(kChosen).levels.front(), 0x02);
+
+    Click(Overview(), GetParam());
+    EXPECT_THAT(prompter.Shown(), IsEmpty());
+    EXPECT_EQ(headEnd.log.Last({.slot = kUntouched.slot, .group = 0xA5}).GroupData(),
+              Hex("07 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(headEnd.log.Last({.slot = kChosen.slot, .group = 0xA5}).GroupData(),
+              Hex("02 05 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(ToBytes(project.Card(kUntouched).levels), Hex("07 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(ToBytes(project.Card(kChosen).levels), Hex("02 05 00 00 00 00 00 00 00 00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Button, GroupLevelsNeverRead, testing::Values("program", "programSystem"));
 
 // A type chosen in the overview, taken over in a card window or found by the unit's read-back is another
 // card: the mark goes. The same type found again keeps it.

@@ -363,23 +363,24 @@ TEST_F(Runs, AMissingCardLeftOutStepsTheBarAndGetsNoMarkAfterwards) {
                 ElementsAre(2, 5, 10, 11, 2, 10, 20, 30, 40, 50, 60, 70, 80, 2, 10, 5, 2, 10, 0));
 }
 
-TEST_F(Runs, TheHeadEndRunRereadsLevelsOnlyOnceTheyAreKnownAndHonoursItsScope) {
+// The levels are read whether the project has them from the card or not, and only from the cards in scope.
+TEST_F(Runs, TheHeadEndRunReadsTheLevelsKnownOrNotAndHonoursItsScope) {
     Plan({0, 0}, 120);
     Plan({0, 1}, 120);
     Plan({0, 2}, 209);
     project.Card({0, 1}).parametersRead = 1;
     ASSERT_TRUE(ProgramEverything(ProgramScope::NitOnly));
 
-    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 0);
+    EXPECT_EQ(headEnd.log.Count({.slot = 0, .group = 0xA4}), 1);
     EXPECT_EQ(headEnd.log.Count({.slot = 1, .group = 0xA4}), 1);
     EXPECT_EQ(headEnd.log.Count({.slot = 2}), 0);
 }
 
-// Programmed twice, with the levels trimmed on the device in between: the whole head-end keeps the trim, the
-// programming of one unit writes back the levels that it read the first time.
+// Programmed twice, with the levels trimmed on the device in between: the whole head-end keeps the factory
+// levels of a card never read and then the trim, the programming of one unit writes back the levels that it
+// read the first time.
 constexpr std::uint8_t kFactoryLevels[] = {0x05, 0, 0, 0, 0, 0x07, 0, 0, 0, 0};
 constexpr std::uint8_t kTrimmedLevels[] = {0x0C, 0, 0, 0, 0, 0xF6, 0, 0, 0, 0};
-constexpr std::uint8_t kNoLevels[10] = {};
 
 void Runs::ExpectLevelsOfTwoRuns(const std::function<bool()>& program, LevelRun first, LevelRun second) {
     sim::Card& installed = Plan({0, 0}, 87);
@@ -396,7 +397,7 @@ void Runs::ExpectLevelsOfTwoRuns(const std::function<bool()>& program, LevelRun 
 }
 
 TEST_F(Runs, AHeadEndProgrammedAgainKeepsLevelsTrimmedOnTheDevice) {
-    ExpectLevelsOfTwoRuns([this] { return ProgramEverything(); }, {0, kNoLevels}, {1, kTrimmedLevels});
+    ExpectLevelsOfTwoRuns([this] { return ProgramEverything(); }, {1, kFactoryLevels}, {1, kTrimmedLevels});
 }
 
 TEST_F(Runs, AUnitProgrammedAgainWritesTheLevelsItReadFirst) {

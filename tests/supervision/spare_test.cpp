@@ -3,6 +3,7 @@
 #include "core/project/card_stream_record.h"
 #include "core/project/card_views.h"
 #include "core/project/slot_outputs.h"
+#include "core/project/stream_channels.h"
 #include "supervision/spare/spare_dialog.h"
 #include "supervision/spare/spare_switch.h"
 #include "support/ui_fixture.h"
@@ -266,6 +267,108 @@ TEST_F(Spare, TheSpareGetsTheOutputsInTheShortForm) {
     ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, true}));
     EXPECT_THAT(headEnd.log.Hex({.address = 2, .group = 0x37}),
                 testing::Contains(testing::ContainsRegex("07 11 37 .. .. .. 44 0B 09 87 00 00 FF F2")));
+}
+
+// A failed card whose levels the project never had, trimmed on site to 31 to 34, and a spare trimmed to 2A to
+// 2D. The tables that switch the failed card off read its levels first, and the spare goes on the air with
+// them; where the failed card gives none, the spare keeps its own rather than the project's zeros.
+struct TrimmedCards {
+    const char* name;
+    CardTypeCode type;
+    int tag;  // of the output records, which end in the level
+    const char* record;
+    int outputs;
+    bool useProjectData;
+    int refusedOutput;  // whose level record the failed card's read refuses once, 0 for none
+    bool failedIsSilent;
+    Bytes spareLevels;
+};
+
+class SpareOfTrimmedCard : public Spare, public testing::WithParamInterface<TrimmedCards> {
+protected:
+    // Output, TS-ID 0x0437, ON-ID 1, a byte 0, on and unfiltered, 466.0 MHz in kHz, and the QAM output's
+    // symbol rate and modulation code or the COFDM output's modulation, code rates and guard interval.
+    static void Trim(sim::Card& card, const TrimmedCards& cards, Byte first) {
+        for (int output = 1; output <= cards.outputs; ++output) {
+            Bytes record = Hex(cards.record);
+            record.front() = LowByte(output);
+            record.back() = LowByte(first + output - 1);
+            card.tables.Put(cards.tag, record);
+        }
+    }
+
+    static Bytes LevelsOnCard(const sim::Card& card, const TrimmedCards& cards) {
+        Bytes levels;
+        for (int output = 1; output <= cards.outputs; ++output) {
+            const std::optional<Bytes> record = card.tables.Record(cards.tag, {LowByte(output)});
+            levels.push_back(record && !record->empty() ? record->back() : 0xFF);
+        }
+        return levels;
+    }
+
+    Bytes LevelsInProject(SlotId slot, int outputs) {
+        Bytes levels;
+        for (int output = 0; output < outputs; ++output)
+            levels.push_back(StreamOutput(project.Card(slot), project.Stream(slot), output).level);
+        return levels;
+    }
+};
+
+TEST_P(SpareOfTrimmedCard, GoesOnTheAirWithTheFailedCardsLevels) {
+    const TrimmedCards& cards = GetParam();
+    sim::Card& failed = AddCard(kFailed, cards.type);
+    sim::Card& spare = AddCard(kSpare, cards.type);
+    Trim(failed, cards, 0x31);
+    Trim(spare, cards, 0x2A);
+    ASSERT_EQ(project.Card(kFailed).parametersRead, 0);
+    if (cards.refusedOutput != 0) {
+        // The configuration class, three bytes of records: the tag, of length 1, and the output.
+        const Bytes table{0x03, 0x00, 0x00, 0x03, LowByte(cards.tag), 0x01, LowByte(cards.refusedOutput)};
+        headEnd.Inject(sim::Fault::Refuse)
+            .On({.command = 0x04,
+                 .address = 1,
+                 .where =
+                     [table](const sim::Request& request) {
+                         return request.data.size() == table.size() + 4 && request.data[1] == 0x81 &&
+                                std::equal(table.begin(), table.end(), request.data.begin() + 2);
+                     }})
+            .Times(1);
+    }
+    if (cards.failedIsSilent)
+        headEnd.Inject(sim::Fault::Silence).On({.command = 0x04, .address = 1}).Always();
+
+    ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, cards.useProjectData}));
+    EXPECT_EQ(prompter.Count(kSuccess), 1);
+    EXPECT_EQ(LevelsOnCard(spare, cards), cards.spareLevels);
+    EXPECT_EQ(LevelsInProject(kSpare, cards.outputs), cards.spareLevels);
+    EXPECT_EQ(project.Card(kSpare).parametersRead, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Family, SpareOfTrimmedCard,
+    testing::Values(TrimmedCards{"QuadSfFromTheProject", 149, 69, "00 0437 0001 00 01 00071C50 1AF4 03 00", 4,
+                                 true, 0, false, Hex("31 32 33 34")},
+                    TrimmedCards{"CofdmFromTheProject", 251, 77, "00 0437 0001 00 01 00071C50 02 01 22 10 00",
+                                 2, true, 0, false, Hex("31 32")},
+                    TrimmedCards{"QuadSfReadUpToOutput3", 149, 69, "00 0437 0001 00 01 00071C50 1AF4 03 00",
+                                 4, false, 3, false, Hex("31 32 33 34")},
+                    TrimmedCards{"QuadSfThatGivesNoTables", 149, 69, "00 0437 0001 00 01 00071C50 1AF4 03 00",
+                                 4, true, 0, true, Hex("2A 2B 2C 2D")}),
+    [](const testing::TestParamInfo<TrimmedCards>& info) { return info.param.name; });
+
+// A digital twin whose levels the project never had, its level block `31 00 ..` on the failed card and
+// `2A 00 05 ..` on the spare: switched in from the project's data, the spare keeps its own levels rather than
+// take the project's zeros.
+TEST_F(Spare, AGroupLevelSpareFromTheProjectsDataKeepsItsOwnLevels) {
+    AddCard(kFailed, 98).groups.Put(0xA5, Hex("31 00 00 00 00 00 00 00 00 00"));
+    AddCard(kSpare, 98).groups.Put(0xA5, Hex("2A 00 05 00 00 00 00 00 00 00"));
+    ASSERT_EQ(project.Card(kFailed).parametersRead, 0);
+
+    ASSERT_TRUE(ActivateSpareCard(link, settings, progress, {kFailed, kSpare, true}));
+    EXPECT_EQ(prompter.Count(kSuccess), 1);
+    EXPECT_EQ(headEnd.log.Last({.address = 2, .group = 0xA5}).GroupData(),
+              Hex("2A 00 05 00 00 00 00 00 00 00"));
+    EXPECT_EQ(ToBytes(project.Card(kSpare).levels), Hex("2A 00 05 00 00 00 00 00 00 00"));
 }
 
 TEST_F(Spare, TheWindowListsTheCardsAndShowsTheirMove) {

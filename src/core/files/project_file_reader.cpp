@@ -271,6 +271,8 @@ void TakeOver(ProjectData& project, ProjectRecords&& records, const QString& pat
     // must not unlock the protected writes of another.
     project.programmingUnlocked = false;
     project.outputServices.clear();
+    // The levels chosen belong to the cards of the project before.
+    project.chosenLevels.clear();
     project.missingProgramNoteShown = false;
     project.remoteSupplyPending |= project.UnitCount() > 0;
     project.MarkSaved();

@@ -39,6 +39,24 @@ void ProjectData::MarkSaved() {
     savedFingerprint_ = Fingerprint();
 }
 
+const LevelChoice* ProjectData::ChosenLevels(SlotId id) const {
+    const auto choice = chosenLevels.find(id);
+    if (choice == chosenLevels.end() || !Card(id).HasType(choice->second.type, choice->second.subCode))
+        return nullptr;
+    return &choice->second;
+}
+
+void ProjectData::ChooseLevels(SlotId id, LevelChoice choice) {
+    if (const LevelChoice* before = ChosenLevels(id)) {
+        choice.block |= before->block;
+        choice.extensionOutputs |= before->extensionOutputs;
+    }
+    choice.type = Card(id).cardType;
+    choice.subCode = Card(id).typeSubCode;
+    if (choice.Any())
+        chosenLevels[id] = choice;
+}
+
 std::vector<SlotId> ProjectData::SlotsOf(int unit) const {
     std::vector<SlotId> ids;
     for (int slot = 0; slot < SlotCount(baseUnits[unit].unitType); ++slot)

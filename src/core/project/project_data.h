@@ -1,6 +1,8 @@
 // The whole configuration of one head-end, and what the program knows about the open project.
 #pragma once
 
+#include <bitset>
+#include <map>
 #include <vector>
 
 #include "core/project/base_unit_record.h"
@@ -32,6 +34,16 @@ struct ProjectRecords {
     std::array<std::array<SegmentAssignment, kSlotsPerUnit>, kMaxUnits> outputSegmentAssignment{};
 };
 
+// The output levels that the user chose for a slot, and the card type they were chosen for.
+struct LevelChoice {
+    CardTypeCode type = 0;
+    Byte subCode = 0;
+    std::bitset<std::tuple_size_v<CardLevelBlock>> block;  // bytes of the card record's level block
+    std::bitset<2> extensionOutputs;                       // levels of the two outputs in the stream record
+
+    bool Any() const { return block.any() || extensionOutputs.any(); }
+};
+
 // What belongs to the open project but not to its file. A new project starts with these values.
 struct ProjectState {
     QString projectPath;      // empty while the project is untitled
@@ -40,6 +52,10 @@ struct ProjectState {
     std::array<UnitStatusRecord, kMaxUnits> unitStatus{};
     std::vector<OutputServiceEntry> outputServices;
     std::array<SatProgramList, kMaxUnits> satPrograms;
+    // The slots whose output levels the user chose in a level window since the card's levels were last
+    // read. The file has no room for it: its byte of the card record says only whether the levels are the
+    // card's, and no reader would know another value.
+    std::map<SlotId, LevelChoice> chosenLevels;
 
     bool programmingUnlocked = false;
     bool remoteSupplyPending = false;
@@ -89,6 +105,17 @@ public:
     const SlotInfoEntry& SlotInfo(SlotId id) const { return baseUnitInfo[id.unit].slotInfo[id.slot]; }
     SlotStatus& Status(SlotId id) { return unitStatus[id.unit].slot[id.slot]; }
     const SlotStatus& Status(SlotId id) const { return unitStatus[id.unit].slot[id.slot]; }
+
+    // Levels that the user chose in a level window are the ones that every programming writes: no reading
+    // again before a programming, nor of levels the project never had, puts the card's own back over them
+    // (ChosenLevelsKept). A read of the card's levels replaces them, and so does another card type in the
+    // slot. The levels that the user left as they were are read as before.
+    //
+    // The levels chosen for the card that the slot now holds, or none.
+    const LevelChoice* ChosenLevels(SlotId id) const;
+    // Adds the levels of `choice`, for the slot's card type.
+    void ChooseLevels(SlotId id, LevelChoice choice);
+    void ForgetChosenLevels(SlotId id) { chosenLevels.erase(id); }
 
     // These outlive a project.
     QString tvNormName = kDefaultTvNorm;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/project/project_data.h"
 
@@ -22,6 +23,7 @@ private:
     CardRecord card_;
     SlotInfoEntry info_;
     std::unique_ptr<CardStreamRecord> stream_;
+    std::optional<LevelChoice> levelChoice_;
 };
 
 }  // namespace nexo

@@ -42,9 +42,14 @@ constexpr CardStep kPrepareSteps[] = {
 // Levels that the project has from the card are read again first, so that a level trimmed on the device since
 // then stays on the card and comes into the project. The group read does nothing for the cards with levels
 // in their output records, and their tables read levels only while the project has none, so without the
-// second row the tables would write the project's old level over the trim.
+// second row the tables would write the project's old level over the trim. Levels that the user chose in a
+// level window since they were last read go out as chosen.
+//
+// Mend: the group levels are read also while the project has none. Read only once known, those of a card that
+// the project never read were the plan's zeros, which the group write at the end put over the trim set on the
+// card; programming the unit reads them first, and the tables of the other cards read such levels too.
 constexpr CardStep kProgramSteps[] = {
-    {kEveryCard, Do<RereadKnownLevels>},
+    {kEveryCard, Do<ReadLevelsKeepingChosen>},
     {HasLevelsInOutputRecords, WithBar<RereadKnownTableLevels>},
     {HasTwinRds, ProgramTwinRds},
     {IsMultiProgramFmCard, ProgramFmPrograms},

@@ -133,7 +133,12 @@ constexpr CardStep kWriteSteps[] = {
     {IsDvbPalTwinCard, InTurn<Exchange<WriteServiceSelection, B>, Wait<200>>},
     {IsDvbFmTwinCard, InTurn<BarTo<80>, Exchange<WriteRds, A>, Exchange<WriteRds, B>>},
 
-    {kEveryCard, InTurn<BarTo<82>, Do<WriteCardGroupA5>, BarTo<85>, MarkDynamicNit, StepsUpTo<1, 85>>},
+    // Mend: levels that the project never had from the failed card (a switch from the project's data of a
+    // card never read) are the plan's zeros, which the group write would put over the spare's own; the spare
+    // keeps its own for those, as a card programmed from its window does. The tables read such levels
+    // themselves.
+    {kEveryCard, InTurn<BarTo<82>, Do<ReadLevelsUnlessKnown>, Do<WriteCardGroupA5>, BarTo<85>, MarkDynamicNit,
+                        StepsUpTo<1, 85>>},
     // A spare that refuses its tables stops the switch, and the switch puts both slots back: going on would
     // clear the failed card's plan and report a spare activated that carries none of its streams.
     {IsConfiguredByTables, WithBar<WriteTsCardTables>},

@@ -24,6 +24,25 @@ void SwitchOutputsOff(CardRecord& card) {
         program.flags.Set(FmProgramFlag::SwitchedOff);
 }
 
+// Gives a copy of the failed card the switch state that the card had before it was switched off.
+void SwitchOutputsAsBefore(CardRecord& copy, const CardRecord& before) {
+    if (!IsMultiProgramFmCard(copy.cardType)) {
+        for (const Channel channel : kBothChannels)
+            copy[channel].flags.Set(ChannelFlag::SwitchedOff, !before[channel].IsOn());
+        return;
+    }
+    FmView& fm = copy.As<FmView>();
+    const FmView& fmBefore = before.As<FmView>();
+    for (const Channel channel : kBothChannels) {
+        fm.MirrorOf(channel).flags.Set(FmProgramFlag::SwitchedOff,
+                                       fmBefore.MirrorOf(channel).flags.Has(FmProgramFlag::SwitchedOff));
+    }
+    for (std::size_t program = 0; program < fm.programs.size(); ++program) {
+        fm.programs[program].flags.Set(FmProgramFlag::SwitchedOff,
+                                       fmBefore.programs[program].flags.Has(FmProgramFlag::SwitchedOff));
+    }
+}
+
 class SpareSwitch {
 public:
     SpareSwitch(DeviceLink& link, const Settings& settings, Progress& progress, const SpareRequest& request)
@@ -47,8 +66,8 @@ public:
         // says how the failed card was set, so that it can be programmed or replaced again.
         const SlotBackup failedBefore(project_, failed_.slot);
         const SlotBackup spareBefore(project_, spare_.slot);
-        CopyToSpareSlot();
-        if (!SwitchFailedCardOff() || !ProgramSpareCard()) {
+        const std::array<bool, 2> extensionsActive = ExtensionOutputsActive();
+        if (!SwitchFailedCardOff() || !ProgramSpareCard(failedBefore.Card(), extensionsActive)) {
             failedBefore.Restore();
             spareBefore.Restore();
             link_.prompter.Warn(
@@ -143,10 +162,39 @@ private:
         return result.Ok();
     }
 
-    void CopyToSpareSlot() const {
+    std::array<bool, 2> ExtensionOutputsActive() const {
+        std::array<bool, 2> active{};
+        if (HasExtensionOutputs(failed_.Card().cardType)) {
+            for (std::size_t i = 0; i < active.size(); ++i)
+                active[i] = project_.Stream(failed_.slot)
+                                .output[kFirstExtensionChannel + i]
+                                .flags.Has(OutputFlag::Active);
+        }
+        return active;
+    }
+
+    // Copied once the failed card has been switched off: a card whose levels the project never had gives
+    // them to the tables that switch it off, and the spare is to go on the air with those, not with the
+    // project's zeros.
+    void CopyToSpareSlot(const CardRecord& failedOnAir, const std::array<bool, 2>& extensionsActive) const {
+        const CardTypeCode type = failed_.Card().cardType;
         spare_.Card() = failed_.Card();
-        if (IsStreamCard(failed_.Card().cardType))
+        SwitchOutputsAsBefore(spare_.Card(), failedOnAir);
+        if (IsStreamCard(type)) {
             project_.Stream(spare_.slot) = project_.Stream(failed_.slot);
+            if (HasExtensionOutputs(type)) {
+                for (std::size_t i = 0; i < extensionsActive.size(); ++i) {
+                    project_.Stream(spare_.slot)
+                        .output[kFirstExtensionChannel + i]
+                        .flags.Set(OutputFlag::Active, extensionsActive[i]);
+                }
+            }
+        }
+        if (const auto choice = project_.chosenLevels.find(failed_.slot);
+            choice != project_.chosenLevels.end())
+            project_.chosenLevels[spare_.slot] = choice->second;
+        else
+            project_.ForgetChosenLevels(spare_.slot);
     }
 
     bool SwitchFailedCardOff() {
@@ -174,8 +222,9 @@ private:
         return WriteCardParameters(link_, failed_.slot).Ok();
     }
 
-    bool ProgramSpareCard() const {
+    bool ProgramSpareCard(const CardRecord& failedOnAir, const std::array<bool, 2>& extensionsActive) const {
         progress_.SetText("The spare card is activated...");
+        CopyToSpareSlot(failedOnAir, extensionsActive);
         if (!ProgramSpareCardSettings(spare_))
             return false;
         const CommandResult result = WriteCardParameters(link_, spare_.slot);
@@ -188,6 +237,7 @@ private:
         CardRecord& card = failed_.Card();
         const CardTypeCode type = card.cardType;
         Zero(card);
+        project_.ForgetChosenLevels(failed_.slot);
         card.cardType = type;
         SwitchOutputsOff(card);
         card.channelNameA.SetBytes(IsMultiProgramFmCard(type) ? kFmChannel : kFreeChannel);

@@ -1,6 +1,7 @@
 #include "core/exchange/groups/level_groups.h"
 
 #include "core/exchange/groups/group_frame.h"
+#include "core/project/chosen_levels.h"
 
 namespace nexo {
 namespace {
@@ -39,6 +40,7 @@ bool ReadLevels(DeviceLink& link, SlotId slot) {
         CopyInto(card.levels, *reply.data);
     }
     card.parametersRead = 1;
+    link.project.ForgetChosenLevels(slot);
     return true;
 }
 
@@ -73,20 +75,26 @@ bool ReadCardGroupA4(DeviceLink& link, SlotId slot) {
     return true;
 }
 
+// Mend: a card that keeps its levels in its output records exchanges none here, and a mark set here would say
+// that the project has levels which no exchange brought. In a spare switch it made the spare's tables write
+// the project's levels, zeros where the failed card was never read, over the spare's own. The tables set the
+// mark once every output record has come or gone.
 bool WriteCardGroupA5(DeviceLink& link, SlotId slot) {
     CardRecord& card = link.project.Card(slot);
     if (HasLevelGroup(card.cardType) && !(PassesLevelCheck(link, slot) && WriteLevels(link, slot)))
         return false;
-    card.parametersRead = 1;
+    if (!HasLevelsInTables(card.cardType))
+        card.parametersRead = 1;
     return true;
 }
 
 bool ReadLevelsUnlessKnown(DeviceLink& link, SlotId slot) {
-    return link.project.Card(slot).parametersRead != 0 || ReadCardGroupA4(link, slot);
+    return link.project.Card(slot).parametersRead != 0 || ReadLevelsKeepingChosen(link, slot);
 }
 
-bool RereadKnownLevels(DeviceLink& link, SlotId slot) {
-    return link.project.Card(slot).parametersRead == 0 || ReadCardGroupA4(link, slot);
+bool ReadLevelsKeepingChosen(DeviceLink& link, SlotId slot) {
+    const ChosenLevelsKept chosen(link.project, slot);
+    return ReadCardGroupA4(link, slot);
 }
 
 bool CheckRfLevelSupport(DeviceLink& link, SlotId slot) {

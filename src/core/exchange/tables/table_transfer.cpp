@@ -8,6 +8,7 @@
 #include "core/exchange/tables/table_sequences.h"
 #include "core/link/card_commands.h"
 #include "core/link/device_request.h"
+#include "core/project/chosen_levels.h"
 
 namespace nexo {
 namespace {
@@ -231,8 +232,16 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 
 CommandResult TableExchange::Read(TableClass tableClass, TableItem item, OutputScope scope) {
     const StoredTable stored = ReadAndStore(link_, slot_, tableClass, item, scope);
-    if (stored.result.Ok())
-        Exchanged(stored.outputLevels);
+    if (!stored.result.Ok())
+        return stored.result;
+    const CardTypeCode type = link_.project.TypeOf(slot_);
+    for (const TableItem level : stored.outputLevels) {
+        const int output = level.part - 1;
+        if (output >= 0 && output < LevelOutputCount(type) && level == OutputLevelRecord(type, output))
+            ForgetChosenLevelOfOutput(link_.project, slot_, output);
+    }
+    if (Exchanged(stored.outputLevels))
+        link_.project.ForgetChosenLevels(slot_);
     return stored.result;
 }
 
@@ -243,7 +252,7 @@ CommandResult TableExchange::Write(TableClass tableClass, std::span<const TableI
     return result;
 }
 
-void TableExchange::Exchanged(std::span<const TableItem> items) {
+bool TableExchange::Exchanged(std::span<const TableItem> items) {
     CardRecord& card = link_.project.Card(slot_);
     const int outputs = LevelOutputCount(card.cardType);
     for (const TableItem item : items) {
@@ -251,8 +260,10 @@ void TableExchange::Exchanged(std::span<const TableItem> items) {
         if (output >= 0 && output < outputs && item == OutputLevelRecord(card.cardType, output))
             outputs_.set(output);
     }
-    if (outputs > 0 && std::cmp_equal(outputs_.count(), outputs))
+    const bool everyOutput = outputs > 0 && std::cmp_equal(outputs_.count(), outputs);
+    if (everyOutput)
         card.parametersRead = 1;
+    return everyOutput;
 }
 
 }  // namespace nexo

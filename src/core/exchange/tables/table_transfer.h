@@ -38,7 +38,8 @@ CommandResult WriteTable(DeviceLink& link, SlotId slot, TableClass tableClass,
 // levels: it is set once every output that keeps its level in a record (LevelOutputCount) has given or taken
 // its own record (OutputLevelRecord) in this operation, and left as it was until then. A read or write that
 // breaks off on the way leaves the outputs that it never reached with the project's levels, which programming
-// would otherwise write back over those set on the card.
+// would otherwise write back over those set on the card. A level read from an output's record ends the user's
+// choice of it in a level window, and a read of every output all the choices.
 class TableExchange {
 public:
     TableExchange(DeviceLink& link, SlotId slot) : link_(link), slot_(slot) {}
@@ -50,7 +51,8 @@ public:
     CommandResult Write(TableClass tableClass, std::span<const TableItem> items);
 
 private:
-    void Exchanged(std::span<const TableItem> items);
+    // Whether every output has now given or taken its level.
+    bool Exchanged(std::span<const TableItem> items);
 
     DeviceLink& link_;
     SlotId slot_;

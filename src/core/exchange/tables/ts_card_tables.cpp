@@ -6,6 +6,7 @@
 #include "core/exchange/stream_defaults.h"
 #include "core/exchange/tables/table_sequences.h"
 #include "core/exchange/tables/table_transfer.h"
+#include "core/project/chosen_levels.h"
 
 namespace nexo {
 namespace {
@@ -32,11 +33,17 @@ CommandResult ReadTableLevels(DeviceLink& link, SlotId slot, Progress& progress)
     return {};
 }
 
+// Before programming: what the card has, but the levels that the user chose in a level window.
+CommandResult ReadLevelsKeepingChosen(DeviceLink& link, SlotId slot, Progress& progress) {
+    const ChosenLevelsKept chosen(link.project, slot);
+    return ReadTableLevels(link, slot, progress);
+}
+
 // The output records carry the levels, which are set on site. Programming must not overwrite them with those
 // of a project that never saw the card.
 CommandResult ReadUnknownLevels(DeviceLink& link, SlotId slot, Progress& progress) {
     return link.project.Card(slot).parametersRead != 0 ? CommandResult{}
-                                                       : ReadTableLevels(link, slot, progress);
+                                                       : ReadLevelsKeepingChosen(link, slot, progress);
 }
 
 CommandResult WriteRecordByRecord(DeviceLink& link, SlotId slot, Progress& progress) {
@@ -91,7 +98,7 @@ CommandResult ReadTsCardTables(DeviceLink& link, SlotId slot, Progress& progress
 
 CommandResult RereadKnownTableLevels(DeviceLink& link, SlotId slot, Progress& progress) {
     return link.project.Card(slot).parametersRead == 0 ? CommandResult{}
-                                                       : ReadTableLevels(link, slot, progress);
+                                                       : ReadLevelsKeepingChosen(link, slot, progress);
 }
 
 CommandResult WriteTsCardTables(DeviceLink& link, SlotId slot, Progress& progress) {

@@ -16,7 +16,7 @@ CommandResult WriteTsCardTables(DeviceLink& link, SlotId slot, Progress& progres
 
 // Reads the levels of the output records again once the project has them from the card, so that a level
 // trimmed on the device since then goes out with the tables as the card has it. Nothing while it has none,
-// as the tables then read them themselves.
+// as the tables then read them themselves. Both keep the levels that the user chose in a level window.
 CommandResult RereadKnownTableLevels(DeviceLink& link, SlotId slot, Progress& progress);
 
 }  // namespace nexo
