@@ -295,6 +295,7 @@ TEST_F(MainFrame, TheNoticesMakeWayForTheTrace) {
     Run(TraceOn);
     EXPECT_THAT(places(), ElementsAre("10,45 " + notice, "250,75 !!! Dauertestfunktion aktiv !!!",
                                       "10,75 Trace ON / Ausschalten mit F6"));
+    EXPECT_THAT(overlaps(), IsEmpty());
     AddToTraceLists(link, "55-AA-03-01-10-EC", "AA-55-05-01-10-00-01-E9");
     AddToTraceLists(link, "55-AA-03-02-10-EB", kNoAnswerTraceLine);
     settings.debugInfoMode = true;
