@@ -77,6 +77,13 @@ private:
             for (const QString& fault : FitFaults(*dialog))
                 faults << name + ' ' + fault;
             PressButtons(dialog, done);
+            // Read, Program and the like show the window anew, and what they show must fit too.
+            if (dialog && dialog->isVisible()) {
+                Picture(*dialog, name + "_pressed");
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (const QString& fault : FitFaults(*dialog))
+                    faults << name + " after its buttons " + fault;
+            }
             return;
         }
         turning_.push_back(tabs);

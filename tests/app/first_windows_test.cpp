@@ -115,6 +115,7 @@ TEST_F(FirstWindows, LieSideBySideWithTheirTextsWholeAsTheyOpenAndWhenPlaced) {
     ExpectSideBySideAndWhole();
     Run(CommandId::PlaceWindows);
     ExpectSideBySideAndWhole();
+    Snapshot(*frame, "first_windows");
     EXPECT_FALSE(project.IsModified()) << "window places are no edit";
 }
 

@@ -260,6 +260,58 @@ TEST_F(MainFrame, ShowsTheTraceNewestFirstAndSilenceInRed) {
     EXPECT_THAT(shown(), IsEmpty());
 }
 
+// The notices have places of their own in the trace's room; where a trace line or the longer debug heading
+// stands there, they make way, so every text stays readable.
+TEST_F(MainFrame, TheNoticesMakeWayForTheTrace) {
+    LogIn();
+    const auto& view = *static_cast<CChildView*>(frame->centralWidget());
+    const auto places = [&] {
+        frame->OnTimer();
+        QStringList shown;
+        for (const CChildView::Line& line : view.ShownLines())
+            shown << QString("%1,%2 %3").arg(line.at.x()).arg(line.at.y()).arg(line.text);
+        return shown;
+    };
+    const auto overlaps = [&] {
+        QStringList pairs;
+        const auto extent = [&](const CChildView::Line& line) {
+            return QRect(line.at,
+                         QSize(view.fontMetrics().horizontalAdvance(line.text), view.fontMetrics().height()));
+        };
+        const std::vector<CChildView::Line>& lines = view.ShownLines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                if (extent(lines[i]).intersects(extent(lines[j])))
+                    pairs << lines[i].text + " / " + lines[j].text;
+            }
+        }
+        return pairs;
+    };
+    const QString notice = "Next time-shared RF-Channel at the 31.12.2026 at 04:00 !";
+    link.timeSharedRfNotice = notice;
+    settings.enduranceTestMode = true;
+    EXPECT_THAT(places(), ElementsAre("10,45 " + notice, "250,75 !!! Dauertestfunktion aktiv !!!"));
+
+    Run(TraceOn);
+    EXPECT_THAT(places(), ElementsAre("10,45 " + notice, "250,75 !!! Dauertestfunktion aktiv !!!",
+                                      "10,75 Trace ON / Ausschalten mit F6"));
+    EXPECT_THAT(overlaps(), IsEmpty());
+    AddToTraceLists(link, "55-AA-03-01-10-EC", "AA-55-05-01-10-00-01-E9");
+    AddToTraceLists(link, "55-AA-03-02-10-EB", kNoAnswerTraceLine);
+    settings.debugInfoMode = true;
+    const QStringList shown = places();
+    ASSERT_EQ(shown.size(), 7) << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown[0], QString("10,%1 %2").arg(40 - view.fontMetrics().lineSpacing()).arg(notice));
+    EXPECT_THAT(shown.mid(2, 3), ElementsAre("10,75 Debug-Info Lesen ON / Ausschalten mit F6",
+                                             "10,40 55-AA-03-02-10-EB", "10,55 <- No answer from device!"));
+    EXPECT_THAT(overlaps(), IsEmpty());
+    frame->resize(1200, 400);
+    Snapshot(*frame, "trace_with_notices");
+
+    settings.enduranceTestMode = false;
+    settings.debugInfoMode = false;
+}
+
 // A trace file that can't be written stops no device sequence with a box: the user is told when turning the
 // trace on, or on the status line when the file fails later.
 TEST_F(MainFrame, AnUnwritableTraceFileIsToldOnceWhereTheTraceIsTurnedOnOrOnTheStatusLine) {

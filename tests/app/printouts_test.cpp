@@ -400,6 +400,7 @@ TEST_F(PrintoutTest, AUnitRangeThatIsEmptyStillGoesToThePrintDialog) {
     };
     EXPECT_FALSE(print("nothing.pdf", "No Printing"));
     EXPECT_TRUE(print("empty.pdf", "2. Base-unit"));
+    EXPECT_THAT(PdfPages(folder.Path("empty.pdf")), testing::IsEmpty());  // not even a blank sheet
     EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
 }
 

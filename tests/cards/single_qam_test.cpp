@@ -133,6 +133,7 @@ TEST_F(SingleQam, InServiceModeTheOutputFrequencyShowsASecondDecimal) {
         project.Card(kSlot).outputFrequencyA = Bcd4::FromInt(c.digits);
         Karte_D_Dlg window(context, kSlot);
         EXPECT_EQ(TextOf(window, "outputFrequency"), c.shown);
+        Snapshot(window, QString("single_qam_%1").arg(c.shown));
         Click(window, "program");
         EXPECT_THAT(prompter.Shown(), testing::IsEmpty());
         EXPECT_EQ(installed.Parameter(17), c.low);

@@ -14,7 +14,8 @@ constexpr QColor kReceived(0, 170, 0);
 constexpr QColor kAlarm(255, 0, 0);
 
 // Each text has its own place, the newest exchange above the trace's heading and the older ones below it,
-// 40 pixels to an exchange. The time-shared RF notice shares the room of the newest exchange.
+// 40 pixels to an exchange. The time-shared RF notice shares the room of the newest exchange and the
+// endurance banner the line of the heading: where the trace fills that room, they make way (see Refresh).
 constexpr QPoint kNoticeAt(10, 45);
 constexpr QPoint kEnduranceAt(250, 75);
 constexpr QPoint kTraceHeadingAt(10, 75);
@@ -52,15 +53,36 @@ CChildView::CChildView(const Context& context, QWidget* parent) : QWidget(parent
     connect(&context.link, &DeviceLink::TraceChanged, this, &CChildView::Refresh);
 }
 
+QRect CChildView::Extent(const Line& line) const {
+    return {line.at, QSize(fontMetrics().horizontalAdvance(line.text), fontMetrics().height())};
+}
+
+// A notice drawn over a trace line would leave both unreadable. The RF notice takes the line above the newest
+// exchange, and the endurance banner stands after a heading that reaches its place.
 void CChildView::Refresh() {
     const DeviceLink& link = context_.link;
-    Lines lines;
-    if (link.Kobo4SessionOpen() && !link.timeSharedRfNotice.isEmpty())
-        lines.push_back({link.timeSharedRfNotice, {}, kNoticeAt});
-    if (context_.settings.enduranceTestMode)
-        lines.push_back({"!!! Dauertestfunktion aktiv !!!", kAlarm, kEnduranceAt});
+    Lines trace;
     if (link.traceLogEnabled)
-        AddTrace(lines, context_);
+        AddTrace(trace, context_);
+    const auto overlapped = [&](const Line& notice) {
+        return std::ranges::find_if(
+            trace, [&](const Line& line) { return Extent(line).intersects(Extent(notice)); });
+    };
+
+    Lines lines;
+    if (link.Kobo4SessionOpen() && !link.timeSharedRfNotice.isEmpty()) {
+        Line notice{link.timeSharedRfNotice, {}, kNoticeAt};
+        if (overlapped(notice) != trace.end())
+            notice.at.setY(std::max(0, kNewestSentAt.y() - fontMetrics().lineSpacing()));
+        lines.push_back(notice);
+    }
+    if (context_.settings.enduranceTestMode) {
+        Line banner{"!!! Dauertestfunktion aktiv !!!", kAlarm, kEnduranceAt};
+        for (auto line = overlapped(banner); line != trace.end(); line = overlapped(banner))
+            banner.at.setX(Extent(*line).right() + 1 + fontMetrics().horizontalAdvance("    "));
+        lines.push_back(banner);
+    }
+    lines.insert(lines.end(), trace.begin(), trace.end());
 
     if (lines != lines_)
         update();

@@ -28,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect Extent(const Line& line) const;  // where the text of the line is drawn
+
     const Context& context_;
     std::vector<Line> lines_;
 };
