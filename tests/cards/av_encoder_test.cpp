@@ -242,6 +242,39 @@ TEST_F(AvEncoder, AStatusTableThatFailsAfterProgrammingIsNoFailure) {
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kTableBlock, .where = statusRead}), 1);
 }
 
+// Programming ends, after the restart's waits of 3 s and 1.5 s, in a read of the card's state and status
+// whose failure fails nothing. The parameters before it (command 03) are answered T + 1.3 s late (T = 5 s),
+// after their repeat has gone at T + 1.2 s: that old answer is taken for the repeat's, and the card's refusal
+// of the repeat comes 100 ms behind it. Before the state read goes the user is asked about the refusal
+// ("Communication error! (0x05)"). No fails the programming, which leaves the project unmarked and reads no
+// state; Yes sends the parameters again, reads the state and the programming is done.
+TEST_F(AvEncoder, NoToARefusalOfTheParametersAnswerFailsTheProgramming) {
+    const sim::Match kParameters{.command = sim::command::kWriteParameters, .slot = kSlot.slot};
+    const sim::Match kStateRead{.command = 0xE8, .slot = kSlot.slot};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        AddCard(kSlot, 110);
+        Karte_AV_QAM_Dlg window(context, kSlot);
+        Click(window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        project.MarkSaved();
+        clock.Advance(30s);
+        headEnd.log.Clear();
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(6300).On(kParameters);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(kParameters);
+        prompter.answers = {answer};
+
+        Click(window, "program");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(headEnd.log.Count(kParameters), answer == Answer::Yes ? 3 : 2);
+        EXPECT_EQ(headEnd.log.Count(kStateRead), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(project.IsModified(), answer == Answer::Yes);
+        headEnd.ClearFaults();
+        prompter.messages.clear();
+    }
+}
+
 // The tables step the bar by 5: after the output service list, whether or not it is sent, after the level
 // read of a card never read, and between the tables of tags 70 and 80. The restart passes 90 and 100.
 TEST_F(AvEncoder, ProgrammingMarksItsStepsOnTheBar) {

@@ -207,6 +207,38 @@ TEST_F(QuadTc, ProgrammingWaitsForTheCardAndPollsWhileASwitchedOnDecoderFails) {
     }
 }
 
+// Programming ends in polls of the card's state, 1 s apart after the restart's waits, whose failure fails
+// nothing. The parameters before them (command 03) are answered T + 1.3 s late (T = 5 s), after their repeat
+// has gone at T + 1.2 s: that old answer is taken for the repeat's, and the card's refusal of the repeat
+// comes 100 ms behind it. Before the first state read goes the user is asked about the refusal
+// ("Communication error! (0x05)"). No fails the programming, which leaves the project unmarked and reads no
+// state; Yes sends the parameters again, reads the state and the programming is done.
+TEST_F(QuadTc, NoToARefusalOfTheParametersAnswerFailsTheProgramming) {
+    const sim::Match kParameters{.command = 0x03, .slot = kSlot.slot};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        OpenRead(198);
+        Click(*window, "program");
+        ASSERT_THAT(prompter.Shown(), IsEmpty());
+        project.MarkSaved();
+        clock.Advance(30s);
+        headEnd.log.Clear();
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(6300).On(kParameters);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).On(kParameters);
+        prompter.answers = {answer};
+
+        Click(*window, "program");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(headEnd.log.Count(kParameters), answer == Answer::Yes ? 3 : 2);
+        EXPECT_EQ(StateReads(), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(project.IsModified(), answer == Answer::Yes);
+        headEnd.ClearFaults();
+        prompter.messages.clear();
+        window.reset();
+    }
+}
+
 TEST_F(QuadTc, TheMultiStandardCardsRefuseActiveOutputsOutsideTheirBand) {
     // The value as typed is checked, not as it is stored: 46,95 would be stored as 47,0.
     const std::pair<const char*, bool> kTexts[] = {{"47,0", true},    {"46,9", false},  {"46,95", false},

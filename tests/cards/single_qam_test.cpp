@@ -142,5 +142,38 @@ TEST_F(SingleQam, InServiceModeTheOutputFrequencyShowsASecondDecimal) {
     }
 }
 
+// A read probes the card's parameter block (command 00), reads it (command 00 again) and then its identity
+// for the version, whose failure fails nothing. The read of the block is answered T + 1.3 s late (T = 3 s, an
+// even command), after its repeat has gone at T + 1.2 s: that old answer is taken for the repeat's, and the
+// card's refusal of the repeat comes 100 ms behind it. Before the identity read goes the user is asked about
+// the refusal ("Communication error! (0x05)"). No fails the read, which leaves the project unmarked and asks
+// no identity; Yes reads the block again, then the identity, and the read is done.
+TEST_F(SingleQam, NoToARefusalOfTheBlocksAnswerFailsTheRead) {
+    const sim::Match kBlockRead{.command = 0x00, .slot = kSlot.slot};
+    const sim::Match kIdentityRead{.command = 0xE6, .slot = kSlot.slot};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Plan(97);
+        Karte_D_Dlg window(context, kSlot);
+        Click(window, "read");
+        ASSERT_THAT(prompter.Shown(), testing::IsEmpty());
+        project.MarkSaved();
+        clock.Advance(30s);
+        headEnd.log.Clear();
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(4300).After(1).On(kBlockRead);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).After(1).On(kBlockRead);
+        prompter.answers = {answer};
+
+        Click(window, "read");
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+        EXPECT_EQ(headEnd.log.Count(kBlockRead), answer == Answer::Yes ? 4 : 3);
+        EXPECT_EQ(headEnd.log.Count(kIdentityRead), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(project.IsModified(), answer == Answer::Yes);
+        headEnd.ClearFaults();
+        prompter.messages.clear();
+    }
+}
+
 }  // namespace
 }  // namespace nexo

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "core/project/card_stream_record.h"
 #include "databases/lcn/lcn_editor.h"
@@ -345,6 +348,57 @@ TEST_F(LcnEditor, AProgramTakenOverWhileTheSelectedRowIsOutOfViewIsAppended) {
     EXPECT_THAT(ReadFile("head.lcn"),
                 testing::HasSubstr("[LCN-Tab]\r\n0001;1;1;1;1;P1\r\n0002;1;1;2;1;P2\r\n"));
     EXPECT_THAT(ReadFile("head.lcn"), EndsWith("0040;1;1;40;1;P40\r\n0041;1;1;99;1;New\r\n"));
+}
+
+// Taking a program over, editing a program of the selection and editing a planned LCN all need a row that
+// the user can see: one selected and then scrolled out of view is none, the user is asked to select one, and
+// both tables stay as they were.
+TEST_F(LcnEditor, ARowScrolledOutOfViewIsNoSelection) {
+    const std::string head = "[ID-Format]\r\ndec\r\n";
+    std::string planned = "[LCN-Tab]\r\n";
+    std::string offered = planned;
+    for (int lcn = 1; lcn <= 40; ++lcn) {
+        planned += QString::asprintf("%04d;1;1;%d;1;P%d\r\n", lcn, lcn, lcn).toStdString();
+        offered += QString::asprintf("%04d;1;1;%d;1;S%02d\r\n", lcn, 100 + lcn, lcn).toStdString();
+    }
+    const struct {
+        const char* button;
+        const char* grid;
+    } cases[] = {{"assume", "selection"}, {"edit", "selection"}, {"editLcn", "planned"}};
+    for (const auto& [button, grid] : cases) {
+        SCOPED_TRACE(button);
+        WriteFile("head.lcn", head + planned);
+        WriteFile(kDatabase, head + offered);
+        prompter.messages.clear();
+        LCN_Dlg editor(context);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        auto& rows = Find<QTreeWidget>(editor, grid);
+        SelectRow(&rows, 0);
+        rows.scrollToBottom();
+        ASSERT_FALSE(RowInView(&rows, 0));
+        // A program dialog opened all the same is closed, so that the test fails rather than waits.
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        Click(editor, button);
+        EXPECT_THAT(prompter.Shown(), testing::ElementsAre("Please select a program!"));
+
+        // In view again, the same row is taken: the first program offered goes in front of P1, as LCN 1.
+        if (std::string_view(button) == "assume") {
+            rows.scrollToTop();
+            SelectRow(&Find<QTreeWidget>(editor, "planned"), 0);
+            Click(editor, button);
+            Click(editor, "close");
+            EXPECT_THAT(ReadFile("head.lcn"),
+                        testing::HasSubstr("[LCN-Tab]\r\n0001;1;1;101;1;S01\r\n0002;1;1;1;1;P1\r\n"));
+            continue;
+        }
+        Click(editor, "close");
+        EXPECT_THAT(ReadFile("head.lcn"), EndsWith(planned));
+        EXPECT_THAT(ReadFile(kDatabase), EndsWith(offered));
+    }
 }
 
 TEST_F(LcnEditor, DamagedFilesAreReportedAndKept) {

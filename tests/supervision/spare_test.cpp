@@ -175,6 +175,36 @@ TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
     EXPECT_TRUE(project.Card(kSpare).programNameA.IsEmpty());
 }
 
+// The switch after a read of the failed card ends by writing the failed card's parameters once more
+// (command 03 to address 1), waiting 4 s and reading the spare's state; a failed state read fails no switch.
+// That last write is answered T + 1.3 s late (T = 5 s), after its repeat has gone at T + 1.2 s: the old
+// answer is taken for the repeat's, and the card's refusal of the repeat comes 100 ms behind it. Before the
+// state read goes the user is asked about the refusal ("Communication error! (0x05)"). No fails the switch
+// without the success message and reads no state; Yes sends the refused frame again, reads the state and
+// reports it.
+TEST_F(Spare, NoToARefusalOfAnAnswerTakenBeforeTheLastStateReadFailsTheSwitch) {
+    const sim::Match kLastWrite{.command = 0x03, .address = 1};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        Install(112);
+        prompter.messages.clear();
+        headEnd.log.Clear();
+        // The first write to the failed card switches it off; the second is the last of the switch.
+        headEnd.Inject(sim::Fault::LateReply).DelayMs(6300).After(1).On(kLastWrite);
+        headEnd.Inject(sim::Fault::Refuse).DelayMs(100).After(1).On(kLastWrite);
+        prompter.answers = {answer};
+
+        EXPECT_EQ(Switch(), answer == Answer::Yes);
+        EXPECT_EQ(
+            std::ranges::count(prompter.messages, QString("Communication error! (0x05)"), &Message::caption),
+            1);
+        EXPECT_EQ(prompter.Count(kSuccess), answer == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(headEnd.log.Count(kLastWrite), answer == Answer::Yes ? 4 : 3);
+        EXPECT_EQ(headEnd.log.Count({.command = 0xE8, .address = 2}), answer == Answer::Yes ? 1 : 0);
+        headEnd.ClearFaults();
+    }
+}
+
 struct SilentSettings {
     CardTypeCode type;
     int command;  // by which the card gives its settings

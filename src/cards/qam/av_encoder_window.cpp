@@ -57,9 +57,13 @@ bool Karte_AV_QAM_Dlg::Program(CardRun& run) {
                             run.At(80) && run.WriteParameters() && run.Wait(3s) && run.At(90) &&
                             run.SayRestarted() && run.At(100) && run.Wait(1500ms);
     // The card has its settings by now: what its status says afterwards is shown, and no failure of the run.
-    if (programmed)
-        std::ignore = ReadStatus();
-    return programmed;
+    // The user's No to a reply that contradicted an answer taken before it is: what the run did on from that
+    // answer stands on nothing.
+    if (!programmed)
+        return false;
+    const ContradictionWatch watch(context_.link);
+    std::ignore = ReadStatus();
+    return !watch.Declined();
 }
 
 // After programming the page keeps what it shows, as typed ("auto" for the ASI rate, "6,9" for the symbol

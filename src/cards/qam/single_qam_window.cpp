@@ -60,17 +60,20 @@ bool Karte_D_Dlg::ReadParametersAndStatus(CardRun& run) {
     return true;
 }
 
-// The version is only shown, so a card that withholds it is read and programmed all the same.
+// The version is only shown, so a card that withholds it is read and programmed all the same. The user's No
+// to a reply that contradicted an answer taken before it is no such failure: the parameter block read or
+// probed stands on nothing, and the run ends.
 bool Karte_D_Dlg::ReadVersion(CardRun& run) {
     const CardParameterBlock& installed = run.Probed();
     if (HasVersionInBlock(installed.cardType) && installed.version < kVersion300) {
         SlotInfoEntry& info = context_.project.SlotInfo(slot_);
         info.firmwareMajor = kEarlyMajorVersion;
         info.firmwareMinor = installed.version - kVersionBase;
-    } else {
-        std::ignore = ReadCardIdentity(run.link, slot_);
+        return true;
     }
-    return true;
+    const ContradictionWatch watch(run.link);
+    std::ignore = ReadCardIdentity(run.link, slot_);
+    return !watch.Declined();
 }
 
 bool Karte_D_Dlg::CheckVersionRules(const CardParameterBlock& installed) {

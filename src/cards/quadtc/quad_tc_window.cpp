@@ -153,7 +153,10 @@ bool Karte_Quad_TC_Sheet::Program(CardRun& run) {
 }
 
 // The decoders need a while after a restart; a switched-on output that still reports an error is asked again.
+// A failed state read ends the polls and fails nothing, but the user's No to a reply that contradicted an
+// answer taken before it does: what the programming did on from that answer stands on nothing.
 bool Karte_Quad_TC_Sheet::AwaitDecoders(CardRun& run) {
+    const ContradictionWatch watch(run.link);
     const CardStreamRecord& stream = context_.project.Stream(slot_);
     const auto decoderFails = [&](int output) {
         const bool on = IsExtensionChannel(output) ? stream.output[output].flags.Has(OutputFlag::Active)
@@ -167,7 +170,7 @@ bool Karte_Quad_TC_Sheet::AwaitDecoders(CardRun& run) {
         if (std::ranges::none_of(std::views::iota(0, kTcOutputs), decoderFails))
             break;
     }
-    return true;
+    return !watch.Declined();
 }
 
 // The multi-standard page serves several families, each of which shows its status in its own way. Its

@@ -164,8 +164,9 @@ bool LCN_Dlg::Write(const QString& path, ByteView contents) {
     return false;
 }
 
+// A row that the user has scrolled out of view is not the one meant: none is chosen.
 std::optional<int> LCN_Dlg::RequireRow(const QTreeWidget* grid, std::size_t count) {
-    if (const int row = SelectedRow(grid); row >= 0 && std::cmp_less(row, count))
+    if (const int row = SelectedRow(grid); row >= 0 && std::cmp_less(row, count) && RowInView(grid, row))
         return row;
     context_.prompter.Inform("Please select a program!", "Information!");
     return std::nullopt;

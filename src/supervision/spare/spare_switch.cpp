@@ -254,8 +254,13 @@ private:
         progress_.SetPosition(95);
         if (IsMultiProgramFmCard(spare_.Card().cardType))
             link_.clock.WaitMs(2s);
+        // A failed state read fails no switch, but the user's No to a reply that contradicted an answer taken
+        // before it does: what the switch did on from that answer stands on nothing.
+        const ContradictionWatch watch(link_);
         std::ignore = ReadCardState(link_, spare_.slot);
         progress_.Finish();
+        if (watch.Declined())
+            return false;
 
         const QString doubt = surelyOff_ ? "" : "\n\n Please check the deactivation of the failed card!";
         link_.prompter.Warn("The spare card was successful activated!" + doubt, kCaption);
