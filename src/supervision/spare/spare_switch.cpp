@@ -254,12 +254,9 @@ private:
         progress_.SetPosition(95);
         if (IsMultiProgramFmCard(spare_.Card().cardType))
             link_.clock.WaitMs(2s);
-        // A failed state read fails no switch, but the user's No to a reply that contradicted an answer taken
-        // before it does: what the switch did on from that answer stands on nothing.
-        const ContradictionWatch watch(link_);
         std::ignore = ReadCardState(link_, spare_.slot);
         progress_.Finish();
-        if (watch.Declined())
+        if (watch_.Declined())
             return false;
 
         const QString doubt = surelyOff_ ? "" : "\n\n Please check the deactivation of the failed card!";
@@ -268,6 +265,10 @@ private:
     }
 
     DeviceLink& link_;
+    // A failed state read, table write or FM switch-off of the failed card fails no switch, but the user's No
+    // to a reply that contradicted an answer taken in the switch does: what the switch did on from that
+    // answer stands on nothing.
+    const ContradictionWatch watch_{link_};
     ProjectData& project_;
     Progress& progress_;
     const bool useProjectData_;
