@@ -220,11 +220,14 @@ private:
             const Bytes& before = frames[i].request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             if (const std::optional<SentTransfer>& transfer = owners[i]) {
-                const auto key = std::tuple(transfer->address, transfer->slotNumber, transfer->from);
+                const auto key =
+                    std::tuple(transfer->address, transfer->slotNumber.value_or(0), transfer->from);
                 if (std::ranges::find(transfersSent, key) != transfersSent.end())
                     continue;
                 transfersSent.push_back(key);
-                if (frame_.size() > kTableSlotAt && frame_[frame::kCommandAt] == transfer->command &&
+                if (frame_.size() > kTableSlotAt && transfer->slotNumber &&
+                    std::ranges::find(transfer->commands, frame_[frame::kCommandAt]) !=
+                        transfer->commands.end() &&
                     SameCard(frame_, before)) {
                     if (command == DeviceCommand::XmlBlock)
                         link_.line.XmlDocumentBroken();
@@ -236,15 +239,28 @@ private:
                 continue;
             }
             link_.line.SentAgainUnsure();
-            if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
+            if (std::ranges::equal(before, frame_))
                 continue;
+            // A block of the table or document that this frame is in the middle of: that starts again.
+            const bool inTheMiddle = frame_.size() > kTableSlotAt &&
+                                     frame_[frame::kCommandAt] == before[frame::kCommandAt] &&
+                                     SameCard(frame_, before);
+            // A block whose transfer is forgotten can't go again on its own: sending nothing would leave
+            // the card short of it, so the command fails.
+            if (command == DeviceCommand::XmlBlock) {
+                if (inTheMiddle)
+                    continue;
+                return Reply(CommandResult::Failure);
+            }
             if (command == DeviceCommand::ConfigTableBlock) {
                 const bool goesOn =
                     IsTableBlock(before, kFirstTableBlock) ||
                     (IsTableBlock(before, kNextTableBlock) && chain && SameCard(*chain, before));
                 chain = goesOn ? std::optional(before) : std::nullopt;
-                if (!goesOn)
+                if (!goesOn && inTheMiddle)
                     continue;
+                if (!goesOn)
+                    return Reply(CommandResult::Failure);
                 if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
                     link_.line.TableChainBroken();
             }
@@ -268,10 +284,11 @@ private:
         if (request.size() <= kTableSlotAt)
             return nullptr;
         const auto found = std::ranges::find_if(link_.line.transfers, [&](const SentTransfer& transfer) {
-            return transfer.command == request[frame::kCommandAt] &&
+            return std::ranges::find(transfer.commands, request[frame::kCommandAt]) !=
+                       transfer.commands.end() &&
                    transfer.address == request[frame::kAddressAt] &&
-                   transfer.slotNumber == request[kTableSlotAt] && earlier.at >= transfer.from &&
-                   earlier.at <= transfer.to;
+                   (!transfer.slotNumber || transfer.slotNumber == request[kTableSlotAt]) &&
+                   earlier.at >= transfer.from && earlier.at <= transfer.to;
         });
         return found == link_.line.transfers.end() ? nullptr : &*found;
     }
@@ -357,6 +374,7 @@ private:
     // another frame whose copy had not come, it may have been that copy, and this frame may have been carried
     // out already: it goes again after an unsure send.
     std::nullopt_t RepeatAfterRefusal(ByteView reply) {
+        link_.line.RefusalSentAgain();
         if (link_.line.copies.TakenLikeAnEarlier(frame_, reply))
             link_.line.SentAgainUnsure();
         return std::nullopt;

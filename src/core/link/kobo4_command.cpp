@@ -74,7 +74,7 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     // A device's late reply would pass for the controller's, which is taken without a sum test. A reply that
     // contradicts an answer taken is asked about before this frame goes out, as before any other.
     while (link.kobo4Socket) {
-        link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+        UseLine(link, NetworkLine(link), link.kobo4Socket.get());
         {
             LineInput stale(link.kobo4Socket, link.clock, link.line.unread);
             std::ignore = DropLateReplies(link, stale, request, isOwn, ReplyTest::AsItComes);

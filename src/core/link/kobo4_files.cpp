@@ -98,12 +98,25 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
         return CommandResult::Failure;
     }
 
+    const Milliseconds from = link.clock.Now();
     CommandResult result = OpenTransfer(link, Direction::Export, file.name, contents->size());
     for (std::size_t offset = 0; result.Ok() && offset < contents->size(); offset += kBlockSize) {
         ByteWriter block;
         block.Be24(offset).Padded(ByteView(*contents).subspan(offset), kBlockSize);
         result = SendKobo4Command(link, Kobo4Command::ExportBlock, block.View());
     }
+    if (result.Failed())
+        return result;
+    // The open empties the file that the blocks then fill: where a reply that comes later contradicts the
+    // answer to one of them, the export goes again whole, never a frame of it on its own.
+    link.line.Ended({
+        .commands = {static_cast<Byte>(Kobo4Command::OpenFileTransfer),
+                     static_cast<Byte>(Kobo4Command::ExportBlock)},
+        .address = kControllerAddress,
+        .from = from,
+        .to = link.clock.Now(),
+        .sendAgain = [&link, file] { return TransferKobo4File(link, file); },
+    });
     return result;
 }
 

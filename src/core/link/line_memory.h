@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/link/command_result.h"
@@ -12,15 +13,16 @@
 
 namespace nexo {
 
-// A table or an XML document that went to a card whole. The blocks of neither carry an offset: where a reply
-// that comes later contradicts the answer to one of them, only the transfer sent again from its start mends
-// what the card holds (a table's CRCs go on from block to block; an XML block lands at the end of the card's
-// text).
+// A table or an XML document that went to a card whole, or a file exported to the network bus controller.
+// The blocks of a table or a document carry no offset: where a reply that comes later contradicts the answer
+// to one of them, only the transfer sent again from its start mends what the card holds (a table's CRCs go
+// on from block to block; an XML block lands at the end of the card's text). An export's open empties the
+// file that its blocks then fill: it goes again whole, or not at all.
 struct SentTransfer {
-    Byte command = 0;  // of its blocks
+    std::vector<Byte> commands;  // of its frames
     Byte address = 0;
-    Byte slotNumber = 0;
-    QString section;  // of an XML document, as the question names it; empty for a table
+    std::optional<Byte> slotNumber;  // none for the controller's own frames
+    QString section;                 // of an XML document, as the question names it; empty for a table
     // From its first block's send to its last block's answer.
     Milliseconds from{};
     Milliseconds to{};
@@ -37,14 +39,16 @@ public:
     // What the line delivered behind an answer, in the same read: the next exchange judges it before its
     // frame goes out.
     Bytes unread;
-    // The tables and XML documents that went to cards lately, for as long as a contradicting reply may come.
+    // The tables, XML documents and exports that went lately, for as long as a contradicting reply may come.
     std::vector<SentTransfer> transfers;
 
-    // Remembers a transfer that has ended at `transfer.to`, and forgets those whose blocks no reply can
-    // contradict any more.
+    // Remembers a transfer that has ended at `transfer.to`, and forgets those whose frames no reply can
+    // contradict any more: an answer stays open to contradiction for as long as a reply is owed to a send
+    // (CopiedReplies::OpenUntil).
     void Ended(SentTransfer transfer) {
-        std::erase_if(transfers,
-                      [&](const SentTransfer& sent) { return sent.to + kLongestCopyLag < transfer.to; });
+        std::erase_if(transfers, [&](const SentTransfer& sent) {
+            return sent.to + OwedReplies::kOwedFor < transfer.to;
+        });
         transfers.push_back(std::move(transfer));
     }
 
@@ -60,8 +64,13 @@ public:
         int unsureSends = 0;
         int brokenChains = 0;
         int brokenDocuments = 0;
+        int mayBeCopies = 0;
+        int refusalsSentAgain = 0;
     };
-    [[nodiscard]] Moment Now() const { return {unsureSends_, brokenChains_, brokenDocuments_}; }
+    [[nodiscard]] Moment Now() const {
+        return {unsureSends_, brokenChains_, brokenDocuments_, copies.TakenLikeAnEarlierCount(),
+                refusalsSentAgain_};
+    }
 
     // A frame went out again after a send whose answer was missing or damaged, or may have been a copy: the
     // device may have carried it out twice. A transfer whose blocks carry no offset can't go on.
@@ -81,10 +90,19 @@ public:
         return brokenDocuments_ != since.brokenDocuments;
     }
 
-private:
-    // The controller's frames wait longest for a reply, and so for its copy.
-    static constexpr Milliseconds kLongestCopyLag = 5500ms;
+    // An answer was taken that was like a reply taken before it whose copy had not come: it may have been
+    // that copy.
+    [[nodiscard]] bool MayHaveTakenACopySince(Moment since) const {
+        return copies.TakenLikeAnEarlierCount() != since.mayBeCopies;
+    }
+    // The user's Yes to a refusal sent its frame again.
+    void RefusalSentAgain() { ++refusalsSentAgain_; }
+    [[nodiscard]] bool RefusalSentAgainSince(Moment since) const {
+        return refusalsSentAgain_ != since.refusalsSentAgain;
+    }
 
+private:
+    int refusalsSentAgain_ = 0;
     int unsureSends_ = 0;
     int brokenChains_ = 0;
     int brokenDocuments_ = 0;

@@ -32,18 +32,23 @@ public:
     // A send of `request` got no whole reply, which may still come until `due`.
     void TimedOut(ByteView request, Milliseconds due);
 
-    // A send of `request` was answered. Where a reply was owed to the same frame, the answer may have been
-    // that one, so one stays owed: the send's own, until `due`. The exchange has ended then: a frame of the
-    // same bytes that goes later is a new one, and waits for that reply as any like frame does.
-    void Answered(ByteView request, Milliseconds due);
+    // A send of `request` was answered with `reply`. Where a reply was owed to the same frame, the answer
+    // may have been that one, so one stays owed: the send's own, until `due`. Unless the answer calls for
+    // the same frame again (a refusal, a busy one), the exchange has ended then: a frame of the same bytes
+    // that goes later is a new one, and waits for that reply as any like frame does; a repeat doesn't.
+    void Answered(ByteView request, ByteView reply, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
     // whose request it answers; whether there was one.
     bool Arrived(ByteView reply);
 
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
+    // `ownTest`: the frame has a test of its own that a success for another frame fails (a table block's
+    // chain of CRCs), so a reply owed to another frame could pass for its answer only as a refusal, which
+    // is asked about: it doesn't wait for one.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
-                                                        ReplyTest test = ReplyTest::ByFrame);
+                                                        ReplyTest test = ReplyTest::ByFrame,
+                                                        bool ownTest = false);
 
 private:
     struct Owed {
@@ -79,7 +84,9 @@ public:
     // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
     // seen is forgotten (and so true), and where it was opened again, the copies that were due may have been
     // lost with it.
+    // A reply that contradicts an answer taken is kept: it is asked about before the next frame.
     bool OnLine(const QString& line, const void* opened);
+    [[nodiscard]] bool IsOn(const QString& line) const { return line == lineName_; }
     // The frame's own test of replies, as the exchange applies it to successful ones: the data of a reply
     // from the slot number on.
     using OwnTest = std::function<bool(ByteView data)>;
@@ -109,6 +116,9 @@ public:
     // Whether `reply`, taken as the answer to `request` last, was like a reply taken before it for another
     // frame whose copy had not come: it may be that copy, and this frame may have been carried out.
     [[nodiscard]] bool TakenLikeAnEarlier(ByteView request, ByteView reply) const;
+    // How many answers were taken so since the line was opened: a transfer asks whether any was since a
+    // moment.
+    [[nodiscard]] int TakenLikeAnEarlierCount() const { return likeAnEarlierTaken_; }
     // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
     // was taken as a success while its own could still come: then what was taken was a copy, and this one,
     // a refusal for instance, is what the device said about that frame. No frame goes out before it has
@@ -142,6 +152,28 @@ private:
         OwnTest isOwn;               // what else could have answered its frame
     };
 
+    // The one test of "lately": a copy of this reply may still come at `at`. A reply like it that comes
+    // then may be that copy, and says nothing new; once the copy has come, or its time has passed, a like
+    // reply is the device's again.
+    static bool CopyMayCome(const Recent& recent, Milliseconds at) {
+        return !recent.copied && at <= recent.copyDue;
+    }
+    // Whether a reply like `recent` that came at `came` may be its copy: a copy of it may still have come
+    // then, on a line that has not shown itself quiet. A quiet line's first copy is the one thing that
+    // shows it doubling, so there a like reply that comes unasked is judged as the device's.
+    [[nodiscard]] bool MayBeItsCopy(const Recent& recent, Milliseconds came) const {
+        return line_ != Line::Quiet && CopyMayCome(recent, came);
+    }
+    // Read only now, a reply may have come any time since the line was last found empty.
+    [[nodiscard]] Milliseconds CameAfter(Milliseconds now) const {
+        return std::min(now, emptiedAt_.value_or(now));
+    }
+    // Until when a reply that comes later may contradict this answer: an answer that may have been a copy
+    // stays open to it for as long as a reply is owed to a send, any other until its time for a copy ends.
+    static Milliseconds OpenUntil(const Recent& recent) {
+        return recent.likeAnEarlier ? recent.at + OwedReplies::kOwedFor : recent.copyDue;
+    }
+
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
     // is still due holds back the frames that it could answer however many replies come meanwhile. So a
     // healthy exchange allocates nothing once the places for a time-out's replies are there.
@@ -154,6 +186,7 @@ private:
     // When nothing was left on the line: what is read later may have come any time since.
     std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;
+    int likeAnEarlierTaken_ = 0;
 };
 
 }  // namespace nexo

@@ -34,6 +34,9 @@ struct ReplyLimits {
     Milliseconds end = Milliseconds::max();      // of all stages together
     Milliseconds syncEnd = Milliseconds::max();  // of the hunt for the two sync bytes
     bool longFrames = false;                     // the network bus controller's, from LEN F1 on
+    // What is read unasked: where what follows AA 55 makes no whole frame with a right sum, the hunt starts
+    // again from the byte after them, so that noise swallows no reply behind it.
+    bool huntOnAfterNoise = false;
 };
 
 Milliseconds DeadlineAfter(const LineInput& input, Milliseconds duration, const ReplyLimits& limits) {
@@ -81,7 +84,13 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
     Bytes reply{frame::kReplySync1, frame::kReplySync2, length};
     std::ignore = input.Await(body, DeadlineAfter(input, limits.body, limits));
     std::ranges::copy(input.Take(body), std::back_inserter(reply));
-    return Completed(std::move(reply));
+    Transferred read = Completed(std::move(reply));
+    if (limits.huntOnAfterNoise && (read.result.Failed() || !frame::HasValidSum(read.reply))) {
+        input.PutBack(ByteView(read.reply).subspan(frame::kHeadSize));
+        input.PutBack({&announced, 1});
+        return {CommandResult::NoReply};
+    }
+    return read;
 }
 
 // A successful reply of the request's address, command, slot and group code that carries another block's
@@ -98,6 +107,35 @@ void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
         link.line.copies.LateCame(reply, now);
     else
         link.line.copies.Unasked(reply, now);
+}
+
+namespace {
+
+// A line from which nothing more comes: what an exchange left unread on the line before.
+class ReadOut : public ByteLine {
+public:
+    bool IsOpen() override { return false; }
+    bool Write(ByteView) override { return false; }
+    Bytes Read() override { return {}; }
+};
+
+}  // namespace
+
+void UseLine(DeviceLink& link, const QString& line, const void* opened) {
+    if (!link.line.copies.IsOn(line) && !link.line.unread.empty()) {
+        // Judged before the line is forgotten: a refusal among them is asked about before the next frame.
+        LineInput input(std::make_shared<ReadOut>(), link.clock, link.line.unread);
+        const ReplyLimits limits{.stage = 0ms, .body = 0ms, .huntOnAfterNoise = true};
+        while (!input.Pending().empty()) {
+            const std::size_t before = input.NoiseTaken();
+            const Transferred arrived = ReadFrame(input, limits, input.Now());
+            if (arrived.result.Ok())
+                DropUnasked(link, arrived.reply, input.Now());
+            else if (input.NoiseTaken() != before)
+                link.line.copies.Unasked({}, input.Now());
+        }
+    }
+    link.line.OnLine(line, opened);
 }
 
 namespace {
@@ -141,6 +179,9 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies). A scan
 // asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
 // beyond its own, so that the scan and the programming of bus addresses keep their pace.
+//
+// A copy's lag belongs to the line, not to the frame's own time-out: under a short wait (a scan, a unit
+// whose firmware is known to be fast) a reply's time for a copy still lasts its command's usual time-out.
 Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
                            Milliseconds timeout, ByteView request, const IsOwnReply& isOwn) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
@@ -148,9 +189,12 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
         link.line.owed.TimedOut(request, due);
     } else if (result.Ok()) {
-        link.line.owed.Answered(request, due);
+        link.line.owed.Answered(request, transferred.reply, due);
+        const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
+        const Milliseconds copyLag =
+            std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));
         if (frame::HasValidSum(transferred.reply))
-            link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
+            link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + copyLag,
                                    isOwn);
     }
     return transferred;
@@ -174,7 +218,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
             return {CommandResult::PortError, {}, problem};
         link.serialLine = std::move(line);
     }
-    link.line.OnLine("serial " + link.interfaceName, link.serialLine.get());
+    UseLine(link, "serial " + link.interfaceName, link.serialLine.get());
     LineInput input(link.serialLine, link.clock, link.line.unread);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
@@ -289,13 +333,18 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
         const Milliseconds now = input.Now();
         const CopiedReplies& copied = link.line.copies;
         const Milliseconds end =
-            std::max({now, owed.HoldsBack(request, now, test).value_or(now),
+            std::max({now, owed.HoldsBack(request, now, test, static_cast<bool>(isOwn)).value_or(now),
                       copied.HoldsBack(request, now, couldAnswer).value_or(now),
                       std::min(quietBy.value_or(Milliseconds::max()), copied.QuietAt(now).value_or(now))});
         const std::size_t before = input.NoiseTaken();
-        const Transferred arrived = ReadFrame(
-            input, {.stage = end - now, .body = end - now, .key = key, .end = end, .longFrames = network},
-            end);
+        const Transferred arrived = ReadFrame(input,
+                                              {.stage = end - now,
+                                               .body = end - now,
+                                               .key = key,
+                                               .end = end,
+                                               .longFrames = network,
+                                               .huntOnAfterNoise = true},
+                                              end);
         if (arrived.result.Ok()) {
             DropUnasked(link, arrived.reply, input.Now());
             if (unasked())
@@ -323,7 +372,7 @@ Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply&
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
-    link.line.OnLine("usb", link.usbLine.get());
+    UseLine(link, "usb", link.usbLine.get());
     const std::shared_ptr<ReportLine> line = link.usbLine;
     {
         // Reports that come from now on are read as the reply is looked for, and judged there.
@@ -348,7 +397,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
-    link.line.OnLine("modem " + link.modemPortName, link.modemLine.get());
+    UseLine(link, "modem " + link.modemPortName, link.modemLine.get());
     LineInput input(link.modemLine, link.clock, link.line.unread);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
@@ -362,7 +411,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+    UseLine(link, NetworkLine(link), link.kobo4Socket.get());
     LineInput input(link.kobo4Socket, link.clock, link.line.unread);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};

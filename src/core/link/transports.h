@@ -43,6 +43,11 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // another reply unasked (see CopiedReplies).
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now);
 
+// The exchanges go over this line now (LineMemory::OnLine). Where it is another line than before, what the
+// last one delivered and left unread is judged first, and a reply that contradicts an answer taken is asked
+// about before the next frame, whichever line that goes over.
+void UseLine(DeviceLink& link, const QString& line, const void* opened);
+
 // The name under which the network session's line is known to CopiedReplies::OnLine: each bus controller on
 // the network is a line of its own.
 QString NetworkLine(const DeviceLink& link);

@@ -173,7 +173,7 @@ CommandResult WriteWhole(DeviceLink& link, SlotId slot, const Bytes& table) {
     if (written.Failed())
         return written;
     link.line.Ended({
-        .command = static_cast<Byte>(DeviceCommand::ConfigTableBlock),
+        .commands = {static_cast<Byte>(DeviceCommand::ConfigTableBlock)},
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
         .from = from,
