@@ -117,15 +117,20 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         lastArrival_ = now;
     // The oldest like it whose copy may still have come when this did; one whose time for a copy has
     // passed is no longer lately, and a like reply is the device's again.
+    // On a line that has shown itself quiet it may as well be the device's: it holds back nothing more,
+    // and is judged all the same.
     const Milliseconds came = CameAfter(now);
     Recent* oldest = nullptr;
     for (Recent& recent : recent_) {
-        if (!reply.empty() && MayBeItsCopy(recent, came) && std::ranges::equal(recent.reply, reply) &&
+        if (!reply.empty() && CopyMayCome(recent, came) && std::ranges::equal(recent.reply, reply) &&
             (!oldest || recent.at < oldest->at))
             oldest = &recent;
     }
     if (oldest) {
+        const bool judged = !MayBeItsCopy(*oldest, came);
         oldest->copied = true;
+        if (judged)
+            Judge(reply, now);
         line_ = Line::ShowsCopies;
         return;
     }
