@@ -473,6 +473,11 @@ CommandResult SettleContradiction(DeviceLink& link) {
     return CommandRun::Settle(link);
 }
 
+CommandResult EndWriteRun(DeviceLink& link) {
+    ListenForLastCopies(link);
+    return CommandRun::Settle(link);
+}
+
 CommandResult RejectInvalidData(DeviceLink& link) {
     link.prompter.ReportError("The device has sent invalid data!", "Communication Error!");
     return CommandResult::Failure;

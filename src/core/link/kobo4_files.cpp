@@ -7,6 +7,7 @@
 #include "core/byte_writer.h"
 #include "core/files/companion_files.h"
 #include "core/files/tv_norm.h"
+#include "core/link/device_command.h"
 #include "core/link/kobo4_command.h"
 #include "core/link/kobo4_session.h"
 #include "platform/safe_file.h"
@@ -117,7 +118,7 @@ CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Export& file) {
         .to = link.clock.Now(),
         .sendAgain = [&link, file] { return TransferKobo4File(link, file); },
     });
-    return result;
+    return EndWriteRun(link);
 }
 
 CommandResult TransferKobo4File(DeviceLink& link, const Kobo4Import& file) {

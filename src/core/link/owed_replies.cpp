@@ -132,6 +132,7 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
         if (judged)
             Judge(reply, now);
         line_ = Line::ShowsCopies;
+        hasShownCopies_ = true;
         return;
     }
     for (Recent& recent : recent_) {
@@ -140,6 +141,7 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     }
     Judge(reply, now);
     line_ = Line::ShowsCopies;
+    hasShownCopies_ = true;
 }
 
 void CopiedReplies::LateCame(ByteView reply, Milliseconds now) {
@@ -249,6 +251,13 @@ std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseco
             until = std::max(until.value_or(end), end);
     }
     return until;
+}
+
+std::optional<Milliseconds> CopiedReplies::LastCopyDue(Milliseconds now) const {
+    const auto last = std::ranges::max_element(recent_, {}, &Recent::at);
+    if (!hasShownCopies_ || last == recent_.end() || !CopyMayCome(*last, now) || now >= last->copyDue)
+        return std::nullopt;
+    return last->copyDue;
 }
 
 std::optional<Milliseconds> CopiedReplies::QuietAt(Milliseconds now) const {

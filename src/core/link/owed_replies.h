@@ -107,6 +107,9 @@ public:
     // does.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(
         ByteView request, Milliseconds now, const std::function<bool(ByteView)>& couldAnswer) const;
+    // Where the line has shown copies since it was taken into use, until when a copy of the last reply
+    // taken may still come, if that is still to come: a write run ends only then.
+    [[nodiscard]] std::optional<Milliseconds> LastCopyDue(Milliseconds now) const;
     // When the line will be quiet after the last reply that came unasked, if that is still to come.
     [[nodiscard]] std::optional<Milliseconds> QuietAt(Milliseconds now) const;
     // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately, on a line that has
@@ -187,6 +190,7 @@ private:
     std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;
     int likeAnEarlierTaken_ = 0;
+    bool hasShownCopies_ = false;  // at any time since the line was taken into use
 };
 
 }  // namespace nexo

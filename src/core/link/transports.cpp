@@ -361,6 +361,53 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
     }
 }
 
+void ListenForLastCopies(DeviceLink& link) {
+    if (!link.line.copies.LastCopyDue(link.clock.Now()))
+        return;
+    std::shared_ptr<ByteLine> line;
+    if (link.modemRemoteActive)
+        line = link.modemLine;
+    else if (link.project.IsControlledByTcp())
+        line = link.kobo4Socket;
+    else if (link.UsesUsb() && link.usbLine)
+        line = std::make_shared<ReportStream>(link.usbLine);
+    else
+        line = link.serialLine;
+    if (!line)
+        return;
+    const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
+    LineInput input(line, link.clock, link.line.unread);
+    // Until the last answer's copy has come or is overdue, and then until the line is quiet, as before a
+    // frame; a second at most for a line that goes on talking.
+    std::optional<Milliseconds> quietBy;
+    while (input.IsOpen()) {
+        const Milliseconds now = input.Now();
+        const CopiedReplies& copies = link.line.copies;
+        // A reply that contradicts is asked about once the line is quiet; the copy's wait ends there.
+        const Milliseconds copyDue = copies.Contradicted() ? now : copies.LastCopyDue(now).value_or(now);
+        const Milliseconds end =
+            std::max({now, copyDue,
+                      std::min(quietBy.value_or(Milliseconds::max()), copies.QuietAt(now).value_or(now))});
+        if (end == now)
+            return;
+        const std::size_t before = input.NoiseTaken();
+        const Transferred arrived = ReadFrame(input,
+                                              {.stage = end - now,
+                                               .body = end - now,
+                                               .end = end,
+                                               .longFrames = network,
+                                               .huntOnAfterNoise = true},
+                                              end);
+        if (arrived.result.Ok())
+            DropUnasked(link, arrived.reply, input.Now());
+        else if (input.NoiseTaken() != before)
+            link.line.copies.Unasked({}, input.Now());
+        if (arrived.result.Ok() || input.NoiseTaken() != before)
+            quietBy = quietBy.value_or(input.Now() + CopiedReplies::kLongestQuietWait);
+        link.line.copies.Quiet(input.Now());
+    }
+}
+
 Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     Transferred transferred = ExchangeOnSerialLine(link, request, isOwn);
     link.serialIdleTicks = 0;

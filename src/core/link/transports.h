@@ -48,6 +48,11 @@ void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now);
 // about before the next frame, whichever line that goes over.
 void UseLine(DeviceLink& link, const QString& line, const void* opened);
 
+// Where the line has shown copies since it was taken into use: reads and judges what it delivers until no
+// copy of a reply taken lately can come any more, so that a refusal behind the last answer of a write run is
+// known before the run reports done. A line that has never shown copies costs nothing.
+void ListenForLastCopies(DeviceLink& link);
+
 // The name under which the network session's line is known to CopiedReplies::OnLine: each bus controller on
 // the network is a line of its own.
 QString NetworkLine(const DeviceLink& link);

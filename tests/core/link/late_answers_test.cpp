@@ -6,6 +6,7 @@
 // slot, so it could answer any card's block.
 #include <QScopedValueRollback>
 
+#include "core/link/device_command.h"
 #include "core/link/kobo4_files.h"
 #include "core/link/recorded_line.h"
 
@@ -252,6 +253,48 @@ TEST_P(LateAnswers, ABusyCardAfterTwoTimeOutsKeepsItsPace) {
                                              {kIdentity, third + 6s}}));
     EXPECT_EQ(questions, std::vector{third + 6s});
     EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x02)");
+}
+
+// Tables A and B go to slot 2; only A's acknowledgement comes twice, 20 ms late, B takes that copy for its
+// answer, and the card refuses B 40 ms after it. On a line that has shown copies once since it was taken
+// into use (a card read's stray repeat, and then a reply whose time for a copy passed in silence) the write
+// run's end listens until B's answer's copy has come or is overdue: it hears the refusal at 40 ms and asks
+// once the line is quiet (60 ms); No fails the run with status 5. On a line that has never shown copies the
+// end costs nothing and asks nothing: the next frame asks.
+TEST_P(LateAnswers, AWriteRunOnALineThatHasShownCopiesEndsOnlyAfterItsLastCopy) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        Fresh();
+        if (shown) {
+            headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+            ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            clock.Advance(100ms);
+            ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+            clock.Advance(10s);
+            ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+            clock.Advance(10s);
+        } else {
+            ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+            clock.Advance(10s);
+        }
+        Record();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable});
+        headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = kTable}).After(1);
+        prompter.answers = {Answer::No};
+
+        ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+        ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+        const CommandResult ended = EndWriteRun(link);
+        if (shown) {
+            EXPECT_TRUE(ended.IsStatus(5));
+            EXPECT_EQ(questions, std::vector{40ms + kQuiet});
+            EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
+        } else {
+            EXPECT_TRUE(ended.Ok());
+            EXPECT_EQ(clock.Now() - start, 20ms);
+            EXPECT_TRUE(questions.empty());
+        }
+    }
 }
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(LateAnswers);

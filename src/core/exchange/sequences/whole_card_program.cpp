@@ -1,5 +1,6 @@
 #include "core/exchange/sequences/steps.h"
 #include "core/exchange/sequences/whole_card.h"
+#include "core/link/device_command.h"
 
 namespace nexo {
 namespace {
@@ -32,7 +33,7 @@ constexpr CardStep kProgramSteps[] = {
 }  // namespace
 
 bool ProgramWholeCard(DeviceLink& link, SlotId slot, Progress& progress, const Settings& settings) {
-    return RunCardSteps(kProgramSteps, {link, slot, progress, settings});
+    return RunCardSteps(kProgramSteps, {link, slot, progress, settings}) && EndWriteRun(link).Ok();
 }
 
 }  // namespace nexo
