@@ -176,17 +176,28 @@ private:
     // starts again.
     std::optional<Reply> JudgeContradiction(const CopiedReplies::Contradiction& contradiction, bool sent) {
         const Byte status = contradiction.reply[frame::kStatusAt];
-        // Where a block of an XML document whose transfer has ended is among them, Yes sends that document
-        // again: the question says which, once for each.
+        // Where a block of a table or an XML document whose transfer has ended is among them, Yes sends that
+        // transfer again: the question says which, and to which card, once for each. The question may come
+        // before another card's frame.
         QString documents;
         std::vector<const SentTransfer*> named;
         for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
-            const SentTransfer* document = EndedTransferOf(earlier);
-            if (!document || document->section.isEmpty() || std::ranges::find(named, document) != named.end())
+            const SentTransfer* transfer = EndedTransferOf(earlier);
+            if (!transfer || !transfer->card || std::ranges::find(named, transfer) != named.end())
                 continue;
-            named.push_back(document);
-            documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
-                             .arg(document->section);
+            named.push_back(transfer);
+            const SlotId card = *transfer->card;
+            if (transfer->section.isEmpty()) {
+                documents += QString(
+                                 "\n\nThe card in slot %1 of the %2. Base-unit %3 a configuration "
+                                 "table.\nRetry sends the table again from its start.")
+                                 .arg(card.SlotNumber())
+                                 .arg(card.UnitNumber())
+                                 .arg(status == 0 ? "answered otherwise to" : "refused");
+            } else {
+                documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
+                                 .arg(transfer->section);
+            }
         }
         const bool again =
             status == 0

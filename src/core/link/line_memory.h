@@ -10,6 +10,7 @@
 
 #include "core/link/command_result.h"
 #include "core/link/owed_replies.h"
+#include "core/project/slot_id.h"
 
 namespace nexo {
 
@@ -22,6 +23,7 @@ struct SentTransfer {
     std::vector<Byte> commands;  // of its frames
     Byte address = 0;
     std::optional<Byte> slotNumber;  // none for the controller's own frames
+    std::optional<SlotId> card;      // as the question names it
     QString section;                 // of an XML document, as the question names it; empty for a table
     // From its first block's send to its last block's answer.
     Milliseconds from{};

@@ -137,8 +137,9 @@ TEST_P(LateAnswers, YesToARefusedOpenOfAnEndedExportSendsTheExportAgain) {
 // A quiet line starts to double, copies 500 ms late. Two like two-block tables go to slot 2, A at 0 and B at
 // 100 ms; B's second block takes the copy of A's second acknowledgement (500 ms), and the card refuses that
 // block 6050 ms after it (6150 ms). Meanwhile a table to slot 4 ends at 6100 ms, more than 5.5 s after B: B
-// is still remembered, for a reply may contradict its answers for 10 s. The read at 8 s asks about the
-// refusal, and Yes sends B again from its first block: the card in slot 2 holds both tables.
+// is still remembered, for a reply may contradict its answers for 10 s. The read at 8 s, of the card in slot
+// 1, asks about the refusal and names the card that refused, and Yes sends B again from its first block: the
+// card in slot 2 holds both tables.
 TEST_P(LateAnswers, ATableStaysRememberedAsLongAsItsAnswersCanBeContradicted) {
     Quiet();
     headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
@@ -156,7 +157,11 @@ TEST_P(LateAnswers, ATableStaysRememberedAsLongAsItsAnswersCanBeContradicted) {
     ASSERT_TRUE(prompter.messages.empty());
     clock.Advance(8000ms - (clock.Now() - start));
     EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_TRUE(prompter.messages[0].text.endsWith(
+        "\n\nThe card in slot 2 of the 1. Base-unit refused a configuration table.\nRetry sends the table "
+        "again from its start."));
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
     EXPECT_EQ(TablesOn(kOtherTableSlot), others + 1);
 }

@@ -176,6 +176,7 @@ CommandResult WriteWhole(DeviceLink& link, SlotId slot, const Bytes& table) {
         .commands = {static_cast<Byte>(DeviceCommand::ConfigTableBlock)},
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
+        .card = slot,
         .from = from,
         .to = link.clock.Now(),
         .sendAgain = [&link, slot, table] { return WriteWhole(link, slot, table); },

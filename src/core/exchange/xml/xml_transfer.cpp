@@ -100,6 +100,7 @@ CommandResult WriteDocument(DeviceLink& link, SlotId slot, const Bytes& text, co
         .commands = {static_cast<Byte>(DeviceCommand::XmlBlock)},
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
+        .card = slot,
         .section = section,
         .from = from,
         .to = link.clock.Now(),
