@@ -241,15 +241,15 @@ private:
                         transfer->commands.end() &&
                     SameCard(frame_, before)) {
                     if (command == DeviceCommand::XmlBlock)
-                        link_.line.XmlDocumentBroken();
+                        link_.line.Happened(LineMemory::Event::XmlDocumentBroken);
                     else if (IsTableBlock(frame_, kNextTableBlock))
-                        link_.line.TableChainBroken();
+                        link_.line.Happened(LineMemory::Event::TableChainBroken);
                 }
                 if (const CommandResult resent = transfer->sendAgain(); resent.Failed())
                     return Reply(resent);
                 continue;
             }
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
             if (std::ranges::equal(before, frame_))
                 continue;
             // A block of the table or document that this frame is in the middle of: that starts again.
@@ -273,7 +273,7 @@ private:
                 if (!goesOn)
                     return Reply(CommandResult::Failure);
                 if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
-                    link_.line.TableChainBroken();
+                    link_.line.Happened(LineMemory::Event::TableChainBroken);
             }
             // Without its card's slot and its own test of replies, which belonged to the run it went in.
             const DeviceRequest resend{
@@ -282,10 +282,10 @@ private:
                 return resent;
         }
         // This block can't go on from those: its table sends its first block again instead of it.
-        if (link_.line.TableChainBrokenSince(before))
+        if (link_.line.HappenedSince(before, LineMemory::Event::TableChainBroken))
             return Reply(CommandResult::Success, Bytes{});
         if (sent)
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return std::nullopt;
     }
 
@@ -327,7 +327,7 @@ private:
             failure.result.Is(CommandResult::NoReply) || failure.result.Is(CommandResult::Fragmentary);
         const std::optional<Reply> judged = JudgeSendAgain(failure);
         if (!judged && mayHaveArrived)
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return judged;
     }
 
@@ -358,7 +358,7 @@ private:
     // As for a reply whose sum is wrong.
     std::optional<Reply> AskAboutDamage() {
         if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")) {
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
             return std::nullopt;
         }
         return Reply(CommandResult::Failure);
@@ -385,9 +385,9 @@ private:
     // another frame whose copy had not come, it may have been that copy, and this frame may have been carried
     // out already: it goes again after an unsure send.
     std::nullopt_t RepeatAfterRefusal(ByteView reply) {
-        link_.line.RefusalSentAgain();
+        link_.line.Happened(LineMemory::Event::RefusalSentAgain);
         if (link_.line.copies.TakenLikeAnEarlier(frame_, reply))
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return std::nullopt;
     }
 
@@ -429,7 +429,7 @@ private:
         const bool again =
             link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
         if (again)
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return again;
     }
 

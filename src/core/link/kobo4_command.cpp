@@ -94,6 +94,8 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     if (reply.size() <= frame::kStatusAt)
         return {CommandResult::ControllerTimeout};
     link.line.copies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout, isOwn);
+    if (link.line.copies.TakenLikeAnEarlier(request, reply))
+        link.line.Happened(LineMemory::Event::TakenLikeAnEarlier);
     if (reply[frame::kStatusAt] != 0 && command != Kobo4Command::Status)
         return {command == Kobo4Command::Login ? CommandResult::LoginRefused : CommandResult::FileRefused};
     return {CommandResult::Success, ToBytes(frame::DataOf(reply))};

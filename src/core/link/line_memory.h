@@ -4,6 +4,7 @@
 // link keeps about a line") says why each is kept. Exchanges write it; transfers ask it what happened.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,60 +55,43 @@ public:
         transfers.push_back(std::move(transfer));
     }
 
-    // The exchanges go over this line now (see CopiedReplies::OnLine): what another line delivered is
-    // forgotten with it.
+    // The exchanges go over this line now (see CopiedReplies::OnLine): what another line delivered and left
+    // unread is forgotten with it, once it has been judged (UseLine); a reply that contradicts is kept.
     void OnLine(const QString& line, const void* opened) {
         if (copies.OnLine(line, opened))
             unread.clear();
     }
 
-    // A point in what happened on the line, to ask later what happened since.
-    struct Moment {
-        int unsureSends = 0;
-        int brokenChains = 0;
-        int brokenDocuments = 0;
-        int mayBeCopies = 0;
-        int refusalsSentAgain = 0;
+    // What happens on the line that a transfer without offsets must know of, in one log: a transfer takes a
+    // moment and later asks whether an event happened since.
+    enum class Event {
+        // A frame went out again after a send whose answer was missing or damaged, or may have been a copy:
+        // the device may have carried it out twice. A transfer whose blocks carry no offset can't go on.
+        SentAgainUnsure,
+        // Blocks of another table went again to a card while one of its tables was between two blocks: the
+        // chain of CRCs of that table is broken, and it starts again from its first block.
+        TableChainBroken,
+        // A whole XML document went again to a card while another was on its way to it: that one's blocks so
+        // far are in the card's text before it, and it starts again from its start.
+        XmlDocumentBroken,
+        // An answer was taken that was like a reply taken before it whose copy may still have come: it may
+        // have been that copy.
+        TakenLikeAnEarlier,
+        // The user's Yes to a refusal sent its frame again.
+        RefusalSentAgain,
     };
-    [[nodiscard]] Moment Now() const {
-        return {unsureSends_, brokenChains_, brokenDocuments_, copies.TakenLikeAnEarlierCount(),
-                refusalsSentAgain_};
-    }
+    static constexpr std::size_t kEvents = 5;
+    using Moment = std::array<int, kEvents>;
 
-    // A frame went out again after a send whose answer was missing or damaged, or may have been a copy: the
-    // device may have carried it out twice. A transfer whose blocks carry no offset can't go on.
-    void SentAgainUnsure() { ++unsureSends_; }
-    [[nodiscard]] bool SentAgainUnsureSince(Moment since) const { return unsureSends_ != since.unsureSends; }
-    // Blocks of another table went again to a card while one of its tables was between two blocks: the chain
-    // of CRCs of that table is broken, and it starts again from its first block.
-    void TableChainBroken() { ++brokenChains_; }
-    [[nodiscard]] bool TableChainBrokenSince(Moment since) const {
-        return brokenChains_ != since.brokenChains;
-    }
-
-    // A whole XML document went again to a card while another was on its way to it: that one's blocks so far
-    // are in the card's text before it, and it starts again from its start.
-    void XmlDocumentBroken() { ++brokenDocuments_; }
-    [[nodiscard]] bool XmlDocumentBrokenSince(Moment since) const {
-        return brokenDocuments_ != since.brokenDocuments;
-    }
-
-    // An answer was taken that was like a reply taken before it whose copy had not come: it may have been
-    // that copy.
-    [[nodiscard]] bool MayHaveTakenACopySince(Moment since) const {
-        return copies.TakenLikeAnEarlierCount() != since.mayBeCopies;
-    }
-    // The user's Yes to a refusal sent its frame again.
-    void RefusalSentAgain() { ++refusalsSentAgain_; }
-    [[nodiscard]] bool RefusalSentAgainSince(Moment since) const {
-        return refusalsSentAgain_ != since.refusalsSentAgain;
+    void Happened(Event event) { ++log_[static_cast<std::size_t>(event)]; }
+    [[nodiscard]] Moment Now() const { return log_; }
+    [[nodiscard]] bool HappenedSince(Moment since, Event event) const {
+        const auto at = static_cast<std::size_t>(event);
+        return log_[at] != since[at];
     }
 
 private:
-    int refusalsSentAgain_ = 0;
-    int unsureSends_ = 0;
-    int brokenChains_ = 0;
-    int brokenDocuments_ = 0;
+    Moment log_{};
 };
 
 }  // namespace nexo

@@ -66,10 +66,8 @@ bool CopiedReplies::OnLine(const QString& line, const void* opened) {
     const bool another = line != lineName_;
     if (another) {
         std::optional<Contradiction> kept = std::move(contradiction_);
-        const int likeAnEarlierTaken = likeAnEarlierTaken_;
         *this = {};
         contradiction_ = std::move(kept);
-        likeAnEarlierTaken_ = likeAnEarlierTaken;
     }
     if (opened != opened_) {
         for (Recent& recent : recent_)
@@ -105,7 +103,6 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copied = false;
     recent.spoiled = false;
     recent.likeAnEarlier = likeAnEarlier;
-    likeAnEarlierTaken_ += likeAnEarlier ? 1 : 0;
     recent.isOwn = std::move(isOwn);
 }
 

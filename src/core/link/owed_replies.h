@@ -119,9 +119,6 @@ public:
     // Whether `reply`, taken as the answer to `request` last, was like a reply taken before it for another
     // frame whose copy had not come: it may be that copy, and this frame may have been carried out.
     [[nodiscard]] bool TakenLikeAnEarlier(ByteView request, ByteView reply) const;
-    // How many answers were taken so since the line was opened: a transfer asks whether any was since a
-    // moment.
-    [[nodiscard]] int TakenLikeAnEarlierCount() const { return likeAnEarlierTaken_; }
     // A reply that came unasked, is like none taken lately, and could be the answer to a frame whose answer
     // was taken as a success while its own could still come: then what was taken was a copy, and this one,
     // a refusal for instance, is what the device said about that frame. No frame goes out before it has
@@ -189,7 +186,6 @@ private:
     // When nothing was left on the line: what is read later may have come any time since.
     std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;
-    int likeAnEarlierTaken_ = 0;
     bool hasShownCopies_ = false;  // at any time since the line was taken into use
 };
 

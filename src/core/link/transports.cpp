@@ -193,9 +193,12 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
         const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
         const Milliseconds copyLag =
             std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));
-        if (frame::HasValidSum(transferred.reply))
+        if (frame::HasValidSum(transferred.reply)) {
             link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + copyLag,
                                    isOwn);
+            if (link.line.copies.TakenLikeAnEarlier(request, transferred.reply))
+                link.line.Happened(LineMemory::Event::TakenLikeAnEarlier);
+        }
     }
     return transferred;
 }

@@ -67,7 +67,7 @@ public:
                 first ? IsOwn{} : [crc = receiveCrc_](ByteView block) { return GoesOnFrom(block, crc); });
             if (reply.Failed())
                 return reply;
-            if (link_.line.TableChainBrokenSince(before)) {
+            if (link_.line.HappenedSince(before, LineMemory::Event::TableChainBroken)) {
                 sendCrc_ = 0;
                 return Write(table);
             }

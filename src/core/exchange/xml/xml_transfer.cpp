@@ -56,14 +56,14 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
         // Where an earlier block's answer may have been a copy, a refusal taken for this block's answer may
         // have been the device's about that one, which the card then lacks: after the user's Yes to it the
         // text goes again from its start, without asking once more.
-        if (link.line.RefusalSentAgainSince(before) && link.line.MayHaveTakenACopySince(started) &&
-            reply.value) {
+        if (link.line.HappenedSince(before, LineMemory::Event::RefusalSentAgain) &&
+            link.line.HappenedSince(started, LineMemory::Event::TakenLikeAnEarlier) && reply.value) {
             position = 0;
             continue;
         }
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
         // be in the card's text twice. The text is sent again from its start, as after a CRC error.
-        if (link.line.SentAgainUnsureSince(before) && reply.value) {
+        if (link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure) && reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
                 return {CommandResult::Failure};
             position = 0;
@@ -71,7 +71,7 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
         }
         // Another document went again whole to the card meanwhile, behind the blocks that this one has sent:
         // it starts again, its first block beginning a document of its own.
-        if (position > 0 && link.line.XmlDocumentBrokenSince(before)) {
+        if (position > 0 && link.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken)) {
             position = 0;
             continue;
         }
