@@ -39,23 +39,14 @@ bool Answers(Kobo4Command command, ByteView request, ByteView reply) {
 
 Bytes ReadAnswer(DeviceLink& link, LineInput& input, Kobo4Command command, ByteView request) {
     const Milliseconds deadline = input.Now() + kReplyTimeout;
-    Bytes taken;
-    while (true) {
+    const auto readOne = [&]() -> Transferred {
         Bytes reply = ReadWholeFrame(input, deadline);
         if (reply.size() <= frame::kStatusAt)
-            return taken.empty() ? reply : taken;
-        if (!Answers(command, request, reply)) {
-            DropUnasked(link, reply, input.Now());
-        } else if (!taken.empty()) {
-            const bool same = reply == taken;
-            link.line.copies.Unasked(same ? reply : taken, input.Now());
-            return same ? taken : reply;
-        } else if (link.line.copies.MayBeCopy(request, reply, input.Now())) {
-            taken = std::move(reply);
-        } else {
-            return reply;
-        }
-    }
+            return {CommandResult::NoReply, std::move(reply)};
+        return {CommandResult::Success, std::move(reply)};
+    };
+    const auto answers = [&](ByteView reply) { return Answers(command, request, reply); };
+    return ListenForAnswer(link, request, answers, ReplyTest::AsItComes, deadline, readOne).reply;
 }
 
 }  // namespace

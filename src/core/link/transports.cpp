@@ -138,17 +138,9 @@ void UseLine(DeviceLink& link, const QString& line, const void* opened) {
     link.line.OnLine(line, opened);
 }
 
-namespace {
-
-// A reply that came too late for an earlier request is dropped, and so is the copy of an earlier reply that
-// its mark tells. The first other reply is taken, though it may be like one taken lately for another frame.
-// Where it may be that one's copy (CopiedReplies::MayBeCopy), the wait goes on until the answer's time-out: a
-// like reply confirms it, and another one that could answer is the answer, the one taken having been the
-// copy. So a refusal that comes after the copy of an acknowledgement is the reply. `time` is the clock or the
-// line input.
-template <typename Timed, typename ReadOne>
-Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, const Timed& time,
-                        Milliseconds deadline, ReadOne readOne) {
+Transferred ListenForAnswer(DeviceLink& link, ByteView request, const std::function<bool(ByteView)>& answers,
+                            ReplyTest test, Milliseconds deadline,
+                            const std::function<Transferred()>& readOne) {
     std::optional<Transferred> taken;
     const auto takenOr = [&](Transferred other) { return taken ? *std::move(taken) : std::move(other); };
     while (true) {
@@ -158,22 +150,35 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
         if (transferred.damaged)
             return transferred;
         const Bytes& reply = transferred.reply;
-        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(reply, isOwn)) {
-            DropUnasked(link, reply, time.Now());
-        } else if (!frame::HasValidSum(reply)) {
+        const Milliseconds now = link.clock.Now();
+        if (!answers(reply)) {
+            DropUnasked(link, reply, now);
+        } else if (test == ReplyTest::ByFrame && !frame::HasValidSum(reply)) {
             return transferred;
         } else if (taken) {
             const bool same = std::ranges::equal(reply, taken->reply);
-            link.line.copies.Unasked(same ? reply : taken->reply, time.Now());
+            link.line.copies.Unasked(same ? reply : taken->reply, now);
             return same ? *std::move(taken) : transferred;
-        } else if (link.line.copies.MayBeCopy(request, reply, time.Now())) {
+        } else if (link.line.copies.MayBeCopy(request, reply, now)) {
             taken = std::move(transferred);
         } else {
             return transferred;
         }
-        if (time.Now() > deadline)
+        if (now > deadline)
             return takenOr({CommandResult::NoReply});
     }
+}
+
+namespace {
+
+// The answer to a frame to a device: a reply of another exchange, or the copy of an earlier reply that its
+// mark tells, is no answer.
+Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, Milliseconds deadline,
+                        const std::function<Transferred()>& readOne) {
+    const auto answers = [&](ByteView reply) {
+        return !frame::IsStrayReply(reply, request) && !IsCopyOfAnother(reply, isOwn);
+    };
+    return ListenForAnswer(link, request, answers, ReplyTest::ByFrame, deadline, readOne);
 }
 
 // A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies). A scan
@@ -209,7 +214,7 @@ Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, cons
     limits.syncEnd = std::min(limits.syncEnd, sentAt + 2 * limits.stage);
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
     return NotingLateness(link,
-                          FirstAnswer(link, request, isOwn, input, syncDeadline,
+                          FirstAnswer(link, request, isOwn, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
                           sentAt, limits.stage, request, isOwn);
 }
@@ -437,10 +442,10 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode && !slowGroup);
     const Milliseconds sentAt = link.clock.Now();
     const Milliseconds deadline = sentAt + timeout;
-    return NotingLateness(link,
-                          FirstAnswer(link, request, isOwn, link.clock, deadline,
-                                      [&] { return ReadReports(*line, link.clock, deadline); }),
-                          sentAt, timeout, request, isOwn);
+    return NotingLateness(
+        link,
+        FirstAnswer(link, request, isOwn, deadline, [&] { return ReadReports(*line, link.clock, deadline); }),
+        sentAt, timeout, request, isOwn);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
