@@ -304,15 +304,16 @@ TEST_P(LateAnswers, AWriteRunOnALineThatHasShownCopiesEndsOnlyAfterItsLastCopy) 
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(LateAnswers);
 
-// On the serial line, tables A and B go to slot 2 of a quiet line; A's acknowledgement comes twice, 20 ms
-// late, and B takes the copy for its answer; the card's refusal of B comes in the same read, behind it. Then
-// the user chooses the USB interface: the refusal, still unread on the serial line, is judged before that
-// line is forgotten, and the first frame over USB asks about it. Yes sends B again, over USB.
+// On the serial line or over the modem, tables A and B go to slot 2 of a quiet line; A's acknowledgement
+// comes twice, 20 ms late, and B takes the copy for its answer; the card's refusal of B comes in the same
+// read, behind it. Then the user chooses the USB interface, or the modem hangs up and COM1 is used: the
+// refusal, still unread on the line given up, is judged before that line is forgotten, and the first frame
+// over the next line asks about it. Yes sends B again there.
 class LateAnswersOnAnotherLine : public RecordedLine {};
 
 TEST_P(LateAnswersOnAnotherLine, ARefusalReadBehindAnAnswerIsAskedOnTheNextLine) {
-    if (GetParam() != Transport::Serial)
-        GTEST_SKIP() << "the serial line gives way to USB";
+    if (GetParam() != Transport::Serial && GetParam() != Transport::Modem)
+        GTEST_SKIP() << "the serial line gives way to USB, the modem to COM1";
     Quiet();
     Record();
     headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable});
@@ -323,7 +324,13 @@ TEST_P(LateAnswersOnAnotherLine, ARefusalReadBehindAnAnswerIsAskedOnTheNextLine)
     ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
     ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
     ASSERT_TRUE(prompter.messages.empty());
-    link.interfaceName = DeviceLink::kUsbInterfaceName;
+    if (GetParam() == Transport::Serial) {
+        link.interfaceName = DeviceLink::kUsbInterfaceName;
+    } else {
+        link.modemRemoteActive = false;
+        link.modemLine.reset();
+        link.interfaceName = "COM1";
+    }
     clock.Advance(1s);
     EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
     EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
