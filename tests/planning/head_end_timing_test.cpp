@@ -70,5 +70,22 @@ TEST_F(HeadEndTiming, ProgramSystemOnACleanLineWaitsNoLongerThanBefore) {
     EXPECT_LE(second, 7000ms);
 }
 
+// A line that doubles every reply, 20 ms or 1100 ms late, from before the read on: what "Read System" and
+// two runs of "Program System" cost there, none of them asking anything or failing.
+class HeadEndTimingOnADoublingLine : public HeadEndTiming, public testing::WithParamInterface<int> {};
+
+TEST_P(HeadEndTimingOnADoublingLine, ReadAndProgramAskNothing) {
+    headEnd.Inject(sim::Fault::DoubledReply).DelayMs(GetParam()).Always();
+    ReadTheSample();
+    clock.Advance(30s);
+    const Milliseconds first = ProgramSystem();
+    clock.Advance(30s);
+    const Milliseconds second = ProgramSystem();
+    std::cout << "Doubling " << GetParam() << " ms late: Read System " << readTime.count()
+              << " ms; Program System " << first.count() << " ms, then " << second.count() << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lags, HeadEndTimingOnADoublingLine, testing::Values(20, 1100));
+
 }  // namespace
 }  // namespace nexo

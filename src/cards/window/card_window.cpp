@@ -1,6 +1,7 @@
 #include "cards/window/card_window.h"
 
 #include "core/exchange/sequences/card_sequence.h"
+#include "core/link/device_command.h"
 #include "core/link/password_gate.h"
 #include "core/project/number_text.h"
 #include "ui/dialog_prompter.h"
@@ -60,8 +61,8 @@ void CardWindow::ProgramCardToDevice() {
         return ProgramFromPagesInSequence(*traits_.programShownFrom);
     if (!UpdateCardFromPages())
         return;
-    const bool programmed =
-        RunSequence([this](CardRun& run) { return run.SayProgramming() && Program(run); });
+    const bool programmed = RunSequence(
+        [this](CardRun& run) { return run.SayProgramming() && Program(run) && EndWriteRun(run.link).Ok(); });
     if (!halted_)
         ShowPagesAfterProgramming(programmed);
 }
@@ -73,7 +74,7 @@ void CardWindow::ProgramFromPagesInSequence(int shownFrom) {
         if (!run.SayProgramming() || !run.At(shownFrom))
             return false;
         refused = !UpdateCardFromPages();
-        return !refused && Program(run);
+        return !refused && Program(run) && EndWriteRun(run.link).Ok();
     });
     if (!halted_ && !refused)
         ShowPagesAfterProgramming(programmed);

@@ -176,17 +176,28 @@ private:
     // starts again.
     std::optional<Reply> JudgeContradiction(const CopiedReplies::Contradiction& contradiction, bool sent) {
         const Byte status = contradiction.reply[frame::kStatusAt];
-        // Where a block of an XML document whose transfer has ended is among them, Yes sends that document
-        // again: the question says which, once for each.
+        // Where a block of a table or an XML document whose transfer has ended is among them, Yes sends that
+        // transfer again: the question says which, and to which card, once for each. The question may come
+        // before another card's frame.
         QString documents;
         std::vector<const SentTransfer*> named;
         for (const CopiedReplies::Contradiction::Frame& earlier : contradiction.frames) {
-            const SentTransfer* document = EndedTransferOf(earlier);
-            if (!document || document->section.isEmpty() || std::ranges::find(named, document) != named.end())
+            const SentTransfer* transfer = EndedTransferOf(earlier);
+            if (!transfer || !transfer->card || std::ranges::find(named, transfer) != named.end())
                 continue;
-            named.push_back(document);
-            documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
-                             .arg(document->section);
+            named.push_back(transfer);
+            const SlotId card = *transfer->card;
+            if (transfer->section.isEmpty()) {
+                documents += QString(
+                                 "\n\nThe card in slot %1 of the %2. Base-unit %3 a configuration "
+                                 "table.\nRetry sends the table again from its start.")
+                                 .arg(card.SlotNumber())
+                                 .arg(card.UnitNumber())
+                                 .arg(status == 0 ? "answered otherwise to" : "refused");
+            } else {
+                documents += QString("\n\nRetry sends the XML section \"%1\" again from its start.")
+                                 .arg(transfer->section);
+            }
         }
         const bool again =
             status == 0
@@ -222,33 +233,49 @@ private:
             const Bytes& before = frames[i].request;
             const auto command = static_cast<DeviceCommand>(before[frame::kCommandAt]);
             if (const std::optional<SentTransfer>& transfer = owners[i]) {
-                const auto key = std::tuple(transfer->address, transfer->slotNumber, transfer->from);
+                const auto key =
+                    std::tuple(transfer->address, transfer->slotNumber.value_or(0), transfer->from);
                 if (std::ranges::find(transfersSent, key) != transfersSent.end())
                     continue;
                 transfersSent.push_back(key);
-                if (frame_.size() > kTableSlotAt && frame_[frame::kCommandAt] == transfer->command &&
+                if (frame_.size() > kTableSlotAt && transfer->slotNumber &&
+                    std::ranges::find(transfer->commands, frame_[frame::kCommandAt]) !=
+                        transfer->commands.end() &&
                     SameCard(frame_, before)) {
                     if (command == DeviceCommand::XmlBlock)
-                        link_.line.XmlDocumentBroken();
+                        link_.line.Happened(LineMemory::Event::XmlDocumentBroken);
                     else if (IsTableBlock(frame_, kNextTableBlock))
-                        link_.line.TableChainBroken();
+                        link_.line.Happened(LineMemory::Event::TableChainBroken);
                 }
                 if (const CommandResult resent = transfer->sendAgain(); resent.Failed())
                     return Reply(resent);
                 continue;
             }
-            link_.line.SentAgainUnsure();
-            if (std::ranges::equal(before, frame_) || command == DeviceCommand::XmlBlock)
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
+            if (std::ranges::equal(before, frame_))
                 continue;
+            // A block of the table or document that this frame is in the middle of: that starts again.
+            const bool inTheMiddle = frame_.size() > kTableSlotAt &&
+                                     frame_[frame::kCommandAt] == before[frame::kCommandAt] &&
+                                     SameCard(frame_, before);
+            // A block whose transfer is forgotten can't go again on its own: sending nothing would leave
+            // the card short of it, so the command fails.
+            if (command == DeviceCommand::XmlBlock) {
+                if (inTheMiddle)
+                    continue;
+                return Reply(CommandResult::Failure);
+            }
             if (command == DeviceCommand::ConfigTableBlock) {
                 const bool goesOn =
                     IsTableBlock(before, kFirstTableBlock) ||
                     (IsTableBlock(before, kNextTableBlock) && chain && SameCard(*chain, before));
                 chain = goesOn ? std::optional(before) : std::nullopt;
-                if (!goesOn)
+                if (!goesOn && inTheMiddle)
                     continue;
+                if (!goesOn)
+                    return Reply(CommandResult::Failure);
                 if (IsTableBlock(frame_, kNextTableBlock) && SameCard(frame_, before))
-                    link_.line.TableChainBroken();
+                    link_.line.Happened(LineMemory::Event::TableChainBroken);
             }
             // Without its card's slot and its own test of replies, which belonged to the run it went in.
             const DeviceRequest resend{
@@ -257,10 +284,10 @@ private:
                 return resent;
         }
         // This block can't go on from those: its table sends its first block again instead of it.
-        if (link_.line.TableChainBrokenSince(before))
+        if (link_.line.HappenedSince(before, LineMemory::Event::TableChainBroken))
             return Reply(CommandResult::Success, Bytes{});
         if (sent)
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return std::nullopt;
     }
 
@@ -270,10 +297,11 @@ private:
         if (request.size() <= kTableSlotAt)
             return nullptr;
         const auto found = std::ranges::find_if(link_.line.transfers, [&](const SentTransfer& transfer) {
-            return transfer.command == request[frame::kCommandAt] &&
+            return std::ranges::find(transfer.commands, request[frame::kCommandAt]) !=
+                       transfer.commands.end() &&
                    transfer.address == request[frame::kAddressAt] &&
-                   transfer.slotNumber == request[kTableSlotAt] && earlier.at >= transfer.from &&
-                   earlier.at <= transfer.to;
+                   (!transfer.slotNumber || transfer.slotNumber == request[kTableSlotAt]) &&
+                   earlier.at >= transfer.from && earlier.at <= transfer.to;
         });
         return found == link_.line.transfers.end() ? nullptr : &*found;
     }
@@ -301,7 +329,7 @@ private:
             failure.result.Is(CommandResult::NoReply) || failure.result.Is(CommandResult::Fragmentary);
         const std::optional<Reply> judged = JudgeSendAgain(failure);
         if (!judged && mayHaveArrived)
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return judged;
     }
 
@@ -332,7 +360,7 @@ private:
     // As for a reply whose sum is wrong.
     std::optional<Reply> AskAboutDamage() {
         if (link_.prompter.AskYesNo("Checksum Error!\n\nRetry?", "Communication Error!")) {
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
             return std::nullopt;
         }
         return Reply(CommandResult::Failure);
@@ -359,8 +387,9 @@ private:
     // another frame whose copy had not come, it may have been that copy, and this frame may have been carried
     // out already: it goes again after an unsure send.
     std::nullopt_t RepeatAfterRefusal(ByteView reply) {
+        link_.line.Happened(LineMemory::Event::RefusalSentAgain);
         if (link_.line.copies.TakenLikeAnEarlier(frame_, reply))
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return std::nullopt;
     }
 
@@ -402,7 +431,7 @@ private:
         const bool again =
             link_.prompter.AskYesNo("--> " + Format(frame_) + "\n\n<-- " + answer, "Funktion wiederholen?");
         if (again)
-            link_.line.SentAgainUnsure();
+            link_.line.Happened(LineMemory::Event::SentAgainUnsure);
         return again;
     }
 
@@ -454,6 +483,11 @@ Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteV
 }
 
 CommandResult SettleContradiction(DeviceLink& link) {
+    return CommandRun::Settle(link);
+}
+
+CommandResult EndWriteRun(DeviceLink& link) {
+    ListenForLastCopies(link);
     return CommandRun::Settle(link);
 }
 

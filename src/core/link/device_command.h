@@ -22,6 +22,11 @@ Reply SendToController(DeviceLink& link, DeviceCommand command, int index, ByteV
 // the frames that it may answer again, No fails with what the device said.
 CommandResult SettleContradiction(DeviceLink& link);
 
+// The end of a write run (a card's programming, a unit's, the head-end's, an export): on a line that has
+// shown copies, waits until the last answer's copy has come or can no longer come, and asks about a reply
+// that contradicts an answer taken, as SettleContradiction does. Only then may the run report done.
+[[nodiscard]] CommandResult EndWriteRun(DeviceLink& link);
+
 // For a reply, or an index derived from one, that lies outside the project's tables: tells the user.
 CommandResult RejectInvalidData(DeviceLink& link);
 

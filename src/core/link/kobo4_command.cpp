@@ -39,23 +39,14 @@ bool Answers(Kobo4Command command, ByteView request, ByteView reply) {
 
 Bytes ReadAnswer(DeviceLink& link, LineInput& input, Kobo4Command command, ByteView request) {
     const Milliseconds deadline = input.Now() + kReplyTimeout;
-    Bytes taken;
-    while (true) {
+    const auto readOne = [&]() -> Transferred {
         Bytes reply = ReadWholeFrame(input, deadline);
         if (reply.size() <= frame::kStatusAt)
-            return taken.empty() ? reply : taken;
-        if (!Answers(command, request, reply)) {
-            DropUnasked(link, reply, input.Now());
-        } else if (!taken.empty()) {
-            const bool same = reply == taken;
-            link.line.copies.Unasked(same ? reply : taken, input.Now());
-            return same ? taken : reply;
-        } else if (link.line.copies.MayBeCopy(request, reply, input.Now())) {
-            taken = std::move(reply);
-        } else {
-            return reply;
-        }
-    }
+            return {CommandResult::NoReply, std::move(reply)};
+        return {CommandResult::Success, std::move(reply)};
+    };
+    const auto answers = [&](ByteView reply) { return Answers(command, request, reply); };
+    return ListenForAnswer(link, request, answers, ReplyTest::AsItComes, deadline, readOne).reply;
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     // A device's late reply would pass for the controller's, which is taken without a sum test. A reply that
     // contradicts an answer taken is asked about before this frame goes out, as before any other.
     while (link.kobo4Socket) {
-        link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+        UseLine(link, NetworkLine(link), link.kobo4Socket.get());
         {
             LineInput stale(link.kobo4Socket, link.clock, link.line.unread);
             std::ignore = DropLateReplies(link, stale, request, isOwn, ReplyTest::AsItComes);
@@ -94,6 +85,8 @@ Reply SendKobo4Command(DeviceLink& link, Kobo4Command command, ByteView data) {
     if (reply.size() <= frame::kStatusAt)
         return {CommandResult::ControllerTimeout};
     link.line.copies.Taken(request, reply, input.Now(), input.Now() + kReplyTimeout, isOwn);
+    if (link.line.copies.TakenLikeAnEarlier(request, reply))
+        link.line.Happened(LineMemory::Event::TakenLikeAnEarlier);
     if (reply[frame::kStatusAt] != 0 && command != Kobo4Command::Status)
         return {command == Kobo4Command::Login ? CommandResult::LoginRefused : CommandResult::FileRefused};
     return {CommandResult::Success, ToBytes(frame::DataOf(reply))};

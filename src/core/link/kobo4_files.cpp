@@ -7,6 +7,7 @@
 #include "core/byte_writer.h"
 #include "core/files/companion_files.h"
 #include "core/files/tv_norm.h"
+#include "core/link/device_command.h"
 #include "core/link/kobo4_command.h"
 #include "core/link/kobo4_session.h"
 #include "platform/safe_file.h"
@@ -111,13 +112,26 @@ CommandResult Export(DeviceLink& link, const Kobo4Export& file) {
         return CommandResult::Failure;
     }
 
+    const Milliseconds from = link.clock.Now();
     CommandResult result = OpenTransfer(link, Direction::Export, file.name, contents->size());
     for (std::size_t offset = 0; result.Ok() && offset < contents->size(); offset += kBlockSize) {
         ByteWriter block;
         block.Be24(offset).Padded(ByteView(*contents).subspan(offset), kBlockSize);
         result = SendKobo4Command(link, Kobo4Command::ExportBlock, block.View());
     }
-    return result;
+    if (result.Failed())
+        return result;
+    // The open empties the file that the blocks then fill: where a reply that comes later contradicts the
+    // answer to one of them, the export goes again whole, never a frame of it on its own.
+    link.line.Ended({
+        .commands = {static_cast<Byte>(Kobo4Command::OpenFileTransfer),
+                     static_cast<Byte>(Kobo4Command::ExportBlock)},
+        .address = kControllerAddress,
+        .from = from,
+        .to = link.clock.Now(),
+        .sendAgain = [&link, file] { return TransferKobo4File(link, file); },
+    });
+    return EndWriteRun(link);
 }
 
 CommandResult Import(DeviceLink& link, const Kobo4Import& file) {

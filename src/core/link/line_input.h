@@ -34,6 +34,8 @@ public:
     ByteView Pending() const { return pending_; }
     // At most `count` of the pending bytes.
     Bytes Take(std::size_t count);
+    // Puts bytes taken back in front of what is pending, to be looked at again.
+    void PutBack(ByteView bytes) { pending_.insert(pending_.begin(), bytes.begin(), bytes.end()); }
     // How many bytes other than zero were taken since the exchange began: a USB report is filled up with
     // zeros after its frame.
     std::size_t NoiseTaken() const { return taken_; }

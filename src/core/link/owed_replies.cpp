@@ -24,14 +24,15 @@ void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
     owed_.push_back({ToBytes(request), due});
 }
 
-void OwedReplies::Answered(ByteView request, Milliseconds due) {
+void OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due) {
+    std::erase_if(owed_, [sentAt](const Owed& owed) { return owed.due <= sentAt; });
     const auto same = [&](const Owed& owed) { return std::ranges::equal(owed.request, request); };
     const auto soonest = std::ranges::min_element(
         owed_, {}, [&](const Owed& owed) { return same(owed) ? owed.due : Milliseconds::max(); });
     if (soonest == owed_.end() || !same(*soonest))
         return;
     soonest->due = due;
-    soonest->answered = true;
+    soonest->answered = !CallsForARepeat(reply);
 }
 
 bool OwedReplies::Arrived(ByteView reply) {
@@ -47,13 +48,16 @@ bool OwedReplies::Arrived(ByteView reply) {
     return true;
 }
 
-std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Milliseconds now, ReplyTest test) {
+std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Milliseconds now, ReplyTest test,
+                                                   bool ownTest) {
     std::erase_if(owed_, [now](const Owed& owed) { return owed.due <= now; });
     std::optional<Milliseconds> until;
     for (const Owed& owed : owed_) {
-        const bool mistaken = test == ReplyTest::AsItComes || frame::MayTakeRepliesOf(request, owed.request);
+        const bool same = std::ranges::equal(owed.request, request);
+        const bool mistaken = test == ReplyTest::AsItComes ||
+                              (frame::MayTakeRepliesOf(request, owed.request) && (same || !ownTest));
         // Only a repeat of the frame that it is owed to takes it as its own answer.
-        if (mistaken && (owed.answered || !std::ranges::equal(owed.request, request)))
+        if (mistaken && (owed.answered || !same))
             until = std::max(until.value_or(owed.due), owed.due);
     }
     return until;
@@ -61,8 +65,11 @@ std::optional<Milliseconds> OwedReplies::HoldsBack(ByteView request, Millisecond
 
 bool CopiedReplies::OnLine(const QString& line, const void* opened) {
     const bool another = line != lineName_;
-    if (another)
+    if (another) {
+        std::optional<Contradiction> kept = std::move(contradiction_);
         *this = {};
+        contradiction_ = std::move(kept);
+    }
     if (opened != opened_) {
         for (Recent& recent : recent_)
             recent.spoiled = true;
@@ -77,17 +84,17 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     // Of another frame, or of the same frame sent anew after a success: a repeat after a refusal or a busy
     // answer is told by MayBeCopy instead.
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
-        return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
+        return CopyMayCome(recent, now) && std::ranges::equal(recent.reply, reply) &&
                (!std::ranges::equal(recent.request, request) || !CallsForARepeat(recent.reply));
     });
-    // The place of a reply whose copy has come, else of the oldest whose copy can no longer come.
-    auto place = std::ranges::find_if(recent_, &Recent::copied);
-    if (place == recent_.end()) {
-        place = std::ranges::min_element(recent_, {}, [&](const Recent& recent) {
-            return now > recent.copyDue ? recent.at : Milliseconds::max();
-        });
-    }
-    if (place == recent_.end() || (!place->copied && now <= place->copyDue))
+    // The place of a reply that holds nothing back and that no reply can contradict any more, the oldest.
+    const auto free = [now](const Recent& recent) {
+        return !CopyMayCome(recent, now) &&
+               (now > OpenUntil(recent) || (recent.copied && !recent.likeAnEarlier));
+    };
+    auto place = std::ranges::min_element(
+        recent_, {}, [&](const Recent& recent) { return free(recent) ? recent.at : Milliseconds::max(); });
+    if (place == recent_.end() || !free(*place))
         place = recent_.insert(recent_.end(), Recent{});
     Recent& recent = *place;
     recent.request.assign(request.begin(), request.end());
@@ -102,29 +109,37 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
 
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     lastShown_ = now;
-    line_ = Line::ShowsCopies;
     // Bytes that make no reply are noise, which needs no quiet line to pass; but it may have swallowed a
     // copy.
     if (!reply.empty())
         lastArrival_ = now;
-    // The oldest like it whose copy has not come and still may, else the oldest of any age: a copy may have
-    // waited on the line while nothing was asked.
-    const auto rank = [now](const Recent& recent) { return std::pair(now > recent.copyDue, recent.at); };
+    // The oldest like it whose copy may still have come when this did; one whose time for a copy has
+    // passed is no longer lately, and a like reply is the device's again.
+    // On a line that has shown itself quiet it may as well be the device's: it holds back nothing more,
+    // and is judged all the same.
+    const Milliseconds came = CameAfter(now);
     Recent* oldest = nullptr;
     for (Recent& recent : recent_) {
-        if (!reply.empty() && !recent.copied && std::ranges::equal(recent.reply, reply) &&
-            (!oldest || rank(recent) < rank(*oldest)))
+        if (!reply.empty() && CopyMayCome(recent, came) && std::ranges::equal(recent.reply, reply) &&
+            (!oldest || recent.at < oldest->at))
             oldest = &recent;
     }
     if (oldest) {
+        const bool judged = !MayBeItsCopy(*oldest, came);
         oldest->copied = true;
+        if (judged)
+            Judge(reply, now);
+        line_ = Line::ShowsCopies;
+        hasShownCopies_ = true;
         return;
     }
     for (Recent& recent : recent_) {
-        if (!recent.copied && now <= recent.copyDue)
+        if (CopyMayCome(recent, now))
             recent.spoiled = true;
     }
     Judge(reply, now);
+    line_ = Line::ShowsCopies;
+    hasShownCopies_ = true;
 }
 
 void CopiedReplies::LateCame(ByteView reply, Milliseconds now) {
@@ -133,14 +148,13 @@ void CopiedReplies::LateCame(ByteView reply, Milliseconds now) {
 }
 
 void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
-    // Read only now, it may have come any time since the line was last found empty.
-    const Milliseconds came = std::min(now, emptiedAt_.value_or(now));
+    const Milliseconds came = CameAfter(now);
     if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply))
         return;
     // Like a reply taken lately whose copy has not come, it says nothing new, whichever of the two was the
     // answer. A reply has one copy at most: once that has come, a like one is the device's again.
     if (std::ranges::any_of(recent_, [&](const Recent& recent) {
-            return !recent.copied && came <= recent.copyDue && std::ranges::equal(recent.reply, reply);
+            return MayBeItsCopy(recent, came) && std::ranges::equal(recent.reply, reply);
         }))
         return;
     // A late reply to a send that timed out is judged too: where the answer taken for its repeat was an old
@@ -154,11 +168,11 @@ void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
                (!success || !recent.isOwn || recent.isOwn(frame::DataOf(reply)));
     };
     const bool claimed = success && std::ranges::any_of(recent_, [&](const Recent& recent) {
-                             return came <= recent.copyDue && recent.isOwn && couldAnswer(recent);
+                             return came <= OpenUntil(recent) && recent.isOwn && couldAnswer(recent);
                          });
     const auto contradicts = [&](const Recent& recent) {
-        return came <= recent.copyDue && recent.reply.size() > frame::kStatusAt &&
-               recent.reply[frame::kStatusAt] == 0 && !std::ranges::equal(recent.reply, reply) &&
+        return came <= OpenUntil(recent) && recent.reply.size() > frame::kStatusAt &&
+               !CallsForARepeat(recent.reply) && !std::ranges::equal(recent.reply, reply) &&
                couldAnswer(recent) && (!claimed || recent.isOwn);
     };
     // Those whose answer may have been a copy, else the latest: the frames before it were answered before
@@ -231,10 +245,17 @@ std::optional<Milliseconds> CopiedReplies::HoldsBack(ByteView request, Milliseco
         // Where the line shows copies, the repeat listens past a like answer instead (MayBeCopy).
         const bool repeat = line_ == Line::ShowsCopies && std::ranges::equal(recent.request, request) &&
                             CallsForARepeat(recent.reply);
-        if (!recent.copied && now < end && !repeat && couldAnswer(recent.reply))
+        if (CopyMayCome(recent, now) && now < end && !repeat && couldAnswer(recent.reply))
             until = std::max(until.value_or(end), end);
     }
     return until;
+}
+
+std::optional<Milliseconds> CopiedReplies::LastCopyDue(Milliseconds now) const {
+    const auto last = std::ranges::max_element(recent_, {}, &Recent::at);
+    if (!hasShownCopies_ || last == recent_.end() || !CopyMayCome(*last, now) || now >= last->copyDue)
+        return std::nullopt;
+    return last->copyDue;
 }
 
 std::optional<Milliseconds> CopiedReplies::QuietAt(Milliseconds now) const {
@@ -245,7 +266,7 @@ std::optional<Milliseconds> CopiedReplies::QuietAt(Milliseconds now) const {
 
 bool CopiedReplies::MayBeCopy(ByteView request, ByteView reply, Milliseconds now) const {
     return line_ == Line::ShowsCopies && std::ranges::any_of(recent_, [&](const Recent& recent) {
-               return !recent.copied && now <= recent.copyDue && std::ranges::equal(recent.reply, reply) &&
+               return CopyMayCome(recent, now) && std::ranges::equal(recent.reply, reply) &&
                       (!std::ranges::equal(recent.request, request) || CallsForARepeat(recent.reply));
            });
 }

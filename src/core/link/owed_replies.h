@@ -32,18 +32,24 @@ public:
     // A send of `request` got no whole reply, which may still come until `due`.
     void TimedOut(ByteView request, Milliseconds due);
 
-    // A send of `request` was answered. Where a reply was owed to the same frame, the answer may have been
-    // that one, so one stays owed: the send's own, until `due`. The exchange has ended then: a frame of the
-    // same bytes that goes later is a new one, and waits for that reply as any like frame does.
-    void Answered(ByteView request, Milliseconds due);
+    // A send of `request` was answered with `reply`. Where a reply was owed to the same frame, the answer
+    // may have been that one, so one stays owed: the send's own, until `due`. Unless the answer calls for
+    // the same frame again (a refusal, a busy one), the exchange has ended then: a frame of the same bytes
+    // that goes later is a new one, and waits for that reply as any like frame does; a repeat doesn't.
+    // One that was overdue when the send went out can't have been its answer.
+    void Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
     // whose request it answers; whether there was one.
     bool Arrived(ByteView reply);
 
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
+    // `ownTest`: the frame has a test of its own that a success for another frame fails (a table block's
+    // chain of CRCs), so a reply owed to another frame could pass for its answer only as a refusal, which
+    // is asked about: it doesn't wait for one.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(ByteView request, Milliseconds now,
-                                                        ReplyTest test = ReplyTest::ByFrame);
+                                                        ReplyTest test = ReplyTest::ByFrame,
+                                                        bool ownTest = false);
 
 private:
     struct Owed {
@@ -79,7 +85,9 @@ public:
     // The exchanges go over this line now, opened as `opened`: where it is another line than before, what was
     // seen is forgotten (and so true), and where it was opened again, the copies that were due may have been
     // lost with it.
+    // A reply that contradicts an answer taken is kept: it is asked about before the next frame.
     bool OnLine(const QString& line, const void* opened);
+    [[nodiscard]] bool IsOn(const QString& line) const { return line == lineName_; }
     // The frame's own test of replies, as the exchange applies it to successful ones: the data of a reply
     // from the slot number on.
     using OwnTest = std::function<bool(ByteView data)>;
@@ -100,6 +108,9 @@ public:
     // does.
     [[nodiscard]] std::optional<Milliseconds> HoldsBack(
         ByteView request, Milliseconds now, const std::function<bool(ByteView)>& couldAnswer) const;
+    // Where the line has shown copies since it was taken into use, until when a copy of the last reply
+    // taken may still come, if that is still to come: a write run ends only then.
+    [[nodiscard]] std::optional<Milliseconds> LastCopyDue(Milliseconds now) const;
     // When the line will be quiet after the last reply that came unasked, if that is still to come.
     [[nodiscard]] std::optional<Milliseconds> QuietAt(Milliseconds now) const;
     // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately, on a line that has
@@ -142,6 +153,28 @@ private:
         OwnTest isOwn;               // what else could have answered its frame
     };
 
+    // The one test of "lately": a copy of this reply may still come at `at`. A reply like it that comes
+    // then may be that copy, and says nothing new; once the copy has come, or its time has passed, a like
+    // reply is the device's again.
+    static bool CopyMayCome(const Recent& recent, Milliseconds at) {
+        return !recent.copied && at <= recent.copyDue;
+    }
+    // Whether a reply like `recent` that came at `came` may be its copy: a copy of it may still have come
+    // then, on a line that has not shown itself quiet. A quiet line's first copy is the one thing that
+    // shows it doubling, so there a like reply that comes unasked is judged as the device's.
+    [[nodiscard]] bool MayBeItsCopy(const Recent& recent, Milliseconds came) const {
+        return line_ != Line::Quiet && CopyMayCome(recent, came);
+    }
+    // Read only now, a reply may have come any time since the line was last found empty.
+    [[nodiscard]] Milliseconds CameAfter(Milliseconds now) const {
+        return std::min(now, emptiedAt_.value_or(now));
+    }
+    // Until when a reply that comes later may contradict this answer: an answer that may have been a copy
+    // stays open to it for as long as a reply is owed to a send, any other until its time for a copy ends.
+    static Milliseconds OpenUntil(const Recent& recent) {
+        return recent.likeAnEarlier ? recent.at + OwedReplies::kOwedFor : recent.copyDue;
+    }
+
     // A reply's place is taken again once its copy has come or can no longer come, never before: a copy that
     // is still due holds back the frames that it could answer however many replies come meanwhile. So a
     // healthy exchange allocates nothing once the places for a time-out's replies are there.
@@ -154,6 +187,7 @@ private:
     // When nothing was left on the line: what is read later may have come any time since.
     std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;
+    bool hasShownCopies_ = false;  // at any time since the line was taken into use
 };
 
 }  // namespace nexo

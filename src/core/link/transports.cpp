@@ -34,6 +34,9 @@ struct ReplyLimits {
     Milliseconds end = Milliseconds::max();      // of all stages together
     Milliseconds syncEnd = Milliseconds::max();  // of the hunt for the two sync bytes
     bool longFrames = false;                     // the network bus controller's, from LEN F1 on
+    // What is read unasked: where what follows AA 55 makes no whole frame with a right sum, the hunt starts
+    // again from the byte after them, so that noise swallows no reply behind it.
+    bool huntOnAfterNoise = false;
 };
 
 Milliseconds DeadlineAfter(const LineInput& input, Milliseconds duration, const ReplyLimits& limits) {
@@ -81,7 +84,13 @@ Transferred ReadFrame(LineInput& input, const ReplyLimits& limits, Milliseconds 
     Bytes reply{frame::kReplySync1, frame::kReplySync2, length};
     std::ignore = input.Await(body, DeadlineAfter(input, limits.body, limits));
     std::ranges::copy(input.Take(body), std::back_inserter(reply));
-    return Completed(std::move(reply));
+    Transferred read = Completed(std::move(reply));
+    if (limits.huntOnAfterNoise && (read.result.Failed() || !frame::HasValidSum(read.reply))) {
+        input.PutBack(ByteView(read.reply).subspan(frame::kHeadSize));
+        input.PutBack({&announced, 1});
+        return {CommandResult::NoReply};
+    }
+    return read;
 }
 
 // A successful reply of the request's address, command, slot and group code that carries another block's
@@ -102,15 +111,36 @@ void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
 
 namespace {
 
-// A reply that came too late for an earlier request is dropped, and so is the copy of an earlier reply that
-// its mark tells. The first other reply is taken, though it may be like one taken lately for another frame.
-// Where it may be that one's copy (CopiedReplies::MayBeCopy), the wait goes on until the answer's time-out: a
-// like reply confirms it, and another one that could answer is the answer, the one taken having been the
-// copy. So a refusal that comes after the copy of an acknowledgement is the reply. `time` is the clock or the
-// line input.
-template <typename Timed, typename ReadOne>
-Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, const Timed& time,
-                        Milliseconds deadline, ReadOne readOne) {
+// A line from which nothing more comes: what an exchange left unread on the line before.
+class ReadOut : public ByteLine {
+public:
+    bool IsOpen() override { return false; }
+    bool Write(ByteView) override { return false; }
+    Bytes Read() override { return {}; }
+};
+
+}  // namespace
+
+void UseLine(DeviceLink& link, const QString& line, const void* opened) {
+    if (!link.line.copies.IsOn(line) && !link.line.unread.empty()) {
+        // Judged before the line is forgotten: a refusal among them is asked about before the next frame.
+        LineInput input(std::make_shared<ReadOut>(), link.clock, link.line.unread);
+        const ReplyLimits limits{.stage = 0ms, .body = 0ms, .huntOnAfterNoise = true};
+        while (!input.Pending().empty()) {
+            const std::size_t before = input.NoiseTaken();
+            const Transferred arrived = ReadFrame(input, limits, input.Now());
+            if (arrived.result.Ok())
+                DropUnasked(link, arrived.reply, input.Now());
+            else if (input.NoiseTaken() != before)
+                link.line.copies.Unasked({}, input.Now());
+        }
+    }
+    link.line.OnLine(line, opened);
+}
+
+Transferred ListenForAnswer(DeviceLink& link, ByteView request, const std::function<bool(ByteView)>& answers,
+                            ReplyTest test, Milliseconds deadline,
+                            const std::function<Transferred()>& readOne) {
     std::optional<Transferred> taken;
     const auto takenOr = [&](Transferred other) { return taken ? *std::move(taken) : std::move(other); };
     while (true) {
@@ -120,27 +150,43 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
         if (transferred.damaged)
             return transferred;
         const Bytes& reply = transferred.reply;
-        if (frame::IsStrayReply(reply, request) || IsCopyOfAnother(reply, isOwn)) {
-            DropUnasked(link, reply, time.Now());
-        } else if (!frame::HasValidSum(reply)) {
+        const Milliseconds now = link.clock.Now();
+        if (!answers(reply)) {
+            DropUnasked(link, reply, now);
+        } else if (test == ReplyTest::ByFrame && !frame::HasValidSum(reply)) {
             return transferred;
         } else if (taken) {
             const bool same = std::ranges::equal(reply, taken->reply);
-            link.line.copies.Unasked(same ? reply : taken->reply, time.Now());
+            link.line.copies.Unasked(same ? reply : taken->reply, now);
             return same ? *std::move(taken) : transferred;
-        } else if (link.line.copies.MayBeCopy(request, reply, time.Now())) {
+        } else if (link.line.copies.MayBeCopy(request, reply, now)) {
             taken = std::move(transferred);
         } else {
             return transferred;
         }
-        if (time.Now() > deadline)
+        if (now > deadline)
             return takenOr({CommandResult::NoReply});
     }
+}
+
+namespace {
+
+// The answer to a frame to a device: a reply of another exchange, or the copy of an earlier reply that its
+// mark tells, is no answer.
+Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn, Milliseconds deadline,
+                        const std::function<Transferred()>& readOne) {
+    const auto answers = [&](ByteView reply) {
+        return !frame::IsStrayReply(reply, request) && !IsCopyOfAnother(reply, isOwn);
+    };
+    return ListenForAnswer(link, request, answers, ReplyTest::ByFrame, deadline, readOne);
 }
 
 // A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies). A scan
 // asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
 // beyond its own, so that the scan and the programming of bus addresses keep their pace.
+//
+// A copy's lag belongs to the line, not to the frame's own time-out: under a short wait (a scan, a unit
+// whose firmware is known to be fast) a reply's time for a copy still lasts its command's usual time-out.
 Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
                            Milliseconds timeout, ByteView request, const IsOwnReply& isOwn) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
@@ -148,10 +194,16 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
         link.line.owed.TimedOut(request, due);
     } else if (result.Ok()) {
-        link.line.owed.Answered(request, due);
-        if (frame::HasValidSum(transferred.reply))
-            link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + timeout,
+        link.line.owed.Answered(request, transferred.reply, sentAt, due);
+        const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
+        const Milliseconds copyLag =
+            std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));
+        if (frame::HasValidSum(transferred.reply)) {
+            link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + copyLag,
                                    isOwn);
+            if (link.line.copies.TakenLikeAnEarlier(request, transferred.reply))
+                link.line.Happened(LineMemory::Event::TakenLikeAnEarlier);
+        }
     }
     return transferred;
 }
@@ -162,7 +214,7 @@ Transferred ReadReply(DeviceLink& link, LineInput& input, ByteView request, cons
     limits.syncEnd = std::min(limits.syncEnd, sentAt + 2 * limits.stage);
     const Milliseconds syncDeadline = DeadlineAfter(input, limits.stage, limits);
     return NotingLateness(link,
-                          FirstAnswer(link, request, isOwn, input, syncDeadline,
+                          FirstAnswer(link, request, isOwn, syncDeadline,
                                       [&] { return ReadFrame(input, limits, syncDeadline); }),
                           sentAt, limits.stage, request, isOwn);
 }
@@ -174,7 +226,7 @@ Transferred ExchangeOnSerialLine(DeviceLink& link, ByteView request, const IsOwn
             return {CommandResult::PortError, {}, problem};
         link.serialLine = std::move(line);
     }
-    link.line.OnLine("serial " + link.interfaceName, link.serialLine.get());
+    UseLine(link, "serial " + link.interfaceName, link.serialLine.get());
     LineInput input(link.serialLine, link.clock, link.line.unread);
     if (!link.serialLine->SetBaudRate(link.baudRate))
         return {CommandResult::PortError};
@@ -289,13 +341,18 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
         const Milliseconds now = input.Now();
         const CopiedReplies& copied = link.line.copies;
         const Milliseconds end =
-            std::max({now, owed.HoldsBack(request, now, test).value_or(now),
+            std::max({now, owed.HoldsBack(request, now, test, static_cast<bool>(isOwn)).value_or(now),
                       copied.HoldsBack(request, now, couldAnswer).value_or(now),
                       std::min(quietBy.value_or(Milliseconds::max()), copied.QuietAt(now).value_or(now))});
         const std::size_t before = input.NoiseTaken();
-        const Transferred arrived = ReadFrame(
-            input, {.stage = end - now, .body = end - now, .key = key, .end = end, .longFrames = network},
-            end);
+        const Transferred arrived = ReadFrame(input,
+                                              {.stage = end - now,
+                                               .body = end - now,
+                                               .key = key,
+                                               .end = end,
+                                               .longFrames = network,
+                                               .huntOnAfterNoise = true},
+                                              end);
         if (arrived.result.Ok()) {
             DropUnasked(link, arrived.reply, input.Now());
             if (unasked())
@@ -312,6 +369,53 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
     }
 }
 
+void ListenForLastCopies(DeviceLink& link) {
+    if (!link.line.copies.LastCopyDue(link.clock.Now()))
+        return;
+    std::shared_ptr<ByteLine> line;
+    if (link.modemRemoteActive)
+        line = link.modemLine;
+    else if (link.project.IsControlledByTcp())
+        line = link.kobo4Socket;
+    else if (link.UsesUsb() && link.usbLine)
+        line = std::make_shared<ReportStream>(link.usbLine);
+    else
+        line = link.serialLine;
+    if (!line)
+        return;
+    const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
+    LineInput input(line, link.clock, link.line.unread);
+    // Until the last answer's copy has come or is overdue, and then until the line is quiet, as before a
+    // frame; a second at most for a line that goes on talking.
+    std::optional<Milliseconds> quietBy;
+    while (input.IsOpen()) {
+        const Milliseconds now = input.Now();
+        const CopiedReplies& copies = link.line.copies;
+        // A reply that contradicts is asked about once the line is quiet; the copy's wait ends there.
+        const Milliseconds copyDue = copies.Contradicted() ? now : copies.LastCopyDue(now).value_or(now);
+        const Milliseconds end =
+            std::max({now, copyDue,
+                      std::min(quietBy.value_or(Milliseconds::max()), copies.QuietAt(now).value_or(now))});
+        if (end == now)
+            return;
+        const std::size_t before = input.NoiseTaken();
+        const Transferred arrived = ReadFrame(input,
+                                              {.stage = end - now,
+                                               .body = end - now,
+                                               .end = end,
+                                               .longFrames = network,
+                                               .huntOnAfterNoise = true},
+                                              end);
+        if (arrived.result.Ok())
+            DropUnasked(link, arrived.reply, input.Now());
+        else if (input.NoiseTaken() != before)
+            link.line.copies.Unasked({}, input.Now());
+        if (arrived.result.Ok() || input.NoiseTaken() != before)
+            quietBy = quietBy.value_or(input.Now() + CopiedReplies::kLongestQuietWait);
+        link.line.copies.Quiet(input.Now());
+    }
+}
+
 Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     Transferred transferred = ExchangeOnSerialLine(link, request, isOwn);
     link.serialIdleTicks = 0;
@@ -323,7 +427,7 @@ Transferred SerialTransfer(DeviceLink& link, ByteView request, const IsOwnReply&
 Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.ProbeUsbDevice())
         return {CommandResult::NoReply};
-    link.line.OnLine("usb", link.usbLine.get());
+    UseLine(link, "usb", link.usbLine.get());
     const std::shared_ptr<ReportLine> line = link.usbLine;
     {
         // Reports that come from now on are read as the reply is looked for, and judged there.
@@ -338,17 +442,17 @@ Transferred UsbTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
     const Milliseconds timeout = ReplyTimeout(request, link.busScanMode && !slowGroup);
     const Milliseconds sentAt = link.clock.Now();
     const Milliseconds deadline = sentAt + timeout;
-    return NotingLateness(link,
-                          FirstAnswer(link, request, isOwn, link.clock, deadline,
-                                      [&] { return ReadReports(*line, link.clock, deadline); }),
-                          sentAt, timeout, request, isOwn);
+    return NotingLateness(
+        link,
+        FirstAnswer(link, request, isOwn, deadline, [&] { return ReadReports(*line, link.clock, deadline); }),
+        sentAt, timeout, request, isOwn);
 }
 
 Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     // Without a line there is no reply: a success with the reply cleared would be read as zeros.
     if (!link.modemLine)
         return {CommandResult::NoReply};
-    link.line.OnLine("modem " + link.modemPortName, link.modemLine.get());
+    UseLine(link, "modem " + link.modemPortName, link.modemLine.get());
     LineInput input(link.modemLine, link.clock, link.line.unread);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};
@@ -362,7 +466,7 @@ Transferred ModemTransfer(DeviceLink& link, ByteView request, const IsOwnReply& 
 Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& isOwn) {
     if (!link.kobo4Socket)
         return {CommandResult::NoReply};
-    link.line.OnLine(NetworkLine(link), link.kobo4Socket.get());
+    UseLine(link, NetworkLine(link), link.kobo4Socket.get());
     LineInput input(link.kobo4Socket, link.clock, link.line.unread);
     if (!DropLateReplies(link, input, request, isOwn))
         return {.result = CommandResult::Success, .held = true};

@@ -39,9 +39,30 @@ Transferred TcpTransfer(DeviceLink& link, ByteView request, const IsOwnReply& is
                                    const IsOwnReply& isOwn = {}, ReplyTest test = ReplyTest::ByFrame,
                                    LineInput::GiveUpKey key = LineInput::GiveUpKey::Ignored);
 
+// The one way an exchange listens for its answer, on every line and for the bus controller's own frames:
+// `readOne` gives the next reply, `answers` says whether it is one for this request, the others being
+// dropped as unasked (DropUnasked). The first that answers is taken, though it may be like one taken lately
+// for another frame; where it may be that one's copy (CopiedReplies::MayBeCopy), the exchange listens on
+// until `deadline`: a like reply confirms it, and another one that answers is the answer, the one taken
+// having been the copy. So a refusal that comes after the copy of an acknowledgement is the reply. With
+// ReplyTest::ByFrame a reply with a wrong sum ends the wait at once.
+Transferred ListenForAnswer(DeviceLink& link, ByteView request, const std::function<bool(ByteView)>& answers,
+                            ReplyTest test, Milliseconds deadline,
+                            const std::function<Transferred()>& readOne);
+
 // What came and answers no request in progress: a late reply, which settles one that is owed, or a copy, or
 // another reply unasked (see CopiedReplies).
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now);
+
+// The exchanges go over this line now (LineMemory::OnLine). Where it is another line than before, what the
+// last one delivered and left unread is judged first, and a reply that contradicts an answer taken is asked
+// about before the next frame, whichever line that goes over.
+void UseLine(DeviceLink& link, const QString& line, const void* opened);
+
+// Where the line has shown copies since it was taken into use: reads and judges what it delivers until no
+// copy of a reply taken lately can come any more, so that a refusal behind the last answer of a write run is
+// known before the run reports done. A line that has never shown copies costs nothing.
+void ListenForLastCopies(DeviceLink& link);
 
 // The name under which the network session's line is known to CopiedReplies::OnLine: each bus controller on
 // the network is a line of its own.

@@ -7,6 +7,7 @@
 #include "core/exchange/sequences/steps.h"
 #include "core/exchange/tables/table_sequences.h"
 #include "core/link/base_unit.h"
+#include "core/link/device_command.h"
 #include "planning/overview/slot_card_types.h"
 
 namespace nexo {
@@ -227,9 +228,10 @@ private:
     bool ProgramCards(int unit) {
         Say("Programming all plug-in cards of the %1. Base-unit...", unit);
         project_.MarkModified();
-        return BeginUnit(unit) && ForEachSelected(unit, Marks::SelectedSlots, [this](SlotId slot) {
-                   return RunCardSteps(kProgramSteps, Target(slot));
-               });
+        return BeginUnit(unit) &&
+               ForEachSelected(unit, Marks::SelectedSlots,
+                               [this](SlotId slot) { return RunCardSteps(kProgramSteps, Target(slot)); }) &&
+               EndWriteRun(run_.link).Ok();
     }
 
     // With several units, the first has restarted by the time the last is programmed.

@@ -159,12 +159,12 @@ TEST_P(Lines, CopiesLaterThanASecondDoNotHideARefusal) {
     }
 }
 
-// Every reply comes twice, 20 ms late, and AA 55 30 in front of the first copy swallows it: the receiver
-// takes it for the head of a frame of 48 bytes. What came shows that the line sends bytes unasked, and the
-// first table's acknowledgement may have had its copy among them: the second table waits until no copy of it
-// can come. Its answer could still be that copy, so it listens on, and the like reply 20 ms later confirms
-// it; but which of the two was the copy, none can tell, so the third table waits until no copy of the
-// second's can come. Its refusal is asked about.
+// Every reply comes twice, 20 ms late, with AA 55 30 in front of the first copy: the receiver takes it for
+// the head of a frame of 48 bytes, which never comes whole. What came shows that the line sends bytes
+// unasked, and the second table waits for the first's copy until its time-out; then the hunt starts again
+// from the byte after AA 55 and finds the copy behind the noise, and the second goes once the line is quiet
+// (T + 20 ms). Its own copy comes 20 ms after its answer, and the third table goes 20 ms after that. Its
+// refusal is asked about.
 TEST_P(Lines, NoiseThatSwallowsACopyDoesNotHideARefusal) {
     Record();
     headEnd.Inject(Fault::NoisyCopy).On({.command = kTable});
@@ -175,8 +175,8 @@ TEST_P(Lines, NoiseThatSwallowsACopyDoesNotHideARefusal) {
     ASSERT_TRUE(WriteShortTable(1).Ok());
     ASSERT_TRUE(WriteShortTable(2).Ok());
     EXPECT_TRUE(WriteShortTable(3).IsStatus(5));
-    const Milliseconds third = Even() + 20ms + Even();
-    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}, {kTable, third}}));
+    const Milliseconds third = Even() + kQuiet + 20ms + kQuiet;
+    EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even() + kQuiet}, {kTable, third}}));
     EXPECT_EQ(questions, std::vector{third + 400ms});
     EXPECT_EQ(TablesOnCard(), tables + 2);
 }
@@ -539,8 +539,9 @@ TEST_P(Bounds, ManyRepliesBetweenTwoLikeWritesDoNotHideARefusal) {
 
 // Every reply comes twice with AA 55 30 in front of its copy, on a line of which nothing is remembered, and
 // the card refuses the second of two tables 400 ms after it. The noise, 20 ms to 1.5 s late, comes within the
-// first table's time-out, which the line's first look lasts: it swallows that table's copy, so the second
-// waits its full time-out, and the refusal is its answer. Whatever the line does, "done" means both tables
+// first table's time-out, which the line's first look lasts: the frame of 48 bytes that it begins holds the
+// hunt until that time-out, and then the copy behind it is found and the line is waited quiet for, so the
+// second goes at T + 20 ms, and the refusal is its answer. Whatever the line does, "done" means both tables
 // are on the card, and the second block goes twice at most.
 TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
     for (const int lag : {20, 500, 1100, 1500}) {
@@ -556,8 +557,8 @@ TEST_P(Bounds, NoiseBeforeARefusalNeverEndsInDoneWithATableMissing) {
         EXPECT_EQ(TablesOnCard(), tables + (result.Ok() ? 2 : 1));
         EXPECT_LE(sends.size(), 3u);
         EXPECT_TRUE(result.IsStatus(5));
-        EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even()}}));
-        EXPECT_EQ(questions, std::vector{Even() + 400ms});
+        EXPECT_EQ(sends, (std::vector<Send>{{kTable, 0ms}, {kTable, Even() + kQuiet}}));
+        EXPECT_EQ(questions, std::vector{Even() + kQuiet + 400ms});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/exchange/sequences/steps.h"
 #include "core/exchange/sequences/whole_card.h"
+#include "core/link/device_command.h"
 
 namespace nexo {
 namespace {
@@ -41,7 +42,7 @@ bool ProgramWholeCard(DeviceLink& link, SlotId slot, Progress& progress, const S
         return false;
     if (parametersAt)
         progress.SetPosition(*parametersAt);
-    return RunCardSteps(kParameterSteps, target);
+    return RunCardSteps(kParameterSteps, target) && EndWriteRun(link).Ok();
 }
 
 }  // namespace nexo

@@ -68,7 +68,7 @@ public:
                 first ? IsOwn{} : [crc = receiveCrc_](ByteView block) { return GoesOnFrom(block, crc); });
             if (reply.Failed())
                 return reply;
-            if (link_.line.TableChainBrokenSince(before)) {
+            if (link_.line.HappenedSince(before, LineMemory::Event::TableChainBroken)) {
                 sendCrc_ = 0;
                 return Write(table);
             }
@@ -174,9 +174,10 @@ CommandResult WriteWhole(DeviceLink& link, SlotId slot, const Bytes& table) {
     if (written.Failed())
         return written;
     link.line.Ended({
-        .command = static_cast<Byte>(DeviceCommand::ConfigTableBlock),
+        .commands = {static_cast<Byte>(DeviceCommand::ConfigTableBlock)},
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
+        .card = slot,
         .from = from,
         .to = link.clock.Now(),
         .sendAgain = [&link, slot, table] { return WriteWhole(link, slot, table); },

@@ -44,15 +44,26 @@ BlockReply ExchangeBlock(DeviceLink& link, SlotId slot, ByteView data) {
 // Gives the reply to the last block, which for a read request is the first piece of the answer.
 Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
     std::size_t position = 0;
+    LineMemory::Moment started = link.line.Now();
     while (true) {
         const ByteView block = text.subspan(position, std::min(kBlockSize, text.size() - position));
         const LineMemory::Moment before = link.line.Now();
+        if (position == 0)
+            started = before;
         const BlockReply reply = ExchangeBlock(link, slot, block);
         if (reply.Failed())
             return {reply};
+        // Where an earlier block's answer may have been a copy, a refusal taken for this block's answer may
+        // have been the device's about that one, which the card then lacks: after the user's Yes to it the
+        // text goes again from its start, without asking once more.
+        if (link.line.HappenedSince(before, LineMemory::Event::RefusalSentAgain) &&
+            link.line.HappenedSince(started, LineMemory::Event::TakenLikeAnEarlier) && reply.value) {
+            position = 0;
+            continue;
+        }
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
         // be in the card's text twice. The text is sent again from its start, as after a CRC error.
-        if (link.line.SentAgainUnsureSince(before) && reply.value) {
+        if (link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure) && reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
                 return {CommandResult::Failure};
             position = 0;
@@ -60,7 +71,7 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
         }
         // Another document went again whole to the card meanwhile, behind the blocks that this one has sent:
         // it starts again, its first block beginning a document of its own.
-        if (position > 0 && link.line.XmlDocumentBrokenSince(before)) {
+        if (position > 0 && link.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken)) {
             position = 0;
             continue;
         }
@@ -86,9 +97,10 @@ CommandResult WriteDocument(DeviceLink& link, SlotId slot, const Bytes& text, co
     if (sent.Failed())
         return sent;
     link.line.Ended({
-        .command = static_cast<Byte>(DeviceCommand::XmlBlock),
+        .commands = {static_cast<Byte>(DeviceCommand::XmlBlock)},
         .address = static_cast<Byte>(link.project.AddressOf(slot.unit)),
         .slotNumber = static_cast<Byte>(slot.SlotNumber()),
+        .card = slot,
         .section = section,
         .from = from,
         .to = link.clock.Now(),
