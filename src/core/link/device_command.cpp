@@ -205,7 +205,7 @@ private:
                 : link_.prompter.AskYesNo(kStatusQuestion + documents,
                                           QString::asprintf("Communication error! (0x%.2X)", status));
         if (!again) {
-            ++link_.contradictionsDeclined;
+            link_.line.Happened(LineMemory::Event::ContradictionDeclined);
             return Reply(status == 0 ? CommandResult::Failure : CommandResult::FromStatus(status));
         }
         return SendAgainFirst(contradiction.frames, sent);

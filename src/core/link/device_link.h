@@ -68,8 +68,6 @@ public:
     bool noStatusPrompt = false;  // a refusing or busy status is returned at once
     // The last refusing status that was returned without a question. Whoever tells the user clears it.
     std::optional<Byte> unreportedStatus;
-    // How often the user has said No to a reply that contradicted an answer taken (see ContradictionWatch).
-    int contradictionsDeclined = 0;
 
     // The last mode asked of an MTP or router card, and the card if it arrived. See WriteMtpGroup79.
     bool cardAccessState = false;
@@ -113,13 +111,15 @@ signals:
 // in the run, and the run must not end in success.
 class ContradictionWatch {
 public:
-    explicit ContradictionWatch(const DeviceLink& link) : link_(link), before_(link.contradictionsDeclined) {}
+    explicit ContradictionWatch(const DeviceLink& link) : link_(link), since_(link.line.Now()) {}
 
-    [[nodiscard]] bool Declined() const { return link_.contradictionsDeclined != before_; }
+    [[nodiscard]] bool Declined() const {
+        return link_.line.HappenedSince(since_, LineMemory::Event::ContradictionDeclined);
+    }
 
 private:
     const DeviceLink& link_;
-    int before_;
+    LineMemory::Moment since_;
 };
 
 }  // namespace nexo

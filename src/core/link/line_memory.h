@@ -79,8 +79,11 @@ public:
         TakenLikeAnEarlier,
         // The user's Yes to a refusal sent its frame again.
         RefusalSentAgain,
+        // The user said No to a reply that contradicts an answer taken: a run that passes over the failure
+        // of some of its commands fails all the same (see ContradictionWatch).
+        ContradictionDeclined,
     };
-    static constexpr std::size_t kEvents = 5;
+    static constexpr std::size_t kEvents = 6;
     using Moment = std::array<int, kEvents>;
 
     void Happened(Event event) { ++log_[static_cast<std::size_t>(event)]; }

@@ -130,7 +130,7 @@ CommandResult ReadSection(DeviceLink& link, SlotId slot, XmlSectionId id) {
          before = link.line.Now(), piece = PollPiece(link, slot)) {
         // A poll carries no offset: one that went again after its reply was lost made the card move on twice,
         // and a piece is missing from the answer, whatever the rest looks like.
-        if (link.line.SentAgainUnsureSince(before)) {
+        if (link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure)) {
             link.prompter.Inform(
                 "A reply of the card was lost on the line: the received configuration table is incomplete!",
                 "Communication error!");
