@@ -16,7 +16,8 @@ class ChannelOverviewDlg : public QDialog {
 public:
     // Where it opens when the project has no place for it.
     static constexpr QRect kDefaultPlace{10, 100, 240, 550};
-    // The default place's size, wider only where the texts of the view shown would be cut.
+    // The default place's size, wider only where the texts of the view shown would be cut: at 240 the hint
+    // button's text is cut with the fonts of a Linux desktop, and a cut label is a fault, not a layout.
     QSize DefaultSize() const;
 
     // It comes up as the project last had it.
