@@ -180,12 +180,14 @@ TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
 // That last write is answered T + 1.3 s late (T = 5 s), after its repeat has gone at T + 1.2 s: the old
 // answer is taken for the repeat's, and the card's refusal of the repeat comes 100 ms behind it. Before the
 // state read goes the user is asked about the refusal ("Communication error! (0x05)"). No fails the switch
-// without the success message and reads no state; Yes sends the refused frame again, reads the state and
-// reports it.
+// without the success message and reads no state; Yes sends again the write that switched the failed card
+// off, whose answer was like the card's programming's and so may have been its copy, reads the state and
+// reports it. Each answer starts on a line where no reply of the switch before is lately.
 TEST_F(Spare, NoToARefusalOfAnAnswerTakenBeforeTheLastStateReadFailsTheSwitch) {
     const sim::Match kLastWrite{.command = 0x03, .address = 1};
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        clock.Advance(30s);
         Install(112);
         prompter.messages.clear();
         headEnd.log.Clear();
@@ -199,7 +201,11 @@ TEST_F(Spare, NoToARefusalOfAnAnswerTakenBeforeTheLastStateReadFailsTheSwitch) {
             std::ranges::count(prompter.messages, QString("Communication error! (0x05)"), &Message::caption),
             1);
         EXPECT_EQ(prompter.Count(kSuccess), answer == Answer::Yes ? 1 : 0);
-        EXPECT_EQ(headEnd.log.Count(kLastWrite), answer == Answer::Yes ? 4 : 3);
+        const std::vector<std::string> writes = headEnd.log.Hex(kLastWrite);
+        EXPECT_EQ(writes.size(), answer == Answer::Yes ? 4U : 3U);
+        if (answer == Answer::Yes && writes.size() == 4) {
+            EXPECT_EQ(writes[3], writes[0]);
+        }
         EXPECT_EQ(headEnd.log.Count({.command = 0xE8, .address = 2}), answer == Answer::Yes ? 1 : 0);
         headEnd.ClearFaults();
     }
