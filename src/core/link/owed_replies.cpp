@@ -125,9 +125,8 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
             oldest = &recent;
     }
     if (oldest) {
-        const bool judged = !MayBeItsCopy(*oldest, came);
         oldest->copied = true;
-        if (judged)
+        if (line_ == Line::Quiet)
             Judge(reply, now);
         line_ = Line::ShowsCopies;
         hasShownCopies_ = true;
@@ -152,9 +151,10 @@ void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
     if (reply.size() <= frame::kStatusAt || !frame::HasValidSum(reply))
         return;
     // Like a reply taken lately whose copy has not come, it says nothing new, whichever of the two was the
-    // answer. A reply has one copy at most: once that has come, a like one is the device's again.
-    if (std::ranges::any_of(recent_, [&](const Recent& recent) {
-            return MayBeItsCopy(recent, came) && std::ranges::equal(recent.reply, reply);
+    // answer. A reply has one copy at most: once that has come, a like one is the device's again. On a line
+    // that has shown itself quiet it may as well be the device's, and is judged (see CopyMayCome).
+    if (line_ != Line::Quiet && std::ranges::any_of(recent_, [&](const Recent& recent) {
+            return CopyMayCome(recent, came) && std::ranges::equal(recent.reply, reply);
         }))
         return;
     // A late reply to a send that timed out is judged too: where the answer taken for its repeat was an old
@@ -221,16 +221,18 @@ std::optional<CopiedReplies::Contradiction> CopiedReplies::TakeContradiction() {
 
 void CopiedReplies::Quiet(Milliseconds now) {
     emptiedAt_ = now;
+    // Nothing came until `now`, that moment included: a copy could come only after it, from the next tick on.
+    const Milliseconds next = now + Milliseconds{1};
     for (const Recent& recent : recent_) {
-        if (recent.copied)
+        // A reply whose copy came, or that may still have one, shows nothing of the line.
+        if (recent.copied || CopyMayCome(recent, next) || recent.spoiled)
             continue;
         // The first look: a reply's time for a copy has passed, and no copy came.
-        if (line_ == Line::NothingShown && now >= recent.copyDue && !recent.spoiled)
+        if (line_ == Line::NothingShown)
             line_ = Line::Quiet;
         // Its time for a copy has passed since the line last showed one, and nothing came that could have
         // been it.
-        if (line_ == Line::ShowsCopies && now >= recent.copyDue && !recent.spoiled && lastShown_ &&
-            recent.copyDue > *lastShown_)
+        if (line_ == Line::ShowsCopies && lastShown_ && recent.copyDue > *lastShown_)
             line_ = Line::Quiet;
     }
 }
@@ -260,7 +262,7 @@ std::optional<Milliseconds> CopiedReplies::LastCopyDue(Milliseconds now) const {
 
 std::optional<Milliseconds> CopiedReplies::QuietAt(Milliseconds now) const {
     if (lastArrival_ && now < *lastArrival_ + kQuietGap)
-        return *lastArrival_ + kQuietGap;
+        return std::min(*lastArrival_ + kQuietGap, talksUntil_.value_or(Milliseconds::max()));
     return std::nullopt;
 }
 

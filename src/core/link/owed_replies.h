@@ -100,6 +100,16 @@ public:
     // A late reply came, which settled one that was owed: the line is not yet quiet either, and it is judged
     // as anything unasked is (Contradicted).
     void LateCame(ByteView reply, Milliseconds now);
+    // A wait begins: before a frame, or for the last answer's copy at the end of a write run. What comes
+    // unasked in it keeps the line from being quiet, though not for longer than kLongestQuietWait after the
+    // first of it: a peer may never stop talking.
+    void WaitBegins() { talksUntil_.reset(); }
+    // A reply or bytes that make none came unasked at `now` in the wait that began last: whether the line
+    // may still be waited on to be quiet (QuietAt), which it may until kLongestQuietWait after the first.
+    bool TalksOn(Milliseconds now) {
+        talksUntil_ = talksUntil_.value_or(now + kLongestQuietWait);
+        return now < *talksUntil_;
+    }
     // Nothing more came on the line until `now`.
     void Quiet(Milliseconds now);
     // Whether `request` must wait before it goes out for a copy: until the time given. `couldAnswer` says
@@ -111,7 +121,8 @@ public:
     // Where the line has shown copies since it was taken into use, until when a copy of the last reply
     // taken may still come, if that is still to come: a write run ends only then.
     [[nodiscard]] std::optional<Milliseconds> LastCopyDue(Milliseconds now) const;
-    // When the line will be quiet after the last reply that came unasked, if that is still to come.
+    // When the line will be quiet after the last reply that came unasked, if that is still to come: in a wait
+    // where the line talks on, no later than kLongestQuietWait after the first thing that came (TalksOn).
     [[nodiscard]] std::optional<Milliseconds> QuietAt(Milliseconds now) const;
     // Whether `reply`, just taken for `request`, may be the copy of a reply taken lately, on a line that has
     // shown copies: then the exchange listens on for its own answer. So it is for a repeat of the same frame
@@ -154,16 +165,13 @@ private:
     };
 
     // The one test of "lately": a copy of this reply may still come at `at`. A reply like it that comes
-    // then may be that copy, and says nothing new; once the copy has come, or its time has passed, a like
-    // reply is the device's again.
+    // then may be that copy; once the copy has come, or its time has passed, a like reply is the device's
+    // again. Every rule that speaks of a reply taken lately asks this and nothing else. Where the line has
+    // shown itself quiet, a like reply that comes unasked is that copy all the same, but is judged as well
+    // (Unasked, Judge): a quiet line's first copy is the one thing that shows it doubling, so there it may
+    // as well be the device's. That is a rule of judging, not a second test of copies.
     static bool CopyMayCome(const Recent& recent, Milliseconds at) {
         return !recent.copied && at <= recent.copyDue;
-    }
-    // Whether a reply like `recent` that came at `came` may be its copy: a copy of it may still have come
-    // then, on a line that has not shown itself quiet. A quiet line's first copy is the one thing that
-    // shows it doubling, so there a like reply that comes unasked is judged as the device's.
-    [[nodiscard]] bool MayBeItsCopy(const Recent& recent, Milliseconds came) const {
-        return line_ != Line::Quiet && CopyMayCome(recent, came);
     }
     // Read only now, a reply may have come any time since the line was last found empty.
     [[nodiscard]] Milliseconds CameAfter(Milliseconds now) const {
@@ -183,7 +191,9 @@ private:
     QString lineName_;
     const void* opened_ = nullptr;
     std::optional<Milliseconds> lastArrival_;  // of anything unasked
-    std::optional<Milliseconds> lastShown_;    // of a copy or bytes that make no reply taken
+    // In the wait that began last, the end of waiting for a line that goes on talking (TalksOn).
+    std::optional<Milliseconds> talksUntil_;
+    std::optional<Milliseconds> lastShown_;  // of a copy or bytes that make no reply taken
     // When nothing was left on the line: what is read later may have come any time since.
     std::optional<Milliseconds> emptiedAt_;
     std::optional<Contradiction> contradiction_;

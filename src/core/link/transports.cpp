@@ -330,20 +330,15 @@ bool DropLateReplies(DeviceLink& link, LineInput& input, ByteView request, const
                    reply[frame::kCommandAt] == request[frame::kCommandAt] && !IsCopyOfAnother(reply, isOwn);
         return !frame::IsStrayReply(reply, request) && !IsCopyOfAnother(reply, isOwn);
     };
-    // Replies that come unasked keep the line from being quiet, though not for longer than a second after the
-    // first of them: a peer may never stop talking.
-    std::optional<Milliseconds> quietBy;
-    const auto unasked = [&] {
-        quietBy = quietBy.value_or(input.Now() + CopiedReplies::kLongestQuietWait);
-        return input.Now() < *quietBy;
-    };
+    // What comes unasked keeps the line from being quiet, for as long as CopiedReplies::TalksOn says.
+    link.line.copies.WaitBegins();
+    const auto unasked = [&] { return link.line.copies.TalksOn(input.Now()); };
     while (true) {
         const Milliseconds now = input.Now();
         const CopiedReplies& copied = link.line.copies;
-        const Milliseconds end =
-            std::max({now, owed.HoldsBack(request, now, test, static_cast<bool>(isOwn)).value_or(now),
-                      copied.HoldsBack(request, now, couldAnswer).value_or(now),
-                      std::min(quietBy.value_or(Milliseconds::max()), copied.QuietAt(now).value_or(now))});
+        const Milliseconds end = std::max(
+            {now, owed.HoldsBack(request, now, test, static_cast<bool>(isOwn)).value_or(now),
+             copied.HoldsBack(request, now, couldAnswer).value_or(now), copied.QuietAt(now).value_or(now)});
         const std::size_t before = input.NoiseTaken();
         const Transferred arrived = ReadFrame(input,
                                               {.stage = end - now,
@@ -386,16 +381,14 @@ void ListenForLastCopies(DeviceLink& link) {
     const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
     LineInput input(line, link.clock, link.line.unread);
     // Until the last answer's copy has come or is overdue, and then until the line is quiet, as before a
-    // frame; a second at most for a line that goes on talking.
-    std::optional<Milliseconds> quietBy;
+    // frame (CopiedReplies::TalksOn).
+    link.line.copies.WaitBegins();
     while (input.IsOpen()) {
         const Milliseconds now = input.Now();
         const CopiedReplies& copies = link.line.copies;
         // A reply that contradicts is asked about once the line is quiet; the copy's wait ends there.
         const Milliseconds copyDue = copies.Contradicted() ? now : copies.LastCopyDue(now).value_or(now);
-        const Milliseconds end =
-            std::max({now, copyDue,
-                      std::min(quietBy.value_or(Milliseconds::max()), copies.QuietAt(now).value_or(now))});
+        const Milliseconds end = std::max({now, copyDue, copies.QuietAt(now).value_or(now)});
         if (end == now)
             return;
         const std::size_t before = input.NoiseTaken();
@@ -411,7 +404,7 @@ void ListenForLastCopies(DeviceLink& link) {
         else if (input.NoiseTaken() != before)
             link.line.copies.Unasked({}, input.Now());
         if (arrived.result.Ok() || input.NoiseTaken() != before)
-            quietBy = quietBy.value_or(input.Now() + CopiedReplies::kLongestQuietWait);
+            link.line.copies.TalksOn(input.Now());
         link.line.copies.Quiet(input.Now());
     }
 }
