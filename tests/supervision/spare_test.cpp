@@ -181,8 +181,10 @@ TEST_F(Spare, AFailedWriteGivesNoSuccessMessageAndKeepsTheFailedSlot) {
 // answer is taken for the repeat's, and the card's refusal of the repeat comes 100 ms behind it. Before the
 // state read goes the user is asked about the refusal ("Communication error! (0x05)"). No fails the switch
 // without the success message and reads no state; Yes sends again the write that switched the failed card
-// off, whose answer was like the card's programming's and so may have been its copy, reads the state and
-// reports it. Each answer starts on a line where no reply of the switch before is lately.
+// off, whose answer was like the card's programming's and so may have been its copy, then the last write,
+// whose answer may have been the old reply of its first send, so that the failed card ends with the last
+// write's parameters, reads the state and reports it. Each answer starts on a line where no reply of the
+// switch before is lately.
 TEST_F(Spare, NoToARefusalOfAnAnswerTakenBeforeTheLastStateReadFailsTheSwitch) {
     const sim::Match kLastWrite{.command = 0x03, .address = 1};
     for (const Answer answer : {Answer::No, Answer::Yes}) {
@@ -202,9 +204,10 @@ TEST_F(Spare, NoToARefusalOfAnAnswerTakenBeforeTheLastStateReadFailsTheSwitch) {
             1);
         EXPECT_EQ(prompter.Count(kSuccess), answer == Answer::Yes ? 1 : 0);
         const std::vector<std::string> writes = headEnd.log.Hex(kLastWrite);
-        EXPECT_EQ(writes.size(), answer == Answer::Yes ? 4U : 3U);
-        if (answer == Answer::Yes && writes.size() == 4) {
+        EXPECT_EQ(writes.size(), answer == Answer::Yes ? 5U : 3U);
+        if (answer == Answer::Yes && writes.size() == 5) {
             EXPECT_EQ(writes[3], writes[0]);
+            EXPECT_EQ(writes[4], writes[2]);
         }
         EXPECT_EQ(headEnd.log.Count({.command = 0xE8, .address = 2}), answer == Answer::Yes ? 1 : 0);
         headEnd.ClearFaults();

@@ -1,6 +1,7 @@
 #include "core/link/owed_replies.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/link/frame.h"
@@ -24,15 +25,16 @@ void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
     owed_.push_back({ToBytes(request), due});
 }
 
-void OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due) {
+bool OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due) {
     std::erase_if(owed_, [sentAt](const Owed& owed) { return owed.due <= sentAt; });
     const auto same = [&](const Owed& owed) { return std::ranges::equal(owed.request, request); };
     const auto soonest = std::ranges::min_element(
         owed_, {}, [&](const Owed& owed) { return same(owed) ? owed.due : Milliseconds::max(); });
     if (soonest == owed_.end() || !same(*soonest))
-        return;
+        return false;
     soonest->due = due;
     soonest->answered = !CallsForARepeat(reply);
+    return true;
 }
 
 bool OwedReplies::Arrived(ByteView reply) {
@@ -80,7 +82,7 @@ bool CopiedReplies::OnLine(const QString& line, const void* opened) {
 }
 
 void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue,
-                          OwnTest isOwn) {
+                          OwnTest isOwn, bool owedToIt) {
     // Of another frame, or of the same frame sent anew after a success: a repeat after a refusal or a busy
     // answer is told by MayBeCopy instead.
     const bool likeAnEarlier = std::ranges::any_of(recent_, [&](const Recent& recent) {
@@ -104,6 +106,7 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.copied = false;
     recent.spoiled = false;
     recent.likeAnEarlier = likeAnEarlier;
+    recent.owedToIt = owedToIt;
     recent.isOwn = std::move(isOwn);
 }
 
@@ -176,17 +179,21 @@ void CopiedReplies::Judge(ByteView reply, Milliseconds now) {
                couldAnswer(recent) && (!claimed || recent.isOwn);
     };
     // Those whose answer may have been a copy, else the latest: the frames before it were answered before
-    // that one went out.
+    // that one went out. A repeat answered while a reply was owed to an earlier send of it may have taken
+    // that old reply, and the device may have carried it out all the same: it is among them.
     std::vector<const Recent*> contradicted;
     for (const Recent& recent : recent_) {
         if (contradicts(recent))
             contradicted.push_back(&recent);
     }
-    if (std::ranges::none_of(contradicted, &Recent::likeAnEarlier) && contradicted.size() > 1) {
+    const auto mayHaveBeenACopy = [](const Recent* recent) {
+        return recent->likeAnEarlier || recent->owedToIt;
+    };
+    if (std::ranges::none_of(contradicted, mayHaveBeenACopy) && contradicted.size() > 1) {
         const auto latest = std::ranges::max_element(contradicted, {}, &Recent::at);
         contradicted = {*latest};
     } else if (contradicted.size() > 1) {
-        std::erase_if(contradicted, [](const Recent* recent) { return !recent->likeAnEarlier; });
+        std::erase_if(contradicted, std::not_fn(mayHaveBeenACopy));
     }
     if (contradicted.empty())
         return;

@@ -36,8 +36,8 @@ public:
     // may have been that one, so one stays owed: the send's own, until `due`. Unless the answer calls for
     // the same frame again (a refusal, a busy one), the exchange has ended then: a frame of the same bytes
     // that goes later is a new one, and waits for that reply as any like frame does; a repeat doesn't.
-    // One that was overdue when the send went out can't have been its answer.
-    void Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due);
+    // One that was overdue when the send went out can't have been its answer. Whether one was owed.
+    bool Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
     // whose request it answers; whether there was one.
@@ -91,8 +91,10 @@ public:
     // The frame's own test of replies, as the exchange applies it to successful ones: the data of a reply
     // from the slot number on.
     using OwnTest = std::function<bool(ByteView data)>;
-    // A reply was taken as the answer to `request`; its copy may come until `copyDue`.
-    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue, OwnTest isOwn = {});
+    // A reply was taken as the answer to `request`; its copy may come until `copyDue`. `owedToIt`: a reply
+    // was owed to an earlier send of the same frame, and the answer may have been that old one.
+    void Taken(ByteView request, ByteView reply, Milliseconds now, Milliseconds copyDue, OwnTest isOwn = {},
+               bool owedToIt = false);
     // Something came that answers no request in progress, and is dropped: a reply (where it is a reply taken
     // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
     // swallowed one.
@@ -161,6 +163,7 @@ private:
         bool copied = true;          // or it is an empty place in the ring
         bool spoiled = false;        // bytes came that may have been its copy
         bool likeAnEarlier = false;  // when taken, it may have been the copy of a reply taken before
+        bool owedToIt = false;       // when taken, a reply was owed to an earlier send of its frame
         OwnTest isOwn;               // what else could have answered its frame
     };
 

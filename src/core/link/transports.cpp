@@ -194,13 +194,13 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
         link.line.owed.TimedOut(request, due);
     } else if (result.Ok()) {
-        link.line.owed.Answered(request, transferred.reply, sentAt, due);
+        const bool owedToIt = link.line.owed.Answered(request, transferred.reply, sentAt, due);
         const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
         const Milliseconds copyLag =
             std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));
         if (frame::HasValidSum(transferred.reply)) {
             link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + copyLag,
-                                   isOwn);
+                                   isOwn, owedToIt);
             if (link.line.copies.TakenLikeAnEarlier(request, transferred.reply))
                 link.line.Happened(LineMemory::Event::TakenLikeAnEarlier);
         }

@@ -327,6 +327,56 @@ TEST_P(LateAnswers, AWriteRunOnALineThatHasShownCopiesEndsOnlyAfterItsLastCopy) 
     }
 }
 
+// A quiet line; three writes of slot 1's parameters, P and W1 at 0 and W2 at 2500 ms, with the output
+// frequency A at 1000, 2000 and 3000 (frame bytes 17 and 18: 00 10, 00 20, 00 30). Every write to the card is
+// answered with the same bytes, so W1's answer is like P's, whose copy may still come: it may have been that
+// copy. The card carries W2 out but answers it T + 1300 ms late; W2 goes again 1200 ms after its time-out, at
+// T + 3700, and the card refuses that repeat 100 ms later, just behind the late answer, which is taken for
+// the repeat's. The repeat's answer was an old reply of an earlier send of it, so the refusal, read at 9500
+// ms, may be what the card said about it, as well as about W1: asked once the line is quiet (9520 ms), Yes
+// sends W1 and then the repeat again, in the order they went, before the read. The card ends with W2's 00 30,
+// not W1's 00 20.
+TEST_P(LateAnswers, YesSendsARepeatAnsweredByItsOldReplyAfterTheEarlierCopies) {
+    constexpr int kWrite = sim::command::kWriteParameters;
+    Quiet();
+    Record();
+    const Milliseconds late = Odd() + 1300ms;
+    headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>(late.count())).On({.command = kWrite}).After(2);
+    headEnd.Inject(Fault::Refuse).DelayMs(100).On({.command = kWrite}).After(2);
+    prompter.answers = {Answer::Yes};
+    const auto write = [&](Byte frequency) {
+        project.Card(kGroupSlot).outputFrequencyA = Bcd4(frequency, 0x00);
+        return WriteCardParameters(link, kGroupSlot);
+    };
+
+    ASSERT_TRUE(write(0x10).Ok());
+    ASSERT_TRUE(write(0x20).Ok());
+    clock.Advance(2500ms);
+    ASSERT_TRUE(write(0x30).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(9500ms - (clock.Now() - start));
+    EXPECT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+
+    const Milliseconds repeat = 2500ms + Odd() + 1200ms;
+    const Milliseconds asked = 9500ms + kQuiet;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kWrite, 0ms},
+                                             {kWrite, 0ms},
+                                             {kWrite, 2500ms},
+                                             {kWrite, repeat},
+                                             {kWrite, asked},
+                                             {kWrite, asked},
+                                             {kIdentity, asked}}));
+    EXPECT_EQ(questions, std::vector{asked});
+    EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
+    const std::vector<std::string> writes = headEnd.log.Hex({.command = kWrite});
+    ASSERT_EQ(writes.size(), 6U);
+    EXPECT_EQ(writes[4], writes[1]);
+    EXPECT_EQ(writes[5], writes[2]);
+    sim::Card& card = headEnd.UnitAt(1).CardAt(kGroupSlot.slot);
+    EXPECT_EQ(card.Parameter(17), 0x00);
+    EXPECT_EQ(card.Parameter(18), 0x30);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(LateAnswers);
 
 // On the serial line or over the modem, tables A and B go to slot 2 of a quiet line; A's acknowledgement

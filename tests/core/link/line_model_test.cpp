@@ -473,8 +473,10 @@ TEST_P(Bounds, ACopyOfABusyReplyDoesNotHideTheRefusalOfTheRepeat) {
 // repeat is answered. Where the card refuses that too, the refusal of the first send answers the repeat and
 // is asked about. Where the card takes the repeat, the late refusal of the first send settles the reply owed
 // to it, and is judged as anything unasked: it contradicts the answer taken for the repeat, which may have
-// been the old reply, so the next frame asks about it, and Yes sends the table again. The line has had its
-// first look (tables 1 and 2, a time-out apart).
+// been the old reply, so the next frame asks about it. Table 3's answer was like table 2's, whose copy had
+// not come, so Yes sends table 3 again; on the serial line, where the old reply's copy was lost with the
+// closed port and a reply was still owed to table 4's first send when its repeat was answered, table 4 goes
+// again after it. The line has had its first look (tables 1 and 2, a time-out apart).
 TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
     for (const int refusals : {1, 5}) {
         SCOPED_TRACE(refusals);
@@ -506,7 +508,7 @@ TEST_P(Bounds, AnOldReplyFourSecondsLateNeverEndsInDoneWithATableMissing) {
         EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
         EXPECT_EQ(questions, std::vector{repeat + 1000ms + kQuiet});
         EXPECT_EQ(prompter.messages.at(0).caption, "Communication error! (0x05)");
-        EXPECT_EQ(TablesOnCard(), tables + 5);
+        EXPECT_EQ(TablesOnCard(), tables + (GetParam() == Transport::Serial ? 6 : 5));
     }
 }
 
