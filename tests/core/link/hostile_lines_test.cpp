@@ -1,0 +1,204 @@
+// Lines that do several odd things at once, over every transport: copies at the very edge of a frame's
+// time-out, a refusal like an old one that comes late as well, bytes behind an answer that make no reply, and
+// a refusal read behind an answer when the user moves to another line. Times are from the first frame, worked
+// out by hand: `T` is 3 s for an even command such as a table block or a card read, 3.1 s over TCP; a quiet
+// line is waited for 20 ms after anything unasked. The one-block table that these tests send is acknowledged
+// with AA 55 08 01 04 00 02 0C 03 0C D6, the same bytes for every like table, and refused with AA 55 04 01 04
+// 05 F2, which carries no slot.
+#include "core/link/device_command.h"
+#include "core/link/kobo4_files.h"
+#include "core/link/recorded_line.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+class HostileLines : public RecordedLine {};
+
+// A line that has shown nothing yet doubles every reply, the copy 1 ms before, or exactly at, the table
+// block's T after it: both lie inside the bound of a doubling line. Table A goes to slot 2 at 0; table B,
+// like it, waits for A's acknowledgement's copy, which the wait's 10 ms steps see at T in both cases, and a
+// quiet line (T + 20 ms), so the copy can't stand in for its answer. The card refuses B 1200 ms after it: B's
+// own answer, asked at T + 1220 ms; No ends B with status 5 and the card holds A alone.
+TEST_P(HostileLines, ACopyAtTheEdgeOfTheTimeOutIsWaitedFor) {
+    for (const Milliseconds lag : {Even() - 1ms, Even()}) {
+        SCOPED_TRACE(lag.count());
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(static_cast<int>(lag.count())).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(1200).On({.command = kTable}).After(1);
+        prompter.answers = {Answer::No};
+        const std::size_t tables = TablesOn(kTableSlot);
+
+        ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+        EXPECT_TRUE(WriteShortTable(kTableSlot, 1).IsStatus(5));
+        const Milliseconds second = Even() + kQuiet;
+        EXPECT_EQ(sends, (std::vector<SentFrame>{{kTable, 0ms}, {kTable, second}}));
+        EXPECT_EQ(questions, std::vector{second + 1200ms});
+        EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+        EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
+        headEnd.ClearFaults();
+    }
+}
+
+// The same with the copy 1 ms past T, beyond what the model promises to wait for: the first look ends in
+// silence at T, B goes then and takes A's copy (T + 1 ms) for its answer. The card's refusal of B, 1200 ms
+// after it, still contradicts that answer, which stays open for a copy's time after it was taken; it is
+// never lost: the card read at 5 s asks about it once the line is quiet (5020 ms). Yes sends B again before
+// the read; the line has shown copies now, so B waits for the copy of its answer of T + 1 ms until it can no
+// longer come (2T + 1 ms, the wait's next 10 ms step). The card holds both tables.
+TEST_P(HostileLines, ACopyJustPastTheTimeOutLosesNoRefusal) {
+    Fresh();
+    const Milliseconds lag = Even() + 1ms;
+    headEnd.Inject(Fault::DoubledReply).DelayMs(static_cast<int>(lag.count())).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(1200).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(5000ms - (clock.Now() - start));
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    const Milliseconds asked = 5000ms + kQuiet;
+    EXPECT_EQ(questions, std::vector{asked});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(sends.at(0), (SentFrame{kTable, 0ms}));
+    EXPECT_EQ(sends.at(1), (SentFrame{kTable, Even()}));
+    const Milliseconds again = 2 * Even() + 10ms;
+    EXPECT_EQ(sends.at(2), (SentFrame{kTable, again}));
+    EXPECT_EQ(sends.back(), (SentFrame{kIdentity, again}));
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+// A quiet line. Slot 4's table is refused at once (AA 55 04 01 04 05 F2), asked about at 0, No. Tables A and
+// B go to slot 2 at 0; only A's acknowledgement comes twice, 20 ms late, and B takes that copy for its
+// answer. The card refuses B with the same 7 bytes as slot 4, T + 300 ms after B: long after slot 4's
+// refusal's time for a copy, so no copy of it, and after B's own time for a copy too. A card read at T + 100
+// ms is answered at once and asks nothing. The refusal came unasked, so the line shows copies again: the read
+// at 5 s, like the one at T + 100 ms, waits until that read's answer's copy can no longer come (2T + 100 ms)
+// and asks about the refusal then, for B's answer may have been a copy and stays open for 10 s. Yes sends B
+// again before the read: the card holds both tables.
+TEST_P(HostileLines, AnOldLikeRefusalHidesNoLateRefusal) {
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::Refuse).On({.command = kTable, .slot = kOtherTableSlot.slot});
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable, .slot = kTableSlot.slot});
+    headEnd.Inject(Fault::Refuse)
+        .DelayMs(static_cast<int>((Even() + 300ms).count()))
+        .On({.command = kTable, .slot = kTableSlot.slot})
+        .After(1);
+    prompter.answers = {Answer::No, Answer::Yes};
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).IsStatus(5));
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(Even() + 100ms - (clock.Now() - start));
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(questions, std::vector{0ms});
+    clock.Advance(5000ms - (clock.Now() - start));
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    const Milliseconds asked = 2 * Even() + 100ms;
+    EXPECT_EQ(questions, (std::vector{0ms, asked}));
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kTable, 0ms},
+                                             {kTable, 0ms},
+                                             {kTable, 0ms},
+                                             {kIdentity, Even() + 100ms},
+                                             {kTable, asked},
+                                             {kIdentity, asked}}));
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 2);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
+// A fresh line. A card read's answer comes with 13 AA 07 behind it, bytes that make no reply: they show the
+// line as a copy does. A read 10 s later, and 10 s of silence, show it quiet again. Then tables A and B go to
+// slot 2; only A's acknowledgement comes twice, 20 ms late, B takes that copy for its answer, and the card
+// refuses B 40 ms after it. The line has shown copies since it was taken into use, so the write run's end
+// listens until B's answer's copy has come or can no longer come: it hears the refusal at 40 ms, asks once
+// the line is quiet (60 ms), and No fails the run with status 5.
+TEST_P(HostileLines, BytesThatMakeNoReplyMakeAWriteRunWaitForItsLastCopy) {
+    if (GetParam() == Transport::Usb)
+        GTEST_SKIP() << "over USB, bytes behind a frame in its report are the report's filling";
+    Fresh();
+    headEnd.Inject(Fault::TrailingNoise).On({.command = kIdentity});
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    clock.Advance(10s);
+    ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+    clock.Advance(10s);
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable});
+    headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::No};
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_TRUE(EndWriteRun(link).IsStatus(5));
+    EXPECT_EQ(questions, std::vector{40ms + kQuiet});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+}
+
+// Over TCP, on a quiet line that starts to double 20 ms late, the second of two like tables takes the first's
+// acknowledgement's copy, and the card's refusal comes 20 ms after it. An export of x.dat (2500 bytes) asks
+// about the refusal before its open goes; No fails the export with one of the results that an export gives
+// (0, 1, 248 or 257 to 265), not the card's status 5, and the controller holds no x.dat.
+// Disabled until the export gives its own result: it returns the card's status 5.
+TEST_P(HostileLines, DISABLED_NoBeforeAnExportGivesAnExportsResult) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP() << "exports go over the network";
+    WriteFile("x.dat", std::string(2500, 'x'));
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::No};
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(1s);
+    const CommandResult exported = TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_FALSE(exported.IsStatus(5));
+    const int number = exported.Number();
+    EXPECT_TRUE(number == 1 || number == 248 || (number >= 257 && number <= 265)) << number;
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kOpenFile}), 0);
+    EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(HostileLines);
+
+// Over USB, tables A and B go to slot 2 of a quiet line; A's acknowledgement comes twice, 20 ms late, B takes
+// the copy for its answer, and the card's refusal of B comes in the same read, behind it. Then the user
+// chooses COM1. The refusal, still unread on the line given up, is judged before that line is forgotten; the
+// first frame over COM1, a like table to slot 2, asks about it before it goes, and Yes sends B again first:
+// the card holds three tables.
+// Disabled until the reports queued behind an answer are judged before USB is given up: no question comes,
+// B is lost, and the card holds two tables.
+class HostileLinesOnAnotherLine : public RecordedLine {};
+
+TEST_P(HostileLinesOnAnotherLine, DISABLED_ARefusalLeftOnUsbIsAskedBeforeTheFirstTableOverCom1) {
+    if (GetParam() != Transport::Usb)
+        GTEST_SKIP() << "USB gives way to the serial line";
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable});
+    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    link.interfaceName = "COM1";
+    clock.Advance(1s);
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 3);
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(HostileLinesOnAnotherLine);
+
+}  // namespace
+}  // namespace nexo
