@@ -24,7 +24,8 @@ void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
     owed_.push_back({ToBytes(request), due});
 }
 
-void OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds due) {
+void OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due) {
+    std::erase_if(owed_, [sentAt](const Owed& owed) { return owed.due <= sentAt; });
     const auto same = [&](const Owed& owed) { return std::ranges::equal(owed.request, request); };
     const auto soonest = std::ranges::min_element(
         owed_, {}, [&](const Owed& owed) { return same(owed) ? owed.due : Milliseconds::max(); });

@@ -36,7 +36,8 @@ public:
     // may have been that one, so one stays owed: the send's own, until `due`. Unless the answer calls for
     // the same frame again (a refusal, a busy one), the exchange has ended then: a frame of the same bytes
     // that goes later is a new one, and waits for that reply as any like frame does; a repeat doesn't.
-    void Answered(ByteView request, ByteView reply, Milliseconds due);
+    // One that was overdue when the send went out can't have been its answer.
+    void Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due);
 
     // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
     // whose request it answers; whether there was one.

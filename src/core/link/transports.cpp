@@ -194,7 +194,7 @@ Transferred NotingLateness(DeviceLink& link, Transferred transferred, Millisecon
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
         link.line.owed.TimedOut(request, due);
     } else if (result.Ok()) {
-        link.line.owed.Answered(request, transferred.reply, due);
+        link.line.owed.Answered(request, transferred.reply, sentAt, due);
         const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
         const Milliseconds copyLag =
             std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));

@@ -237,6 +237,31 @@ TEST_P(LateAnswers, ALostReplyDoesNotHoldBackTheNextBlock) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
 }
 
+// Section "input 1" (3 blocks) on a quiet line; the reply to block 1 is lost. Block 1 goes again 1.2 s after
+// its time-out (T + 1.2 s) and is acknowledged; it may now be in the card's text twice, so the user is asked
+// ("CRC-Error!") and Yes starts the document again. Its first block waits for the reply still owed to that
+// repeat (10 s after it): a lost request would otherwise take it for its answer. Blocks 2 and 3 then go at
+// once: a reply owed to a send that was overdue when the next went is owed no more. The card holds the
+// section as a clean line leaves it.
+TEST_P(LateAnswers, AnXmlDocumentStartedAgainAfterALostReplyWaitsOnce) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOn(kXmlSlot).documents.back();
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::LostReply).On({.command = kXml});
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const Milliseconds again = Odd() + 1200ms;
+    const Milliseconds restart = again + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{
+                         {kXml, 0ms}, {kXml, again}, {kXml, restart}, {kXml, restart}, {kXml, restart}}));
+    EXPECT_EQ(questions, std::vector{again});
+    EXPECT_EQ(prompter.messages.at(0).caption, "CRC-Error!");
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
 // A type-118 card is silent twice (sends at 0 and T + 1.2 s), then busy: it gets the read three times more,
 // 3 s apart, as a card slow to recover does, without waiting for the replies owed to the silent sends, and
 // after the fifth send the user is asked (0x02); No ends it with that status.
