@@ -167,6 +167,106 @@ TEST_P(HostileLines, DISABLED_NoBeforeAnExportGivesAnExportsResult) {
     EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
 }
 
+// Section "input 1" (3 blocks) on a quiet line that starts to double, copies 500 ms late. Block 2 takes block
+// 1's copy (500 ms) for its answer, and block 3 goes then; the card refuses block 2 6150 ms after it. A table
+// to slot 4 ends at 6100 ms, more than 5.5 s after the section: the section is still remembered, for block
+// 2's answer may have been a copy and stays open to contradiction for 10 s. The read at 8 s asks about the
+// refusal and names the section, and Yes sends the section again from its start: the card's last text is the
+// section as a clean line leaves it.
+TEST_P(HostileLines, AnXmlSectionStaysRememberedAsLongAsItsAnswersCanBeContradicted) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOn(kXmlSlot).documents.back();
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::Yes};
+
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kXml, 0ms}, {kXml, 0ms}, {kXml, 500ms}}));
+    clock.Advance(6100ms - (clock.Now() - start));
+    ASSERT_TRUE(WriteShortTable(kOtherTableSlot, 1).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(8000ms - (clock.Now() - start));
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(questions, std::vector{8000ms + kQuiet});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_TRUE(
+        prompter.messages[0].text.endsWith("Retry sends the XML section \"input 1\" again from its start."));
+    EXPECT_EQ(headEnd.log.Count({.command = kXml}), 6);
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
+// A line that has shown copies once since it was taken into use (a card read's stray repeat) and is quiet
+// now. Section "input 1" goes in 3 blocks at 0; only block 2's answer comes twice, 20 ms late, block 3 takes
+// that copy for its answer, and the card refuses block 3 40 ms after it. The write run's end listens until
+// block 3's answer's copy has come or can no longer come: it hears the refusal, asks once the line is quiet
+// (60 ms) and names the section; Yes sends the section again from its start, and the card's last text is the
+// section as a clean line leaves it.
+TEST_P(HostileLines, AWriteRunEndsOnlyAfterItsLastXmlBlocksCopy) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOn(kXmlSlot).documents.back();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    clock.Advance(100ms);
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(10s);
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(10s);
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kXml}).After(1);
+    headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = kXml}).After(2);
+    prompter.answers = {Answer::Yes};
+
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    EXPECT_TRUE(EndWriteRun(link).Ok());
+    EXPECT_EQ(questions, std::vector{40ms + kQuiet});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_TRUE(
+        prompter.messages[0].text.endsWith("Retry sends the XML section \"input 1\" again from its start."));
+    EXPECT_EQ(headEnd.log.Count({.command = kXml}), 6);
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
+// Over TCP, on a line that has shown copies once since it was taken into use and is quiet now, x.dat (2500
+// bytes: the open D9 and blocks DB at offsets 0, 1017 and 2034) is exported; only the second block's
+// acknowledgement comes twice, 20 ms late, the third block takes that copy for its answer, and the controller
+// refuses the third block 40 ms after it. An export is a write run: it ends only once its last answer's copy
+// has come or can no longer come, so it hears the refusal and asks once the line is quiet (60 ms); Yes sends
+// the export again whole, and the controller holds all 2500 bytes of x.dat.
+TEST_P(HostileLines, AnExportEndsOnlyAfterItsLastBlocksCopy) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP() << "exports go over the network";
+    const std::string contents(2500, 'x');
+    WriteFile("x.dat", contents);
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    clock.Advance(100ms);
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(10s);
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(10s);
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = sim::command::kExportBlock}).After(1);
+    headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = sim::command::kExportBlock}).After(2);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"}).Ok());
+    EXPECT_EQ(questions, std::vector{40ms + kQuiet});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kOpenFile}), 2);
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kExportBlock}), 6);
+    const auto& files = headEnd.BusController().network.files;
+    ASSERT_TRUE(files.contains("x.dat"));
+    EXPECT_EQ(files.at("x.dat").size(), contents.size());
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(HostileLines);
 
 // Over USB, tables A and B go to slot 2 of a quiet line; A's acknowledgement comes twice, 20 ms late, B takes
