@@ -113,6 +113,37 @@ TEST_P(HostileLines, AnOldLikeRefusalHidesNoLateRefusal) {
     EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
 }
 
+// A quiet line; only A's acknowledgement comes twice, 20 ms late, and B takes that copy for its answer, which
+// stays open to contradiction for 10 s after it was taken (until 10020 ms). A card read at 9 s finds the line
+// empty; the card's refusal of B comes at 9950 ms; the next read goes only at 12 s. The refusal may have come
+// any time since the line was found empty at 9 s, so inside those 10 s: it is asked about once the line is
+// quiet (12020 ms), and over TCP once the read at 9 s, which the read at 12 s is like, can have no copy more
+// (9 s + 3.1 s): the refusal came unasked, so the line shows copies. Yes sends B again before the read. The
+// card holds both tables.
+TEST_P(HostileLines, ARefusalReadAfterItsAnswersTenSecondsIsJudgedByWhenItMayHaveCome) {
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable});
+    headEnd.Inject(Fault::Refuse).DelayMs(9950).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+    clock.Advance(9000ms - (clock.Now() - start));
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    ASSERT_TRUE(prompter.messages.empty());
+    clock.Advance(12000ms - (clock.Now() - start));
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    const Milliseconds asked = std::max(12000ms + kQuiet, 9000ms + Even());
+    EXPECT_EQ(questions, std::vector{asked});
+    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{
+                  {kTable, 0ms}, {kTable, 0ms}, {kIdentity, 9000ms}, {kTable, asked}, {kIdentity, asked}}));
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
 // A fresh line. A card read's answer comes with 13 AA 07 behind it, bytes that make no reply: they show the
 // line as a copy does. A read 10 s later, and 10 s of silence, show it quiet again. Then tables A and B go to
 // slot 2; only A's acknowledgement comes twice, 20 ms late, B takes that copy for its answer, and the card
