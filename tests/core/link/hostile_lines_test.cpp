@@ -14,7 +14,21 @@ namespace {
 
 using sim::Fault;
 
-class HostileLines : public RecordedLine {};
+class HostileLines : public RecordedLine {
+protected:
+    // A line that has shown copies once since it was taken into use (a card read's stray repeat) and is
+    // quiet now.
+    void QuietAfterACopy() {
+        Fresh();
+        headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
+        ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+        clock.Advance(100ms);
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(10s);
+        ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+        clock.Advance(10s);
+    }
+};
 
 // A line that has shown nothing yet doubles every reply, the copy 1 ms before, or exactly at, the table
 // block's T after it: both lie inside the bound of a doubling line. Table A goes to slot 2 at 0; table B,
@@ -171,31 +185,38 @@ TEST_P(HostileLines, BytesThatMakeNoReplyMakeAWriteRunWaitForItsLastCopy) {
     EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
 }
 
-// Over TCP, on a quiet line that starts to double 20 ms late, the second of two like tables takes the first's
-// acknowledgement's copy, and the card's refusal comes 20 ms after it. An export of x.dat (2500 bytes) asks
-// about the refusal before its open goes; No fails the export with one of the results that an export gives
-// (0, 1, 248 or 257 to 265), not the card's status 5, and the controller holds no x.dat.
-// Disabled until the export gives its own result: it returns the card's status 5.
-TEST_P(HostileLines, DISABLED_NoBeforeAnExportGivesAnExportsResult) {
+// Over TCP, the second of two like tables to slot 2 takes the first's acknowledgement's copy (20 ms late),
+// and the card refuses it 40 ms after it. An export of x.dat (2500 bytes), or an import of in.dat (3000
+// bytes), asks about the refusal before its open goes, once the line is quiet; No fails the transfer with one
+// of the results that a file transfer gives (0, 1, 248 or 257 to 265), not the card's status 5. Nothing goes
+// to the controller: it holds no x.dat, and in.dat is not imported.
+// Disabled until a file transfer gives its own result: both return the card's status 5.
+TEST_P(HostileLines, DISABLED_NoBeforeAFileTransferGivesAFileTransfersResult) {
     if (GetParam() != Transport::Tcp)
-        GTEST_SKIP() << "exports go over the network";
+        GTEST_SKIP() << "file transfers go over the network";
     WriteFile("x.dat", std::string(2500, 'x'));
-    Quiet();
-    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
-    Record();
-    headEnd.Inject(Fault::Refuse).DelayMs(20).On({.command = kTable}).After(1);
-    prompter.answers = {Answer::No};
+    headEnd.BusController().network.files["in.dat"] = Bytes(3000, 'i');
+    for (const bool exporting : {true, false}) {
+        SCOPED_TRACE(exporting);
+        Quiet();
+        Record();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kTable});
+        headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = kTable}).After(1);
+        prompter.answers = {Answer::No};
 
-    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
-    ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
-    clock.Advance(1s);
-    const CommandResult exported = TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"});
-    EXPECT_EQ(prompter.Count("Error during data communication!"), 1);
-    EXPECT_FALSE(exported.IsStatus(5));
-    const int number = exported.Number();
-    EXPECT_TRUE(number == 1 || number == 248 || (number >= 257 && number <= 265)) << number;
-    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kOpenFile}), 0);
-    EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
+        ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+        ASSERT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
+        clock.Advance(2s);
+        const CommandResult result =
+            exporting ? TransferKobo4File(link, Kobo4Export{Kobo4TransferKind::DataFolder, "x.dat"})
+                      : TransferKobo4File(link, Kobo4Import{Kobo4Import::Folder::Top, "in.dat"});
+        EXPECT_EQ(questions, std::vector{clock.Now() - start});
+        EXPECT_FALSE(result.IsStatus(5));
+        const int number = result.Number();
+        EXPECT_TRUE(number == 1 || number == 248 || (number >= 257 && number <= 265)) << number;
+        EXPECT_EQ(headEnd.log.Count({.command = sim::command::kOpenFile}), 0);
+        EXPECT_FALSE(headEnd.BusController().network.files.contains("x.dat"));
+    }
 }
 
 // Section "input 1" (3 blocks) on a quiet line that starts to double, copies 500 ms late. Block 2 takes block
@@ -240,14 +261,7 @@ TEST_P(HostileLines, AWriteRunEndsOnlyAfterItsLastXmlBlocksCopy) {
     const XmlSectionId section{XmlSection::Input, 0};
     ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
     const std::string clean = XmlOn(kXmlSlot).documents.back();
-    Fresh();
-    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
-    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-    clock.Advance(100ms);
-    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
-    clock.Advance(10s);
-    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
-    clock.Advance(10s);
+    QuietAfterACopy();
     Record();
     headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = kXml}).After(1);
     headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = kXml}).After(2);
@@ -268,21 +282,14 @@ TEST_P(HostileLines, AWriteRunEndsOnlyAfterItsLastXmlBlocksCopy) {
 // bytes: the open D9 and blocks DB at offsets 0, 1017 and 2034) is exported; only the second block's
 // acknowledgement comes twice, 20 ms late, the third block takes that copy for its answer, and the controller
 // refuses the third block 40 ms after it. An export is a write run: it ends only once its last answer's copy
-// has come or can no longer come, so it hears the refusal and asks once the line is quiet (60 ms); Yes sends
+// has come or can no longer come, so it hears the refusal and asks once the line is quiet (60 ms). Yes sends
 // the export again whole, and the controller holds all 2500 bytes of x.dat.
 TEST_P(HostileLines, AnExportEndsOnlyAfterItsLastBlocksCopy) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP() << "exports go over the network";
     const std::string contents(2500, 'x');
     WriteFile("x.dat", contents);
-    Fresh();
-    headEnd.Inject(Fault::DoubledReply).On({.command = kIdentity});
-    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-    clock.Advance(100ms);
-    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
-    clock.Advance(10s);
-    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
-    clock.Advance(10s);
+    QuietAfterACopy();
     Record();
     headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = sim::command::kExportBlock}).After(1);
     headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = sim::command::kExportBlock}).After(2);
@@ -296,6 +303,27 @@ TEST_P(HostileLines, AnExportEndsOnlyAfterItsLastBlocksCopy) {
     const auto& files = headEnd.BusController().network.files;
     ASSERT_TRUE(files.contains("x.dat"));
     EXPECT_EQ(files.at("x.dat").size(), contents.size());
+}
+
+// The same, answered No: the export fails as a refused block fails it when it is the block's own answer
+// (262, a refused file operation), and the controller holds the 2034 bytes of the first two blocks.
+// Disabled until the export gives its own result: the question comes at 60 ms, but the export returns the
+// controller's status 5.
+TEST_P(HostileLines, DISABLED_NoToARefusedLastExportBlockFailsTheExportAsARefusal) {
+    if (GetParam() != Transport::Tcp)
+        GTEST_SKIP() << "exports go over the network";
+    WriteFile("x.dat", std::string(2500, 'x'));
+    QuietAfterACopy();
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).On({.command = sim::command::kExportBlock}).After(1);
+    headEnd.Inject(Fault::Refuse).DelayMs(40).On({.command = sim::command::kExportBlock}).After(2);
+    prompter.answers = {Answer::No};
+
+    EXPECT_EQ(TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"}).Number(),
+              CommandResult::FileRefused);
+    EXPECT_EQ(questions, std::vector{40ms + kQuiet});
+    EXPECT_EQ(headEnd.log.Count({.command = sim::command::kExportBlock}), 3);
+    EXPECT_EQ(headEnd.BusController().network.files.at("x.dat").size(), 2034u);
 }
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(HostileLines);
