@@ -102,9 +102,7 @@ TEST_P(HostileLines, ARepeatHearsOutAnAnswerJustInsideItsTimeOut) {
         ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
         Record();
         headEnd.Inject(Fault::Busy).On({.command = kTable});
-        headEnd.Inject(Fault::LateReply)
-            .DelayMs(static_cast<int>((Even() - 10ms).count()))
-            .On({.command = kTable});
+        headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>(late.count())).On({.command = kTable});
         const std::size_t tables = TablesOn(kTableSlot);
 
         EXPECT_TRUE(WriteShortTable(kTableSlot, 1).Ok());
