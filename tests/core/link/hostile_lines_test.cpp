@@ -1,10 +1,12 @@
-// Lines that do several odd things at once, over every transport: copies at the very edge of a frame's
-// time-out, a refusal like an old one that comes late as well, bytes behind an answer that make no reply, and
-// a refusal read behind an answer when the user moves to another line. Times are from the first frame, worked
-// out by hand: `T` is 3 s for an even command such as a table block or a card read, 3.1 s over TCP; a quiet
-// line is waited for 20 ms after anything unasked. The one-block table that these tests send is acknowledged
-// with AA 55 08 01 04 00 02 0C 03 0C D6, the same bytes for every like table, and refused with AA 55 04 01 04
-// 05 F2, which carries no slot.
+// Lines that do several odd things at once, over every transport: copies and answers at the very edge of a
+// frame's time-out, a refusal like an old one that comes late as well, a refusal read after its answer's ten
+// seconds, bytes behind an answer that make no reply, the end of a write run or an export after a copy that
+// stood in, what No before or during a file transfer returns, and a refusal read behind an answer when the
+// user moves to another line. Times are from the first frame, worked out by hand: `T` is 3 s for an even
+// command such as a table block or a card read, 5 s for an odd one such as an XML block, 3.1 s over TCP; a
+// quiet line is waited for 20 ms after anything unasked. The one-block table that these tests send is
+// acknowledged with AA 55 08 01 04 00 02 0C 03 0C D6, the same bytes for every like table, and refused with
+// AA 55 04 01 04 05 F2, which carries no slot.
 #include "core/link/device_command.h"
 #include "core/link/kobo4_files.h"
 #include "core/link/recorded_line.h"
