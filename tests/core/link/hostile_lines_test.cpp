@@ -114,6 +114,29 @@ TEST_P(HostileLines, ARepeatHearsOutAnAnswerJustInsideItsTimeOut) {
     }
 }
 
+// A line that shows copies 1.1 s late (that of a card read 5 s before). A two-block table (a status table of
+// 71 PIDs, 150 bytes) goes to slot 2: block 2 goes at once after block 1's acknowledgement, for the copy of
+// that acknowledgement can't go on from block 2 in the chain of CRCs and so can't pass for its answer. A like
+// table that follows at once waits until the copy of block 2's acknowledgement has come (1100 ms) and the
+// line is quiet, and its blocks go then. No question; both tables on the card.
+TEST_P(HostileLines, OnALineThatShowsCopiesAChainedBlockWaitsForNoCopy) {
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(1100).Always();
+    ASSERT_TRUE(ReadCardIdentity(link, kXmlSlot).Ok());
+    clock.Advance(5s);
+    ASSERT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    Record();
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    const Milliseconds second = 1100ms + kQuiet;
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{{kTable, 0ms}, {kTable, 0ms}, {kTable, second}, {kTable, second}}));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 2);
+}
+
 // A quiet line. Slot 4's table is refused at once (AA 55 04 01 04 05 F2), asked about at 0, No. Tables A and
 // B go to slot 2 at 0; only A's acknowledgement comes twice, 20 ms late, and B takes that copy for its
 // answer. The card refuses B with the same 7 bytes as slot 4, T + 300 ms after B: long after slot 4's
