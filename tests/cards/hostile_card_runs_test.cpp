@@ -51,9 +51,7 @@ protected:
 // which contradicts an answer that may have been a copy, and asks about it once the line is quiet (9530 ms).
 // No fails the read, and with it the programming that the refused write belongs to: the run is not done, so
 // it does not mark the project changed, as a refusal of any other frame of the run leaves it.
-// Disabled until the read after the restart fails the run: the question comes at 9530 ms and No sends no
-// read, but the run ends done and marks the project changed.
-TEST_F(HostileCardRuns, DISABLED_NoToARefusedLastWriteFailsTheProgramming) {
+TEST_F(HostileCardRuns, NoToARefusedLastWriteFailsTheProgramming) {
     OpenTwinWithNit();
     RecordWrites();
     headEnd.Inject(sim::Fault::DoubledReply).DelayMs(2510).On({.command = kWriteBlock});

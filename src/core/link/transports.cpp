@@ -122,6 +122,13 @@ public:
 }  // namespace
 
 void UseLine(DeviceLink& link, const QString& line, const void* opened) {
+    // Reports that the USB interface queued and no exchange has read yet came on the line given up as much
+    // as what an exchange left unread behind its answer: they are judged with it.
+    if (!link.line.copies.IsOn(line) && link.line.copies.IsOn("usb") && link.usbLine &&
+        link.usbLine->IsOpen()) {
+        while (const std::optional<HidReport> report = link.usbLine->ReadReport())
+            link.line.unread.insert(link.line.unread.end(), report->begin(), report->end());
+    }
     if (!link.line.copies.IsOn(line) && !link.line.unread.empty()) {
         // Judged before the line is forgotten: a refusal among them is asked about before the next frame.
         LineInput input(std::make_shared<ReadOut>(), link.clock, link.line.unread);

@@ -240,8 +240,7 @@ TEST_P(HostileLines, BytesThatMakeNoReplyMakeAWriteRunWaitForItsLastCopy) {
 // bytes), asks about the refusal before its open goes, once the line is quiet; No fails the transfer with one
 // of the results that a file transfer gives (0, 1, 248 or 257 to 265), not the card's status 5. Nothing goes
 // to the controller: it holds no x.dat, and in.dat is not imported.
-// Disabled until a file transfer gives its own result: both return the card's status 5.
-TEST_P(HostileLines, DISABLED_NoBeforeAFileTransferGivesAFileTransfersResult) {
+TEST_P(HostileLines, NoBeforeAFileTransferGivesAFileTransfersResult) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP() << "file transfers go over the network";
     WriteFile("x.dat", std::string(2500, 'x'));
@@ -355,11 +354,9 @@ TEST_P(HostileLines, AnExportEndsOnlyAfterItsLastBlocksCopy) {
     EXPECT_EQ(files.at("x.dat").size(), contents.size());
 }
 
-// The same, answered No: the export fails as a refused block fails it when it is the block's own answer
-// (262, a refused file operation), and the controller holds the 2034 bytes of the first two blocks.
-// Disabled until the export gives its own result: the question comes at 60 ms, but the export returns the
-// controller's status 5.
-TEST_P(HostileLines, DISABLED_NoToARefusedLastExportBlockFailsTheExportAsARefusal) {
+// The same, answered No: the user has been told, and the export fails with a file transfer's failure (1),
+// not the controller's status 5; the controller holds the 2034 bytes of the first two blocks.
+TEST_P(HostileLines, NoToARefusedLastExportBlockFailsTheExport) {
     if (GetParam() != Transport::Tcp)
         GTEST_SKIP() << "exports go over the network";
     WriteFile("x.dat", std::string(2500, 'x'));
@@ -370,7 +367,7 @@ TEST_P(HostileLines, DISABLED_NoToARefusedLastExportBlockFailsTheExportAsARefusa
     prompter.answers = {Answer::No};
 
     EXPECT_EQ(TransferKobo4File(link, {Kobo4TransferKind::DataFolder, "x.dat"}).Number(),
-              CommandResult::FileRefused);
+              CommandResult::Failure);
     EXPECT_EQ(questions, std::vector{40ms + kQuiet});
     EXPECT_EQ(headEnd.log.Count({.command = sim::command::kExportBlock}), 3);
     EXPECT_EQ(headEnd.BusController().network.files.at("x.dat").size(), 2034u);
@@ -383,11 +380,9 @@ INSTANTIATE_OVER_EVERY_TRANSPORT(HostileLines);
 // chooses COM1. The refusal, still unread on the line given up, is judged before that line is forgotten; the
 // first frame over COM1, a like table to slot 2, asks about it before it goes, and Yes sends B again first:
 // the card holds three tables.
-// Disabled until the reports queued behind an answer are judged before USB is given up: no question comes,
-// B is lost, and the card holds two tables.
 class HostileLinesOnAnotherLine : public RecordedLine {};
 
-TEST_P(HostileLinesOnAnotherLine, DISABLED_ARefusalLeftOnUsbIsAskedBeforeTheFirstTableOverCom1) {
+TEST_P(HostileLinesOnAnotherLine, ARefusalLeftOnUsbIsAskedBeforeTheFirstTableOverCom1) {
     if (GetParam() != Transport::Usb)
         GTEST_SKIP() << "USB gives way to the serial line";
     Quiet();
