@@ -262,6 +262,43 @@ TEST_P(LateAnswers, AnXmlDocumentStartedAgainAfterALostReplyWaitsOnce) {
     EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
 }
 
+// Why that document waits: every XML acknowledgement is 00 and its CRC, so a reply still owed could pass for
+// any block's answer. The card answers block 1 late, 10 ms after the link has sent it again (the serial port,
+// closed at the time-out, is open again by then), and answers the repeat 2 s late: the repeat takes the first
+// answer, and its own is owed. Yes to "CRC-Error!" starts the document again, and its first block goes only
+// once that reply has come (T + 3.2 s, and the quiet gap after it). Were it to go at once, its own answer
+// would come first, block 2 would be lost on its way and take the owed reply, and the card would be left
+// with blocks 1 and 3. Here block 2 times out instead, goes again, and Yes to the second question starts the
+// document once more, 10 s after that repeat: the card's last text is the section as a clean line leaves it.
+TEST_P(LateAnswers, ARestartedXmlDocumentWaitsForTheReplyOwedToTheRepeat) {
+    const XmlSectionId section{XmlSection::Input, 0};
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const std::string clean = XmlOn(kXmlSlot).documents.back();
+    Quiet();
+    Record();
+    const Milliseconds again = Odd() + 1200ms;
+    headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((again + 10ms).count())).On({.command = kXml});
+    headEnd.Inject(Fault::LateReply).DelayMs(2000).On({.command = kXml});
+    headEnd.Inject(Fault::Silence).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::Yes, Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
+    const Milliseconds restart = again + 2000ms + kQuiet;
+    const Milliseconds block2Again = restart + again;
+    const Milliseconds last = block2Again + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kXml, 0ms},
+                                             {kXml, again},
+                                             {kXml, restart},
+                                             {kXml, restart},
+                                             {kXml, block2Again},
+                                             {kXml, last},
+                                             {kXml, last},
+                                             {kXml, last}}));
+    EXPECT_EQ(questions, (std::vector{again + 10ms, block2Again}));
+    EXPECT_EQ(prompter.Count("Retry function?"), 2);
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
 // A type-118 card is silent twice (sends at 0 and T + 1.2 s), then busy: it gets the read three times more,
 // 3 s apart, as a card slow to recover does, without waiting for the replies owed to the silent sends, and
 // after the fifth send the user is asked (0x02); No ends it with that status.
