@@ -147,6 +147,43 @@ TEST_P(XmlWaits, AfterTwoTimeOutsTheDocumentWaitsOnce) {
     EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
 }
 
+// A line that doubles every reply 100 ms late, from its first look on: B2 waits for B1's copy and goes at
+// 120 ms, and its reply comes R + 50 ms late (R = 120 ms + T + 1.2 s), after the repeat, which takes it for
+// its answer; its copy follows 100 ms later. The repeat's own reply comes 2 s after it, and its copy 100 ms
+// after that. Yes to "CRC-Error!" (R + 50) starts the document again, and the line loses any request from
+// then until the repeat's reply's copy (R + 2100). The copy at R + 150 is like the answer just taken, whose
+// copy may still come, and says nothing about the reply owed to the repeat: the first block must wait until
+// that has come (R + 2000) and the line is quiet after its copy, and then the card holds the section once.
+// DISABLED: the link takes the copy at R + 150 for the owed reply (DropUnasked asks OwedReplies::Arrived
+// before CopiedReplies::Unasked), so nothing is owed from then on and only the answer's copy is awaited; the
+// repeat's own reply at R + 2000 is taken for that copy, and since the line has talked on for more than a
+// second since R + 150, B1 goes at once, R + 2000, into the lost stretch. The copy at R + 2100 stands in for
+// its answer, and B2 and B3 go T later. Expected: Ok, the card holding the section once; seen: Ok, the card
+// holding B1 B2 B2 B2 B3 (sends 0, 120, R, R + 2000, R + 2100 + T twice).
+TEST_P(XmlWaits, DISABLED_ACopyOfTheRepeatsAnswerSettlesNoReplyOwedToIt) {
+    const std::string clean = CleanWrite();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(100).Always();
+    Record();
+    const Milliseconds repeat = 120ms + Repeat();
+    const Milliseconds stale = repeat + 50ms;
+    const Milliseconds own = repeat + 2000ms;
+    LoseRequestsBetween(stale, own + 100ms);
+    headEnd.Inject(Fault::LateReply).DelayMs(2000).On({.command = kXml}).After(2);
+    headEnd.Inject(Fault::LateReply)
+        .DelayMs(static_cast<int>((stale - 120ms).count()))
+        .On({.command = kXml})
+        .After(1);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+    const std::vector<SentFrame> first = Xml({0ms, 120ms, repeat});
+    ASSERT_GE(sends.size(), first.size());
+    EXPECT_EQ(std::vector(sends.begin(), sends.begin() + 3), first);
+    EXPECT_EQ(questions, std::vector{stale});
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(XmlWaits);
 
 }  // namespace
