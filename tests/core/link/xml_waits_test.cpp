@@ -184,6 +184,32 @@ TEST_P(XmlWaits, DISABLED_ACopyOfTheRepeatsAnswerSettlesNoReplyOwedToIt) {
     EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
 }
 
+// The card refuses B2's first send, 8 s late; the repeat is carried out and answered at once. Yes to
+// "CRC-Error!" (R) starts the document again, and its first block waits for the reply still owed; the
+// refusal comes at 8 s and contradicts the repeat's answer, which may have been an old reply: it is asked
+// about once the line is quiet (8020 ms), and Yes sends the document from its start, B1 at 8020 ms. Nothing
+// of the new start had gone yet, so there is nothing to ask about once more.
+// DISABLED: Yes to the refusal counts the contradicted B2 as sent again after an unsure send though it was
+// not sent (the waiting B1 begins the same document), and the document asks "CRC-Error!" once more after
+// B1's answer and sends B1 a second time. Expected: questions at R and 8020 ms, sends 0, 0, R and 8020 ms
+// three times; seen: questions at R, 8020 and 8020 ms ("CRC-Error!" twice), and B1 twice at 8020 ms.
+TEST_P(XmlWaits, DISABLED_ARefusalOwedToTheFirstSendIsAskedOnce) {
+    const std::string clean = CleanWrite();
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(8000).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+    const Milliseconds asked = 8000ms + kQuiet;
+    EXPECT_EQ(sends, Xml({0ms, 0ms, Repeat(), asked, asked, asked}));
+    EXPECT_EQ(questions, (std::vector{Repeat(), asked}));
+    ASSERT_GE(prompter.messages.size(), 2U);
+    EXPECT_EQ(prompter.messages[0].caption, "CRC-Error!");
+    EXPECT_EQ(prompter.messages[1].caption, "Communication error! (0x05)");
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(XmlWaits);
 
 }  // namespace
