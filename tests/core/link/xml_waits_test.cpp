@@ -81,8 +81,8 @@ TEST_P(XmlWaits, AWriteStartedAgainWaitsForTheReplyOwedToTheRepeat) {
 // The same for a read: the request's reply is R + 100 ms late and answers the repeat, whose own reply, the
 // first piece of the answer once more, comes at R + 1000. The request goes again at R + 1020, and its polls
 // behind it: the read takes as many frames as on a clean line. Had the request gone at R + 100, a poll lost
-// on the line would have taken the repeat's piece for its answer, and the first piece would be in the text
-// twice.
+// on the line would have taken the repeat's piece for its answer: the first piece would be in the text twice,
+// and the read would end in "The received configuration table is invalid?" instead of the card's settings.
 TEST_P(XmlWaits, AReadStartedAgainWaitsForTheReplyOwedToTheRepeat) {
     ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Ok());
     const int frames = headEnd.log.Count({.command = kXml});
