@@ -21,8 +21,8 @@ bool CallsForARepeat(ByteView reply) {
 
 }  // namespace
 
-void OwedReplies::TimedOut(ByteView request, Milliseconds due) {
-    owed_.push_back({ToBytes(request), due});
+void OwedReplies::TimedOut(ByteView request, Milliseconds due, Milliseconds copyLag) {
+    owed_.push_back({ToBytes(request), due, copyLag});
 }
 
 bool OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due) {
@@ -34,19 +34,27 @@ bool OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt
         return false;
     soonest->due = due;
     soonest->answered = !CallsForARepeat(reply);
+    soonest->came.clear();
     return true;
 }
 
-bool OwedReplies::Arrived(ByteView reply) {
+bool OwedReplies::Arrived(ByteView reply, Milliseconds now, bool mayDouble) {
     const bool whole = reply.size() > frame::kStatusAt && frame::HasValidSum(reply);
+    // A copy is the reply that came, byte for byte, within its time.
     const auto answered = [&](const Owed& owed) {
-        return whole && !frame::IsStrayReply(reply, owed.request);
+        return whole && (owed.came.empty() ? !frame::IsStrayReply(reply, owed.request)
+                                           : owed.due > now && std::ranges::equal(owed.came, reply));
     };
     const auto soonest = std::ranges::min_element(
         owed_, {}, [&](const Owed& owed) { return answered(owed) ? owed.due : Milliseconds::max(); });
     if (soonest == owed_.end() || !answered(*soonest))
         return false;
-    owed_.erase(soonest);
+    if (mayDouble && soonest->came.empty()) {
+        soonest->came = ToBytes(reply);
+        soonest->due = std::min(soonest->due, now + soonest->copyLag);
+    } else {
+        owed_.erase(soonest);
+    }
     return true;
 }
 

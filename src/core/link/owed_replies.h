@@ -3,7 +3,9 @@
 // A reply that comes late would pass for the answer to a request of the same command to the same device (and,
 // for a card, slot and group code; frame::MayTakeRepliesOf). To the same frame sent again it is the right
 // answer, so repeats keep their usual pauses, and a frame that it could not pass for goes out at once. Only
-// another frame that it could pass for waits, until each such reply has come or is overdue.
+// another frame that it could pass for waits, until each such reply has come or is overdue. Where the line
+// may double replies, one that came has a copy to come as any reply has, which would pass for the same
+// answers: until that has come or can no longer come, the copy is what is owed.
 #pragma once
 
 #include <QString>
@@ -29,19 +31,22 @@ public:
     // covers one that is slow by several time-outs, on every transport.
     static constexpr Milliseconds kOwedFor = 10000ms;
 
-    // A send of `request` got no whole reply, which may still come until `due`.
-    void TimedOut(ByteView request, Milliseconds due);
+    // A send of `request` got no whole reply, which may still come until `due`; its copy, where the line
+    // doubles, up to `copyLag` after it.
+    void TimedOut(ByteView request, Milliseconds due, Milliseconds copyLag);
 
-    // A send of `request` was answered with `reply`. Where a reply was owed to the same frame, the answer
-    // may have been that one, so one stays owed: the send's own, until `due`. Unless the answer calls for
-    // the same frame again (a refusal, a busy one), the exchange has ended then: a frame of the same bytes
-    // that goes later is a new one, and waits for that reply as any like frame does; a repeat doesn't.
-    // One that was overdue when the send went out can't have been its answer. Whether one was owed.
+    // A send of `request` was answered with `reply`. Where a reply was owed to the same frame, or the copy of
+    // one that came, the answer may have been that one, so one stays owed: the send's own, until `due`.
+    // Unless the answer calls for the same frame again (a refusal, a busy one), the exchange has ended then:
+    // a frame of the same bytes that goes later is a new one, and waits for that reply as any like frame
+    // does; a repeat doesn't. One that was overdue when the send went out can't have been its answer. Whether
+    // one was owed.
     bool Answered(ByteView request, ByteView reply, Milliseconds sentAt, Milliseconds due);
 
-    // A reply came that answers no request in progress, and is dropped. It settles the owed reply due soonest
-    // whose request it answers; whether there was one.
-    bool Arrived(ByteView reply);
+    // A reply came at `now` that answers no request in progress, and is dropped. It settles the owed reply
+    // due soonest whose request it answers, or is the copy of one that came; whether there was one. Where the
+    // line `mayDouble`, a reply that came is owed on as its copy.
+    bool Arrived(ByteView reply, Milliseconds now, bool mayDouble);
 
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
     // `ownTest`: the frame has a test of its own that a success for another frame fails (a table block's
@@ -55,7 +60,9 @@ private:
     struct Owed {
         Bytes request;
         Milliseconds due;
+        Milliseconds copyLag;
         bool answered = false;  // owed to a send after whose answer the exchange ended
+        Bytes came;             // the reply that came, whose copy is owed now
     };
 
     std::vector<Owed> owed_;
@@ -88,6 +95,8 @@ public:
     // A reply that contradicts an answer taken is kept: it is asked about before the next frame.
     bool OnLine(const QString& line, const void* opened);
     [[nodiscard]] bool IsOn(const QString& line) const { return line == lineName_; }
+    // Whether the line may send a reply twice: it has not shown itself quiet.
+    [[nodiscard]] bool MayDouble() const { return line_ != Line::Quiet; }
     // The frame's own test of replies, as the exchange applies it to successful ones: the data of a reply
     // from the slot number on.
     using OwnTest = std::function<bool(ByteView data)>;

@@ -26,6 +26,14 @@ Milliseconds ReplyTimeout(ByteView request, bool scanning) {
     return request[frame::kCommandAt] % 2 ? kWriteTimeout : kReadTimeout;
 }
 
+// How long after a reply its copy may come. A copy's lag belongs to the line, not to the frame's own
+// time-out: under a short wait (a scan, a unit whose firmware is known to be fast) it is still its command's
+// usual time-out.
+Milliseconds CopyLag(const DeviceLink& link, ByteView request, Milliseconds timeout = 0ms) {
+    const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
+    return std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));
+}
+
 // The time that each stage of a reply may take: the two sync bytes, the length, the body.
 struct ReplyLimits {
     Milliseconds stage;
@@ -103,7 +111,7 @@ bool IsCopyOfAnother(ByteView reply, const IsOwnReply& isOwn) {
 }  // namespace
 
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
-    if (link.line.owed.Arrived(reply))
+    if (link.line.owed.Arrived(reply, now, link.line.copies.MayDouble()))
         link.line.copies.LateCame(reply, now);
     else
         link.line.copies.Unasked(reply, now);
@@ -191,20 +199,15 @@ Transferred FirstAnswer(DeviceLink& link, ByteView request, const IsOwnReply& is
 // A device that did not answer in time, or whose answer was damaged, may answer yet (see OwedReplies). A scan
 // asks where there may be no device, with short time-outs: there a silence owes no more than one reply time
 // beyond its own, so that the scan and the programming of bus addresses keep their pace.
-//
-// A copy's lag belongs to the line, not to the frame's own time-out: under a short wait (a scan, a unit
-// whose firmware is known to be fast) a reply's time for a copy still lasts its command's usual time-out.
 Transferred NotingLateness(DeviceLink& link, Transferred transferred, Milliseconds sentAt,
                            Milliseconds timeout, ByteView request, const IsOwnReply& isOwn) {
     const Milliseconds due = sentAt + (link.busScanMode ? 2 * timeout : OwedReplies::kOwedFor);
     const CommandResult result = transferred.result;
     if (result.Is(CommandResult::NoReply) || result.Is(CommandResult::Fragmentary) || transferred.damaged) {
-        link.line.owed.TimedOut(request, due);
+        link.line.owed.TimedOut(request, due, CopyLag(link, request, timeout));
     } else if (result.Ok()) {
         const bool owedToIt = link.line.owed.Answered(request, transferred.reply, sentAt, due);
-        const bool network = !link.modemRemoteActive && link.project.IsControlledByTcp();
-        const Milliseconds copyLag =
-            std::max(timeout, network ? kNetworkTimeout : ReplyTimeout(request, false));
+        const Milliseconds copyLag = CopyLag(link, request, timeout);
         if (frame::HasValidSum(transferred.reply)) {
             link.line.copies.Taken(request, transferred.reply, link.clock.Now(), link.clock.Now() + copyLag,
                                    isOwn, owedToIt);

@@ -238,64 +238,25 @@ TEST_P(LateAnswers, ALostReplyDoesNotHoldBackTheNextBlock) {
 }
 
 // Section "input 1" (3 blocks) on a quiet line; the reply to block 1 is lost. Block 1 goes again 1.2 s after
-// its time-out (T + 1.2 s) and is acknowledged; it may now be in the card's text twice, so the user is asked
-// ("CRC-Error!") and Yes starts the document again. Its first block waits for the reply still owed to that
-// repeat (10 s after it): a lost request would otherwise take it for its answer. Blocks 2 and 3 then go at
-// once: a reply owed to a send that was overdue when the next went is owed no more. The card holds the
-// section as a clean line leaves it.
-TEST_P(LateAnswers, AnXmlDocumentStartedAgainAfterALostReplyWaitsOnce) {
+// its time-out (T + 1.2 s) and is acknowledged. The card begins its text anew at a document's first block, so
+// nothing is twice in it and nothing is asked. Block 2 waits for the reply still owed to that repeat (10 s
+// after it): a block 2 lost on its way would otherwise take it for its answer. Block 3 then goes at once: a
+// reply owed to a send that was overdue when the next went is owed no more. The card holds the section as a
+// clean line leaves it.
+TEST_P(LateAnswers, ALostReplyToAnXmlDocumentsFirstBlockHoldsBackTheNextOnce) {
     const XmlSectionId section{XmlSection::Input, 0};
     ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
     const std::string clean = XmlOn(kXmlSlot).documents.back();
     Quiet();
     Record();
     headEnd.Inject(Fault::LostReply).On({.command = kXml});
-    prompter.answers = {Answer::Yes};
 
     EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
     const Milliseconds again = Odd() + 1200ms;
-    const Milliseconds restart = again + OwedReplies::kOwedFor;
-    EXPECT_EQ(sends, (std::vector<SentFrame>{
-                         {kXml, 0ms}, {kXml, again}, {kXml, restart}, {kXml, restart}, {kXml, restart}}));
-    EXPECT_EQ(questions, std::vector{again});
-    EXPECT_EQ(prompter.messages.at(0).caption, "CRC-Error!");
-    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
-}
-
-// Why that document waits: every XML acknowledgement is 00 and its CRC, so a reply still owed could pass for
-// any block's answer. The card answers block 1 late, 10 ms after the link has sent it again (the serial port,
-// closed at the time-out, is open again by then), and answers the repeat 2 s late: the repeat takes the first
-// answer, and its own is owed. Yes to "CRC-Error!" starts the document again, and its first block goes only
-// once that reply has come (T + 3.2 s, and the quiet gap after it). Were it to go at once, its own answer
-// would come first, block 2 would be lost on its way and take the owed reply, and the card would be left
-// with blocks 1 and 3. Here block 2 times out instead, goes again, and Yes to the second question starts the
-// document once more, 10 s after that repeat: the card's last text is the section as a clean line leaves it.
-TEST_P(LateAnswers, ARestartedXmlDocumentWaitsForTheReplyOwedToTheRepeat) {
-    const XmlSectionId section{XmlSection::Input, 0};
-    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
-    const std::string clean = XmlOn(kXmlSlot).documents.back();
-    Quiet();
-    Record();
-    const Milliseconds again = Odd() + 1200ms;
-    headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((again + 10ms).count())).On({.command = kXml});
-    headEnd.Inject(Fault::LateReply).DelayMs(2000).On({.command = kXml});
-    headEnd.Inject(Fault::Silence).On({.command = kXml}).After(1);
-    prompter.answers = {Answer::Yes, Answer::Yes};
-
-    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, section).Ok());
-    const Milliseconds restart = again + 2000ms + kQuiet;
-    const Milliseconds block2Again = restart + again;
-    const Milliseconds last = block2Again + OwedReplies::kOwedFor;
-    EXPECT_EQ(sends, (std::vector<SentFrame>{{kXml, 0ms},
-                                             {kXml, again},
-                                             {kXml, restart},
-                                             {kXml, restart},
-                                             {kXml, block2Again},
-                                             {kXml, last},
-                                             {kXml, last},
-                                             {kXml, last}}));
-    EXPECT_EQ(questions, (std::vector{again + 10ms, block2Again}));
-    EXPECT_EQ(prompter.Count("Retry function?"), 2);
+    const Milliseconds owedUntil = again + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{{kXml, 0ms}, {kXml, again}, {kXml, owedUntil}, {kXml, owedUntil}}));
+    EXPECT_TRUE(questions.empty());
     EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
 }
 

@@ -147,7 +147,8 @@ TEST_P(Replies, ACommandToAnotherDeviceGoesOutAtItsUsualTime) {
 // card slot with the same group code. Group 0x10's first reply comes 9.5 s after its send, or never; the
 // repeat is answered at once. Group 0x11 and a read of the next slot go out at once; group 0x10 with other
 // data waits until the late reply has come, or else until 10 s after the answered repeat, whose own reply may
-// still be owed (OwedReplies::kOwedFor). A late reply that came makes it wait until the line is quiet too.
+// still be owed (OwedReplies::kOwedFor). A late reply that came makes it wait until the line is quiet too,
+// and while the line has its first look, until that reply's copy can no longer come.
 TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
     const Milliseconds t = kOddTimeout[static_cast<int>(GetParam())];
     AddCard(kSlot2, kTwinQam);
@@ -168,9 +169,13 @@ TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
 
         const Milliseconds repeat = t + kFirstPause;
         // Where the late reply came (9.5 s), until the line is quiet after it, and the line's first look
-        // holds it until the copy of the answer taken for the repeat can no longer come.
-        const Milliseconds held =
-            comes ? std::max(9500ms + kQuiet, repeat + t) : repeat + OwedReplies::kOwedFor;
+        // holds it until the copy of the answer taken for the repeat can no longer come. Where the look goes
+        // on when the late reply comes, until that one's copy can no longer come either (over TCP it has
+        // ended by then).
+        const bool looking = repeat + t > 9500ms;
+        const Milliseconds held = !comes    ? repeat + OwedReplies::kOwedFor
+                                  : looking ? 9500ms + t
+                                            : std::max(9500ms + kQuiet, repeat + t);
         EXPECT_EQ(sends, (std::vector<Send>{{kGroup, 0ms, 0x10},
                                             {kGroup, repeat, 0x10},
                                             {kGroup, repeat, 0x11},

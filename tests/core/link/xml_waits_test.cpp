@@ -152,15 +152,12 @@ TEST_P(XmlWaits, AfterTwoTimeOutsTheDocumentWaitsOnce) {
 // its answer; its copy follows 100 ms later. The repeat's own reply comes 2 s after it, and its copy 100 ms
 // after that. Yes to "CRC-Error!" (R + 50) starts the document again, and the line loses any request from
 // then until the repeat's reply's copy (R + 2100). The copy at R + 150 is like the answer just taken, whose
-// copy may still come, and says nothing about the reply owed to the repeat: the first block must wait until
-// that has come (R + 2000) and the line is quiet after its copy, and then the card holds the section once.
-// DISABLED: the link takes the copy at R + 150 for the owed reply (DropUnasked asks OwedReplies::Arrived
-// before CopiedReplies::Unasked), so nothing is owed from then on and only the answer's copy is awaited; the
-// repeat's own reply at R + 2000 is taken for that copy, and since the line has talked on for more than a
-// second since R + 150, B1 goes at once, R + 2000, into the lost stretch. The copy at R + 2100 stands in for
-// its answer, and B2 and B3 go T later. Expected: Ok, the card holding the section once; seen: Ok, the card
-// holding B1 B2 B2 B2 B3 (sends 0, 120, R, R + 2000, R + 2100 + T twice).
-TEST_P(XmlWaits, DISABLED_ACopyOfTheRepeatsAnswerSettlesNoReplyOwedToIt) {
+// copy may still come, or the reply owed to the repeat; whichever it was taken for, one more like reply is
+// to come than the answer's copy and the owed reply: the copy of the one that came. So the first block waits
+// until the fourth like reply has come (R + 2100); the line has talked on for more than a second, so it goes
+// then, and B2 and B3 each after the copy of the answer before and a quiet line. The card holds the section
+// once.
+TEST_P(XmlWaits, ACopyOfTheRepeatsAnswerSettlesNoReplyOwedToIt) {
     const std::string clean = CleanWrite();
     Fresh();
     headEnd.Inject(Fault::DoubledReply).DelayMs(100).Always();
@@ -177,9 +174,8 @@ TEST_P(XmlWaits, DISABLED_ACopyOfTheRepeatsAnswerSettlesNoReplyOwedToIt) {
     prompter.answers = {Answer::Yes};
 
     EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
-    const std::vector<SentFrame> first = Xml({0ms, 120ms, repeat});
-    ASSERT_GE(sends.size(), first.size());
-    EXPECT_EQ(std::vector(sends.begin(), sends.begin() + 3), first);
+    const Milliseconds restart = own + 100ms;
+    EXPECT_EQ(sends, Xml({0ms, 120ms, repeat, restart, restart + 120ms, restart + 240ms}));
     EXPECT_EQ(questions, std::vector{stale});
     EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
 }
@@ -188,12 +184,9 @@ TEST_P(XmlWaits, DISABLED_ACopyOfTheRepeatsAnswerSettlesNoReplyOwedToIt) {
 // "CRC-Error!" (R) starts the document again, and its first block waits for the reply still owed; the
 // refusal comes at 8 s and contradicts the repeat's answer, which may have been an old reply: it is asked
 // about once the line is quiet (8020 ms), and Yes sends the document from its start, B1 at 8020 ms. Nothing
-// of the new start had gone yet, so there is nothing to ask about once more.
-// DISABLED: Yes to the refusal counts the contradicted B2 as sent again after an unsure send though it was
-// not sent (the waiting B1 begins the same document), and the document asks "CRC-Error!" once more after
-// B1's answer and sends B1 a second time. Expected: questions at R and 8020 ms, sends 0, 0, R and 8020 ms
-// three times; seen: questions at R, 8020 and 8020 ms ("CRC-Error!" twice), and B1 twice at 8020 ms.
-TEST_P(XmlWaits, DISABLED_ARefusalOwedToTheFirstSendIsAskedOnce) {
+// of the new start had gone yet, and the card begins its text anew at a first block: there is nothing to ask
+// about once more.
+TEST_P(XmlWaits, ARefusalOwedToTheFirstSendIsAskedOnce) {
     const std::string clean = CleanWrite();
     Quiet();
     Record();

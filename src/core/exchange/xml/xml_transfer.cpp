@@ -62,8 +62,11 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
             continue;
         }
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
-        // be in the card's text twice. The text is sent again from its start, as after a CRC error.
-        if (link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure) && reply.value) {
+        // be in the card's text twice. The text is sent again from its start, as after a CRC error. Not so
+        // a first block that more follow: the card begins its text anew at it, however often it came.
+        const bool beginsAnew = position == 0 && block.size() < text.size();
+        if (!beginsAnew && link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure) &&
+            reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
                 return {CommandResult::Failure};
             position = 0;
