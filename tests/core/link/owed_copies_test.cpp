@@ -1,0 +1,190 @@
+// Replies owed to sends that timed out, and the copies of those that came late, over every transport; and
+// what an XML document asks after its first block went again. Times are from the first frame, worked out by
+// hand: `T` is 3 s for a card read, 5 s for an XML block, 3.1 s over TCP; a send without an answer goes
+// again 1.2 s after its time-out (R = T + 1.2 s); a reply is owed for 10 s after its send; a quiet line is
+// waited for 20 ms after anything unasked. Section "input 1" goes in three blocks (B1, B2, B3), and every
+// acknowledgement of a block is the same frame; the simulated card begins its text anew at a block that
+// begins "<?xml", and ends a document at "</write>".
+#include <algorithm>
+
+#include "core/link/recorded_line.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+class OwedCopies : public RecordedLine {
+protected:
+    static constexpr XmlSectionId kSection{XmlSection::Input, 0};
+
+    Milliseconds Repeat() const { return Odd() + 1200ms; }
+
+    std::string CleanWrite() {
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), 3);
+        return XmlOn(kXmlSlot).documents.back();
+    }
+
+    // The line loses every XML request that goes out from `from` until `until`.
+    void LoseRequestsBetween(Milliseconds from, Milliseconds until) {
+        headEnd.Inject(Fault::Silence)
+            .On({.command = kXml,
+                 .where =
+                     [=, this](const sim::Request&) {
+                         const Milliseconds at = clock.Now() - start;
+                         return at >= from && at < until;
+                     }})
+            .Always();
+    }
+
+    static std::vector<SentFrame> Xml(std::initializer_list<Milliseconds> times) {
+        std::vector<SentFrame> frames(times.size(), {kXml, {}});
+        std::ranges::transform(times, frames.begin(), [](Milliseconds at) { return SentFrame{kXml, at}; });
+        return frames;
+    }
+};
+
+// A quiet line; the card refuses B1's first send 8 s late and carries out its repeat (R), which is answered
+// at once. A first block that more follow asks nothing when it went again. B2 waits for the reply owed to the
+// repeat, whose answer may have been the old reply: the refusal comes at 8 s, settles it, and contradicts
+// that answer. It is asked about once the line is quiet (8020 ms); Yes starts the document again, B2 being in
+// the middle of it: B1, B2 and B3 at 8020 ms. The card began its text anew at each B1, so nothing more is
+// asked, and it holds the section as a clean line leaves it. Seen: after Yes B2 goes on its own at 8020 ms,
+// and then "CRC-Error!" is asked at 8020 ms, Yes sending B1, B2 and B3: one frame and one question more than
+// needed, though the card ends right.
+TEST_P(OwedCopies, DISABLED_AFirstBlockRefusedLateIsAskedAboutOnce) {
+    const std::string clean = CleanWrite();
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(8000).On({.command = kXml});
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+    const Milliseconds asked = 8000ms + kQuiet;
+    EXPECT_EQ(sends, Xml({0ms, Repeat(), asked, asked, asked}));
+    EXPECT_EQ(questions, std::vector{asked});
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
+// A line that doubles every reply 100 ms late: B2 waits for B1's copy and goes at 120 ms. The card carries B2
+// out; its reply comes 50 ms after the repeat (R' = 120 ms + R), which takes it for its answer; the card
+// carries the repeat out too and answers it 8 s later. "CRC-Error!" is asked at R' + 50; Yes starts the
+// document again. The like reply at R' + 150 is the copy of the answer taken, or the reply owed to the
+// repeat: the link can't tell, and the repeat's own may still come until 10 s after it. It comes at R' +
+// 8000, its copy at R' + 8100; B1 goes once the line is quiet (R' + 8120), B2 and B3 each after the copy of
+// the answer before. The line loses the XML requests that go from R' + 1000 until R' + 8000, when no frame
+// should go: one sent then would take the repeat's late reply for its answer. Seen: the copy at R' + 150
+// settles the reply owed to the repeat and leaves only its copy owed, until R' + 150 + T; B1 goes then and is
+// lost, takes the repeat's reply at R' + 8000 for its answer, and the transfer ends done with the card
+// holding B1 B2 B2 B2 B3.
+TEST_P(OwedCopies, DISABLED_ACopyOfTheAnswerTakenIsNoReplyOwedToTheRepeat) {
+    const std::string clean = CleanWrite();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(100).Always();
+    Record();
+    const Milliseconds repeat = 120ms + Repeat();
+    LoseRequestsBetween(repeat + 1000ms, repeat + 8000ms);
+    headEnd.Inject(Fault::LateReply).DelayMs(8000).On({.command = kXml}).After(2);
+    headEnd.Inject(Fault::LateReply)
+        .DelayMs(static_cast<int>((Repeat() + 50ms).count()))
+        .On({.command = kXml})
+        .After(1);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+    const Milliseconds restart = repeat + 8120ms;
+    EXPECT_EQ(sends, Xml({0ms, 120ms, repeat, restart, restart + 120ms, restart + 240ms}));
+    EXPECT_EQ(questions, std::vector{repeat + 50ms});
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
+// A user's test file is sent as it is; this one begins with a byte order mark, so its first block begins no
+// document and the card does not begin its text anew at it. The reply to B1 is lost on a quiet line; B1 goes
+// again at R and is taken: the card may hold it twice, so "CRC-Error!" is asked at R, and No fails the
+// transfer. The card holds no document.
+// Seen: nothing is asked, B2 goes at R + 10 s, and the transfer ends done with B1 twice in the card's text.
+TEST_P(OwedCopies, DISABLED_ATestFileWhoseFirstBlockBeginsNoDocumentAsksAfterItWentAgain) {
+    const std::string text =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<write>\n" +
+        std::string(100, ' ') + "\n</write>\n";
+    prompter.files = {WriteFile("bom.xml", text)};
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::LostReply).On({.command = kXml});
+    prompter.answers = {Answer::No};
+    const std::size_t documents = XmlOn(kXmlSlot).documents.size();
+
+    EXPECT_TRUE(SendXmlTestFile(link, kXmlSlot).Is(CommandResult::Failure));
+    EXPECT_EQ(sends, Xml({0ms, Repeat()}));
+    EXPECT_EQ(questions, std::vector{Repeat()});
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.size(), documents);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages[0].caption, "CRC-Error!");
+}
+
+// The same test file beginning "<?xml": the card begins its text anew at B1, so its lost reply asks nothing,
+// B2 waits for the reply owed to the repeat (R + 10 s), and the card holds the file once.
+TEST_P(OwedCopies, ATestFileThatBeginsADocumentAsksNothingAfterItsFirstBlockWentAgain) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<write>\n" +
+                             std::string(100, ' ') + "\n</write>\n";
+    prompter.files = {WriteFile("plain.xml", text)};
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::LostReply).On({.command = kXml});
+
+    EXPECT_TRUE(SendXmlTestFile(link, kXmlSlot).Ok());
+    const Milliseconds owedUntil = Repeat() + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends, Xml({0ms, Repeat(), owedUntil}));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), text);
+}
+
+// A line that has shown nothing yet. A card read's reply comes 4400 ms late, after its repeat (T + 1.2 s),
+// which is answered at once, and its copy comes `T` after it. The same read goes again at once: it waits for
+// the reply owed to the repeat, whose answer may have been the old one. The reply at 4400 ms settles it, and
+// its copy is owed up to and including 4400 ms + T, the copy's last moment: it comes then, and the read goes
+// once the line is quiet (20 ms later), as before a frame that a reply taken lately could pass for.
+// Seen: the read goes at 4400 ms + T, as the copy comes: the owed copy's time ends a moment before its last.
+TEST_P(OwedCopies, DISABLED_ALateReplysCopyAtItsLastMomentIsWaitedFor) {
+    Fresh();
+    Record();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(static_cast<int>(Even().count())).On({.command = kIdentity});
+    headEnd.Inject(Fault::LateReply).DelayMs(4400).On({.command = kIdentity});
+
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    EXPECT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{
+                  {kIdentity, 0ms}, {kIdentity, Even() + 1200ms}, {kIdentity, 4400ms + Even() + kQuiet}}));
+    EXPECT_TRUE(questions.empty());
+}
+
+// A line that has shown nothing yet. A card read's reply comes 4300 ms late, after its repeat (4200 ms),
+// which is answered at once; a read of another card at 5000 ms hears it first, as the reply owed to the
+// repeat, and goes once the line is quiet (5020 ms). On the serial line its copy may still come, until 8000
+// ms: that is the serial line's, and nothing carries over to another line. Over USB the first card is read
+// again at once. Seen: the read over USB waits until 8000 ms for the copy owed on the serial line.
+TEST_P(OwedCopies, DISABLED_ACopyOwedOnTheSerialLineHoldsNothingBackOverUsb) {
+    if (GetParam() != Transport::Serial)
+        GTEST_SKIP() << "the serial line gives way to USB";
+    Fresh();
+    Record();
+    headEnd.Inject(Fault::LateReply).DelayMs(4300).On({.command = kIdentity});
+
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    clock.Advance(start + 5000ms - clock.Now());
+    ASSERT_TRUE(ReadCardIdentity(link, kOtherTableSlot).Ok());
+    link.interfaceName = DeviceLink::kUsbInterfaceName;
+    EXPECT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    EXPECT_EQ(sends, (std::vector<SentFrame>{
+                         {kIdentity, 0ms}, {kIdentity, 4200ms}, {kIdentity, 5020ms}, {kIdentity, 5020ms}}));
+    EXPECT_TRUE(questions.empty());
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(OwedCopies);
+
+}  // namespace
+}  // namespace nexo
