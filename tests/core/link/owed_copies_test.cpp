@@ -184,6 +184,74 @@ TEST_P(OwedCopies, DISABLED_ACopyOwedOnTheSerialLineHoldsNothingBackOverUsb) {
     EXPECT_TRUE(questions.empty());
 }
 
+// B1's reply comes T + 500 ms late, before its repeat; the card begins its text anew at B1, so nothing is
+// asked. Over USB, the modem and TCP the reply is read before the repeat goes, once the line is quiet (R +
+// 20):
+// - on a quiet line it settles the reply owed, the repeat's answer is its own, and B2 and B3 go at once;
+// - on a line that has shown nothing yet its copy may still come until T after it, and the repeat may take
+//   that: the repeat's own reply is owed for 10 s after it, and B2 waits until then;
+// - on a line that doubles every reply 100 ms late the copy comes before the repeat too and nothing is owed:
+//   B2 and B3 wait each for the copy of the answer before and a quiet line.
+// On the serial line the port is closed from the time-out until the repeat, and what came then is lost: on a
+// quiet line and on one that has shown nothing yet, B2 waits until 10 s after the repeat. The card holds the
+// section as a clean line leaves it.
+TEST_P(OwedCopies, ALateReplyBeforeTheRepeatCostsWhatTheLineMayDo) {
+    const std::string clean = CleanWrite();
+    const bool serial = GetParam() == Transport::Serial;
+    const Milliseconds again = serial ? Repeat() : Repeat() + kQuiet;
+    const Milliseconds owedUntil = again + OwedReplies::kOwedFor;
+    enum class Line { Quiet, NothingShown, Doubling };
+    const struct {
+        Line line;
+        std::vector<SentFrame> sends;
+    } cases[] = {
+        {Line::Quiet, Xml({0ms, again, serial ? owedUntil : again, serial ? owedUntil : again})},
+        {Line::NothingShown, Xml({0ms, again, owedUntil, owedUntil})},
+        {Line::Doubling, Xml({0ms, again, again + 120ms, again + 240ms})},
+    };
+    for (const auto& [line, sends] : cases) {
+        if (serial && line == Line::Doubling)
+            continue;
+        SCOPED_TRACE(static_cast<int>(line));
+        if (line == Line::Quiet)
+            Quiet();
+        else
+            Fresh();
+        if (line == Line::Doubling)
+            headEnd.Inject(Fault::DoubledReply).DelayMs(100).Always();
+        Record();
+        headEnd.Inject(Fault::LateReply)
+            .DelayMs(static_cast<int>((Odd() + 500ms).count()))
+            .On({.command = kXml});
+
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+        EXPECT_EQ(this->sends, sends);
+        EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+    }
+}
+
+// The same on the serial line that doubles every reply 100 ms late: B1's reply and its copy come while the
+// port is closed and are lost. The repeat (R) is answered at once; its answer's copy comes at R + 100, and is
+// like the reply still owed to the repeat: the link can't tell which of the two came, and the owed one may
+// come until 10 s after the repeat. B2 waits until then (R + 10 s), B3 after B2's answer's copy and a quiet
+// line. Seen: the copy at R + 100 settles the reply owed to the repeat, and B2 goes at R + 100 + T.
+TEST_P(OwedCopies, DISABLED_ACopyOfTheRepeatsAnswerLeavesItsOwnReplyOwed) {
+    if (GetParam() != Transport::Serial)
+        GTEST_SKIP() << "only the serial port loses what comes while it is closed";
+    const std::string clean = CleanWrite();
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(100).Always();
+    Record();
+    headEnd.Inject(Fault::LateReply).DelayMs(static_cast<int>((Odd() + 500ms).count())).On({.command = kXml});
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+    const Milliseconds owedUntil = Repeat() + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends, Xml({0ms, Repeat(), owedUntil, owedUntil + 120ms}));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(OwedCopies);
 
 }  // namespace
