@@ -78,8 +78,8 @@ TEST_P(OwedCopies, DISABLED_AFirstBlockRefusedLateIsAskedAboutOnce) {
 // the answer before. The line loses the XML requests that go from R' + 1000 until R' + 8000, when no frame
 // should go: one sent then would take the repeat's late reply for its answer. Seen: the copy at R' + 150
 // settles the reply owed to the repeat and leaves only its copy owed, until R' + 150 + T; B1 goes then and is
-// lost, takes the repeat's reply at R' + 8000 for its answer, and the transfer ends done with the card
-// holding B1 B2 B2 B2 B3.
+// lost (over TCP its repeat too), takes the repeat's reply at R' + 8000 for its answer, and the transfer ends
+// done with the card holding B1 B2 B2 B2 B3.
 TEST_P(OwedCopies, DISABLED_ACopyOfTheAnswerTakenIsNoReplyOwedToTheRepeat) {
     const std::string clean = CleanWrite();
     Fresh();
@@ -235,7 +235,10 @@ TEST_P(OwedCopies, ALateReplyBeforeTheRepeatCostsWhatTheLineMayDo) {
 // port is closed and are lost. The repeat (R) is answered at once; its answer's copy comes at R + 100, and is
 // like the reply still owed to the repeat: the link can't tell which of the two came, and the owed one may
 // come until 10 s after the repeat. B2 waits until then (R + 10 s), B3 after B2's answer's copy and a quiet
-// line. Seen: the copy at R + 100 settles the reply owed to the repeat, and B2 goes at R + 100 + T.
+// line.
+// Seen: the copy at R + 100 settles the reply owed to the repeat, and B2 goes at R + 100 + T; B3 goes with
+// it, without waiting for B2's answer's copy: the copy that came was counted as the owed reply, the repeat's
+// answer's time for a copy passed as if without one, and the line was taken for quiet.
 TEST_P(OwedCopies, DISABLED_ACopyOfTheRepeatsAnswerLeavesItsOwnReplyOwed) {
     if (GetParam() != Transport::Serial)
         GTEST_SKIP() << "only the serial port loses what comes while it is closed";
