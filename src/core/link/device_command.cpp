@@ -261,9 +261,10 @@ private:
             // A block whose transfer is forgotten can't go again on its own: sending nothing would leave
             // the card short of it, so the command fails.
             if (command == DeviceCommand::XmlBlock) {
-                if (inTheMiddle)
-                    continue;
-                return Reply(CommandResult::Failure);
+                if (!inTheMiddle)
+                    return Reply(CommandResult::Failure);
+                link_.line.Happened(LineMemory::Event::XmlDocumentBroken);
+                continue;
             }
             if (command == DeviceCommand::ConfigTableBlock) {
                 const bool goesOn =
@@ -283,8 +284,12 @@ private:
             if (const Reply resent = CommandRun(link_, resend, before).Run(); resent.Failed())
                 return resent;
         }
-        // This block can't go on from those: its table sends its first block again instead of it.
-        if (link_.line.HappenedSince(before, LineMemory::Event::TableChainBroken))
+        // This block can't go on from those: its table sends its first block again instead of it, its XML
+        // document its first block.
+        if (link_.line.HappenedSince(before, LineMemory::Event::TableChainBroken) ||
+            (frame_.size() > frame::kCommandAt &&
+             frame_[frame::kCommandAt] == static_cast<Byte>(DeviceCommand::XmlBlock) &&
+             link_.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken)))
             return Reply(CommandResult::Success, Bytes{});
         if (sent)
             link_.line.Happened(LineMemory::Event::SentAgainUnsure);

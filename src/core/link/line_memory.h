@@ -58,8 +58,10 @@ public:
     // The exchanges go over this line now (see CopiedReplies::OnLine): what another line delivered and left
     // unread is forgotten with it, once it has been judged (UseLine); a reply that contradicts is kept.
     void OnLine(const QString& line, const void* opened) {
-        if (copies.OnLine(line, opened))
+        if (copies.OnLine(line, opened)) {
             unread.clear();
+            owed.OnAnotherLine();
+        }
     }
 
     // What happens on the line that a transfer without offsets must know of, in one log: a transfer takes a

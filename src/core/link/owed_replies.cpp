@@ -38,6 +38,10 @@ bool OwedReplies::Answered(ByteView request, ByteView reply, Milliseconds sentAt
     return true;
 }
 
+void OwedReplies::OnAnotherLine() {
+    std::erase_if(owed_, [](const Owed& owed) { return !owed.came.empty(); });
+}
+
 bool OwedReplies::Arrived(ByteView reply, Milliseconds now, bool mayDouble) {
     const bool whole = reply.size() > frame::kStatusAt && frame::HasValidSum(reply);
     // A copy is the reply that came, byte for byte, within its time.
@@ -50,8 +54,9 @@ bool OwedReplies::Arrived(ByteView reply, Milliseconds now, bool mayDouble) {
     if (soonest == owed_.end() || !answered(*soonest))
         return false;
     if (mayDouble && soonest->came.empty()) {
+        // Its copy belongs to the line, whenever the reply came; it may come at its last moment too.
         soonest->came = ToBytes(reply);
-        soonest->due = std::min(soonest->due, now + soonest->copyLag);
+        soonest->due = now + soonest->copyLag + Milliseconds{1};
     } else {
         owed_.erase(soonest);
     }
@@ -118,6 +123,17 @@ void CopiedReplies::Taken(ByteView request, ByteView reply, Milliseconds now, Mi
     recent.isOwn = std::move(isOwn);
 }
 
+const CopiedReplies::Recent* CopiedReplies::CopiedBy(ByteView reply, Milliseconds now) const {
+    const Milliseconds came = CameAfter(now);
+    const Recent* oldest = nullptr;
+    for (const Recent& recent : recent_) {
+        if (!reply.empty() && CopyMayCome(recent, came) && std::ranges::equal(recent.reply, reply) &&
+            (!oldest || recent.at < oldest->at))
+            oldest = &recent;
+    }
+    return oldest;
+}
+
 void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     lastShown_ = now;
     // Bytes that make no reply are noise, which needs no quiet line to pass; but it may have swallowed a
@@ -128,14 +144,7 @@ void CopiedReplies::Unasked(ByteView reply, Milliseconds now) {
     // passed is no longer lately, and a like reply is the device's again.
     // On a line that has shown itself quiet it may as well be the device's: it holds back nothing more,
     // and is judged all the same.
-    const Milliseconds came = CameAfter(now);
-    Recent* oldest = nullptr;
-    for (Recent& recent : recent_) {
-        if (!reply.empty() && CopyMayCome(recent, came) && std::ranges::equal(recent.reply, reply) &&
-            (!oldest || recent.at < oldest->at))
-            oldest = &recent;
-    }
-    if (oldest) {
+    if (Recent* oldest = CopiedBy(reply, now)) {
         oldest->copied = true;
         if (line_ == Line::Quiet)
             Judge(reply, now);

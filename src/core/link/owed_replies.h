@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/bytes.h"
@@ -47,6 +48,9 @@ public:
     // due soonest whose request it answers, or is the copy of one that came; whether there was one. Where the
     // line `mayDouble`, a reply that came is owed on as its copy.
     bool Arrived(ByteView reply, Milliseconds now, bool mayDouble);
+    // The exchanges go over another line now: the copies owed were that line's. The replies owed are the
+    // devices', and stay owed.
+    void OnAnotherLine();
 
     // Whether `request` must wait before it goes out: until the time given. Forgets what is overdue by `now`.
     // `ownTest`: the frame has a test of its own that a success for another frame fails (a table block's
@@ -108,6 +112,12 @@ public:
     // before once more, that one's copy has come), or bytes that make none (`reply` empty), which may have
     // swallowed one.
     void Unasked(ByteView reply, Milliseconds now);
+    // Whether `reply`, come unasked at `now`, may be the copy of a reply taken lately. Of a copy and a reply
+    // still owed, which are alike on a line that may double, the copy is due sooner: a like reply is counted
+    // as that, so that the reply owed, which may come later, is still waited for.
+    [[nodiscard]] bool MayBeCopyOfOneTaken(ByteView reply, Milliseconds now) const {
+        return CopiedBy(reply, now) != nullptr;
+    }
     // A late reply came, which settled one that was owed: the line is not yet quiet either, and it is judged
     // as anything unasked is (Contradicted).
     void LateCame(ByteView reply, Milliseconds now);
@@ -175,6 +185,12 @@ private:
         bool owedToIt = false;       // when taken, a reply was owed to an earlier send of its frame
         OwnTest isOwn;               // what else could have answered its frame
     };
+
+    // The oldest reply taken lately whose copy `reply`, come at `now`, may be.
+    [[nodiscard]] const Recent* CopiedBy(ByteView reply, Milliseconds now) const;
+    Recent* CopiedBy(ByteView reply, Milliseconds now) {
+        return const_cast<Recent*>(std::as_const(*this).CopiedBy(reply, now));
+    }
 
     // The one test of "lately": a copy of this reply may still come at `at`. A reply like it that comes
     // then may be that copy; once the copy has come, or its time has passed, a like reply is the device's

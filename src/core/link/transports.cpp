@@ -110,8 +110,12 @@ bool IsCopyOfAnother(ByteView reply, const IsOwnReply& isOwn) {
 
 }  // namespace
 
+// On a line that may double, a reply like one taken lately whose copy may still come is counted as that copy
+// before it settles a reply owed: the copy's time ends sooner, and the reply owed is waited for on.
 void DropUnasked(DeviceLink& link, ByteView reply, Milliseconds now) {
-    if (link.line.owed.Arrived(reply, now, link.line.copies.MayDouble()))
+    const bool mayDouble = link.line.copies.MayDouble();
+    if (!(mayDouble && link.line.copies.MayBeCopyOfOneTaken(reply, now)) &&
+        link.line.owed.Arrived(reply, now, mayDouble))
         link.line.copies.LateCame(reply, now);
     else
         link.line.copies.Unasked(reply, now);

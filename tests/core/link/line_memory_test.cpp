@@ -1,6 +1,6 @@
 // What the line's memory decides on its own, without a transport: how long a wait listens to a line that goes
-// on talking, and from which moment a reply's time for a copy has passed in silence. Times are picked by
-// hand.
+// on talking, from which moment a reply's time for a copy has passed in silence, and how long the copy of a
+// late reply is owed. Times are picked by hand.
 #include "core/link/line_memory.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +54,35 @@ TEST(LineMemory, AReplysTimeForACopyPassesInSilenceOnlyOnceItsLastMomentWasHeard
 
     line.copies.Quiet(3000ms);
     EXPECT_EQ(line.copies.HoldsBack(kRequest, 3000ms, AnyReply), std::nullopt);
+}
+
+// Two blocks of a table to slot 2 of unit 1 (their bytes are all that the rule looks at), and the card's
+// acknowledgement, which carries no slot. The first block timed out; its reply is owed until 10 s.
+TEST(LineMemory, ALateReplysCopyIsOwedOnTheLineItCameOnUntilItsLastMoment) {
+    const Bytes block1{0xAA, 0x55, 0x07, 0x01, 0x04, 0x00, 0x02, 0x01, 0x00};
+    const Bytes block2{0xAA, 0x55, 0x07, 0x01, 0x04, 0x00, 0x02, 0x02, 0x00};
+    const Bytes ack{0xAA, 0x55, 0x04, 0x01, 0x04, 0x00, 0xF7};
+    for (const bool mayDouble : {true, false}) {
+        SCOPED_TRACE(mayDouble);
+        OwedReplies owed;
+        owed.TimedOut(block1, 10000ms, 3000ms);
+        EXPECT_EQ(owed.HoldsBack(block2, 0ms), 10000ms);
+        // It comes at 4 s. Where the line may double, its copy may come until 7 s, that moment included.
+        ASSERT_TRUE(owed.Arrived(ack, 4000ms, mayDouble));
+        EXPECT_EQ(owed.HoldsBack(block2, 4000ms), mayDouble ? std::optional(7001ms) : std::nullopt);
+        EXPECT_EQ(owed.Arrived(ack, 7000ms, mayDouble), mayDouble);
+        EXPECT_EQ(owed.HoldsBack(block2, 7000ms), std::nullopt);
+    }
+
+    // The copy belongs to the line it was owed on; a reply still owed belongs to the device.
+    OwedReplies owed;
+    owed.TimedOut(block1, 10000ms, 3000ms);
+    ASSERT_TRUE(owed.Arrived(ack, 4000ms, true));
+    owed.TimedOut(block1, 15000ms, 3000ms);
+    owed.OnAnotherLine();
+    EXPECT_EQ(owed.HoldsBack(block2, 5000ms), 15000ms);
+    EXPECT_TRUE(owed.Arrived(ack, 6000ms, false));
+    EXPECT_EQ(owed.HoldsBack(block2, 6000ms), std::nullopt);
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST_P(Replies, ACommandToAnotherDeviceGoesOutAtItsUsualTime) {
 // repeat is answered at once. Group 0x11 and a read of the next slot go out at once; group 0x10 with other
 // data waits until the late reply has come, or else until 10 s after the answered repeat, whose own reply may
 // still be owed (OwedReplies::kOwedFor). A late reply that came makes it wait until the line is quiet too,
-// and while the line has its first look, until that reply's copy can no longer come.
+// but while the line has its first look, it counts as the copy of the repeat's answer, and the reply owed is
+// waited for on.
 TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
     const Milliseconds t = kOddTimeout[static_cast<int>(GetParam())];
     AddCard(kSlot2, kTwinQam);
@@ -170,12 +171,11 @@ TEST_P(Replies, ALikeRequestWaitsUntilTheOwedReplyHasComeOrIsOverdue) {
         const Milliseconds repeat = t + kFirstPause;
         // Where the late reply came (9.5 s), until the line is quiet after it, and the line's first look
         // holds it until the copy of the answer taken for the repeat can no longer come. Where the look goes
-        // on when the late reply comes, until that one's copy can no longer come either (over TCP it has
-        // ended by then).
+        // on when the late reply comes, that may be the copy, which is due sooner: it counts as that, and the
+        // reply owed to the repeat is waited for as if none had come (over TCP the look has ended by then).
         const bool looking = repeat + t > 9500ms;
-        const Milliseconds held = !comes    ? repeat + OwedReplies::kOwedFor
-                                  : looking ? 9500ms + t
-                                            : std::max(9500ms + kQuiet, repeat + t);
+        const Milliseconds held =
+            !comes || looking ? repeat + OwedReplies::kOwedFor : std::max(9500ms + kQuiet, repeat + t);
         EXPECT_EQ(sends, (std::vector<Send>{{kGroup, 0ms, 0x10},
                                             {kGroup, repeat, 0x10},
                                             {kGroup, repeat, 0x11},

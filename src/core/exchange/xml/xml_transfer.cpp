@@ -20,6 +20,9 @@ constexpr int kMaxEmptyPolls = 100;
 
 enum PollCode : Byte { kNextPiece = 0, kRepeatPiece = 1 };
 
+// How every document begins, and where the card begins its text anew.
+constexpr std::string_view kXmlDeclarationStart = "<?xml";
+
 bool AskRetry(DeviceLink& link, const QString& caption) {
     return link.prompter.AskYesNo("Retry function?", caption);
 }
@@ -29,10 +32,14 @@ bool AskRetry(DeviceLink& link, const QString& caption) {
 using BlockReply = Received<std::optional<Bytes>>;
 
 BlockReply ExchangeBlock(DeviceLink& link, SlotId slot, ByteView data) {
+    const LineMemory::Moment before = link.line.Now();
     const Received<Bytes> reply =
         SendXmlBlock(link, slot, ByteWriter().Append(data).Be32(Crc32(data)).View());
     if (reply.Failed())
         return {reply};
+    // Yes to a contradiction started the document again before this block went: it goes from its start.
+    if (reply.value.empty() && link.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken))
+        return {CommandResult::Success};
     if (reply.value.size() < kCrcSize)
         return ReportInvalidAnswer(link);
     ByteReader reader(reply.value);
@@ -61,20 +68,23 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
             position = 0;
             continue;
         }
+        // Another document went again whole to the card meanwhile, behind the blocks that this one has sent,
+        // or Yes to a contradiction sent this one's again: it starts again, its first block beginning a
+        // document of its own, without asking once more.
+        if (position > 0 && link.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken)) {
+            position = 0;
+            continue;
+        }
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
         // be in the card's text twice. The text is sent again from its start, as after a CRC error. Not so
-        // a first block that more follow: the card begins its text anew at it, however often it came.
-        const bool beginsAnew = position == 0 && block.size() < text.size();
+        // the first block of a document that more blocks follow: the card begins its text anew at the XML
+        // declaration, however often it came. A test file that begins otherwise is sent as it is.
+        const bool beginsAnew =
+            position == 0 && block.size() < text.size() && AsChars(block).starts_with(kXmlDeclarationStart);
         if (!beginsAnew && link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure) &&
             reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
                 return {CommandResult::Failure};
-            position = 0;
-            continue;
-        }
-        // Another document went again whole to the card meanwhile, behind the blocks that this one has sent:
-        // it starts again, its first block beginning a document of its own.
-        if (position > 0 && link.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken)) {
             position = 0;
             continue;
         }
@@ -113,9 +123,12 @@ CommandResult WriteDocument(DeviceLink& link, SlotId slot, const Bytes& text, co
 }
 
 Received<Bytes> PollPiece(DeviceLink& link, SlotId slot) {
+    const LineMemory::Moment before = link.line.Now();
     for (Byte code = kNextPiece;; code = kRepeatPiece) {
         const BlockReply reply = ExchangeBlock(link, slot, {&code, 1});
-        if (reply.Failed() || reply.value)
+        // A poll that did not go brings no piece: the read asks whether it can go on (ReadSection).
+        if (reply.Failed() || reply.value ||
+            link.line.HappenedSince(before, LineMemory::Event::XmlDocumentBroken))
             return {reply, reply.value.value_or(Bytes{})};
     }
 }
