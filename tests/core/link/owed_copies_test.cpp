@@ -5,8 +5,6 @@
 // waited for 20 ms after anything unasked. Section "input 1" goes in three blocks (B1, B2, B3), and every
 // acknowledgement of a block is the same frame; the simulated card begins its text anew at a block that
 // begins "<?xml", and ends a document at "</write>".
-#include <algorithm>
-
 #include "core/link/recorded_line.h"
 
 namespace nexo {
@@ -14,36 +12,7 @@ namespace {
 
 using sim::Fault;
 
-class OwedCopies : public RecordedLine {
-protected:
-    static constexpr XmlSectionId kSection{XmlSection::Input, 0};
-
-    Milliseconds Repeat() const { return Odd() + 1200ms; }
-
-    std::string CleanWrite() {
-        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
-        EXPECT_EQ(headEnd.log.Count({.command = kXml}), 3);
-        return XmlOn(kXmlSlot).documents.back();
-    }
-
-    // The line loses every XML request that goes out from `from` until `until`.
-    void LoseRequestsBetween(Milliseconds from, Milliseconds until) {
-        headEnd.Inject(Fault::Silence)
-            .On({.command = kXml,
-                 .where =
-                     [=, this](const sim::Request&) {
-                         const Milliseconds at = clock.Now() - start;
-                         return at >= from && at < until;
-                     }})
-            .Always();
-    }
-
-    static std::vector<SentFrame> Xml(std::initializer_list<Milliseconds> times) {
-        std::vector<SentFrame> frames(times.size(), {kXml, {}});
-        std::ranges::transform(times, frames.begin(), [](Milliseconds at) { return SentFrame{kXml, at}; });
-        return frames;
-    }
-};
+class OwedCopies : public RecordedXmlLine {};
 
 // A quiet line; the card refuses B1's first send 8 s late and carries out its repeat (R), which is answered
 // at once. A first block that more follow asks nothing when it went again. B2 waits for the reply owed to the

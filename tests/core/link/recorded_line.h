@@ -91,4 +91,41 @@ protected:
     Milliseconds start{};
 };
 
+// The same, for tests of XML documents: section "input 1" goes in three blocks (B1, B2, B3).
+class RecordedXmlLine : public RecordedLine {
+protected:
+    static constexpr XmlSectionId kSection{XmlSection::Input, 0};
+
+    // When a send without an answer goes again: 1.2 s after its time-out.
+    Milliseconds Repeat() const { return Odd() + 1200ms; }
+
+    // The text that a clean line leaves on the card.
+    std::string CleanWrite() {
+        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+        EXPECT_EQ(headEnd.log.Count({.command = kXml}), 3);
+        return XmlOn(kXmlSlot).documents.back();
+    }
+
+    // The line loses every XML request that goes out from `from` until `until` (a poll only, where
+    // `pollsOnly`).
+    void LoseRequestsBetween(Milliseconds from, Milliseconds until, bool pollsOnly = false) {
+        headEnd.Inject(sim::Fault::Silence)
+            .On({.command = kXml,
+                 .where =
+                     [=, this](const sim::Request& request) {
+                         const Milliseconds at = clock.Now() - start;
+                         const bool poll = request.data.size() == 6 && request.data[1] == 0;
+                         return at >= from && at < until && (poll || !pollsOnly);
+                     }})
+            .Always();
+    }
+
+    static std::vector<SentFrame> Xml(std::initializer_list<Milliseconds> times) {
+        std::vector<SentFrame> frames;
+        for (const Milliseconds at : times)
+            frames.push_back({kXml, at});
+        return frames;
+    }
+};
+
 }  // namespace nexo

@@ -17,40 +17,7 @@ namespace {
 
 using sim::Fault;
 
-class XmlWaits : public RecordedLine {
-protected:
-    static constexpr XmlSectionId kSection{XmlSection::Input, 0};
-
-    Milliseconds Repeat() const { return Odd() + 1200ms; }
-
-    // The text that a clean line leaves on the card, and the frames that its write or read took.
-    std::string CleanWrite() {
-        EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
-        EXPECT_EQ(headEnd.log.Count({.command = kXml}), 3);
-        return XmlOn(kXmlSlot).documents.back();
-    }
-
-    // The line loses every XML request that goes out from `from` until `until` (a poll only, where
-    // `pollsOnly`).
-    void LoseRequestsBetween(Milliseconds from, Milliseconds until, bool pollsOnly = false) {
-        headEnd.Inject(Fault::Silence)
-            .On({.command = kXml,
-                 .where =
-                     [=, this](const sim::Request& request) {
-                         const Milliseconds at = clock.Now() - start;
-                         const bool poll = request.data.size() == 6 && request.data[1] == 0;
-                         return at >= from && at < until && (poll || !pollsOnly);
-                     }})
-            .Always();
-    }
-
-    static std::vector<SentFrame> Xml(std::initializer_list<Milliseconds> times) {
-        std::vector<SentFrame> frames;
-        for (const Milliseconds at : times)
-            frames.push_back({kXml, at});
-        return frames;
-    }
-};
+class XmlWaits : public RecordedXmlLine {};
 
 // B2's reply is R + 100 ms late: it comes after the repeat went (on the serial line, into the port opened
 // again for it) and is taken for the repeat's answer. The card carried the repeat out too, and its own reply
