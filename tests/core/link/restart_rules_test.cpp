@@ -1,0 +1,193 @@
+// Where a contradiction or a late reply makes an XML document start again, over every transport: a run
+// never ends done with a block missing or twice, no question is asked twice, and a read never parses a
+// text that a copy may have spoilt. Times are from the first frame, worked out by hand: `T` is 5 s for an
+// XML block, 3.1 s over TCP; a quiet line is waited for 20 ms after anything unasked. Section "input 1" goes
+// in three blocks (B1, B2, B3) whose acknowledgements are all the same frame; the card's refusal of an XML
+// block is AA 55 04 01 05 05 F1, which carries no slot.
+#include "core/link/recorded_line.h"
+
+namespace nexo {
+namespace {
+
+using sim::Fault;
+
+class RestartRules : public RecordedXmlLine {
+protected:
+    // Section "input 1" written once on a quiet line that then doubles every reply 500 ms late: B2 takes
+    // B1's copy (500 ms) for its answer, and B3 goes then; the card refuses B2 6150 ms after it. The
+    // document ends at 500 ms, B3's copy coming at 1000 ms.
+    void WriteBehindACopy() {
+        Quiet();
+        headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+        Record();
+        headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
+        ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+        ASSERT_EQ(sends, Xml({0ms, 0ms, 500ms}));
+        ASSERT_TRUE(prompter.messages.empty());
+    }
+};
+
+// The contradicted block belongs to a document that has ended, and the same section goes to the same card
+// again at 6 s. Its B1 waits for a quiet line after B3's copy, read only then (6020 ms), and is acknowledged
+// at once, its copy coming at 6520 ms; B2 waits for that copy. The refusal of the first document's B2 comes
+// at 6150 ms, its copy at 6650 ms: it is asked once the line is quiet (6670 ms), before B2 goes, and names
+// the section. Yes sends the first document again from its start (B1 at 6670, B2 at 7190, B3 at 7710 ms,
+// each after the copy of the answer before and a quiet line), B1 beginning the card's text anew; the second
+// then starts again from its own B1 (8230, 8750, 9270 ms), B2 never going in the middle of another document.
+// The card's last two texts are the section twice, as a clean line leaves it, and nothing more is asked.
+TEST_P(RestartRules, YesToARefusalOfAnEndedDocumentStartsTheOneOnItsWayAgain) {
+    const std::string clean = CleanWrite();
+    WriteBehindACopy();
+    clock.Advance(6000ms - (clock.Now() - start));
+    prompter.answers = {Answer::Yes};
+    const std::size_t documents = XmlOn(kXmlSlot).documents.size();
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).Ok());
+    EXPECT_EQ(sends, Xml({0ms, 0ms, 500ms, 6020ms, 6670ms, 7190ms, 7710ms, 8230ms, 8750ms, 9270ms}));
+    EXPECT_EQ(questions, std::vector{6670ms});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_TRUE(
+        prompter.messages[0].text.endsWith("Retry sends the XML section \"input 1\" again from its start."));
+    const std::vector<std::string>& texts = XmlOn(kXmlSlot).documents;
+    ASSERT_EQ(texts.size(), documents + 2);
+    EXPECT_EQ(texts[texts.size() - 2], clean);
+    EXPECT_EQ(texts.back(), clean);
+}
+
+// The same, No: the document on its way fails with the card's status, its B2 never goes, and the card
+// holds no further document.
+TEST_P(RestartRules, NoToARefusalOfAnEndedDocumentFailsTheOneOnItsWay) {
+    WriteBehindACopy();
+    clock.Advance(6000ms - (clock.Now() - start));
+    prompter.answers = {Answer::No};
+    const std::size_t documents = XmlOn(kXmlSlot).documents.size();
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).IsStatus(5));
+    EXPECT_EQ(sends, Xml({0ms, 0ms, 500ms, 6020ms}));
+    EXPECT_EQ(questions, std::vector{6670ms});
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.size(), documents);
+}
+
+// A read of "input 1" (the request and one poll on a clean line) on a line that has shown nothing yet and
+// doubles every reply 500 ms late; the card refuses the first poll 6150 ms late, without moving on, and the
+// user answers No. The poll waits for the copy of the request's answer (520 ms) and times out at 520 ms + T.
+// Over the serial line the refusal comes while the port is closed and is lost, over TCP the repeat (R =
+// 520 ms + T + 1.2 s = 4820 ms) goes before it: the repeat is answered, the card may have moved on twice,
+// and the read ends in "A reply of the card was lost on the line..." at R. Over USB and the modem the refusal
+// is read before the repeat, settles the reply owed to the poll and is its answer: asked once the line is
+// quiet after its copy (7190 ms), No fails the read with status 5. No section is read.
+TEST_P(RestartRules, AReadWhosePollIsRefusedLateEndsInNoWrongText) {
+    const bool lost = GetParam() == Transport::Serial || GetParam() == Transport::Tcp;
+    const Milliseconds repeat = 520ms + Odd() + 1200ms;
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::No};
+
+    const CommandResult read = TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection);
+    EXPECT_TRUE(read.Failed());
+    EXPECT_EQ(read.IsStatus(5), !lost);
+    EXPECT_EQ(sends, lost ? Xml({0ms, 520ms, repeat}) : Xml({0ms, 520ms}));
+    EXPECT_EQ(questions, std::vector{lost ? repeat : 7190ms});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        lost ? "A reply of the card was lost on the line: the received configuration table is incomplete!"
+             : "Error during data communication!"));
+}
+
+// The same read where the repeat went (serial, TCP) and the read has ended in "A reply of the card was
+// lost...": the refusal's copy (serial: 7170 ms, the refusal itself being lost while the port was closed) or
+// the refusal (TCP: 6670 ms) comes after the repeat's answer and contradicts it. A card read 20 s later:
+// expected Ok at once, with nothing more asked, for the read it would contradict has failed and been told,
+// and a poll can't go again on its own. Seen: "Communication error! (0x05)" is asked before the card read,
+// and Yes fails it (SendAgainFirst: an XML block whose transfer is not known, with no document of the same
+// card on its way, fails the command), so an unrelated frame fails for a read already reported failed.
+TEST_P(RestartRules, DISABLED_AContradictedPollOfAFailedReadFailsNoLaterFrame) {
+    if (GetParam() == Transport::Usb || GetParam() == Transport::Modem)
+        GTEST_SKIP() << "the refusal is read before the repeat there";
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Failed());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    clock.Advance(20s);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+// On a line that has never shown copies the first copy is the line's one way to show itself: the same read
+// with the line that doubles every reply 500 ms late only after its first look. The poll goes at once, takes
+// the copy of the request's answer (500 ms) for its own, the next poll gets the second piece, and the text
+// holds the first piece twice. The parser refuses it here, and the read fails with "The received
+// configuration table is invalid?" at 500 ms; the refusal comes after the read.
+TEST_P(RestartRules, AReadOnALineThatNeverShowedCopiesParsesAPieceTwice) {
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Ok());
+    ASSERT_EQ(headEnd.log.Count({.command = kXml}), 2);
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::No};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Failed());
+    EXPECT_EQ(sends, Xml({0ms, 0ms, 500ms}));
+    EXPECT_EQ(questions, std::vector{500ms});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "The received configuration table is invalid?");
+}
+
+// A line that has shown nothing yet. The reply to a card read comes T + 1.4 s late, after its repeat (R),
+// which is answered at once: that answer may have been the old reply, and the repeat's own is owed for 10 s.
+// The reply at T + 1.4 s is like the answer taken, whose copy may still come: it counts as that copy, though
+// here it was the reply owed. The same read goes again, waits for the reply still owed (R + 10 s) and is
+// refused at once: the refusal is its own answer, asked once at R + 10 s, and No ends it with status 5.
+TEST_P(RestartRules, ARefusalAfterAnOwedReplyCountedAsACopyIsAskedOnce) {
+    Fresh();
+    Record();
+    headEnd.Inject(Fault::LateReply)
+        .DelayMs(static_cast<int>((Even() + 1400ms).count()))
+        .On({.command = kIdentity});
+    headEnd.Inject(Fault::Refuse).On({.command = kIdentity}).After(1);
+    prompter.answers = {Answer::No};
+
+    ASSERT_TRUE(ReadCardIdentity(link, kTableSlot).Ok());
+    EXPECT_TRUE(ReadCardIdentity(link, kTableSlot).IsStatus(5));
+    const Milliseconds repeat = Even() + 1200ms;
+    const Milliseconds owedUntil = repeat + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{{kIdentity, 0ms}, {kIdentity, repeat}, {kIdentity, owedUntil}}));
+    EXPECT_EQ(questions, std::vector{owedUntil});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+}
+
+// A test file of one block that begins "<?xml" and ends "</write>"; its reply is lost on a quiet line and it
+// goes again at R, acknowledged. The card begins its text anew at the declaration and ends the document at
+// its close: it holds the file whole twice, nothing twice inside one text, so there is nothing to ask.
+// Expected: sends {0, R}, no question, the card's last document the file. Seen: "CRC-Error!" is asked at R
+// (a one-block document counts as one that may hold a block twice: SendDocument's `beginsAnew` requires more
+// blocks to follow), and Yes sends the file a third time, at R + 10 s, after the reply still owed.
+TEST_P(RestartRules, DISABLED_AOneBlockDocumentSentAgainAsksNothing) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<write>\n</write>\n";
+    prompter.files = {WriteFile("one.xml", text)};
+    Quiet();
+    Record();
+    headEnd.Inject(Fault::LostReply).On({.command = kXml});
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(SendXmlTestFile(link, kXmlSlot).Ok());
+    EXPECT_EQ(sends, Xml({0ms, Repeat()}));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), text);
+}
+
+INSTANTIATE_OVER_EVERY_TRANSPORT(RestartRules);
+
+}  // namespace
+}  // namespace nexo
