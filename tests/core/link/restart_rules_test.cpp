@@ -98,6 +98,27 @@ TEST_P(RestartRules, AReadWhosePollIsRefusedLateEndsInNoWrongText) {
              : "Error during data communication!"));
 }
 
+// The same read over USB and the modem, Yes to the refusal: the poll's one send got no answer in time, and
+// the card may have moved on, so the read can't go on from it; it ends in "A reply of the card was lost on
+// the line..." at once, and nothing more goes.
+TEST_P(RestartRules, YesToALateRefusedPollEndsTheReadAsLost) {
+    if (GetParam() == Transport::Serial || GetParam() == Transport::Tcp)
+        GTEST_SKIP() << "the poll goes again there before the refusal is read";
+    Fresh();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::Yes};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Is(CommandResult::Failure));
+    EXPECT_EQ(sends, Xml({0ms, 520ms}));
+    EXPECT_EQ(questions, (std::vector{7190ms, 7190ms}));
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_EQ(prompter.messages[1].text,
+              "A reply of the card was lost on the line: the received configuration table is incomplete!");
+}
+
 // The same read where the repeat went (serial, TCP) and the read has ended in "A reply of the card was
 // lost...": the refusal's copy (serial: 7170 ms, the refusal itself being lost while the port was closed) or
 // the refusal (TCP: 6670 ms) comes after the repeat's answer and contradicts it. A card read 20 s later:
@@ -185,6 +206,57 @@ TEST_P(RestartRules, DISABLED_AOneBlockDocumentSentAgainAsksNothing) {
     EXPECT_EQ(sends, Xml({0ms, Repeat()}));
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(XmlOn(kXmlSlot).documents.back(), text);
+}
+
+// Rule of attribution with a chained table block: a two-block table to slot 2 on a line that has shown
+// nothing yet. Block 1's reply comes T + 1.4 s late, after its repeat (R), which is answered at once; block 2
+// goes at R, for its chain of CRCs refuses block 1's acknowledgement as its answer (no wait for the reply
+// owed, nor for the copy of the repeat's). Block 1's late reply (T + 1.4 s) is like the repeat's answer and
+// counts as its copy. The card refuses block 2 500 ms after it: that is block 2's own answer, asked once at
+// R + 500, and Yes sends block 2 again then. The card holds one table more.
+TEST_P(RestartRules, ARefusedChainedBlockBehindAnOwedReplyIsAskedOnce) {
+    Fresh();
+    Record();
+    headEnd.Inject(Fault::LateReply)
+        .DelayMs(static_cast<int>((Even() + 1400ms).count()))
+        .On({.command = kTable});
+    headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kTable}).After(1);
+    prompter.answers = {Answer::Yes};
+    const std::size_t tables = TablesOn(kTableSlot);
+
+    EXPECT_TRUE(WriteShortTable(kTableSlot, 71).Ok());
+    const Milliseconds repeat = Even() + 1200ms;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{
+                         {kTable, 0ms}, {kTable, repeat}, {kTable, repeat}, {kTable, repeat + 500ms}}));
+    EXPECT_EQ(questions, std::vector{repeat + 500ms});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_EQ(TablesOn(kTableSlot), tables + 1);
+}
+
+// The same with a parameter group (code 10 with data 01) sent twice to slot 1: the first send's reply comes
+// T + 1.4 s late, after its repeat (R), answered at once. That late reply is like the repeat's answer, whose
+// copy may still come, and counts as it: the reply owed to the repeat may still come until R + 10 s, and
+// would pass for the answer to the same group sent anew, which waits until then. The card refuses it 500 ms
+// after it: asked once at R + 10.5 s, and Yes sends it again then.
+TEST_P(RestartRules, ARefusedGroupBehindAnOwedReplyIsAskedOnce) {
+    Fresh();
+    Record();
+    headEnd.Inject(Fault::LateReply)
+        .DelayMs(static_cast<int>((Odd() + 1400ms).count()))
+        .On({.command = kGroup});
+    headEnd.Inject(Fault::Refuse).DelayMs(500).On({.command = kGroup}).After(1);
+    prompter.answers = {Answer::Yes};
+
+    ASSERT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    EXPECT_TRUE(SendParameterGroup(link, kGroupSlot, 0x10, Bytes{0x01}).Ok());
+    const Milliseconds repeat = Odd() + 1200ms;
+    const Milliseconds owedUntil = repeat + OwedReplies::kOwedFor;
+    EXPECT_EQ(sends, (std::vector<SentFrame>{
+                         {kGroup, 0ms}, {kGroup, repeat}, {kGroup, owedUntil}, {kGroup, owedUntil + 500ms}}));
+    EXPECT_EQ(questions, std::vector{owedUntil + 500ms});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
 }
 
 INSTANTIATE_OVER_EVERY_TRANSPORT(RestartRules);
