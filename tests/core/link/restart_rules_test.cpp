@@ -259,6 +259,57 @@ TEST_P(RestartRules, ARefusedGroupBehindAnOwedReplyIsAskedOnce) {
     EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
 }
 
+// Two reads of "input 1" (each the request and one poll on a clean line) on a quiet line that then doubles
+// every reply 500 ms late; the card refuses the second read's request 700 ms late. The first read ends at 0
+// with the first and second pieces, whose copies come at 500 ms. The second request takes the first piece's
+// copy for its answer; the second piece's copy, read before the poll, is no copy of that and contradicts it
+// (a status 0: "Checksum Error!"). The poll waits for the copy of the answer taken (500 ms + T) and the
+// question is asked then, the refusal at 700 ms adding nothing to it; Yes starts the read's document again
+// with the poll in the middle of it, so the poll does not go, and the read ends in "A reply of the card was
+// lost on the line...". A card read 2 s later goes at once and asks nothing.
+TEST_P(RestartRules, AContradictedReadRequestEndsTheReadAsLost) {
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(700).On({.command = kXml}).After(2);
+    prompter.answers = {Answer::Yes};
+
+    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Ok());
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Is(CommandResult::Failure));
+    clock.Advance(2s);
+    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
+    const Milliseconds asked = 500ms + Odd();
+    EXPECT_EQ(sends,
+              (std::vector<SentFrame>{{kXml, 0ms}, {kXml, 0ms}, {kXml, 0ms}, {kIdentity, asked + 2000ms}}));
+    EXPECT_EQ(questions, (std::vector{asked, asked}));
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication Error!");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Checksum Error!"));
+    EXPECT_EQ(prompter.messages[1].text,
+              "A reply of the card was lost on the line: the received configuration table is incomplete!");
+}
+
+// Section "input 1" on a quiet line that then doubles every reply 20 ms late: B2 takes B1's copy (20 ms),
+// B3 goes then and is answered 100 ms late, and the card's refusal of B2 at 30 ms is taken for B3's answer
+// and asked about at once. No fails the transfer with the card's status; nothing is sent after B3. The card
+// has taken B1 and B3, and holds that text without B2: the failure is what tells the user.
+TEST_P(RestartRules, NoToARefusalInTheMiddleOfADocumentFailsIt) {
+    const std::string clean = CleanWrite();
+    Quiet();
+    headEnd.Inject(Fault::DoubledReply).DelayMs(20).Always();
+    Record();
+    headEnd.Inject(Fault::Refuse).DelayMs(30).On({.command = kXml}).After(1);
+    headEnd.Inject(Fault::LateReply).DelayMs(100).On({.command = kXml}).After(1);
+    prompter.answers = {Answer::No};
+
+    EXPECT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Write, kSection).IsStatus(5));
+    EXPECT_EQ(sends, Xml({0ms, 0ms, 20ms}));
+    EXPECT_EQ(questions, std::vector{30ms});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Communication error! (0x05)");
+    EXPECT_NE(XmlOn(kXmlSlot).documents.back(), clean);
+}
+
 INSTANTIATE_OVER_EVERY_TRANSPORT(RestartRules);
 
 }  // namespace
