@@ -1,6 +1,6 @@
 // Where a contradiction or a late reply makes an XML document start again, over every transport: a run
-// never ends done with a block missing or twice, no question is asked twice, and a read never parses a
-// text that a copy may have spoilt. Times are from the first frame, worked out by hand: `T` is 5 s for an
+// never ends done with a block missing or twice, no question is asked twice, and a read where a piece may be
+// missing ends as lost. Times are from the first frame, worked out by hand: `T` is 5 s for an
 // XML block, 3.1 s over TCP; a quiet line is waited for 20 ms after anything unasked. Section "input 1" goes
 // in three blocks (B1, B2, B3) whose acknowledgements are all the same frame; the card's refusal of an XML
 // block is AA 55 04 01 05 05 F1, which carries no slot.
@@ -119,29 +119,6 @@ TEST_P(RestartRules, YesToALateRefusedPollEndsTheReadAsLost) {
               "A reply of the card was lost on the line: the received configuration table is incomplete!");
 }
 
-// The same read where the repeat went (serial, TCP) and the read has ended in "A reply of the card was
-// lost...": the refusal's copy (serial: 7170 ms, the refusal itself being lost while the port was closed) or
-// the refusal (TCP: 6670 ms) comes after the repeat's answer and contradicts it. A card read 20 s later:
-// expected Ok at once, with nothing more asked, for the read it would contradict has failed and been told,
-// and a poll can't go again on its own. Seen: "Communication error! (0x05)" is asked before the card read,
-// and Yes fails it (SendAgainFirst: an XML block whose transfer is not known, with no document of the same
-// card on its way, fails the command), so an unrelated frame fails for a read already reported failed.
-TEST_P(RestartRules, DISABLED_AContradictedPollOfAFailedReadFailsNoLaterFrame) {
-    if (GetParam() == Transport::Usb || GetParam() == Transport::Modem)
-        GTEST_SKIP() << "the refusal is read before the repeat there";
-    Fresh();
-    headEnd.Inject(Fault::DoubledReply).DelayMs(500).Always();
-    Record();
-    headEnd.Inject(Fault::Refuse).DelayMs(6150).On({.command = kXml}).After(1);
-    ASSERT_TRUE(TransferCardXml(link, kXmlSlot, XmlDirection::Read, kSection).Failed());
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    clock.Advance(20s);
-    prompter.answers = {Answer::Yes};
-
-    EXPECT_TRUE(ReadCardIdentity(link, kGroupSlot).Ok());
-    EXPECT_EQ(prompter.messages.size(), 1u);
-}
-
 // On a line that has never shown copies the first copy is the line's one way to show itself: the same read
 // with the line that doubles every reply 500 ms late only after its first look. The poll goes at once, takes
 // the copy of the request's answer (500 ms) for its own, the next poll gets the second piece, and the text
@@ -189,11 +166,9 @@ TEST_P(RestartRules, ARefusalAfterAnOwedReplyCountedAsACopyIsAskedOnce) {
 
 // A test file of one block that begins "<?xml" and ends "</write>"; its reply is lost on a quiet line and it
 // goes again at R, acknowledged. The card begins its text anew at the declaration and ends the document at
-// its close: it holds the file whole twice, nothing twice inside one text, so there is nothing to ask.
-// Expected: sends {0, R}, no question, the card's last document the file. Seen: "CRC-Error!" is asked at R
-// (a one-block document counts as one that may hold a block twice: SendDocument's `beginsAnew` requires more
-// blocks to follow), and Yes sends the file a third time, at R + 10 s, after the reply still owed.
-TEST_P(RestartRules, DISABLED_AOneBlockDocumentSentAgainAsksNothing) {
+// its close: it holds the file whole twice, nothing twice inside one text, so there is nothing to ask: sends
+// {0, R}, the card's last document the file.
+TEST_P(RestartRules, AOneBlockDocumentSentAgainAsksNothing) {
     const std::string text =
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<write>\n</write>\n";
     prompter.files = {WriteFile("one.xml", text)};

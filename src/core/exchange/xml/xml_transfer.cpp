@@ -77,10 +77,13 @@ Received<Bytes> SendDocument(DeviceLink& link, SlotId slot, ByteView text) {
         }
         // A block carries no offset: one that went again after a send whose answer was lost or damaged may
         // be in the card's text twice. The text is sent again from its start, as after a CRC error. Not so
-        // the first block of a document that more blocks follow: the card begins its text anew at the XML
-        // declaration, however often it came. A test file that begins otherwise is sent as it is.
-        const bool beginsAnew =
-            position == 0 && block.size() < text.size() && AsChars(block).starts_with(kXmlDeclarationStart);
+        // the first block of a document that more blocks follow, or that the card acknowledged as a whole
+        // one: the card begins its text anew at the XML declaration, however often it came. A test file that
+        // begins otherwise is sent as it is; the request of a read is answered with the first piece of its
+        // answer, of which a second may come.
+        const bool acknowledged = reply.value && reply.value->size() == 1;
+        const bool beginsAnew = position == 0 && (block.size() < text.size() || acknowledged) &&
+                                AsChars(block).starts_with(kXmlDeclarationStart);
         if (!beginsAnew && link.line.HappenedSince(before, LineMemory::Event::SentAgainUnsure) &&
             reply.value) {
             if (!AskRetry(link, "CRC-Error!"))
